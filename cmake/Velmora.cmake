@@ -1,0 +1,22 @@
+# One library per folder of the system's own code, from every .cpp below it.
+function(velmora_folder_library folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_library(velmora_${folder} STATIC ${sources})
+    target_include_directories(velmora_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/${folder} ${CMAKE_SOURCE_DIR})
+    target_link_libraries(velmora_${folder} PUBLIC velmora_platform ${ARGN})
+endfunction()
+
+# One test executable per folder under tests/, each test case its own CTest entry.
+function(velmora_folder_tests folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${folder}_tests ${sources})
+    target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+    target_include_directories(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120)
+endfunction()
