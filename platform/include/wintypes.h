@@ -40,6 +40,7 @@ typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef ULONG_PTR DWORD_PTR;
+typedef DWORD_PTR* PDWORD_PTR;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
@@ -228,3 +229,7 @@ struct GUID {
 // Last error of the calling thread.
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
+
+// Kernel ids of the calling thread and process (unique system-wide while they run).
+DWORD GetCurrentThreadId();
+DWORD GetCurrentProcessId();
