@@ -5,6 +5,7 @@
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 struct WNDCLASS {
     UINT style;
@@ -191,6 +192,8 @@ HWND SetActiveWindow(HWND hWnd);
 HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName);
 HWND GetParent(HWND hWnd);
 HWND WindowFromPoint(POINT pt);
+// Top-level windows of the process, topmost first.
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
