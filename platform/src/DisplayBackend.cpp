@@ -1,6 +1,9 @@
 #include "DisplayBackend.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "HeadlessDisplay.h"
@@ -24,6 +27,23 @@ DisplayBackend* Choose() {
 }
 
 } // namespace
+
+void DisplayBackend::PinGlDriver() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* vendor = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (!vendor)
+            return;
+        char origin[4096] = {};
+        if (dlinfo(vendor, RTLD_DI_ORIGIN, origin) == 0) {
+            for (const char* name : {"/dri/swrast_dri.so", "/dri/kms_swrast_dri.so"}) {
+                if (dlopen((std::string(origin) + name).c_str(), RTLD_NOW | RTLD_NODELETE))
+                    break;
+            }
+        }
+        dlclose(vendor);
+    });
+}
 
 DisplayBackend& DisplayBackend::Current() {
     // Lives as long as the process: EGL may use its connection until the very end.

@@ -25,6 +25,11 @@ public:
 
     // Windowed when DISPLAY is set, the configuration is not headless and the X server answers.
     static DisplayBackend& Current();
+
+protected:
+    // Keeps Mesa's driver loaded after eglTerminate: reloading it for every display costs time, and
+    // memory it still points at stays visible to leak checking. Call once EGL has loaded its vendor.
+    static void PinGlDriver();
 };
 
 } // namespace velmora

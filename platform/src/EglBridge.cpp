@@ -1,8 +1,6 @@
 // The EGL side of the bridge: forwards to Mesa's EGL on the backend's display.
 #include "EglBridge.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,25 +17,6 @@ thread_local EGLint t_ownError = EGL_SUCCESS;
 
 void Fresh() {
     t_ownError = EGL_SUCCESS;
-}
-
-// Keeps Mesa's driver loaded after eglTerminate: reloading it for every display costs time, and
-// memory it still points at stays visible to leak checking.
-void PinGlDriver() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        void* vendor = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        if (!vendor)
-            return;
-        char origin[4096] = {};
-        if (dlinfo(vendor, RTLD_DI_ORIGIN, origin) == 0) {
-            for (const char* name : {"/dri/swrast_dri.so", "/dri/kms_swrast_dri.so"}) {
-                if (dlopen((std::string(origin) + name).c_str(), RTLD_NOW | RTLD_NODELETE))
-                    break;
-            }
-        }
-        dlclose(vendor);
-    });
 }
 
 // The caller's attributes, with the surface kind the backend can show.
@@ -85,7 +64,6 @@ EglBridge::Handle EglBridge::GetDisplay() {
 
 unsigned EglBridge::Initialize(Handle dpy, int32_t* major, int32_t* minor) {
     Fresh();
-    PinGlDriver();
     return eglInitialize(dpy, major, minor);
 }
 

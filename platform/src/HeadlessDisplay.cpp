@@ -49,6 +49,7 @@ EGLDisplay HeadlessDisplay::Display() {
     }
     if (display_ == EGL_NO_DISPLAY)
         OutputDebugStringA("display: no off-screen EGL display\n");
+    PinGlDriver();
     return display_;
 }
 

@@ -61,6 +61,7 @@ EGLDisplay X11Display::Display() {
         display_ = getPlatformDisplay(EGL_PLATFORM_X11_EXT, egl_, nullptr);
     if (display_ == EGL_NO_DISPLAY)
         display_ = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(egl_));
+    PinGlDriver();
     return display_;
 }
 
