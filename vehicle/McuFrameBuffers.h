@@ -21,4 +21,6 @@ struct McuFrameBuffers {
     std::array<BYTE, 10> tenByteBlock{};                        // items 0x96 and 0x99
     WORD valueA = 0;                                            // items 0x98 and 0x99
     std::array<WORD, 8> valuesB{};                              // item 0x94 writes [0], 0x95 all eight
+
+    bool operator==(const McuFrameBuffers&) const = default;
 };
