@@ -86,7 +86,7 @@ bool LineClient::Exchange(const std::string& line, std::vector<std::string>* rep
         if (reply == "error" || reply.rfind("error ", 0) == 0) {
             if (failed)
                 *failed = false;
-            *error = reply.size() > 6 ? reply.substr(6) : "unspecified error";
+            *error = reply.size() > 6 ? reply.substr(6) : "no reason given";
             return false;
         }
         replyLines->push_back(reply);

@@ -91,6 +91,7 @@ bool SimDaemon::CatchSignals(std::string* error) {
     m_signalFd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (m_signalFd < 0) {
         *error = std::string("signalfd: ") + std::strerror(errno);
+        pthread_sigmask(SIG_SETMASK, &m_savedMask, nullptr);
         return false;
     }
     m_loop.Watch(m_signalFd, POLLIN, [this](short) { OnSignal(); });

@@ -159,6 +159,21 @@ TEST_F(SerialPtyTest, PurgeRxAbortEndsABlockedRead) {
     EXPECT_EQ(r.second, static_cast<DWORD>(ERROR_OPERATION_ABORTED));
 }
 
+TEST_F(SerialPtyTest, PurgeTxAbortEndsABlockedWrite) {
+    OpenPort();
+    SetTimeouts(0, 0, 0);
+    auto writer = std::async(std::launch::async, [&] {
+        // Nobody reads the master: the write fills the pty and then waits.
+        std::string big(1 << 20, 'w');
+        DWORD written = 0;
+        BOOL ok = WriteFile(m_port, big.data(), static_cast<DWORD>(big.size()), &written, nullptr);
+        return std::make_pair(ok, ok ? written : GetLastError());
+    });
+    auto r = PokeUntilDone(writer, [&] { PurgeComm(m_port, PURGE_TXABORT); });
+    EXPECT_FALSE(r.first);
+    EXPECT_EQ(r.second, static_cast<DWORD>(ERROR_OPERATION_ABORTED));
+}
+
 TEST_F(SerialPtyTest, PurgeRefusesUnknownFlags) {
     OpenPort();
     EXPECT_FALSE(PurgeComm(m_port, 0x10));
