@@ -25,6 +25,7 @@ public:
 
     KernelSegment* Segment() const override { return ref_ ? ref_->Segment() : nullptr; }
     const void* Identity() const override { return state_; }
+    bool NeedsRecheck() const override { return ref_ != nullptr; }
     bool IsSignalledFor(DWORD tid, uint64_t cookie) override;
     bool Acquire(DWORD tid, uint64_t cookie) override;
 

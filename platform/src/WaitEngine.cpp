@@ -109,9 +109,13 @@ DWORD WaitEngine::Wait(const std::vector<std::shared_ptr<WaitableObject>>& objec
     const DWORD tid = GetCurrentThreadId();
     const uint64_t deadline = Clock::DeadlineAfter(timeoutMs);
     std::vector<KernelSegment*> segments;
-    for (auto& o : objects)
+    uint32_t recheckMs = kIdleRecheckMs;
+    for (auto& o : objects) {
         if (o->Segment())
             segments.push_back(o->Segment());
+        if (o->NeedsRecheck())
+            recheckMs = kOwnerRecheckMs;
+    }
     std::sort(segments.begin(), segments.end());
     segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
 
@@ -146,7 +150,7 @@ DWORD WaitEngine::Wait(const std::vector<std::shared_ptr<WaitableObject>>& objec
         KernelLock::SegmentWaiters().fetch_add(1);
         locks.Unlock();
         local.unlock();
-        segments.front()->WaitForChange(seen, StepMs(until, kSegmentRecheckMs));
+        segments.front()->WaitForChange(seen, StepMs(until, recheckMs));
         local.lock();
         KernelLock::SegmentWaiters().fetch_sub(1);
     }

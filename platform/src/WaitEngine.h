@@ -24,8 +24,10 @@ public:
     // Threads of this process blocked in a wait right now (past their first look at the objects).
     static int Blocked();
 
-    // A waiter on named objects looks again at least this often, to notice owners that died.
-    static constexpr uint32_t kSegmentRecheckMs = 100;
+    // A waiter on a named mutex looks again this often, to notice an owner process that died.
+    static constexpr uint32_t kOwnerRecheckMs = 100;
+    // Other waiters on named objects are woken by every change; this only bounds a lost wake-up.
+    static constexpr uint32_t kIdleRecheckMs = 30000;
 };
 
 } // namespace velmora

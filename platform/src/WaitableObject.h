@@ -19,6 +19,9 @@ public:
     // Once per wait, before the first check; the value comes back in the calls below.
     virtual uint64_t BeginWait() { return 0; }
     virtual bool IsSignalledFor(DWORD tid, uint64_t cookie) = 0;
+    // True when its state can change without anyone signalling (an owner process dying), so a
+    // waiter must look again from time to time.
+    virtual bool NeedsRecheck() const { return false; }
     // Takes the object for the thread once it is signalled; true when it was an abandoned mutex.
     virtual bool Acquire(DWORD tid, uint64_t cookie) = 0;
 };

@@ -120,6 +120,34 @@ TEST(NamedObjectProcess, MutexOfADeadProcessIsAbandoned) {
     CloseHandle(m);
 }
 
+TEST(NamedObjectProcess, WaiterNoticesTheOwnerProcessDying) {
+    TempRoot root;
+    HANDLE m = CreateMutex(nullptr, FALSE, u"MTX_DYING");
+    HANDLE held = CreateEvent(nullptr, FALSE, FALSE, u"EVT_HELD");
+    HANDLE die = CreateEvent(nullptr, FALSE, FALSE, u"EVT_DIE");
+    Child child([] {
+        HANDLE h = CreateMutex(nullptr, FALSE, u"MTX_DYING");
+        if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0)
+            return 1;
+        SetEvent(OpenEvent(EVENT_ALL_ACCESS, FALSE, u"EVT_HELD"));
+        WaitForSingleObject(OpenEvent(EVENT_ALL_ACCESS, FALSE, u"EVT_DIE"), INFINITE);
+        return 0; // ends still holding the mutex
+    });
+    child.Go();
+    ASSERT_EQ(WaitForSingleObject(held, INFINITE), WAIT_OBJECT_0);
+    std::atomic<DWORD> result{0xDEAD};
+    std::thread waiter([&] { result = WaitForSingleObject(m, INFINITE); });
+    ASSERT_TRUE(Eventually([] { return WaitEngine::Blocked() == 1; }));
+    EXPECT_EQ(result.load(), 0xDEADu);
+    SetEvent(die);
+    EXPECT_EQ(child.Wait(), 0);
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_ABANDONED);
+    CloseHandle(m);
+    CloseHandle(held);
+    CloseHandle(die);
+}
+
 TEST(NamedObjectProcess, SegmentStaysUsableWhenAProcessDiesHoldingItsLock) {
     TempRoot root;
     HANDLE e = CreateEvent(nullptr, TRUE, FALSE, u"EVT_ROBUST");

@@ -170,3 +170,24 @@ TEST(Wait, TickCountWrapDoesNotUpsetATimeOut) {
     EXPECT_GE(Clock::NowMs(), 0x100000100u);
     CloseHandle(e);
 }
+
+// A wait on named and unnamed objects together sleeps on the shared segment; an unnamed
+// object's change must still wake it, and so must the named one's.
+TEST(Wait, MixedNamedAndLocalWaitWakesForEither) {
+    velmora::test::TempRoot root;
+    HANDLE named = CreateEvent(nullptr, FALSE, FALSE, u"EVT_MIXED");
+    HANDLE local = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    HANDLE list[2] = {named, local};
+    for (int which : {1, 0}) {
+        SCOPED_TRACE(which);
+        std::atomic<DWORD> result{0xDEAD};
+        std::thread waiter([&] { result = WaitForMultipleObjects(2, list, FALSE, INFINITE); });
+        ASSERT_TRUE(Eventually([] { return WaitEngine::Blocked() == 1; }));
+        SetEvent(list[which]);
+        ASSERT_TRUE(Eventually([&] { return result.load() != 0xDEAD; }));
+        waiter.join();
+        EXPECT_EQ(result.load(), WAIT_OBJECT_0 + which);
+    }
+    CloseHandle(named);
+    CloseHandle(local);
+}
