@@ -167,6 +167,13 @@ TEST_F(FileTest, ShareModesOfOpenFiles) {
         }
         CloseHandle(a);
     }
+    // A refused CREATE_ALWAYS leaves the file as it was.
+    HANDLE holder = Open(u"\\Temp\\s.bin", GENERIC_READ, 0, OPEN_EXISTING);
+    EXPECT_EQ(Open(u"\\Temp\\s.bin", GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(root.Read("Temp/s.bin"), "abc");
+    CloseHandle(holder);
+
     HANDLE open = Open(u"\\Temp\\s.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     EXPECT_FALSE(DeleteFile(u"\\Temp\\s.bin"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
