@@ -1,0 +1,63 @@
+// Frames as the MCU sends them, built independently of the parser under test.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace mcu_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline uint8_t SumOf(const Bytes& b, size_t from, size_t to) {
+    unsigned s = 0;
+    for (size_t i = from; i < to; ++i)
+        s += b[i];
+    return static_cast<uint8_t>(s);
+}
+
+// F8 70 id body..., then the sum of id and body unless the item carries no check byte.
+inline Bytes ItemFrame(uint8_t id, const Bytes& body, bool checked = true) {
+    Bytes f{0xF8, 0x70, id};
+    f.insert(f.end(), body.begin(), body.end());
+    f.push_back(checked ? SumOf(f, 2, f.size()) : 0xA5);
+    return f;
+}
+
+inline Bytes OneItem(uint8_t id, uint8_t value) {
+    return ItemFrame(id, {value});
+}
+
+inline Bytes FullState(const Bytes& items) {
+    Bytes f{0xF8, 0x71};
+    f.insert(f.end(), items.begin(), items.end());
+    f.push_back(SumOf(f, 2, f.size()));
+    return f;
+}
+
+// F8 kind n payload..., then a byte nobody checks.
+inline Bytes PayloadFrame(uint8_t kind, const Bytes& payload) {
+    Bytes f{0xF8, kind, static_cast<uint8_t>(payload.size())};
+    f.insert(f.end(), payload.begin(), payload.end());
+    f.push_back(0x5A);
+    return f;
+}
+
+inline Bytes UpdateAck(uint8_t answer) {
+    return {0xF8, 0x7F, answer, 0x00};
+}
+
+inline Bytes Counting(size_t n, uint8_t first) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(first + i);
+    return b;
+}
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+} // namespace mcu_test
