@@ -160,9 +160,25 @@ typedef WINDOWPOS* LPWINDOWPOS;
 // WM_SIZE.
 #define SIZE_RESTORED 0
 
-// WM_DEVICECHANGE.
+// WM_DEVICECHANGE: lParam points to a header, for a port device followed by its name.
 #define DBT_DEVICEARRIVAL 0x8000
 #define DBT_DEVICEREMOVECOMPLETE 0x8004
+#define DBT_DEVTYP_PORT 0x00000003
+
+struct DEV_BROADCAST_HDR {
+    DWORD dbch_size;
+    DWORD dbch_devicetype;
+    DWORD dbch_reserved;
+};
+typedef DEV_BROADCAST_HDR* PDEV_BROADCAST_HDR;
+
+struct DEV_BROADCAST_PORT {
+    DWORD dbcp_size;
+    DWORD dbcp_devicetype;
+    DWORD dbcp_reserved;
+    WCHAR dbcp_name[1];
+};
+typedef DEV_BROADCAST_PORT* PDEV_BROADCAST_PORT;
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L

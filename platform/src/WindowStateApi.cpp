@@ -20,8 +20,12 @@ void SetVisible(HWND hwnd, bool show) {
         return;
     if (show) {
         window->style |= WS_VISIBLE;
-        window->InvalidateAll(true);
-        ws.WakeThread(window->threadId);
+        // Its visible children appear with it.
+        for (HWND h : ws.Subtree(hwnd))
+            if (auto w = ws.Find(h); w && ws.IsShown(*w)) {
+                w->InvalidateAll(true);
+                ws.WakeThread(w->threadId);
+            }
         return;
     }
     window->style &= ~static_cast<DWORD>(WS_VISIBLE);

@@ -51,6 +51,9 @@ TEST_F(Paint, InvalidationWakesTheOwnersGetMessage) {
     UiThread ui;
     ASSERT_TRUE(
         Log::Get().WaitFor([&](auto& calls) { return Log::CountIn(calls, ui.Hwnd(), WM_PAINT) == 1; }));
+    // An invalidation before that paint's BeginPaint would join it.
+    while (GetUpdateRect(ui.Hwnd(), nullptr, FALSE))
+        std::this_thread::yield();
     RECT r{0, 0, 5, 5};
     InvalidateRect(ui.Hwnd(), &r, FALSE);
     ASSERT_TRUE(
@@ -70,6 +73,22 @@ TEST_F(Paint, PaintIsForVisibleWindowsAndStaysUntilValidated) {
     }
     ValidateRect(hidden, nullptr);
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+}
+
+TEST_F(Paint, ShowingAParentRepaintsItsVisibleChildren) {
+    HWND top = MakeWindow(WS_VISIBLE);
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, top, {0, 0, 10, 10});
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    ShowWindow(top, SW_HIDE);
+    ShowWindow(top, SW_SHOW);
+    std::vector<HWND> painted;
+    while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        painted.push_back(msg.hwnd);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(painted, (std::vector<HWND>{top, child}));
 }
 
 TEST_F(Paint, BeginPaintHandsOutTheRectAndTheWindowDc) {

@@ -149,9 +149,9 @@ TEST_F(SendMessageTest, TimeoutComesFromTheClock) {
 }
 
 TEST_F(SendMessageTest, ReplyMessageReleasesTheSenderEarly) {
-    UiThread ui;
     std::promise<void> senderBack;
     auto back = senderBack.get_future();
+    UiThread ui; // joined before the promise goes
     Log::Get().SetHook([&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg == Ask) {
             EXPECT_TRUE(ReplyMessage(7));
