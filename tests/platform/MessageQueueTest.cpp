@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/WindowTestSupport.h"
 
 using namespace wintest;
@@ -113,7 +115,7 @@ TEST_F(MessageQueue, QuitIsTakenWhateverTheFilter) {
 }
 
 TEST_F(MessageQueue, ThreadMessagesNeedAThreadThatUsesTheWindowSystem) {
-    DWORD plain = 0;
+    std::atomic<DWORD> plain{0};
     std::promise<void> done;
     std::thread t([&] {
         plain = GetCurrentThreadId();
@@ -202,4 +204,17 @@ TEST_F(MessageQueue, MessageTimeAndPosition) {
     EXPECT_EQ(msg.pt.x, 105);
     EXPECT_EQ(msg.pt.y, 56);
     EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(105, 56)));
+}
+
+TEST_F(MessageQueue, AFullQueueRefusesMorePosts) {
+    HWND hwnd = MakeWindow(0);
+    size_t posted = 0;
+    while (posted < 20000 && PostMessage(hwnd, WM_USER, posted, 0))
+        ++posted;
+    EXPECT_EQ(posted, velmora::MessageQueue::MaxPosted);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_TRUE(PostMessage(hwnd, WM_USER, 0, 0)) << "room again once one is taken";
 }
