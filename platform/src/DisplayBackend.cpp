@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HeadlessDisplay.h"
+#include "PointerRouter.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "X11Display.h"
@@ -17,7 +18,10 @@ namespace {
 DisplayBackend* Choose() {
     const char* name = std::getenv("DISPLAY");
     if (!Config().headless && name && *name) {
-        std::unique_ptr<X11Display> x11 = X11Display::Open(name, X11Display::Sinks());
+        X11Display::Sinks sinks;
+        sinks.pointer = [](PointerAction action, int x, int y) { PointerRouter::Route(action, x, y); };
+        sinks.close = PointerRouter::Close;
+        std::unique_ptr<X11Display> x11 = X11Display::Open(name, sinks);
         if (x11)
             return x11.release();
         OutputDebugStringA(
