@@ -1,0 +1,134 @@
+#include "sim/frame/SimDaemon.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include "sim/frame/LineClient.h"
+#include "sim/frame/McuCommands.h"
+#include "sim/frame/SilentProtocol.h"
+#include "sim/frame/SimPaths.h"
+#include "velmora/Clock.h"
+
+namespace velmora::sim {
+
+SimDaemon::SimDaemon(std::string root)
+    : m_root(std::move(root)), m_server(m_loop, m_commands),
+      m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()) {
+    AddCommands();
+}
+
+SimDaemon::~SimDaemon() {
+    Cleanup();
+}
+
+void SimDaemon::AddCommands() {
+    m_commands.Add("status", [this](const std::vector<std::string>&) { return Status(); });
+    m_commands.Add("quit", [this](const std::vector<std::string>&) {
+        m_quit = true;
+        return CommandReply::Ok();
+    });
+    McuCommands::Register(m_commands, m_mcu);
+}
+
+CommandReply SimDaemon::Status() const {
+    const PortRecorder& rx = m_mcu.Recorder();
+    return CommandReply::Ok({
+        "pid " + std::to_string(getpid()),
+        "root " + m_root,
+        "mcu port " + m_mcu.Name() + " " + m_mcu.SlavePath(),
+        "mcu protocol " + m_mcu.Protocol().Name(),
+        "mcu received " + std::to_string(rx.TotalBytes()) + " bytes, kept " + std::to_string(rx.KeptBytes()) +
+            " in " + std::to_string(rx.Chunks().size()) + " bursts",
+        "mcu sent " + std::to_string(m_mcu.SentBytes()) + " bytes, waiting " +
+            std::to_string(m_mcu.PendingBytes()),
+    });
+}
+
+bool SimDaemon::Start(std::string* error) {
+    namespace fs = std::filesystem;
+    Clock::NowMs(); // bursts are timed from here
+    {
+        LineClient probe;
+        std::string ignored;
+        if (probe.Connect(SimPaths::ControlSocket(m_root), &ignored) == LineClient::Connected::Yes) {
+            *error = "a simulator is already running under " + m_root;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(SimPaths::Dir(m_root), ec);
+    fs::create_directories(SimPaths::Dir(m_root), ec);
+    if (ec) {
+        *error = SimPaths::Dir(m_root) + ": " + ec.message();
+        return false;
+    }
+    m_started = true;
+    if (!m_mcu.Open(SimPaths::PortFile(m_root, m_mcu.Name()), error) ||
+        !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
+        !m_server.Listen(SimPaths::ControlSocket(m_root), error) || !CatchSignals(error))
+        return false;
+    std::ofstream ready(SimPaths::ReadyFile(m_root));
+    ready << getpid() << "\n";
+    if (!ready) {
+        *error = "cannot write " + SimPaths::ReadyFile(m_root);
+        return false;
+    }
+    return true;
+}
+
+bool SimDaemon::CatchSignals(std::string* error) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &set, &m_savedMask);
+    m_signalFd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (m_signalFd < 0) {
+        *error = std::string("signalfd: ") + std::strerror(errno);
+        pthread_sigmask(SIG_SETMASK, &m_savedMask, nullptr);
+        return false;
+    }
+    m_loop.Watch(m_signalFd, POLLIN, [this](short) { OnSignal(); });
+    return true;
+}
+
+void SimDaemon::OnSignal() {
+    signalfd_siginfo info;
+    while (read(m_signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+        m_quit = true;
+}
+
+int SimDaemon::Run() {
+    while (!m_quit) {
+        if (!m_loop.RunOnce(-1)) {
+            std::fprintf(stderr, "velmora-simd: poll: %s\n", std::strerror(errno));
+            Cleanup();
+            return 1;
+        }
+    }
+    Cleanup();
+    return 0;
+}
+
+void SimDaemon::Cleanup() {
+    if (!m_started)
+        return;
+    m_started = false;
+    unlink(SimPaths::ReadyFile(m_root).c_str());
+    m_server.Close();
+    m_mcu.Close();
+    if (m_signalFd >= 0) {
+        m_loop.Unwatch(m_signalFd);
+        close(m_signalFd);
+        m_signalFd = -1;
+        pthread_sigmask(SIG_SETMASK, &m_savedMask, nullptr);
+    }
+}
+
+} // namespace velmora::sim

@@ -1,0 +1,47 @@
+// The simulated car's process: the MCU port end and the control socket on one poll loop.
+// Start lays out <root>/.velmora/sim/; Run serves until "quit", SIGTERM or SIGINT and then
+// removes the socket, the port file and the ready file.
+#pragma once
+
+#include <csignal>
+#include <string>
+
+#include "sim/frame/CommandTable.h"
+#include "sim/frame/ControlServer.h"
+#include "sim/frame/PollLoop.h"
+#include "sim/frame/PortEnd.h"
+
+namespace velmora::sim {
+
+class SimDaemon {
+public:
+    explicit SimDaemon(std::string root);
+    ~SimDaemon();
+    SimDaemon(const SimDaemon&) = delete;
+    SimDaemon& operator=(const SimDaemon&) = delete;
+
+    bool Start(std::string* error);
+    int Run();
+
+    PortEnd& Mcu() { return m_mcu; }
+    CommandTable& Commands() { return m_commands; }
+
+private:
+    void AddCommands();
+    bool CatchSignals(std::string* error);
+    void OnSignal();
+    void Cleanup();
+    CommandReply Status() const;
+
+    std::string m_root;
+    PollLoop m_loop;
+    CommandTable m_commands;
+    ControlServer m_server;
+    PortEnd m_mcu;
+    int m_signalFd = -1;
+    sigset_t m_savedMask{};
+    bool m_quit = false;
+    bool m_started = false;
+};
+
+} // namespace velmora::sim

@@ -1,0 +1,129 @@
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sys/wait.h>
+#include <thread>
+
+#include "sim/frame/ControlServer.h"
+#include "sim/frame/SimPaths.h"
+#include "sim/frame/SimulatorProcess.h"
+#include "SimTestRoot.h"
+
+using namespace velmora::sim;
+
+namespace {
+
+// Stands in for the shell's input socket: records pointer lines, refuses points off the screen.
+class FakeShellSocket {
+public:
+    explicit FakeShellSocket(const std::string& root) {
+        m_table.Add("pointer", [this](const std::vector<std::string>& args) {
+            std::lock_guard<std::mutex> g(m_lock);
+            std::string line = "pointer";
+            for (const auto& a : args)
+                line += " " + a;
+            m_lines.push_back(line);
+            if (args.size() == 3 && std::stoi(args[1]) > 800)
+                return CommandReply::Error("outside the screen");
+            return CommandReply::Ok();
+        });
+        std::filesystem::create_directories(root + "/.velmora");
+        std::string error;
+        EXPECT_TRUE(m_server.Listen(SimPaths::ShellSocket(root), &error)) << error;
+        m_thread = std::thread([this] {
+            while (!m_stop)
+                m_loop.RunOnce(20);
+        });
+    }
+    ~FakeShellSocket() {
+        m_stop = true;
+        m_thread.join();
+        m_server.Close();
+    }
+    std::vector<std::string> Lines() {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_lines;
+    }
+
+private:
+    PollLoop m_loop;
+    CommandTable m_table;
+    ControlServer m_server{m_loop, m_table};
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST_F(SimTestRoot, ExitCodesWithNothingRunning) {
+    struct Case {
+        std::vector<std::string> words;
+        int code;
+        std::string err;
+    } cases[] = {
+        {{"status"}, 2, "velmora-sim: no simulator running under " + m_root + "\n"},
+        {{"mcu", "send", "F8"}, 2, "velmora-sim: no simulator running under " + m_root + "\n"},
+        {{"touch", "tap", "10", "20"}, 2, "velmora-sim: no shell running under " + m_root + "\n"},
+        {{"touch", "tap", "10"}, 2, "velmora-sim: usage: touch down|move|up|tap X Y\n"},
+        {{"touch", "press", "10", "20"}, 2, "velmora-sim: usage: touch down|move|up|tap X Y\n"},
+        {{"touch", "down", "ten", "20"}, 2, "velmora-sim: usage: touch down|move|up|tap X Y\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + (c.words.size() > 1 ? c.words[1] : ""));
+        Result r = Cli(c.words);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(SimTestRoot, UsageErrors) {
+    std::ostringstream out, err;
+    EXPECT_EQ(SimCli::Run({}, out, err), 2);
+    EXPECT_EQ(SimCli::Run({m_root}, out, err), 2);
+    EXPECT_EQ(SimCli::Run({m_root, " "}, out, err), 2);
+    EXPECT_NE(err.str().find("usage: velmora-sim ROOT COMMAND"), std::string::npos);
+}
+
+TEST_F(SimTestRoot, ProgramExitsTwoWhenNoSimulatorRuns) {
+    std::string bin = std::filesystem::path(SimulatorProcess::DefaultBinary()).parent_path() / "velmora-sim";
+    std::string errFile = m_root + "/stderr";
+    struct Case {
+        std::string args;
+        int code;
+    } cases[] = {{"'" + m_root + "' status", 2}, {"", 2}, {"'" + m_root + "' touch up 1", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        int status = std::system((bin + " " + c.args + " 2>" + errFile + " >/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+    }
+    int status = std::system((bin + " '" + m_root + "' status 2>" + errFile).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(errFile);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "velmora-sim: no simulator running under " + m_root);
+}
+
+TEST_F(SimTestRoot, TouchBecomesPointerLinesForTheShell) {
+    FakeShellSocket shell(m_root);
+    EXPECT_EQ(Cli({"touch", "tap", "100", "200"}).code, 0);
+    EXPECT_EQ(Cli({"touch", "down", "5", "6"}).code, 0);
+    EXPECT_EQ(Cli({"touch", "move", "7", "8"}).code, 0);
+    EXPECT_EQ(Cli({"touch", "up", "-1", "0"}).code, 0);
+    EXPECT_EQ(shell.Lines(),
+              (std::vector<std::string>{"pointer down 100 200", "pointer up 100 200", "pointer down 5 6",
+                                        "pointer move 7 8", "pointer up -1 0"}));
+}
+
+TEST_F(SimTestRoot, ShellErrorReplyExitsOne) {
+    FakeShellSocket shell(m_root);
+    Result r = Cli({"touch", "tap", "900", "10"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "velmora-sim: outside the screen\n");
+    // The tap stops at the refused down; no up follows it.
+    EXPECT_EQ(shell.Lines(), (std::vector<std::string>{"pointer down 900 10"}));
+}
