@@ -17,6 +17,9 @@ std::shared_ptr<KernelObject> Lookup(HANDLE h) {
 } // namespace
 
 BOOL CloseHandle(HANDLE hObject) {
+    // The current-thread pseudo handle needs no closing; Windows answers TRUE.
+    if (hObject == reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)))
+        return TRUE;
     return HandleTable::Close(hObject);
 }
 

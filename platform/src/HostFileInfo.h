@@ -1,0 +1,34 @@
+// What the unit's file API reports about a host file: attributes, times, sizes and error codes.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "winfile.h"
+
+struct stat;
+
+namespace velmora {
+
+class HostFileInfo {
+public:
+    // Windows error for a failed host call on path (ENOENT tells a missing file from a missing folder).
+    static DWORD ErrorFromErrno(int err, const std::string& path);
+    // ERROR_FILE_NOT_FOUND when path's folder exists, else ERROR_PATH_NOT_FOUND.
+    static DWORD MissingError(const std::string& path);
+
+    static FILETIME ToFileTime(const timespec& t);
+    static timespec FromFileTime(const FILETIME& ft);
+
+    // Follows links; false with the last error set when path cannot be read.
+    static bool Query(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data);
+    static bool QueryOpen(int fd, WIN32_FILE_ATTRIBUTE_DATA* data);
+    static DWORD Attributes(const std::string& path, const struct stat& st);
+    static bool IsReadOnly(const struct stat& st);
+
+    // Read-only maps to the write permission; hidden, system, archive and temporary to an extended
+    // attribute. False with the last error set when they cannot be kept.
+    static bool SetAttributes(const std::string& path, DWORD attributes);
+};
+
+} // namespace velmora

@@ -1,0 +1,109 @@
+#include "RegistryHandles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+#include "velmora/PlatformConfig.h"
+#include "velmora/UnitPath.h"
+#include "windebug.h"
+#include "winreg.h"
+
+namespace velmora {
+namespace {
+
+std::mutex g_lock;
+uintptr_t g_nextHandle = 0x100;
+pid_t g_storePid = 0;
+
+RegistryStore& Store() {
+    static RegistryStore store;
+    return store;
+}
+
+std::map<uintptr_t, int64_t>& Keys() {
+    static std::map<uintptr_t, int64_t> keys;
+    return keys;
+}
+
+LONG EnsureOpenLocked() {
+    RegistryStore& store = Store();
+    // A child after fork must not use the parent's connection: it opens its own.
+    if (store.IsOpen() && g_storePid != getpid())
+        store.Abandon();
+    if (store.IsOpen())
+        return ERROR_SUCCESS;
+    std::string folder = UnitPath::PlatformFolder();
+    if (folder.empty()) {
+        NKDbgPrintfW(u"Registry: the data root %S does not exist\r\n", Config().root.c_str());
+        return ERROR_CANTOPEN;
+    }
+    mkdir(folder.c_str(), 0700);
+    LONG r = store.Open(folder + "/registry.db");
+    if (r == ERROR_SUCCESS)
+        g_storePid = getpid();
+    return r;
+}
+
+bool PredefinedKey(HKEY hKey, int64_t* id) {
+    switch (reinterpret_cast<uintptr_t>(hKey)) {
+    case 0x80000000u:
+        *id = RegistryStore::kClassesRoot;
+        return true;
+    case 0x80000001u:
+        *id = RegistryStore::kCurrentUser;
+        return true;
+    case 0x80000002u:
+        *id = RegistryStore::kLocalMachine;
+        return true;
+    case 0x80000003u:
+        *id = RegistryStore::kUsers;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+LONG RegistryHandles::WithKey(HKEY hKey, const std::function<LONG(RegistryStore&, int64_t)>& body) {
+    std::lock_guard<std::mutex> g(g_lock);
+    int64_t key = 0;
+    if (!PredefinedKey(hKey, &key)) {
+        auto it = Keys().find(reinterpret_cast<uintptr_t>(hKey));
+        if (it == Keys().end())
+            return ERROR_INVALID_HANDLE;
+        key = it->second;
+    }
+    LONG r = EnsureOpenLocked();
+    return r == ERROR_SUCCESS ? body(Store(), key) : r;
+}
+
+HKEY RegistryHandles::Insert(int64_t key) {
+    std::lock_guard<std::mutex> g(g_lock);
+    uintptr_t value = g_nextHandle;
+    g_nextHandle += 4;
+    Keys()[value] = key;
+    return reinterpret_cast<HKEY>(value);
+}
+
+LONG RegistryHandles::Close(HKEY hKey) {
+    int64_t id = 0;
+    if (PredefinedKey(hKey, &id))
+        return ERROR_SUCCESS;
+    std::lock_guard<std::mutex> g(g_lock);
+    return Keys().erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+void RegistryHandles::Reset() {
+    std::lock_guard<std::mutex> g(g_lock);
+    if (g_storePid == getpid())
+        Store().Close();
+    else
+        Store().Abandon();
+    Keys().clear();
+}
+
+} // namespace velmora

@@ -1,0 +1,399 @@
+#include "RegistryStore.h"
+
+#include <chrono>
+#include <thread>
+
+#include "SqliteStatement.h"
+#include "velmora/UnitPath.h"
+#include "windebug.h"
+#include "winreg.h"
+#include "winstring.h"
+
+namespace velmora {
+namespace {
+
+constexpr size_t kMaxKeyNameLength = 255;
+constexpr int kBusyTimeoutMs = 10000;
+
+const char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL, folded TEXT NOT NULL, class TEXT NOT NULL DEFAULT '',"
+    " written INTEGER NOT NULL DEFAULT 0);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, folded);"
+    "CREATE TABLE IF NOT EXISTS vals("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL, folded TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS vals_by_name ON vals(key, folded);"
+    "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES"
+    " (1, NULL, 'HKEY_CLASSES_ROOT', 'HKEY_CLASSES_ROOT'),"
+    " (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),"
+    " (3, NULL, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE'),"
+    " (4, NULL, 'HKEY_USERS', 'HKEY_USERS');";
+
+std::string Utf8(std::u16string_view s) {
+    return Utf16ToUtf8(s);
+}
+
+std::string Folded(std::u16string_view s) {
+    return Utf16ToUtf8(UnitPath::Fold(s));
+}
+
+bool SplitKeyPath(std::u16string_view path, std::vector<std::u16string>* parts) {
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'\\') {
+            if (i - start > kMaxKeyNameLength)
+                return false;
+            if (i > start)
+                parts->emplace_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+int64_t NowAsFileTime() {
+    using namespace std::chrono;
+    auto since1970 = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    return 116444736000000000LL + since1970;
+}
+
+FILETIME ToFileTime(int64_t v) {
+    return FILETIME{static_cast<DWORD>(v), static_cast<DWORD>(static_cast<uint64_t>(v) >> 32)};
+}
+
+DWORD Utf16Length(const std::string& utf8) {
+    return static_cast<DWORD>(Utf8ToUtf16(utf8).size());
+}
+
+} // namespace
+
+RegistryStore::~RegistryStore() {
+    Close();
+}
+
+void RegistryStore::Close() {
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool RegistryStore::Exec(const char* sql) {
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+LONG RegistryStore::Failure(int rc, bool write) {
+    NKDbgPrintfW(u"Registry store: %S\r\n", m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return ERROR_REGISTRY_CORRUPT;
+    return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+}
+
+LONG RegistryStore::Open(const std::string& path) {
+    Close();
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        Failure(rc, false);
+        Close();
+        return ERROR_CANTOPEN;
+    }
+    // Another process (the shell, velmora-reg) may hold the write lock for a moment.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    LONG r = Prepare();
+    if (r != ERROR_SUCCESS) {
+        Close();
+        return r == ERROR_REGISTRY_CORRUPT ? r : ERROR_CANTOPEN;
+    }
+    return ERROR_SUCCESS;
+}
+
+// Switching a new file to WAL and the schema's first write can meet another process doing the same;
+// SQLite answers some of those clashes at once with SQLITE_BUSY instead of waiting, so they are retried.
+LONG RegistryStore::Prepare() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        int rc = Setup();
+        if (rc == SQLITE_OK)
+            return ERROR_SUCCESS;
+        int primary = rc & 0xff;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+            std::chrono::steady_clock::now() > deadline)
+            return Failure(rc, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+int RegistryStore::Setup() {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {
+    if (!m_db)
+        return ERROR_CANTOPEN;
+    if (!Exec(write ? "BEGIN IMMEDIATE" : "BEGIN"))
+        return Failure(sqlite3_errcode(m_db), write);
+    LONG r = body();
+    if (r != ERROR_SUCCESS && write) {
+        Exec("ROLLBACK");
+        return r;
+    }
+    if (!Exec("COMMIT")) {
+        LONG failure = Failure(sqlite3_errcode(m_db), write);
+        Exec("ROLLBACK");
+        return failure;
+    }
+    return r;
+}
+
+LONG RegistryStore::CheckKey(int64_t id) {
+    SqliteStatement s(m_db, "SELECT 1 FROM keys WHERE id = ?");
+    int rc = s.Bind(1, id).Step();
+    if (rc == SQLITE_ROW)
+        return ERROR_SUCCESS;
+    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Failure(rc, false);
+}
+
+LONG RegistryStore::Walk(int64_t parent, const std::vector<std::u16string>& path, int64_t* id) {
+    int64_t at = parent;
+    for (const auto& part : path) {
+        SqliteStatement s(m_db, "SELECT id FROM keys WHERE parent = ? AND folded = ?");
+        int rc = s.Bind(1, at).Bind(2, Folded(part)).Step();
+        if (rc == SQLITE_DONE)
+            return ERROR_FILE_NOT_FOUND;
+        if (rc != SQLITE_ROW)
+            return Failure(rc, false);
+        at = s.Int(0);
+    }
+    *id = at;
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryStore::Touch(int64_t key) {
+    SqliteStatement s(m_db, "UPDATE keys SET written = ? WHERE id = ?");
+    int rc = s.Bind(1, NowAsFileTime()).Bind(2, key).Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : Failure(rc, true);
+}
+
+LONG RegistryStore::OpenKey(int64_t parent, std::u16string_view subKey, int64_t* id) {
+    std::vector<std::u16string> path;
+    if (!SplitKeyPath(subKey, &path))
+        return ERROR_INVALID_PARAMETER;
+    return Transact(false, [&] {
+        LONG r = CheckKey(parent);
+        return r != ERROR_SUCCESS ? r : Walk(parent, path, id);
+    });
+}
+
+LONG RegistryStore::CreateKey(int64_t parent, std::u16string_view subKey, std::u16string_view cls,
+                              int64_t* id, bool* created) {
+    std::vector<std::u16string> path;
+    if (!SplitKeyPath(subKey, &path))
+        return ERROR_INVALID_PARAMETER;
+    return Transact(true, [&]() -> LONG {
+        LONG r = CheckKey(parent);
+        if (r != ERROR_SUCCESS)
+            return r;
+        int64_t at = parent;
+        *created = false;
+        for (size_t i = 0; i < path.size(); ++i) {
+            int64_t next = 0;
+            r = Walk(at, {path[i]}, &next);
+            if (r == ERROR_FILE_NOT_FOUND) {
+                bool last = i + 1 == path.size();
+                SqliteStatement s(
+                    m_db, "INSERT INTO keys(parent, name, folded, class, written) VALUES(?, ?, ?, ?, ?)");
+                int rc = s.Bind(1, at)
+                             .Bind(2, Utf8(path[i]))
+                             .Bind(3, Folded(path[i]))
+                             .Bind(4, last ? Utf8(cls) : std::string())
+                             .Bind(5, NowAsFileTime())
+                             .Step();
+                if (rc != SQLITE_DONE)
+                    return Failure(rc, true);
+                next = sqlite3_last_insert_rowid(m_db);
+                if ((r = Touch(at)) != ERROR_SUCCESS)
+                    return r;
+                *created = last;
+            } else if (r != ERROR_SUCCESS) {
+                return r;
+            }
+            at = next;
+        }
+        *id = at;
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegistryStore::DeleteKey(int64_t parent, std::u16string_view subKey) {
+    std::vector<std::u16string> path;
+    if (!SplitKeyPath(subKey, &path))
+        return ERROR_INVALID_PARAMETER;
+    if (path.empty())
+        return ERROR_INVALID_PARAMETER; // a key is deleted from its parent, never itself
+    return Transact(true, [&]() -> LONG {
+        int64_t id = 0;
+        LONG r = CheckKey(parent);
+        if (r == ERROR_SUCCESS)
+            r = Walk(parent, path, &id);
+        if (r != ERROR_SUCCESS)
+            return r;
+        // Subkeys and values go with it through the cascades of the schema.
+        SqliteStatement s(m_db, "DELETE FROM keys WHERE id = ?");
+        int rc = s.Bind(1, id).Step();
+        if (rc != SQLITE_DONE)
+            return Failure(rc, true);
+        return Touch(parent);
+    });
+}
+
+LONG RegistryStore::GetValue(int64_t key, std::u16string_view name, RegistryValue* value) {
+    return Transact(false, [&]() -> LONG {
+        LONG r = CheckKey(key);
+        if (r != ERROR_SUCCESS)
+            return r;
+        SqliteStatement s(m_db, "SELECT name, type, data FROM vals WHERE key = ? AND folded = ?");
+        int rc = s.Bind(1, key).Bind(2, Folded(name)).Step();
+        if (rc == SQLITE_DONE)
+            return ERROR_FILE_NOT_FOUND;
+        if (rc != SQLITE_ROW)
+            return Failure(rc, false);
+        value->name = Utf8ToUtf16(s.Text(0));
+        value->type = static_cast<DWORD>(s.Int(1));
+        value->data = s.Blob(2);
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegistryStore::SetValue(int64_t key, std::u16string_view name, DWORD type, const BYTE* data,
+                             DWORD size) {
+    return Transact(true, [&]() -> LONG {
+        LONG r = CheckKey(key);
+        if (r != ERROR_SUCCESS)
+            return r;
+        // An existing value keeps its place in the enumeration and the case of its name.
+        SqliteStatement s(
+            m_db, "INSERT INTO vals(key, name, folded, type, data) VALUES(?, ?, ?, ?, ?)"
+                  " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
+        int rc = s.Bind(1, key)
+                     .Bind(2, Utf8(name))
+                     .Bind(3, Folded(name))
+                     .Bind(4, type)
+                     .BindBlob(5, data, size)
+                     .Step();
+        if (rc != SQLITE_DONE)
+            return Failure(rc, true);
+        return Touch(key);
+    });
+}
+
+LONG RegistryStore::DeleteValue(int64_t key, std::u16string_view name) {
+    return Transact(true, [&]() -> LONG {
+        LONG r = CheckKey(key);
+        if (r != ERROR_SUCCESS)
+            return r;
+        SqliteStatement s(m_db, "DELETE FROM vals WHERE key = ? AND folded = ?");
+        int rc = s.Bind(1, key).Bind(2, Folded(name)).Step();
+        if (rc != SQLITE_DONE)
+            return Failure(rc, true);
+        if (sqlite3_changes(m_db) == 0)
+            return ERROR_FILE_NOT_FOUND;
+        return Touch(key);
+    });
+}
+
+LONG RegistryStore::SubKeyAt(int64_t key, DWORD index, RegistrySubKey* subKey) {
+    return Transact(false, [&]() -> LONG {
+        LONG r = CheckKey(key);
+        if (r != ERROR_SUCCESS)
+            return r;
+        SqliteStatement s(m_db, "SELECT name, class, written FROM keys WHERE parent = ?"
+                                " ORDER BY folded, name LIMIT 1 OFFSET ?");
+        int rc = s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
+        if (rc == SQLITE_DONE)
+            return ERROR_NO_MORE_ITEMS;
+        if (rc != SQLITE_ROW)
+            return Failure(rc, false);
+        subKey->name = Utf8ToUtf16(s.Text(0));
+        subKey->cls = Utf8ToUtf16(s.Text(1));
+        subKey->written = ToFileTime(s.Int(2));
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegistryStore::ValueAt(int64_t key, DWORD index, RegistryValue* value) {
+    return Transact(false, [&]() -> LONG {
+        LONG r = CheckKey(key);
+        if (r != ERROR_SUCCESS)
+            return r;
+        SqliteStatement s(m_db,
+                          "SELECT name, type, data FROM vals WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
+        int rc = s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
+        if (rc == SQLITE_DONE)
+            return ERROR_NO_MORE_ITEMS;
+        if (rc != SQLITE_ROW)
+            return Failure(rc, false);
+        value->name = Utf8ToUtf16(s.Text(0));
+        value->type = static_cast<DWORD>(s.Int(1));
+        value->data = s.Blob(2);
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegistryStore::Info(int64_t key, RegistryKeyInfo* info) {
+    return Transact(false, [&]() -> LONG {
+        SqliteStatement k(m_db, "SELECT class, written FROM keys WHERE id = ?");
+        int rc = k.Bind(1, key).Step();
+        if (rc != SQLITE_ROW)
+            return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Failure(rc, false);
+        *info = RegistryKeyInfo{};
+        info->cls = Utf8ToUtf16(k.Text(0));
+        info->written = ToFileTime(k.Int(1));
+        SqliteStatement subs(m_db, "SELECT name, class FROM keys WHERE parent = ?");
+        subs.Bind(1, key);
+        while ((rc = subs.Step()) == SQLITE_ROW) {
+            ++info->subKeys;
+            info->maxSubKeyLen = std::max(info->maxSubKeyLen, Utf16Length(subs.Text(0)));
+            info->maxClassLen = std::max(info->maxClassLen, Utf16Length(subs.Text(1)));
+        }
+        if (rc != SQLITE_DONE)
+            return Failure(rc, false);
+        SqliteStatement vals(m_db, "SELECT name, length(data) FROM vals WHERE key = ?");
+        vals.Bind(1, key);
+        while ((rc = vals.Step()) == SQLITE_ROW) {
+            ++info->values;
+            info->maxValueNameLen = std::max(info->maxValueNameLen, Utf16Length(vals.Text(0)));
+            info->maxValueLen = std::max(info->maxValueLen, static_cast<DWORD>(vals.Int(1)));
+        }
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : Failure(rc, false);
+    });
+}
+
+std::string RegistryStore::IntegrityCheck() {
+    if (!m_db)
+        return "not open";
+    SqliteStatement s(m_db, "PRAGMA integrity_check");
+    std::string out;
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW)
+        out += (out.empty() ? "" : "\n") + s.Text(0);
+    return rc == SQLITE_DONE ? out : std::string(sqlite3_errstr(rc));
+}
+
+} // namespace velmora

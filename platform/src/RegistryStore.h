@@ -1,0 +1,80 @@
+// The registry's keys and values in one SQLite database: each call is one transaction, in WAL mode
+// with full sync, so a process killed at any moment leaves every value old or new and the file intact.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wintypes.h"
+
+struct sqlite3;
+
+namespace velmora {
+
+struct RegistryValue {
+    std::u16string name;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+struct RegistrySubKey {
+    std::u16string name;
+    std::u16string cls;
+    FILETIME written{};
+};
+
+struct RegistryKeyInfo {
+    std::u16string cls;
+    DWORD subKeys = 0, maxSubKeyLen = 0, maxClassLen = 0;
+    DWORD values = 0, maxValueNameLen = 0, maxValueLen = 0;
+    FILETIME written{};
+};
+
+class RegistryStore {
+public:
+    // Ids of the root keys.
+    static constexpr int64_t kClassesRoot = 1, kCurrentUser = 2, kLocalMachine = 3, kUsers = 4;
+
+    RegistryStore() = default;
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    LONG Open(const std::string& path);
+    void Close();
+    // Forgets a connection inherited over fork without touching it (it belongs to the parent).
+    void Abandon() { m_db = nullptr; }
+    bool IsOpen() const { return m_db != nullptr; }
+
+    // Errors: ERROR_KEY_DELETED for a key that is gone, ERROR_FILE_NOT_FOUND for a missing key or value.
+    LONG OpenKey(int64_t parent, std::u16string_view subKey, int64_t* id);
+    LONG CreateKey(int64_t parent, std::u16string_view subKey, std::u16string_view cls, int64_t* id,
+                   bool* created);
+    LONG DeleteKey(int64_t parent, std::u16string_view subKey);
+    LONG GetValue(int64_t key, std::u16string_view name, RegistryValue* value);
+    LONG SetValue(int64_t key, std::u16string_view name, DWORD type, const BYTE* data, DWORD size);
+    LONG DeleteValue(int64_t key, std::u16string_view name);
+    // ERROR_NO_MORE_ITEMS past the last one.
+    LONG SubKeyAt(int64_t key, DWORD index, RegistrySubKey* subKey);
+    LONG ValueAt(int64_t key, DWORD index, RegistryValue* value);
+    LONG Info(int64_t key, RegistryKeyInfo* info);
+
+    // "ok" when SQLite finds the file sound, else its findings.
+    std::string IntegrityCheck();
+
+private:
+    template <typename Body> LONG Transact(bool write, Body body);
+    LONG Prepare();
+    int Setup();
+    bool Exec(const char* sql);
+    LONG Failure(int rc, bool write);
+    LONG CheckKey(int64_t id);
+    LONG Walk(int64_t parent, const std::vector<std::u16string>& path, int64_t* id);
+    LONG Touch(int64_t key);
+
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace velmora
