@@ -1,0 +1,28 @@
+// Window classes and registered messages.
+#include "AtomTable.h"
+#include "WindowSystem.h"
+
+using velmora::WindowSystem;
+
+ATOM RegisterClass(const WNDCLASS* lpWndClass) {
+    if (!lpWndClass) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    return ws.classes.Register(*lpWndClass);
+}
+
+BOOL UnregisterClass(LPCWSTR lpClassName, HINSTANCE) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    return ws.classes.Unregister(lpClassName);
+}
+
+UINT RegisterWindowMessage(LPCWSTR lpString) {
+    ATOM atom = velmora::AtomTable::Add(lpString);
+    if (!atom)
+        SetLastError(ERROR_INVALID_PARAMETER);
+    return atom;
+}

@@ -1,0 +1,129 @@
+// Window position, size and z-order, and coordinate conversion.
+#include <algorithm>
+
+#include "Activation.h"
+#include "WindowSystem.h"
+
+using velmora::WindowSystem;
+
+namespace {
+
+// Applies the new rectangle and z-order; fills *pos with what changed. False for a bad window.
+bool Reposition(HWND hWnd, HWND after, int x, int y, int cx, int cy, UINT flags, WINDOWPOS* pos,
+                bool* activate) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hWnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    RECT old = window->rect;
+    RECT r = old;
+    if (!(flags & SWP_NOMOVE))
+        OffsetRect(&r, x - r.left, y - r.top);
+    if (!(flags & SWP_NOSIZE)) {
+        r.right = r.left + std::max(cx, 0);
+        r.bottom = r.top + std::max(cy, 0);
+    }
+    bool moved = r.left != old.left || r.top != old.top;
+    bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
+    window->rect = r;
+    bool reordered = false;
+    if (!(flags & SWP_NOZORDER)) {
+        auto& list = ws.ZOrder(*window);
+        auto before = list;
+        DWORD bandBefore = window->exStyle;
+        ws.PlaceInZOrder(*window, after);
+        reordered = before != list || bandBefore != window->exStyle;
+    }
+    if (sized && !(flags & SWP_NOREDRAW)) {
+        window->InvalidateAll(true);
+        ws.WakeThread(window->threadId);
+    }
+    UINT outFlags =
+        flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE) | (reordered ? 0 : SWP_NOZORDER);
+    *pos = WINDOWPOS{hWnd,
+                     after,
+                     static_cast<int>(r.left),
+                     static_cast<int>(r.top),
+                     static_cast<int>(r.right - r.left),
+                     static_cast<int>(r.bottom - r.top),
+                     outFlags};
+    *activate = !(flags & SWP_NOACTIVATE) && !(flags & SWP_HIDEWINDOW) && !window->IsChildStyle() &&
+                !(window->exStyle & WS_EX_NOACTIVATE);
+    return true;
+}
+
+} // namespace
+
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags) {
+    WINDOWPOS pos{};
+    bool activate = false;
+    if (!Reposition(hWnd, hWndInsertAfter, x, y, cx, cy, uFlags, &pos, &activate))
+        return FALSE;
+    if (uFlags & SWP_SHOWWINDOW)
+        ShowWindow(hWnd, SW_SHOWNA);
+    else if (uFlags & SWP_HIDEWINDOW)
+        ShowWindow(hWnd, SW_HIDE);
+    const UINT unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    if ((pos.flags & unchanged) != unchanged || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+        SendMessage(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    if (activate && IsWindowVisible(hWnd))
+        velmora::Activation::Activate(hWnd);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW);
+    return SetWindowPos(hWnd, nullptr, x, y, nWidth, nHeight, flags);
+}
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hWnd);
+    if (!window || !lpRect) {
+        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    POINT origin = ws.ClientOrigin(*window);
+    *lpRect = RECT{origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hWnd);
+    if (!window || !lpRect) {
+        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *lpRect = window->ClientRect();
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hWnd);
+    if (!window || !lpPoint)
+        return FALSE;
+    POINT origin = ws.ClientOrigin(*window);
+    lpPoint->x += origin.x;
+    lpPoint->y += origin.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hWnd);
+    if (!window || !lpPoint)
+        return FALSE;
+    POINT origin = ws.ClientOrigin(*window);
+    lpPoint->x -= origin.x;
+    lpPoint->y -= origin.y;
+    return TRUE;
+}

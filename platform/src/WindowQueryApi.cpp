@@ -1,0 +1,93 @@
+// Finding windows: by class and title, by point, by relation.
+#include "WindowSystem.h"
+#include "winstring.h"
+
+using velmora::Window;
+using velmora::WindowSystem;
+
+namespace {
+
+bool ClassMatches(const Window& window, LPCWSTR cls) {
+    if (!cls)
+        return true;
+    if (!window.cls)
+        return false;
+    if (IS_INTRESOURCE(cls))
+        return window.cls->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(cls));
+    return _wcsicmp(window.cls->name.c_str(), cls) == 0;
+}
+
+bool Contains(const WindowSystem& ws, const Window& window, POINT pt) {
+    POINT origin = ws.ClientOrigin(window);
+    RECT r{origin.x, origin.y, origin.x + window.Width(), origin.y + window.Height()};
+    return PtInRect(&r, pt);
+}
+
+// The deepest visible, enabled child under the point, or the window itself.
+HWND ChildFromPoint(WindowSystem& ws, const Window& window, POINT pt) {
+    for (HWND h : window.children) {
+        auto child = ws.Find(h);
+        if (child && (child->style & WS_VISIBLE) && !(child->style & WS_DISABLED) && Contains(ws, *child, pt))
+            return ChildFromPoint(ws, *child, pt);
+    }
+    return window.hwnd;
+}
+
+} // namespace
+
+HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    for (HWND h : ws.TopLevel()) {
+        auto window = ws.Find(h);
+        if (ClassMatches(*window, lpClassName) &&
+            (!lpWindowName || _wcsicmp(window->text.c_str(), lpWindowName) == 0))
+            return h;
+    }
+    return nullptr;
+}
+
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+    if (!lpEnumFunc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<HWND> windows;
+    {
+        WindowSystem& ws = WindowSystem::Get();
+        std::lock_guard<std::mutex> g(ws.Lock());
+        windows = ws.TopLevel();
+    }
+    for (HWND h : windows)
+        if (IsWindow(h) && !lpEnumFunc(h, lParam))
+            return FALSE;
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT pt) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    for (HWND h : ws.TopLevel()) {
+        auto window = ws.Find(h);
+        if ((window->style & WS_VISIBLE) && Contains(ws, *window, pt))
+            return ChildFromPoint(ws, *window, pt);
+    }
+    return nullptr;
+}
+
+HWND GetParent(HWND hWnd) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hWnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return window->parent;
+}
+
+BOOL IsChild(HWND hWndParent, HWND hWnd) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    return ws.IsDescendant(hWndParent, hWnd);
+}
