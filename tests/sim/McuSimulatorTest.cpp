@@ -100,7 +100,7 @@ TEST_F(McuSimulatorTest, BadFramesAreDroppedAndTheLinkFindsTheNextGoodOne) {
     Ok({"mcu", "send", "F8", "70", "05", "02", "08"}); // bad sum
     Ok({"mcu", "send", "00", "13", "F8", "42"});       // no frame at all
     Ok(badPackage);
-    Ok({"mcu", "send", "F8", "70"}); // the item below arrives in two pieces
+    Ok({"mcu", "send", "F8", "70"}); // the item below arrives in two bursts
     Ok({"mcu", "send", "05", "01", "06"});
     auto notes = m_owner->WaitNotes(2);
     ASSERT_EQ(notes.size(), 2u);
