@@ -12,11 +12,14 @@ struct TableView {
 };
 
 CTxtResourceTable& UnicodeSide() {
+    // Calling it also keeps the generated resources linked into every program that looks them up.
+    EnsureGbkTableResources();
     static CTxtResourceTable table(kGbkUnicodeSideId);
     return table;
 }
 
 CTxtResourceTable& CodeSide() {
+    EnsureGbkTableResources();
     static CTxtResourceTable table(kGbkCodeSideId);
     return table;
 }

@@ -1,11 +1,9 @@
-// The GBK character table the build makes from the host's GBK converter.
+// The GBK character table, registered as the program's "TXT" resources by a source the build makes.
 #pragma once
 
-#include "windows.h"
-
-// Resource ids of the two sides: UTF-16LE with a byte-order mark, and two-byte GBK codes.
+// UTF-16LE with a byte-order mark, one unit per entry; and two-byte GBK codes, lead byte first.
 constexpr int kGbkUnicodeSideId = 200;
 constexpr int kGbkCodeSideId = 201;
 
-// Bytes of one side, or null for another id.
-const BYTE* GbkTableResource(int id, DWORD* size);
+// Registers both resources once; they are there from start-up wherever the table is linked in.
+void EnsureGbkTableResources();

@@ -1,6 +1,6 @@
 #include "TxtResourceTable.h"
 
-#include "GbkTableResources.h"
+#include <utility>
 
 CTxtResourceTable::CTxtResourceTable(int id, Loader loader) : m_id(id), m_loader(std::move(loader)) {}
 
@@ -23,10 +23,14 @@ const BYTE* CTxtResourceTable::Bytes(DWORD* size) {
 }
 
 bool CTxtResourceTable::LoadProgramResource(int id, std::vector<BYTE>* bytes) {
-    DWORD size = 0;
-    const BYTE* data = GbkTableResource(id, &size);
-    if (!data)
+    HRSRC info = FindResource(nullptr, MAKEINTRESOURCE(id), u"TXT");
+    if (!info)
         return false;
-    bytes->assign(data, data + size);
+    HGLOBAL data = LoadResource(nullptr, info);
+    DWORD size = SizeofResource(nullptr, info);
+    const auto* first = static_cast<const BYTE*>(data ? LockResource(data) : nullptr);
+    if (!first || size == 0)
+        return false;
+    bytes->assign(first, first + size);
     return true;
 }

@@ -8,20 +8,39 @@
 #include "GbkTableResources.h"
 #include "TextEncoding.h"
 #include "TxtResourceTable.h"
+#include "windows.h"
+
+namespace {
+
+// The bytes of one of the program's "TXT" resources, as any reader of them finds them.
+std::vector<BYTE> ProgramTxt(int id) {
+    std::vector<BYTE> bytes;
+    if (!CTxtResourceTable::LoadProgramResource(id, &bytes))
+        bytes.clear();
+    return bytes;
+}
+
+} // namespace
+
+TEST(GbkTable, ResourcesArePresentFromStartUp) {
+    // Nothing has looked anything up yet in this process.
+    HRSRC info = FindResource(nullptr, MAKEINTRESOURCE(kGbkCodeSideId), u"TXT");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(SizeofResource(nullptr, info), 2u * kGbkTableEntries);
+}
 
 TEST(GbkTable, ResourcesHaveTheStoredShape) {
-    DWORD unicodeSize = 0, codeSize = 0;
-    const BYTE* unicodeSide = GbkTableResource(kGbkUnicodeSideId, &unicodeSize);
-    const BYTE* codeSide = GbkTableResource(kGbkCodeSideId, &codeSize);
-    ASSERT_NE(unicodeSide, nullptr);
-    ASSERT_NE(codeSide, nullptr);
-    EXPECT_EQ(unicodeSize, 2u + 2u * kGbkTableEntries);
-    EXPECT_EQ(codeSize, 2u * kGbkTableEntries);
+    std::vector<BYTE> unicodeSide = ProgramTxt(kGbkUnicodeSideId);
+    std::vector<BYTE> codeSide = ProgramTxt(kGbkCodeSideId);
+    ASSERT_EQ(unicodeSide.size(), 2u + 2u * kGbkTableEntries);
+    ASSERT_EQ(codeSide.size(), 2u * kGbkTableEntries);
     EXPECT_EQ(unicodeSide[0], 0xFF); // byte-order mark, little-endian
     EXPECT_EQ(unicodeSide[1], 0xFE);
-    DWORD otherSize = 7;
-    EXPECT_EQ(GbkTableResource(202, &otherSize), nullptr);
-    EXPECT_EQ(otherSize, 0u);
+    EXPECT_EQ(unicodeSide[2], 0x4A); // U+554A
+    EXPECT_EQ(unicodeSide[3], 0x55);
+    EXPECT_EQ(codeSide[0], 0xB0); // lead byte first
+    EXPECT_EQ(codeSide[1], 0xA1);
+    EXPECT_TRUE(ProgramTxt(203).empty());
 }
 
 TEST(GbkTable, EntriesPairUpWithoutRepeats) {

@@ -1,0 +1,58 @@
+#include "DisplayBackend.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "HeadlessDisplay.h"
+#include "PointerRouter.h"
+#include "velmora/PlatformConfig.h"
+#include "windebug.h"
+#include "X11Display.h"
+
+namespace velmora {
+namespace {
+
+DisplayBackend* Choose() {
+    const char* name = std::getenv("DISPLAY");
+    if (!Config().headless && name && *name) {
+        X11Display::Sinks sinks;
+        sinks.pointer = [](PointerAction action, int x, int y) { PointerRouter::Route(action, x, y); };
+        sinks.close = PointerRouter::Close;
+        std::unique_ptr<X11Display> x11 = X11Display::Open(name, sinks);
+        if (x11)
+            return x11.release();
+        OutputDebugStringA(
+            ("display: cannot open X display " + std::string(name) + ", running headless\n").c_str());
+    }
+    return new HeadlessDisplay();
+}
+
+} // namespace
+
+void DisplayBackend::PinGlDriver() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* vendor = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (!vendor)
+            return;
+        char origin[4096] = {};
+        if (dlinfo(vendor, RTLD_DI_ORIGIN, origin) == 0) {
+            for (const char* name : {"/dri/swrast_dri.so", "/dri/kms_swrast_dri.so"}) {
+                if (dlopen((std::string(origin) + name).c_str(), RTLD_NOW | RTLD_NODELETE))
+                    break;
+            }
+        }
+        dlclose(vendor);
+    });
+}
+
+DisplayBackend& DisplayBackend::Current() {
+    // Lives as long as the process: EGL may use its connection until the very end.
+    static DisplayBackend* backend = Choose();
+    return *backend;
+}
+
+} // namespace velmora

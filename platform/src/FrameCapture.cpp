@@ -1,0 +1,79 @@
+#include "FrameCapture.h"
+
+#include <cstring>
+
+#include "PngWriter.h"
+
+namespace velmora {
+
+FrameCapture& FrameCapture::Instance() {
+    static FrameCapture capture;
+    return capture;
+}
+
+void FrameCapture::Request(bool wanted) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (wanted)
+        ++requests_;
+    else if (requests_ > 0)
+        --requests_;
+}
+
+bool FrameCapture::Wanted() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return requests_ > 0;
+}
+
+void FrameCapture::Presented(int width, int height, const uint8_t* bottomUpRgba) {
+    std::lock_guard<std::mutex> g(lock_);
+    ++presented_;
+    // A frame shown without read-back makes the kept one stale: it is no longer what the screen shows.
+    haveLast_ = bottomUpRgba && width > 0 && height > 0;
+    if (!haveLast_) {
+        last_ = CapturedFrame();
+        return;
+    }
+    size_t row = static_cast<size_t>(width) * 4;
+    last_.width = width;
+    last_.height = height;
+    last_.rgba.resize(row * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&last_.rgba[row * y], bottomUpRgba + row * (height - 1 - y), row);
+}
+
+bool FrameCapture::Last(CapturedFrame* frame) const {
+    std::lock_guard<std::mutex> g(lock_);
+    if (!haveLast_)
+        return false;
+    *frame = last_;
+    return true;
+}
+
+uint64_t FrameCapture::Count() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return presented_;
+}
+
+void RequestFrameCapture(bool wanted) {
+    FrameCapture::Instance().Request(wanted);
+}
+
+bool GetLastPresentedFrame(CapturedFrame* frame) {
+    return FrameCapture::Instance().Last(frame);
+}
+
+uint64_t PresentedFrameCount() {
+    return FrameCapture::Instance().Count();
+}
+
+bool WriteLastFrameAsPng(const std::string& path, std::string* why) {
+    CapturedFrame frame;
+    if (!FrameCapture::Instance().Last(&frame)) {
+        *why = FrameCapture::Instance().Count() == 0 ? "no frame was presented"
+                                                     : "the last presented frame was not read back";
+        return false;
+    }
+    return PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), why);
+}
+
+} // namespace velmora

@@ -1,0 +1,171 @@
+#include "InputChannel.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "velmora/PlatformConfig.h"
+#include "windebug.h"
+
+namespace velmora {
+namespace {
+
+struct Client {
+    int fd;
+    std::string pending;
+};
+
+bool MakeAddress(const std::string& path, sockaddr_un* addr, std::string* error) {
+    std::memset(addr, 0, sizeof *addr);
+    addr->sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr->sun_path) {
+        *error = "socket path too long: " + path;
+        return false;
+    }
+    std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// True when a live process answers on the socket; a stale file left by a crash does not.
+bool SomeoneServes(const sockaddr_un& addr) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool served = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return served;
+}
+
+void Reply(int fd, const std::string& text) {
+    std::string line = text + "\n";
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = send(fd, line.data() + done, line.size() - done, MSG_NOSIGNAL);
+        if (n <= 0 && errno != EINTR)
+            return;
+        if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+}
+
+// Answers every whole line that has arrived; false when the client is to be dropped.
+bool AnswerLines(const InputChannel& channel, Client* client) {
+    size_t end;
+    while ((end = client->pending.find('\n')) != std::string::npos) {
+        Reply(client->fd, channel.Answer(std::string_view(client->pending).substr(0, end)));
+        client->pending.erase(0, end + 1);
+    }
+    if (client->pending.size() > InputChannel::MaxLine) {
+        Reply(client->fd, "error line too long");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+InputChannel::InputChannel(Handler handler) : handler_(std::move(handler)) {}
+
+InputChannel::~InputChannel() {
+    Stop();
+}
+
+bool InputChannel::Start(const std::string& root, std::string* error) {
+    Stop();
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::path(root) / ".velmora";
+    std::filesystem::create_directories(dir, ec);
+    std::string path = (dir / "shell.sock").string();
+    sockaddr_un addr;
+    if (!MakeAddress(path, &addr, error))
+        return false;
+    if (SomeoneServes(addr)) {
+        *error = "another shell serves " + path;
+        return false;
+    }
+    unlink(path.c_str());
+    listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(listenFd_, 8) != 0 || pipe2(wakeFds_, O_CLOEXEC) != 0) {
+        *error = "cannot serve " + path + ": " + std::strerror(errno);
+        Stop();
+        return false;
+    }
+    path_ = path;
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+void InputChannel::Stop() {
+    if (thread_.joinable()) {
+        if (write(wakeFds_[1], "q", 1) < 0)
+            OutputDebugStringA("input: cannot wake the socket thread\n");
+        thread_.join();
+    }
+    for (int* fd : {&listenFd_, &wakeFds_[0], &wakeFds_[1]}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
+    if (!path_.empty())
+        unlink(path_.c_str());
+    path_.clear();
+}
+
+std::string InputChannel::Answer(std::string_view line) const {
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    PointerCommand command;
+    std::string error;
+    if (!PointerCommand::Parse(line, Config().screenWidth, Config().screenHeight, &command, &error))
+        return "error " + error;
+    error = handler_ ? handler_(command) : "no window system";
+    return error.empty() ? "ok" : "error " + error;
+}
+
+void InputChannel::Serve() {
+    std::vector<Client> clients;
+    for (;;) {
+        std::vector<pollfd> fds = {{wakeFds_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+        for (const Client& c : clients)
+            fds.push_back({c.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[0].revents)
+            break;
+        for (size_t i = clients.size(); i-- > 0;) {
+            if (!fds[i + 2].revents)
+                continue;
+            char buf[512];
+            ssize_t n = recv(clients[i].fd, buf, sizeof buf, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n > 0)
+                clients[i].pending.append(buf, static_cast<size_t>(n));
+            if (n <= 0 || !AnswerLines(*this, &clients[i])) {
+                close(clients[i].fd);
+                clients.erase(clients.begin() + static_cast<long>(i));
+            }
+        }
+        if (fds[1].revents & POLLIN) {
+            int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0)
+                clients.push_back({fd, std::string()});
+        }
+    }
+    for (const Client& c : clients)
+        close(c.fd);
+}
+
+} // namespace velmora

@@ -1,0 +1,87 @@
+#include "Program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "InputChannel.h"
+#include "PointerRouter.h"
+#include "QuitTimer.h"
+#include "SimulatorProcess.h"
+#include "velmora/FrameCapture.h"
+#include "velmora/PlatformConfig.h"
+#include "windebug.h"
+#include "winstring.h"
+#include "winuser.h"
+
+namespace velmora {
+namespace {
+
+void Log(const std::string& line) {
+    OutputDebugStringA((line + "\n").c_str());
+}
+
+const char kUsage[] = "usage: velmoraui [--root DIR] [--headless] [--screen WxH] [--quit-after SECONDS]\n"
+                      "                 [--final-frame FILE.png] [--no-sim] [shell arguments]\n";
+
+bool PrepareRoot(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    if (ec || !std::filesystem::is_directory(root, ec)) {
+        Log("velmoraui: cannot create the data root " + root);
+        return false;
+    }
+    return true;
+}
+
+void StartSimulator(SimulatorProcess* sim, const std::string& root) {
+    std::string why;
+    if (sim->Start(SimulatorProcess::DefaultProgram(), root, Program::SimulatorReadyMs, &why))
+        Log("velmoraui: simulated car ready");
+    else
+        Log("velmoraui: running without the simulated car: " + why);
+}
+
+void WriteFinalFrame(const std::string& path) {
+    std::string why;
+    if (WriteLastFrameAsPng(path, &why))
+        Log("velmoraui: final frame written to " + path);
+    else
+        Log("velmoraui: no final frame written: " + why);
+}
+
+} // namespace
+
+int Program::Run(int argc, char** argv, WinMainProc winMain) {
+    PlatformConfig& config = Config();
+    std::string rest, error;
+    if (!ParseCommandLine(argc, argv, &config, &rest, &error)) {
+        std::fprintf(stderr, "velmoraui: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (!PrepareRoot(config.root))
+        return 1;
+    SimulatorProcess sim;
+    if (config.startSimulator)
+        StartSimulator(&sim, config.root);
+    InputChannel input([](const PointerCommand& c) { return PointerRouter::Route(c.action, c.x, c.y); });
+    if (!input.Start(config.root, &error))
+        Log("velmoraui: no input socket: " + error);
+    if (!config.finalFramePath.empty())
+        RequestFrameCapture(true);
+    QuitTimer quit;
+    if (config.quitAfterSeconds > 0)
+        quit.Arm(config.quitAfterSeconds);
+
+    std::u16string commandLine = Utf8ToUtf16(rest);
+    int code = winMain(GetModuleHandle(nullptr), nullptr, commandLine.data(), SW_SHOW);
+
+    quit.Cancel();
+    if (!config.finalFramePath.empty())
+        WriteFinalFrame(config.finalFramePath);
+    sim.Stop();
+    input.Stop();
+    return code;
+}
+
+} // namespace velmora

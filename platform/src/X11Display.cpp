@@ -1,0 +1,193 @@
+#include "X11Display.h"
+
+#include <poll.h>
+#include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "windebug.h"
+
+namespace velmora {
+
+std::unique_ptr<X11Display> X11Display::Open(const std::string& name, Sinks sinks) {
+    // The GUI thread makes windows while the input thread reads events on the same connection.
+    XInitThreads();
+    _XDisplay* events = XOpenDisplay(name.c_str());
+    if (!events)
+        return nullptr;
+    _XDisplay* egl = XOpenDisplay(name.c_str());
+    if (!egl) {
+        XCloseDisplay(events);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Display>(new X11Display(events, egl, std::move(sinks)));
+}
+
+X11Display::X11Display(_XDisplay* events, _XDisplay* egl, Sinks sinks)
+    : events_(events), egl_(egl), sinks_(std::move(sinks)) {
+    deleteAtom_ = XInternAtom(events_, "WM_DELETE_WINDOW", False);
+    if (pipe(wakeFds_) != 0)
+        wakeFds_[0] = wakeFds_[1] = -1;
+    thread_ = std::thread([this] { RunEvents(); });
+}
+
+X11Display::~X11Display() {
+    if (wakeFds_[1] >= 0 && write(wakeFds_[1], "q", 1) < 0)
+        OutputDebugStringA("display: cannot stop the X input thread\n");
+    if (thread_.joinable())
+        thread_.join();
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        for (auto& [surface, shown] : shown_)
+            XDestroyWindow(events_, shown.xwindow);
+        shown_.clear();
+    }
+    XCloseDisplay(events_);
+    // EGL may still hold the rendering connection when the display was not terminated.
+    if (display_ == EGL_NO_DISPLAY)
+        XCloseDisplay(egl_);
+    for (int fd : wakeFds_) {
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+EGLDisplay X11Display::Display() {
+    if (display_ != EGL_NO_DISPLAY)
+        return display_;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay)
+        display_ = getPlatformDisplay(EGL_PLATFORM_X11_EXT, egl_, nullptr);
+    if (display_ == EGL_NO_DISPLAY)
+        display_ = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(egl_));
+    PinGlDriver();
+    return display_;
+}
+
+unsigned long X11Display::CreateXWindow(EGLDisplay dpy, EGLConfig config, int x, int y, int width,
+                                        int height) {
+    EGLint visualId = 0;
+    if (!eglGetConfigAttrib(dpy, config, EGL_NATIVE_VISUAL_ID, &visualId))
+        return 0;
+    XVisualInfo wanted = {};
+    wanted.visualid = static_cast<VisualID>(visualId);
+    int count = 0;
+    XVisualInfo* visual = XGetVisualInfo(events_, VisualIDMask, &wanted, &count);
+    if (!visual)
+        return 0;
+    Window root = DefaultRootWindow(events_);
+    XSetWindowAttributes attrs = {};
+    attrs.colormap = XCreateColormap(events_, root, visual->visual, AllocNone);
+    attrs.background_pixel = 0;
+    attrs.border_pixel = 0;
+    attrs.event_mask = ButtonPressMask | ButtonReleaseMask | Button1MotionMask;
+    Window win = XCreateWindow(events_, root, x, y, static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 0, visual->depth, InputOutput, visual->visual,
+                               CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
+    XFree(visual);
+    // The unit's screen does not resize: ask the window manager for a fixed size.
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PPosition | PMinSize | PMaxSize;
+    hints->x = x;
+    hints->y = y;
+    hints->min_width = hints->max_width = width;
+    hints->min_height = hints->max_height = height;
+    XSetWMNormalHints(events_, win, hints);
+    XFree(hints);
+    XStoreName(events_, win, "VelmoraUI");
+    Atom protocols[] = {static_cast<Atom>(deleteAtom_)};
+    XSetWMProtocols(events_, win, protocols, 1);
+    XMapWindow(events_, win);
+    XSync(events_, False);
+    return win;
+}
+
+EGLSurface X11Display::CreateSurface(EGLDisplay dpy, EGLConfig config, void* window, int x, int y, int width,
+                                     int height) {
+    unsigned long win = CreateXWindow(dpy, config, x, y, width, height);
+    if (!win) {
+        OutputDebugStringA("display: no X visual for the EGL configuration\n");
+        return EGL_NO_SURFACE;
+    }
+    EGLSurface surface = eglCreateWindowSurface(dpy, config, static_cast<EGLNativeWindowType>(win), nullptr);
+    if (surface == EGL_NO_SURFACE) {
+        XDestroyWindow(events_, win);
+        XFlush(events_);
+        return EGL_NO_SURFACE;
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    shown_[surface] = Shown{win, window, x, y};
+    return surface;
+}
+
+void X11Display::SurfaceDestroyed(EGLSurface surface) {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = shown_.find(surface);
+    if (it == shown_.end())
+        return;
+    XDestroyWindow(events_, it->second.xwindow);
+    XFlush(events_);
+    shown_.erase(it);
+}
+
+unsigned long X11Display::WindowOf(EGLSurface surface) const {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = shown_.find(surface);
+    return it == shown_.end() ? 0 : it->second.xwindow;
+}
+
+void X11Display::RunEvents() {
+    pollfd fds[2] = {{ConnectionNumber(events_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+    for (;;) {
+        while (XPending(events_)) {
+            XEvent event;
+            XNextEvent(events_, &event);
+            HandleEvent(&event);
+        }
+        // Another thread's Xlib call may have queued events already read off the socket: look again soon.
+        if (poll(fds, wakeFds_[0] >= 0 ? 2 : 1, 50) < 0)
+            continue;
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & (POLLERR | POLLHUP))
+            return;
+    }
+}
+
+void X11Display::HandleEvent(const void* xevent) {
+    const XEvent& ev = *static_cast<const XEvent*>(xevent);
+    Shown shown;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        bool found = false;
+        for (auto& [surface, s] : shown_) {
+            if (s.xwindow == ev.xany.window) {
+                shown = s;
+                found = true;
+            }
+        }
+        if (!found)
+            return;
+    }
+    switch (ev.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        if (ev.xbutton.button == Button1 && sinks_.pointer)
+            sinks_.pointer(ev.type == ButtonPress ? PointerAction::Down : PointerAction::Up,
+                           shown.x + ev.xbutton.x, shown.y + ev.xbutton.y);
+        break;
+    case MotionNotify:
+        if ((ev.xmotion.state & Button1Mask) && sinks_.pointer)
+            sinks_.pointer(PointerAction::Move, shown.x + ev.xmotion.x, shown.y + ev.xmotion.y);
+        break;
+    case ClientMessage:
+        if (static_cast<unsigned long>(ev.xclient.data.l[0]) == deleteAtom_ && sinks_.close)
+            sinks_.close(shown.window);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace velmora

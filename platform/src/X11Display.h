@@ -1,0 +1,64 @@
+// The screen as X11 windows: one per window surface, at the window's place and size. Button 1 and
+// the close button of each reach the window system through the sinks.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "DisplayBackend.h"
+#include "PointerAction.h"
+
+struct _XDisplay; // Xlib's Display
+
+namespace velmora {
+
+class X11Display : public DisplayBackend {
+public:
+    struct Sinks {
+        std::function<void(PointerAction action, int screenX, int screenY)> pointer;
+        std::function<void(void* window)> close; // the window behind the X window whose close button was hit
+    };
+
+    // Null when the X server cannot be reached.
+    static std::unique_ptr<X11Display> Open(const std::string& name, Sinks sinks);
+    ~X11Display() override;
+
+    const char* Name() const override { return "x11"; }
+    bool IsWindowed() const override { return true; }
+    EGLDisplay Display() override;
+    EGLint SurfaceBit() const override { return EGL_WINDOW_BIT; }
+    EGLSurface CreateSurface(EGLDisplay dpy, EGLConfig config, void* window, int x, int y, int width,
+                             int height) override;
+    void SurfaceDestroyed(EGLSurface surface) override;
+
+    // The X window behind a surface (0 when none), for tests that drive the server.
+    unsigned long WindowOf(EGLSurface surface) const;
+
+private:
+    struct Shown {
+        unsigned long xwindow = 0;
+        void* window = nullptr;
+        int x = 0;
+        int y = 0;
+    };
+    X11Display(_XDisplay* events, _XDisplay* egl, Sinks sinks);
+    unsigned long CreateXWindow(EGLDisplay dpy, EGLConfig config, int x, int y, int width, int height);
+    void RunEvents();
+    void HandleEvent(const void* xevent);
+
+    _XDisplay* events_; // makes the windows and reads their input
+    _XDisplay* egl_;    // the connection EGL renders through
+    Sinks sinks_;
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    mutable std::mutex lock_;
+    std::map<EGLSurface, Shown> shown_;
+    unsigned long deleteAtom_ = 0;
+    int wakeFds_[2] = {-1, -1};
+    std::thread thread_;
+};
+
+} // namespace velmora

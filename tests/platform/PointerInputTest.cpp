@@ -1,0 +1,142 @@
+// Pointer lines on the input socket reach the window under the point as button messages.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "InputChannel.h"
+#include "PointerRouter.h"
+#include "velmora/PlatformConfig.h"
+#include "windows.h"
+
+using velmora::InputChannel;
+using velmora::PointerAction;
+using velmora::PointerRouter;
+
+namespace {
+
+struct Got {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Got> g_got;
+const UINT kDone = WM_USER + 1;
+
+LRESULT CALLBACK Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
+        message == WM_CLOSE || message == kDone) {
+        g_got.push_back({hwnd, message, wParam, lParam});
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class PointerInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/velmora-ptr-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root = name;
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = Record;
+        wc.lpszClassName = u"PointerInputTest";
+        ASSERT_TRUE(RegisterClass(&wc));
+        // The screen's left half is the top-level window; a child sits inside it at (100, 50).
+        top = CreateWindowEx(0, u"PointerInputTest", u"top", WS_POPUP | WS_VISIBLE, 0, 0, 400, 480, nullptr,
+                             nullptr, nullptr, nullptr);
+        child = CreateWindowEx(0, u"PointerInputTest", u"child", WS_CHILD | WS_VISIBLE, 100, 50, 200, 100,
+                               top, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(top && child);
+    }
+    void TearDown() override {
+        if (fd >= 0)
+            close(fd);
+        channel.Stop();
+        DestroyWindow(top);
+        std::filesystem::remove_all(root);
+    }
+
+    std::string Send(const std::string& line) {
+        std::string text = line + "\n";
+        if (write(fd, text.data(), text.size()) != ssize_t(text.size()))
+            return "write failed";
+        std::string reply;
+        char c;
+        while (read(fd, &c, 1) == 1 && c != '\n')
+            reply.push_back(c);
+        return reply;
+    }
+
+    // Dispatches what was posted before now; posted messages keep their order, so a marker posted last
+    // comes last. Returns what was recorded before the marker.
+    std::vector<Got> Pump() {
+        PostMessage(top, kDone, 0, 0);
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0)) {
+            DispatchMessage(&msg);
+            if (!g_got.empty() && g_got.back().message == kDone)
+                break;
+        }
+        g_got.pop_back();
+        return g_got;
+    }
+
+    void Connect() {
+        std::string error;
+        ASSERT_TRUE(channel.Start(root, &error)) << error;
+        fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, channel.Path().c_str());
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    }
+
+    std::string root;
+    HWND top = nullptr, child = nullptr;
+    InputChannel channel{
+        [](const velmora::PointerCommand& c) { return PointerRouter::Route(c.action, c.x, c.y); }};
+    int fd = -1;
+};
+
+} // namespace
+
+TEST_F(PointerInput, SocketLinesArriveAsButtonMessagesInClientCoordinates) {
+    Connect();
+    EXPECT_EQ(Send("pointer down 10 20"), "ok");
+    EXPECT_EQ(Send("pointer move 150 80"), "ok");
+    EXPECT_EQ(Send("pointer up 299 149"), "ok");
+    ASSERT_EQ(Pump().size(), 3u);
+    EXPECT_EQ(g_got[0].hwnd, top);
+    EXPECT_EQ(g_got[0].message, UINT(WM_LBUTTONDOWN));
+    EXPECT_EQ(g_got[0].wParam, WPARAM(MK_LBUTTON));
+    EXPECT_EQ(g_got[0].lParam, MAKELPARAM(10, 20));
+    EXPECT_EQ(g_got[1].hwnd, child);
+    EXPECT_EQ(g_got[1].message, UINT(WM_MOUSEMOVE));
+    EXPECT_EQ(g_got[1].wParam, WPARAM(MK_LBUTTON));
+    EXPECT_EQ(g_got[1].lParam, MAKELPARAM(50, 30));
+    EXPECT_EQ(g_got[2].hwnd, child);
+    EXPECT_EQ(g_got[2].message, UINT(WM_LBUTTONUP));
+    EXPECT_EQ(g_got[2].wParam, WPARAM(0));
+    EXPECT_EQ(g_got[2].lParam, MAKELPARAM(199, 99));
+}
+
+TEST_F(PointerInput, PointWithoutAWindowIsRefused) {
+    Connect();
+    EXPECT_EQ(Send("pointer down 600 10"), "error no window at that point");
+    EXPECT_EQ(Send("pointer down 800 10"), "error point off the screen");
+    EXPECT_TRUE(Pump().empty());
+}
+
+TEST_F(PointerInput, CloseButtonClosesTheTopLevelWindow) {
+    PointerRouter::Close(child);
+    ASSERT_EQ(Pump().size(), 1u);
+    EXPECT_EQ(g_got[0].hwnd, top);
+    EXPECT_EQ(g_got[0].message, UINT(WM_CLOSE));
+}
