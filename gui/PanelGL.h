@@ -93,8 +93,6 @@ public:
     CCommanderEx* GetCommander() const { return m_pCommander; }
 
 protected:
-    using CControlGL::Initialize;
-
     // The content's reach beyond the screen in each direction (0 for a panel no larger than it).
     int ExtentX() const;
     int ExtentY() const;
