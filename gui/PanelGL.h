@@ -26,27 +26,44 @@ public:
     BOOL BeginRender() override;
 
     // The panel interface; the base behaviour is the default of every panel.
+    // A panel is initialised under a parent panel, never as a control's child: hiding the control's
+    // Initialize is meant.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     virtual BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
                             HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                             int nCmdShow);
+#pragma GCC diagnostic pop
     virtual void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget);
     virtual void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget);
     virtual void OnBack() {}
-    virtual void OnSystemPowerStatePrepare(int iState) { m_iPowerState = iState; }
+    virtual void OnSystemPowerStatePrepare(int iState) {
+        m_iPowerState = iState;
+    }
     virtual void OnSystemPowerStateDone(int) {}
     virtual void OnSRCChanged(int) {}
     virtual void OnCurPanelChanged(PanelId) {}
-    virtual void OnReverseModeChange(BOOL bReverse) { m_bReverse = bReverse; }
+    virtual void OnReverseModeChange(BOOL bReverse) {
+        m_bReverse = bReverse;
+    }
     virtual void OnSpeechStart() {}
     virtual void OnSpeechTerminate() {}
     virtual void OnSRStart() {}
     virtual void OnSRTerminate() {}
     virtual void OnPhoneCallState(int, int) {}
-    virtual void OnParkingBrakeChange(BOOL bParked) { m_bParked = bParked; }
+    virtual void OnParkingBrakeChange(BOOL bParked) {
+        m_bParked = bParked;
+    }
     virtual void OnGestureMsg(WPARAM, LPARAM) {}
-    virtual BOOL OnKey(int, int) { return FALSE; }
-    virtual BOOL IsAvailable() { return m_bAvailable; }
-    virtual BOOL CanShowSmartBar() { return m_bCanShowSmartBar; }
+    virtual BOOL OnKey(int, int) {
+        return FALSE;
+    }
+    virtual BOOL IsAvailable() {
+        return m_bAvailable;
+    }
+    virtual BOOL CanShowSmartBar() {
+        return m_bCanShowSmartBar;
+    }
     virtual void OnDeviceArrivedReady(const WCHAR*) {}
     virtual void OnDeviceRemovedReady(const WCHAR*) {}
     virtual void OnMCUCmd(WPARAM, LPARAM) {}
@@ -55,42 +72,100 @@ public:
     virtual void HandleControlMSG(int, int, int, int) {}
 
     void SetPrevPanel(PanelId id, int iParam);
-    PanelId GetPrevPanel() const { return m_idPrevPanel; }
-    int GetPrevPanelParam() const { return m_iPrevPanelParam; }
-    int GetEnterParam() const { return m_iEnterParam; }
-    void SetEnterParam(int iParam) { m_iEnterParam = iParam; }
-    AnimationId GetEnterAnimation() const { return m_idEnterAnimation; }
-    void SetEnterAnimation(AnimationId id) { m_idEnterAnimation = id; }
-    AnimationId GetQuitAnimation() const { return m_idQuitAnimation; }
-    void SetQuitAnimation(AnimationId id) { m_idQuitAnimation = id; }
-    AnimationId GetLeaveQuitAnimation() const { return m_idLeaveQuitAnimation; }
-    void SetLeaveQuitAnimation(AnimationId id) { m_idLeaveQuitAnimation = id; }
-    AnimationId GetLeaveEnterAnimation() const { return m_idLeaveEnterAnimation; }
-    void SetLeaveEnterAnimation(AnimationId id) { m_idLeaveEnterAnimation = id; }
-    void SetShowStatusBar(BOOL bShow) { m_bShowStatusBar = bShow; }
-    BOOL IsShowStatusBar() const { return m_bShowStatusBar; }
-    void SetFrameInterval(DWORD dwMs) { m_dwFrameInterval = dwMs; }
-    DWORD GetFrameInterval() const { return m_dwFrameInterval; }
-    void SetAvailable(BOOL bAvailable) { m_bAvailable = bAvailable; }
-    void SetCanShowSmartBar(BOOL bCan) { m_bCanShowSmartBar = bCan; }
-    void SetPanelFlag(DWORD dwFlag) { m_dwPanelFlag = dwFlag; }
-    DWORD GetPanelFlag() const { return m_dwPanelFlag; }
-    BOOL IsActive() const { return m_bActive; }
-    BOOL IsParked() const { return m_bParked; }
-    BOOL IsReverse() const { return m_bReverse; }
-    int GetPowerState() const { return m_iPowerState; }
+    PanelId GetPrevPanel() const {
+        return m_idPrevPanel;
+    }
+    int GetPrevPanelParam() const {
+        return m_iPrevPanelParam;
+    }
+    int GetEnterParam() const {
+        return m_iEnterParam;
+    }
+    void SetEnterParam(int iParam) {
+        m_iEnterParam = iParam;
+    }
+    AnimationId GetEnterAnimation() const {
+        return m_idEnterAnimation;
+    }
+    void SetEnterAnimation(AnimationId id) {
+        m_idEnterAnimation = id;
+    }
+    AnimationId GetQuitAnimation() const {
+        return m_idQuitAnimation;
+    }
+    void SetQuitAnimation(AnimationId id) {
+        m_idQuitAnimation = id;
+    }
+    AnimationId GetLeaveQuitAnimation() const {
+        return m_idLeaveQuitAnimation;
+    }
+    void SetLeaveQuitAnimation(AnimationId id) {
+        m_idLeaveQuitAnimation = id;
+    }
+    AnimationId GetLeaveEnterAnimation() const {
+        return m_idLeaveEnterAnimation;
+    }
+    void SetLeaveEnterAnimation(AnimationId id) {
+        m_idLeaveEnterAnimation = id;
+    }
+    void SetShowStatusBar(BOOL bShow) {
+        m_bShowStatusBar = bShow;
+    }
+    BOOL IsShowStatusBar() const {
+        return m_bShowStatusBar;
+    }
+    void SetFrameInterval(DWORD dwMs) {
+        m_dwFrameInterval = dwMs;
+    }
+    DWORD GetFrameInterval() const {
+        return m_dwFrameInterval;
+    }
+    void SetAvailable(BOOL bAvailable) {
+        m_bAvailable = bAvailable;
+    }
+    void SetCanShowSmartBar(BOOL bCan) {
+        m_bCanShowSmartBar = bCan;
+    }
+    void SetPanelFlag(DWORD dwFlag) {
+        m_dwPanelFlag = dwFlag;
+    }
+    DWORD GetPanelFlag() const {
+        return m_dwPanelFlag;
+    }
+    BOOL IsActive() const {
+        return m_bActive;
+    }
+    BOOL IsParked() const {
+        return m_bParked;
+    }
+    BOOL IsReverse() const {
+        return m_bReverse;
+    }
+    int GetPowerState() const {
+        return m_iPowerState;
+    }
     void EnableHorizontalScroll(BOOL bEnable);
     void EnableVerticalScroll(BOOL bEnable);
-    BOOL IsDragging() const { return m_bDraggingH || m_bDraggingV; }
-    BOOL IsFlinging() const { return m_bFlingingH || m_bFlingingV; }
+    BOOL IsDragging() const {
+        return m_bDraggingH || m_bDraggingV;
+    }
+    BOOL IsFlinging() const {
+        return m_bFlingingH || m_bFlingingV;
+    }
     void AddSubPanel(CPanelGL* pPanel);
     void RemoveSubPanel(CPanelGL* pPanel);
     CPanelGL* FindSubPanel(PanelId id) const;
-    CPanelGL* GetParentPanel() const { return m_pParentPanel; }
+    CPanelGL* GetParentPanel() const {
+        return m_pParentPanel;
+    }
     void SetStatusBar(CStatusBarEx* pStatusBar);
-    CStatusBarEx* GetStatusBar() const { return m_pStatusBar; }
+    CStatusBarEx* GetStatusBar() const {
+        return m_pStatusBar;
+    }
     void SetCommander(CCommanderEx* pCommander);
-    CCommanderEx* GetCommander() const { return m_pCommander; }
+    CCommanderEx* GetCommander() const {
+        return m_pCommander;
+    }
 
 protected:
     // The content's reach beyond the screen in each direction (0 for a panel no larger than it).
