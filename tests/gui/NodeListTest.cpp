@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct Case {
     std::vector<int> items;
     int cursor; // item, -1 for none
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NodeListOps : public ::testing::TestWithParam<Case> {};
 
