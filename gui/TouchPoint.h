@@ -2,6 +2,6 @@
 #pragma once
 
 struct TouchPoint {
-    int x;
-    int y;
+    int x = 0;
+    int y = 0;
 };
