@@ -1,0 +1,165 @@
+// The settings record: one member per registry value under HKEY_CURRENT_USER "Software\QUILLONUI\",
+// named like the value, in the order the store reads and writes them.
+#pragma once
+
+#include "WideString.h"
+#include "windows.h"
+
+struct AppConfigData {
+    // Every member starts at its missing value; all strings start empty ({null, 0}).
+    AppConfigData() = default;
+    AppConfigData(const AppConfigData&) = default;
+    AppConfigData& operator=(const AppConfigData&) = default;
+    ~AppConfigData() = default;
+
+    DWORD idLanguage = 0;
+    DWORD idFont = 0;
+    DWORD idTimeMode = 0;
+    DWORD idCurSRC = 0;
+    // Run-time state, neither loaded nor saved.
+    DWORD idCurPanel = 0;
+    DWORD idPreSRC = 0;
+    DWORD idPrePanel = 0;
+    // Stored again from here on.
+    DWORD idCarPlayLastUI = 0;
+    DWORD idCarPlayLastSRC = 0;
+    DWORD idCurSRCPara = 0;
+    CWideString strLogoName;
+    CWideString strLogoName2;
+    CWideString strTexBackgroundName;
+    CWideString strTexBackgroundNightName;
+    CWideString strNaviPath;
+    CWideString strOwnerName;
+    CWideString strSkinFileName;
+    // Stored as REG_DWORD thousandths.
+    float fBackLuminance = 0.0f;
+    float fUITransparency = 0.0f;
+    BOOL bShowWallpaper = 0;
+    CWideString strCurMediaDevice;
+    CWideString strCurMediaFile;
+    int iCurMediaPos = 0;
+    int iMediaType = 0;
+    DWORD idMediaCategory = 1;
+    DWORD idMediaPlayMode = 0;
+    DWORD idMediaLibraryType = 0;
+    CWideString strAudioFileSD1;
+    int iAudioPosSD1 = 0;
+    CWideString strAudioFileSD2;
+    int iAudioPosSD2 = 0;
+    CWideString strAudioFileUSB1;
+    int iAudioPosUSB1 = 0;
+    CWideString strAudioFileUSB2;
+    int iAudioPosUSB2 = 0;
+    CWideString strAudioFileResident;
+    int iAudioPosResident = 0;
+    CWideString strVideoFileSD1;
+    int iVideoPosSD1 = 0;
+    CWideString strVideoFileSD2;
+    int iVideoPosSD2 = 0;
+    CWideString strVideoFileUSB1;
+    int iVideoPosUSB1 = 0;
+    CWideString strVideoFileUSB2;
+    int iVideoPosUSB2 = 0;
+    CWideString strVideoFileResident;
+    int iVideoPosResident = 0;
+    int iVideoContrast = 0;
+    int iVideoBrightness = 0;
+    int iVideoHUE = 0;
+    int iVideoSaturation = 0;
+    BOOL b3GAutoDial = 0;
+    int iScreenSaverTimeOut = 0;
+    BOOL bBluetoothPowerOn = 0;
+    BOOL bBluetoothAutoConnect = 0;
+    BOOL bContactAutoDownload = 0;
+    BOOL bCallAutoAnswer = 0;
+    BOOL bIncomingRing = 0;
+    BOOL bVcardFirstNameFirst = 0;
+    DWORD idNaviSpeechConfig = 0;
+    // The four byte arrays are stored as REG_BINARY exactly as they lie in memory.
+    DWORD dwKeyVolt[4] = {};
+    BYTE idUIList[32] = {3, 6, 2, 9, 8, 4, 23};
+    BOOL bDiskOSDFlag = 0;
+    DWORD dwDiskVideoShapeConfig = 0;
+    DWORD dwDiskTVSystemConfig = 0;
+    DWORD dwDiskRegion = 0;
+    BOOL bAAPAutoLaunch = 1;
+    BOOL bHasCanBus = 0;
+    DWORD dwECONLevel = 0;
+    BOOL bTimeAutoAdjust = 0;
+    BOOL bDSTAutoAdjust = 0;
+    DWORD dwBacklight = 0;
+    DWORD dwIdleScreen = 0;
+    DWORD dwVolumeAdjustRate = 0;
+    DWORD dwVolMedia = 0;
+    DWORD dwVolGPS = 0;
+    DWORD dwVolBluetooth = 0;
+    DWORD dwCameraType = 0;
+    int iRearStandard = 0;
+    int iDTVStandard = 0;
+    int iDVDStandard = 0;
+    BOOL bMCUSoftwareUpdateFlag = 0;
+    BOOL bAutoStartNavi = 0;
+    DWORD dwSoftwareUpdateFlag = 0;
+    BOOL bKeyBeep = 0;
+    BOOL bRearVolControl = 0;
+    int iLEDRedDefault = 0;
+    int iLEDGreenDefault = 0;
+    int iLEDBlueDefault = 0;
+    int iLEDBrightnessDefault = 0;
+    int iLCDGammaDefault = 0;
+    int iLEDRedCurrent = 0;
+    int iLEDGreenCurrent = 0;
+    int iLEDBlueCurrent = 0;
+    int iLEDBrightnessCurrent = 0;
+    int iLCDGammaCurrent = 0;
+    int iLCDGammaNightCurrent = 0;
+    int iLEDDayHUE = 0;
+    int iLEDNightHUE = 0;
+    BOOL bBlurEffect = 0;
+    BOOL bLedAnimEffect = 0;
+    DWORD dwAndroidLinkType = 0;
+    DWORD dwDriveType = 0;
+    int iTimeZone = 0;
+    DWORD dwCurFreq = 0;
+    DWORD idRadioRegion = 0;
+    DWORD dwStopLevelAF = 0;
+    BOOL bRadioRDS = 0;
+    BOOL bRadioAF = 0;
+    BOOL bRadioTA = 0;
+    BOOL bDABEnable = 0;
+    BOOL bDABAntPowerOn = 0;
+    BOOL bDABServiceLink = 0;
+    BOOL bDABLBAND = 0;
+    BOOL bDABTA = 0;
+    BOOL bActiveFactory = 0;
+    BOOL bSnapshotEnable = 0;
+    int iSubWooferFreqCurrent = 0;
+    int iPowerStatusBeforeACCOff = 0;
+    BOOL bNightModeActivate = 0;
+    int iLCDNightModeBrightness = 0;
+    int iLCDDayModeBrightness = 0;
+    int iLEDNightModeBrightness = 0;
+    int iLEDDayModeBrightness = 0;
+    BOOL bEQSwitch = 0;
+    int iEQType = 0;
+    BOOL bDCPControl = 0;
+    DWORD dwRearViewDelay = 0;
+    DWORD dwPowerOffDelay = 0;
+    int iAudioEQLow = 0;
+    int iAudioEQMid = 0;
+    int iAudioEQTreb = 0;
+    BYTE iEQCenterFreq[3] = {3, 2, 1};
+    BYTE iGEQ[10] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+    CWideString strNaviUpdatePath;
+    int iAudioBalance = 0;
+    int iAudioFader = 0;
+    int iSubWooferVal = 0;
+    BOOL bDisableInternalAMP = 0;
+    // The value name is spelled this way.
+    BOOL bAudioLondness = 0;
+    int iHPFFre = 0;
+    int iHPFSlope = 0;
+    int iHPFPhase = 0;
+    int iLPFFre = 0;
+    int iTIMEdelay = 0;
+};
