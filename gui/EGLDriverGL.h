@@ -1,0 +1,40 @@
+// The render driver with EGL: the display, context and window surface on the UI window, the buffer
+// swap and the screen capture. The GUI controller derives from it and fills in the pure operations.
+#pragma once
+
+#include "RenderDriverGL.h"
+#include "windows.h"
+
+class CEGLDriverGL : public CRenderDriverGL {
+public:
+    CEGLDriverGL();
+    // Releases EGL after the render thread has stopped.
+    ~CEGLDriverGL() override;
+    // The render thread, then EGL on the window, then InitGLState and PostInitGLState. FALSE when
+    // either the thread or EGL could not be set up (EGL's failure is logged by its step).
+    BOOL Start(HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow,
+               int nPriority) override;
+    // The fixed GL state, once EGL is current.
+    virtual BOOL InitGLState() = 0;
+    // A second set-up hook after InitGLState.
+    virtual void PostInitGLState() = 0;
+
+    // Presents the frame drawn on the GUI thread.
+    BOOL SwapBuffers();
+    // Writes the screen as shown by the last presented frame to a 16-bit RGB565 bitmap file.
+    BOOL CaptureScreenToFile(const WCHAR* pszPath);
+
+protected:
+    EGLSurface m_eglSurface = EGL_NO_SURFACE;
+    EGLContext m_eglContext = EGL_NO_CONTEXT;
+    EGLDisplay m_eglDisplay = EGL_NO_DISPLAY;
+
+private:
+    BOOL SetUpEgl(HWND hWnd);
+    BOOL ChooseConfig(EGLConfig* pConfig);
+    BOOL CreateContextAndSurface(EGLConfig config, HWND hWnd);
+    void ReleaseEgl();
+
+    // The screen capture reads presented frames back; kept on while EGL is up.
+    bool m_bFrameCaptureRequested = false;
+};
