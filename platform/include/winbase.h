@@ -224,3 +224,10 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
                      DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap);
 BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);
 BOOL FlushViewOfFile(LPCVOID lpBaseAddress, SIZE_T dwNumberOfBytesToFlush);
+
+// ---- OEM adaptation layer ----------------------------------------------------------------------
+
+// Controls of the OEM layer. 0x01012158 answers the unit's 16-byte identity (from the host's
+// machine id); other codes fail with ERROR_NOT_SUPPORTED.
+BOOL KernelIoControl(DWORD dwIoControlCode, LPVOID lpInBuf, DWORD nInBufSize, LPVOID lpOutBuf,
+                     DWORD nOutBufSize, LPDWORD lpBytesReturned);

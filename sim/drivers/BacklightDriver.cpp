@@ -1,0 +1,52 @@
+#include "sim/drivers/BacklightDriver.h"
+
+#include <cstring>
+
+namespace velmora::sim {
+
+DWORD BacklightDriver::Open(DWORD, DWORD) {
+    std::lock_guard<std::mutex> g(m_lock);
+    return static_cast<DWORD>(++m_opens);
+}
+
+BOOL BacklightDriver::Close(DWORD) {
+    return TRUE;
+}
+
+BOOL BacklightDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*, DWORD, DWORD* returned) {
+    *returned = 0;
+    if (code != kSetLevel) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    if (!in || inSize != sizeof(DWORD)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> g(m_lock);
+    if (m_failSets) {
+        SetLastError(ERROR_NOT_READY);
+        return FALSE;
+    }
+    DWORD level = 0;
+    std::memcpy(&level, in, sizeof(level));
+    m_levels.push_back(level);
+    return TRUE;
+}
+
+void BacklightDriver::FailSets(bool fail) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_failSets = fail;
+}
+
+std::vector<DWORD> BacklightDriver::Levels() const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_levels;
+}
+
+int BacklightDriver::Opens() const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_opens;
+}
+
+} // namespace velmora::sim

@@ -1,0 +1,20 @@
+// The simulated stream drivers of the unit, registered with the device manager at start-up.
+#pragma once
+
+#include <memory>
+
+#include "sim/drivers/BacklightDriver.h"
+#include "sim/drivers/OemSectorDriver.h"
+
+namespace velmora::sim {
+
+struct DeviceDrivers {
+    std::shared_ptr<OemSectorDriver> oemSector; // "OPD1:"
+    std::shared_ptr<BacklightDriver> backlight; // "bkl1:"
+};
+
+// Registers the drivers once; later calls return the same ones. The OEM sector lives under the
+// data root in force at each request.
+const DeviceDrivers& RegisterDeviceDrivers();
+
+} // namespace velmora::sim
