@@ -391,8 +391,11 @@ std::string RegistryStore::IntegrityCheck() {
     SqliteStatement s(m_db, "PRAGMA integrity_check");
     std::string out;
     int rc;
-    while ((rc = s.Step()) == SQLITE_ROW)
-        out += (out.empty() ? "" : "\n") + s.Text(0);
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        if (!out.empty())
+            out += '\n';
+        out += s.Text(0);
+    }
     return rc == SQLITE_DONE ? out : std::string(sqlite3_errstr(rc));
 }
 

@@ -24,6 +24,13 @@ int SimCli::Usage(std::ostream& err) {
            "  mcu send HEX...            bytes from the MCU to the shell\n"
            "  mcu received               the bytes the shell sent the MCU, one burst a line\n"
            "  mcu clear                  forget them\n"
+           "  mcu frames [clear]         the frames the shell sent, decoded\n"
+           "  mcu set ITEM VALUE         set a state item (0..255, decimal or 0x..)\n"
+           "  mcu get ITEM               read a state item\n"
+           "  mcu state                  send the full state package\n"
+           "  mcu item ITEM [VALUE]      send one item (setting it first)\n"
+           "  mcu key CODE [down|up]     send a key press, or only its down or up\n"
+           "  mcu can HEX...             send a CAN-box message\n"
            "  quit                       stop the simulator\n"
            "  touch down|move|up|tap X Y a pointer event for the shell\n";
     return 2;

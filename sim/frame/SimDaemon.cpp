@@ -12,6 +12,7 @@
 #include "sim/frame/McuCommands.h"
 #include "sim/frame/SilentProtocol.h"
 #include "sim/frame/SimPaths.h"
+#include "sim/mcu/McuStateCommands.h"
 #include "velmora/Clock.h"
 
 namespace velmora::sim {
@@ -33,6 +34,7 @@ void SimDaemon::AddCommands() {
         return CommandReply::Ok();
     });
     McuCommands::Register(m_commands, m_mcu);
+    McuStateCommands::Plug(m_commands, m_mcu);
 }
 
 CommandReply SimDaemon::Status() const {

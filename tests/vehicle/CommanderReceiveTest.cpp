@@ -16,7 +16,7 @@ Bytes StateWithVolume(BYTE volume) {
     return mcu_test::FullState(items);
 }
 
-void WriteInPieces(velmora::sim::PtyPeer& peer, const Bytes& all, std::initializer_list<size_t> cuts) {
+void WriteInChunks(velmora::sim::PtyPeer& peer, const Bytes& all, std::initializer_list<size_t> cuts) {
     size_t from = 0;
     for (size_t cut : cuts) {
         ASSERT_TRUE(peer.Write(Bytes(all.begin() + from, all.begin() + cut)));
@@ -44,7 +44,7 @@ TEST_F(CommanderPtyTest, SplitFramesAmongGarbageAndBadSumsReachTheWindow) {
         mcu_test::UpdateAck(0x41),
     });
     // Cuts inside the item, inside the full package and inside the CAN frame.
-    WriteInPieces(m_peer, stream, {7, 40, 150, 230, stream.size() - 6});
+    WriteInChunks(m_peer, stream, {7, 40, 150, 230, stream.size() - 6});
 
     auto notes = m_owner->WaitNotes(4);
     ASSERT_EQ(notes.size(), 4u);
@@ -101,6 +101,9 @@ TEST_F(CommanderPtyTest, MoreThanOneReadBufferArrivesWhole) {
     ASSERT_EQ(notes.size(), static_cast<size_t>(kPackages));
     for (int i = 0; i < kPackages; ++i)
         EXPECT_EQ(notes[i].item, i);
+    // The observer runs after OnReceive, so the last burst may still be on its way to it.
+    for (int i = 0; i < 2000 && seen.bytes < static_cast<int>(all.size()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(seen.bytes, static_cast<int>(all.size()));
     EXPECT_LE(seen.largest, CCommander::kReadBufferSize);
 }

@@ -96,3 +96,13 @@ TEST_F(CommanderPtyTest, WritesFromManyThreadsGoOutWhole) {
         EXPECT_EQ(wire[at + 4], static_cast<BYTE>(wire[at + 2] + wire[at + 3]));
     }
 }
+
+TEST_F(CommanderPtyTest, PortThatCannotBeConfiguredIsClosedAgain) {
+    AttachPeer();
+    CCommanderEx link;
+    EXPECT_FALSE(link.Open(nullptr, nullptr, kPort, 12345, nullptr, 248));
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(Logged("Error: Unable to configure the serial port\r\n")) << Log();
+    // Not left open behind the link's back: the port opens again at once.
+    EXPECT_TRUE(link.Open(nullptr, nullptr, kPort, CBR_115200, nullptr, 248));
+}

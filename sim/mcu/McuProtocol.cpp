@@ -1,0 +1,30 @@
+#include "sim/mcu/McuProtocol.h"
+
+#include "sim/mcu/McuWire.h"
+
+namespace velmora::sim {
+
+std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> answer;
+    for (McuShellFrame& frame : m_decoder.Feed(data, size)) {
+        // Only a good handshake asks for the state; a damaged one is ignored, as the MCU does.
+        if (frame.kind == McuShellFrame::Kind::Handshake && frame.sumOk && frame.value == 0x01) {
+            const auto package = StatePackage();
+            answer.insert(answer.end(), package.begin(), package.end());
+        }
+        Record(std::move(frame));
+    }
+    return answer;
+}
+
+std::vector<uint8_t> McuProtocol::StatePackage() const {
+    return McuWire::FullState(m_items.data());
+}
+
+void McuProtocol::Record(McuShellFrame frame) {
+    m_frames.push_back(std::move(frame));
+    if (m_frames.size() > kMaxFrames)
+        m_frames.pop_front();
+}
+
+} // namespace velmora::sim

@@ -1,0 +1,36 @@
+// The simulated MCU on its serial port: keeps the 256 state items, answers the shell's handshake
+// with the full state package, and records every frame the shell sends it, decoded.
+#pragma once
+
+#include <array>
+#include <deque>
+
+#include "sim/frame/PortProtocol.h"
+#include "sim/mcu/McuShellDecoder.h"
+
+namespace velmora::sim {
+
+class McuProtocol : public PortProtocol {
+public:
+    static constexpr size_t kMaxFrames = 10000; // the newest are kept
+
+    std::string Name() const override { return "mcu"; }
+    std::vector<uint8_t> OnBytes(const uint8_t* data, size_t size) override;
+
+    uint8_t Get(uint8_t id) const { return m_items[id]; }
+    void Set(uint8_t id, uint8_t value) { m_items[id] = value; }
+    // The full state package of the items as they are now.
+    std::vector<uint8_t> StatePackage() const;
+
+    const std::deque<McuShellFrame>& Frames() const { return m_frames; }
+    void ClearFrames() { m_frames.clear(); }
+
+private:
+    void Record(McuShellFrame frame);
+
+    std::array<uint8_t, 256> m_items{};
+    McuShellDecoder m_decoder;
+    std::deque<McuShellFrame> m_frames;
+};
+
+} // namespace velmora::sim

@@ -1,0 +1,146 @@
+#include "sim/mcu/McuStateCommands.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "sim/frame/HexBytes.h"
+#include "sim/mcu/McuWire.h"
+
+namespace velmora::sim {
+namespace {
+
+using Args = std::vector<std::string>;
+
+CommandReply SendFrames(PortEnd& port, const std::vector<std::vector<uint8_t>>& frames) {
+    std::vector<uint8_t> all;
+    for (const auto& f : frames)
+        all.insert(all.end(), f.begin(), f.end());
+    std::string error;
+    if (!port.Send(all, &error))
+        return CommandReply::Error(error);
+    return CommandReply::Ok();
+}
+
+CommandReply Set(McuProtocol& mcu, const Args& args) {
+    uint8_t id = 0, value = 0;
+    std::string error;
+    if (args.size() != 2)
+        return CommandReply::Error("usage: mcu set ITEM VALUE");
+    if (!McuStateCommands::ParseByte(args[0], &id, &error) ||
+        !McuStateCommands::ParseByte(args[1], &value, &error))
+        return CommandReply::Error(error);
+    mcu.Set(id, value);
+    return CommandReply::Ok();
+}
+
+CommandReply Get(McuProtocol& mcu, const Args& args) {
+    uint8_t id = 0;
+    std::string error;
+    if (args.size() != 1)
+        return CommandReply::Error("usage: mcu get ITEM");
+    if (!McuStateCommands::ParseByte(args[0], &id, &error))
+        return CommandReply::Error(error);
+    return CommandReply::Ok({std::to_string(mcu.Get(id))});
+}
+
+CommandReply Item(PortEnd& port, McuProtocol& mcu, const Args& args) {
+    uint8_t id = 0, value = 0;
+    std::string error;
+    if (args.empty() || args.size() > 2)
+        return CommandReply::Error("usage: mcu item ITEM [VALUE]");
+    if (!McuStateCommands::ParseByte(args[0], &id, &error))
+        return CommandReply::Error(error);
+    if (McuWire::IsLongItem(id))
+        return CommandReply::Error("item " + args[0] + " has a frame of its own: use mcu send");
+    if (args.size() == 2) {
+        if (!McuStateCommands::ParseByte(args[1], &value, &error))
+            return CommandReply::Error(error);
+        mcu.Set(id, value);
+    }
+    return SendFrames(port, {McuWire::Item(id, mcu.Get(id))});
+}
+
+// A press is the key's code and then the released code, as the MCU reports a short press.
+CommandReply Key(PortEnd& port, McuProtocol& mcu, const Args& args) {
+    uint8_t code = 0;
+    std::string error;
+    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "down" && args[1] != "up"))
+        return CommandReply::Error("usage: mcu key CODE [down|up]");
+    if (!McuStateCommands::ParseByte(args[0], &code, &error))
+        return CommandReply::Error(error);
+    if (code == McuWire::kKeyReleased)
+        return CommandReply::Error("key code 50 means released");
+    const std::string how = args.size() == 2 ? args[1] : "press";
+    std::vector<std::vector<uint8_t>> frames;
+    if (how != "up")
+        frames.push_back(McuWire::Item(McuWire::kKeyItem, code));
+    if (how != "down")
+        frames.push_back(McuWire::Item(McuWire::kKeyItem, McuWire::kKeyReleased));
+    mcu.Set(McuWire::kKeyItem, how == "down" ? code : McuWire::kKeyReleased);
+    return SendFrames(port, frames);
+}
+
+CommandReply Can(PortEnd& port, const Args& args) {
+    std::vector<uint8_t> payload;
+    std::string error;
+    if (args.empty())
+        return CommandReply::Error("usage: mcu can HEX...");
+    if (!HexBytes::Parse(args, &payload, &error))
+        return CommandReply::Error(error);
+    if (payload.empty() || payload.size() > 255)
+        return CommandReply::Error("a CAN message is 1 to 255 bytes");
+    return SendFrames(port, {McuWire::Payload(McuWire::kCanBus, payload)});
+}
+
+CommandReply Frames(McuProtocol& mcu, const Args& args) {
+    if (args.size() == 1 && args[0] == "clear") {
+        mcu.ClearFrames();
+        return CommandReply::Ok();
+    }
+    if (!args.empty())
+        return CommandReply::Error("usage: mcu frames [clear]");
+    std::vector<std::string> lines;
+    for (const McuShellFrame& f : mcu.Frames())
+        lines.push_back(f.Describe());
+    return CommandReply::Ok(std::move(lines));
+}
+
+} // namespace
+
+bool McuStateCommands::ParseByte(const std::string& word, uint8_t* value, std::string* error) {
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    const std::string digits = hex ? word.substr(2) : word;
+    char* end = nullptr;
+    const long v = digits.empty() || digits[0] == '-' || digits[0] == '+'
+                       ? -1
+                       : std::strtol(digits.c_str(), &end, hex ? 16 : 10);
+    if (v < 0 || v > 255 || !end || *end) {
+        *error = "not a number 0..255: " + word;
+        return false;
+    }
+    *value = static_cast<uint8_t>(v);
+    return true;
+}
+
+void McuStateCommands::Plug(CommandTable& table, PortEnd& port) {
+    auto protocol = std::make_unique<McuProtocol>();
+    McuProtocol& mcu = *protocol;
+    port.SetProtocol(std::move(protocol));
+    Register(table, port, mcu);
+}
+
+void McuStateCommands::Register(CommandTable& table, PortEnd& port, McuProtocol& mcu) {
+    table.Add("mcu set", [&mcu](const Args& a) { return Set(mcu, a); });
+    table.Add("mcu get", [&mcu](const Args& a) { return Get(mcu, a); });
+    table.Add("mcu state", [&port, &mcu](const Args& a) {
+        if (!a.empty())
+            return CommandReply::Error("usage: mcu state");
+        return SendFrames(port, {mcu.StatePackage()});
+    });
+    table.Add("mcu item", [&port, &mcu](const Args& a) { return Item(port, mcu, a); });
+    table.Add("mcu key", [&port, &mcu](const Args& a) { return Key(port, mcu, a); });
+    table.Add("mcu can", [&port](const Args& a) { return Can(port, a); });
+    table.Add("mcu frames", [&mcu](const Args& a) { return Frames(mcu, a); });
+}
+
+} // namespace velmora::sim
