@@ -1,140 +1,175 @@
-// Start-up of the shell for now: the screen-sized UI window with EGL on it, one plain frame per paint.
-#include <GLES/gl.h>
+// The program's entry: start-up, the message loop and the orderly end.
+#include "WinMain.h"
 
-#include "windows.h"
+#include <new>
+
+#include "EventWatch.h"
+#include "GUI_Quillon.h"
+#include "MainWndProc.h"
+#include "ScreenMetrics.h"
+#include "StringTable.h"
+#include "UIWndProc.h"
+
+CGUI_Quillon* g_pGUI = nullptr;
+HWND g_hMainWnd = nullptr;
+HWND g_hUIWnd = nullptr;
+HINSTANCE g_hInstance = nullptr;
+LPVOID g_pTouchShareMem = nullptr;
+HINSTANCE g_hPrevInstance = nullptr;
+LPWSTR g_lpCmdLine = nullptr;
+int g_nCmdShow = 0;
 
 namespace {
 
-const WCHAR kUiClass[] = u"MAIN_UI_WINDOW";
+const WCHAR kUIWindowClass[] = u"MAIN_UI_WINDOW";
+constexpr int kLoadStringChars = 100;
 
-struct Egl {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE;
-};
+HANDLE s_hTouchShareMapping = nullptr;
 
-Egl g_egl;
+// The program's resources are in place before WinMain runs, as a module's resource section is.
+struct StringTableRegistration {
+    StringTableRegistration() { RegisterStringTable(); }
+} s_stringTableRegistration;
 
-bool Fail(const WCHAR* line) {
-    OutputDebugString(line);
-    return false;
-}
-
-bool SetUpEgl(HWND hWnd) {
-    g_egl.display = eglGetDisplay(GetDC(hWnd));
-    if (g_egl.display == EGL_NO_DISPLAY || eglGetError() != EGL_SUCCESS)
-        return Fail(u"ERROR: failed on eglGetDisplay\n");
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(g_egl.display, &major, &minor))
-        return Fail(u"ERROR: failed on eglInitialize\n");
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint attribs[] = {
-        EGL_BUFFER_SIZE, 32, EGL_RED_SIZE,     8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE,      8, EGL_ALPHA_SIZE, 8,
-        EGL_DEPTH_SIZE,  0,  EGL_STENCIL_SIZE, 0, EGL_SAMPLES,    0, EGL_SAMPLE_BUFFERS, 0, EGL_NONE};
-    EGLint count = 0;
-    eglChooseConfig(g_egl.display, attribs, nullptr, 0, &count);
-    if (eglGetError() != EGL_SUCCESS || count < 1)
-        return Fail(u"ERROR: failed on eglGetConfigs\n");
-    EGLConfig* configs = new EGLConfig[count];
-    eglChooseConfig(g_egl.display, attribs, configs, count, &count);
-    if (eglGetError() != EGL_SUCCESS) {
-        delete[] configs;
-        return Fail(u"ERROR: failed on eglChooseConfig\n");
-    }
-    NKDbgPrintfW(u"eglChooseConfig numConfigs:%d\n", count);
-    EGLConfig config = configs[0];
-    delete[] configs;
-    g_egl.context = eglCreateContext(g_egl.display, config, EGL_NO_CONTEXT, nullptr);
-    if (eglGetError() != EGL_SUCCESS)
-        return Fail(u"ERROR: failed in eglCreateContext\n");
-    g_egl.surface = eglCreateWindowSurface(g_egl.display, config, hWnd, nullptr);
-    if (eglGetError() != EGL_SUCCESS) {
-        eglDestroyContext(g_egl.display, g_egl.context);
-        g_egl.context = EGL_NO_CONTEXT;
-        return Fail(u"ERROR: failed in eglCreateSurface\n");
-    }
-    eglMakeCurrent(g_egl.display, g_egl.surface, g_egl.surface, g_egl.context);
-    EGLint error = eglGetError();
-    if (error != EGL_SUCCESS) {
-        NKDbgPrintfW(u"ERROR: failed in eglMakeCurrent,%x\n", error);
-        return false;
-    }
-    NKDbgPrintfW(u"GL %S, EGL %S\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                 eglQueryString(g_egl.display, EGL_VERSION));
-    return true;
-}
-
-void TearDownEgl() {
-    if (g_egl.display == EGL_NO_DISPLAY)
-        return;
-    eglMakeCurrent(g_egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (g_egl.context != EGL_NO_CONTEXT)
-        eglDestroyContext(g_egl.display, g_egl.context);
-    if (g_egl.surface != EGL_NO_SURFACE)
-        eglDestroySurface(g_egl.display, g_egl.surface);
-    eglTerminate(g_egl.display);
-    eglReleaseThread();
-    g_egl = Egl();
-}
-
-void Paint(HWND hWnd) {
-    PAINTSTRUCT ps;
-    BeginPaint(hWnd, &ps);
-    if (g_egl.surface != EGL_NO_SURFACE) {
-        glClearColor(0.0f, 0.2f, 0.4f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glFlush();
-        eglSwapBuffers(g_egl.display, g_egl.surface);
-    }
-    EndPaint(hWnd, &ps);
-}
-
-LRESULT CALLBACK UiWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_PAINT:
-        Paint(hWnd);
+BOOL MapTouchShareMem() {
+    SetLastError(0);
+    s_hTouchShareMapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0,
+                                             kTouchShareMemSize, u"TOUCH_SHARE_MEM_NAME");
+    if (!s_hTouchShareMapping) {
+        NKDbgPrintfW(u"CreateFileMapping[TOUCH_SHARE_MEM_NAME] failed Err:%d.\r\n", GetLastError());
         return 0;
-    case WM_LBUTTONDOWN:
-        NKDbgPrintfW(u"touch down %d,%d\n", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(hWnd, msg, wParam, lParam);
     }
+    SetLastError(0);
+    g_pTouchShareMem = MapViewOfFile(s_hTouchShareMapping, FILE_MAP_ALL_ACCESS, 0, 0, kTouchShareMemSize);
+    if (!g_pTouchShareMem) {
+        NKDbgPrintfW(u"MapViewOfFile failed Err:%d.\r\n", GetLastError());
+        return 0;
+    }
+    return 1;
 }
 
-} // namespace
+void UnmapTouchShareMem() {
+    if (g_pTouchShareMem)
+        UnmapViewOfFile(g_pTouchShareMem);
+    g_pTouchShareMem = nullptr;
+    if (s_hTouchShareMapping)
+        CloseHandle(s_hTouchShareMapping);
+    s_hTouchShareMapping = nullptr;
+}
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPWSTR /*lpCmdLine*/, int nCmdShow) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = UiWndProc;
-    wc.hInstance = hInstance;
-    wc.lpszClassName = kUiClass;
-    if (!RegisterClass(&wc)) {
-        Fail(u"ERROR: cannot register the UI window class\n");
-        return 1;
-    }
-    HWND hWnd = CreateWindowEx(0, kUiClass, u"Main UI Window", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                               GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, hInstance, nullptr);
-    if (!hWnd) {
-        Fail(u"ERROR: cannot create the UI window\n");
-        return 1;
-    }
-    SetUpEgl(hWnd);
-    ShowWindow(hWnd, nCmdShow);
+HWND CreateMainWindow(HINSTANCE hInstance, LPCWSTR lpszClass, LPCWSTR lpszTitle) {
+    HWND hWnd =
+        CreateWindowEx(WS_EX_NOANIMATION, lpszClass, lpszTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, hInstance, nullptr);
+    if (!hWnd)
+        return nullptr;
+    ShowWindow(hWnd, SW_HIDE);
     UpdateWindow(hWnd);
+    return hWnd;
+}
 
-    MSG msg;
+// Centred for the UI size, which is the screen's: it lies at 0, 0, one pixel narrower than the screen.
+HWND CreateUIWindow(HINSTANCE hInstance, LPCWSTR lpszClass) {
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int uiWidth = ScreenWidth, uiHeight = ScreenHeight;
+    HWND hWnd = CreateWindowEx(WS_EX_NOANIMATION, lpszClass, u"Main UI Window", WS_CHILD | WS_VISIBLE,
+                               (screenWidth - uiWidth) / 2, (screenHeight - uiHeight) / 2, uiWidth - 1,
+                               uiHeight, g_hMainWnd, nullptr, hInstance, nullptr);
+    if (!hWnd)
+        return nullptr;
+    ShowWindow(hWnd, SW_HIDE);
+    UpdateWindow(hWnd);
+    return hWnd;
+}
+
+int RunMessageLoop() {
+    MSG msg = {};
     while (GetMessage(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    TearDownEgl();
-    UnregisterClass(kUiClass, hInstance);
     return static_cast<int>(msg.wParam);
+}
+
+} // namespace
+
+ATOM RegisterMainWindowClass(HINSTANCE hInstance, LPCWSTR lpszClassName) {
+    WNDCLASS wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = hInstance;
+    wc.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(IDI_APP_ICON));
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = lpszClassName;
+    return RegisterClass(&wc);
+}
+
+ATOM RegisterUIWindowClass(HINSTANCE hInstance, LPCWSTR lpszClassName) {
+    WNDCLASS wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = UIWndProc;
+    wc.hInstance = hInstance;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    wc.lpszClassName = lpszClassName;
+    return RegisterClass(&wc);
+}
+
+BOOL InitInstance(HINSTANCE hInstance) {
+    if (!MapTouchShareMem())
+        return 0;
+    g_hInstance = hInstance;
+    WCHAR szTitle[kLoadStringChars] = {}, szClass[kLoadStringChars] = {};
+    LoadString(hInstance, IDS_APP_TITLE, szTitle, kLoadStringChars);
+    LoadString(hInstance, IDS_APP_CLASS, szClass, kLoadStringChars);
+    if (!RegisterMainWindowClass(hInstance, szClass) || !RegisterUIWindowClass(hInstance, kUIWindowClass))
+        return 0;
+    return CreateShellWindows(hInstance, szClass, szTitle, kUIWindowClass);
+}
+
+BOOL CreateShellWindows(HINSTANCE hInstance, LPCWSTR lpszClass, LPCWSTR lpszTitle, LPCWSTR lpszUIClass) {
+    g_hMainWnd = CreateMainWindow(hInstance, lpszClass, lpszTitle);
+    if (!g_hMainWnd)
+        return 0;
+    g_hUIWnd = CreateUIWindow(hInstance, lpszUIClass);
+    // Everything is drawn into the UI window: without it the shell cannot run.
+    if (!g_hUIWnd) {
+        NKDbgPrintfW(u"CreateWindow[%s] failed Err:%d.\r\n", lpszUIClass, GetLastError());
+        return 0;
+    }
+    return 1;
+}
+
+void TearDownShell() {
+    StopEventWatch();
+    delete g_pGUI;
+    g_pGUI = nullptr;
+    UnmapTouchShareMem();
+    CloseWatchedEvents();
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
+    CeSetThreadPriority(GetCurrentThread(), kShellThreadPriority);
+    NKDbgPrintfW(u"#########begin  to launch Quillon UI : at %d ms, iPriority=%d, threadID=0x%x\r\n",
+                 GetTickCount(), kShellThreadPriority, GetCurrentThreadId());
+    HANDLE hEndComProc = CreateEvent(nullptr, FALSE, FALSE, u"END_COM_PROC_THREAD");
+    if (hEndComProc) {
+        NKDbgPrintfW(u"############### SetEvent [END_COM_PROC_THREAD]#################3\r\n");
+        SetEvent(hEndComProc);
+    }
+    if (!InitInstance(hInstance))
+        return 0;
+    g_pGUI = new (std::nothrow) CGUI_Quillon();
+    if (!g_pGUI)
+        return 0;
+    g_hPrevInstance = hPrevInstance;
+    g_lpCmdLine = lpCmdLine;
+    g_nCmdShow = nCmdShow;
+    if (!g_pGUI->Initialize(g_hUIWnd, hInstance, hPrevInstance, lpCmdLine, nCmdShow, kShellThreadPriority))
+        return 0;
+    g_pGUI->PostInitialize();
+    CreateDriverEvents();
+    StartEventWatch();
+    int code = RunMessageLoop();
+    TearDownShell();
+    return code;
 }

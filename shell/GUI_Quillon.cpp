@@ -1,0 +1,179 @@
+#include "GUI_Quillon.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+
+#include "AppConfigProxy.h"
+#include "AudioCodecAK7738.h"
+#include "CommanderEx.h"
+#include "LED.h"
+#include "objbase.h"
+#include "PanelFactory.h"
+#include "SmartBarDrop.h"
+#include "SmartBarMedia.h"
+#include "SmartBarPhone.h"
+#include "SmartBarTopBanner.h"
+#include "SmartBarVolume.h"
+#include "StatusBarEx.h"
+#include "TexManagerGL.h"
+#include "TextGL.h"
+#include "TouchManager.h"
+#include "VideoWindow.h"
+
+DWORD g_dwStringBase = 0;
+BOOL g_bKeyBeep = FALSE;
+HANDLE g_hTouchEnableGfxEvent = nullptr;
+
+namespace {
+
+constexpr DWORD kIdleFrameTimeoutMs = 500;
+constexpr PanelId kFirstPanelId = 0x10000;
+constexpr PanelId kLastPanelId = 0x26ffff;
+constexpr PanelId kAppPanelId = 0x70000;
+constexpr DWORD kPowerStateIdle = 3;
+
+template <typename T> void DeleteAndClear(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
+} // namespace
+
+CGUI_Quillon::CGUI_Quillon() = default;
+
+CGUI_Quillon::~CGUI_Quillon() {
+    PrepareForPowerDown();
+    CTouchManager::GetInstance()->Unregister(this);
+    // The GPS thread reads the settings: it ends before they go.
+    if (m_hGpsThread != INVALID_HANDLE_VALUE) {
+        EnableGpsThread(FALSE);
+        Sleep(100);
+    }
+    if (m_hGpsStopEvent)
+        CloseHandle(m_hGpsStopEvent);
+    m_hGpsStopEvent = nullptr;
+    DeletePanels();
+    DeleteAndClear(m_pAudioCodec);
+    DeleteAndClear(m_pCommander);
+    DeleteChrome();
+    DeleteAndClear(m_pLED);
+    if (m_hTrackAngleEvent && m_hTrackAngleEvent != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hTrackAngleEvent);
+    m_hTrackAngleEvent = INVALID_HANDLE_VALUE;
+    CoUninitialize();
+    m_listSmartBar.clear();
+    m_listPanel.RemoveAll();
+}
+
+void CGUI_Quillon::DeletePanels() {
+    for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
+        delete static_cast<CPanelGL*>(node->pData);
+    m_listPanel.RemoveAll();
+    m_pCurPanel = nullptr;
+}
+
+// Video window, smart bars, status bar, text, texture manager, then the settings they read.
+void CGUI_Quillon::DeleteChrome() {
+    DeleteAndClear(m_pVideoWindow);
+    for (CSmartBar* bar : m_listSmartBar)
+        delete bar;
+    m_listSmartBar.clear();
+    m_pSmartBarVolume = nullptr;
+    m_pSmartBarPhone = nullptr;
+    m_pSmartBarMedia = nullptr;
+    m_pSmartBarDrop = nullptr;
+    m_pSmartBarTopBanner = nullptr;
+    DeleteAndClear(m_pStatusBar);
+    DeleteAndClear(m_pText);
+    DeleteAndClear(m_pTexManager);
+    DeleteAndClear(m_pAppConfig);
+}
+
+void CGUI_Quillon::PrepareForPowerDown() {
+    if (!m_bInitDone && m_bShutdownPrepared)
+        return;
+    if (m_pVideoWindow)
+        m_pVideoWindow->StopVideo();
+    if (m_pSmartBarVolume)
+        m_pSmartBarVolume->Show(FALSE, 5000);
+    EnableSwap(TRUE);
+    if (m_hWnd)
+        SetForegroundWindow(GetParent(m_hWnd));
+    m_bInitDone = 0;
+    m_bShutdownPrepared = 1;
+    if (m_pAppConfig) {
+        AppConfigData& data = m_pAppConfig->GetData();
+        data.dwVolMedia = std::clamp<DWORD>(data.dwVolMedia, 5, 20);
+        data.bAutoStartNavi = data.idPrePanel == kAppPanelId;
+        data.iPowerStatusBeforeACCOff = m_idPowerState == kPowerStateIdle;
+        data.dwBacklight = std::max<DWORD>(data.dwBacklight, 22);
+        m_pAppConfig->Save();
+        Sleep(500);
+    }
+    m_pCurPanel = nullptr;
+}
+
+// Frames of the panels come with the page switching; until then each frame is the cleared screen.
+void CGUI_Quillon::RenderFrame() {
+    if (m_bShutdownPrepared)
+        return;
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (m_bSwapEnabled)
+        SwapBuffers();
+    SetFrameTimeout(kIdleFrameTimeoutMs);
+}
+
+BOOL CGUI_Quillon::InitGLState() {
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glClearDepthf(1.0f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustumf(static_cast<float>(-w / 4), static_cast<float>(w / 4), static_cast<float>(-h / 4),
+               static_cast<float>(h / 4), static_cast<float>(w), 16000.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, w, h);
+    const GLfloat position[] = {0, 0, 0, 1}, direction[] = {0, 0, -1};
+    const GLfloat ambient[] = {1, 1, 1, 1}, diffuse[] = {0, 1, 0, 1}, specular[] = {1, 1, 1, 1};
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, direction);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 20.0f);
+    glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 10.0f);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    return 1;
+}
+
+void CGUI_Quillon::SetTouchRecord(const TouchSinkRecord* pRecord) {
+    if (pRecord)
+        m_TouchRecord = *pRecord;
+}
+
+void CGUI_Quillon::OnActive(WPARAM wParam) {
+    m_bActive = LOWORD(wParam);
+}
+
+CPanelGL* CGUI_Quillon::FindPanel(PanelId id) const {
+    return static_cast<CPanelGL*>(m_listPanel.PeekByKey(static_cast<int>(id)));
+}
+
+BOOL CGUI_Quillon::CreatePanel(PanelId id) {
+    if (FindPanel(id))
+        return 1;
+    if (id < kFirstPanelId || id > kLastPanelId)
+        return 0;
+    CPanelGL* panel = CPanelFactory::Create(this, id);
+    if (!panel)
+        return 0;
+    m_listPanel.Add(panel, static_cast<int>(id));
+    return 1;
+}

@@ -1,0 +1,5 @@
+#include "PanelFactory.h"
+
+CPanelGL* CPanelFactory::Create(CGUI_Quillon*, PanelId) {
+    return nullptr;
+}

@@ -1,0 +1,13 @@
+#include "StringTable.h"
+
+#include <string_view>
+
+#include "velmora/Resources.h"
+
+void RegisterStringTable() {
+    HINSTANCE program = velmora::Resources::ProgramInstance();
+    // Stored with their terminating null, as the resource compiler keeps them.
+    velmora::Resources::AddString(program, IDS_APP_TITLE, std::u16string_view(u"VelmoraUI", 10));
+    velmora::Resources::AddString(program, IDS_APP_CLASS, std::u16string_view(u"VELMORAUI", 10));
+    velmora::Resources::AddIcon(program, MAKEINTRESOURCE(IDI_APP_ICON));
+}

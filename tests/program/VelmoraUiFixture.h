@@ -1,0 +1,108 @@
+// Runs build/velmoraui (and its tools) as processes under a temporary data root.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+class VelmoraUi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/velmora-ui-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the program with its stderr kept in `log`; returns its exit code (-1 when it had to be killed).
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), VELMORAUI_PATH);
+        return Spawn(args);
+    }
+
+    // Runs velmora-reg on a root, e.g. {"set", key, name, "dword", "11"}; its stderr goes to `log`.
+    int Reg(const std::string& root, std::vector<std::string> args) {
+        args.insert(args.begin(), {VELMORA_REG_TOOL, root});
+        return Spawn(args);
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    int Spawn(std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string logPath = dir + "/stderr.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0)
+            return -1;
+        int status = 0;
+        // A bound only so that a hang fails the test instead of the whole run.
+        for (int waited = 0; waitpid(pid, &status, WNOHANG) != pid; waited += 50) {
+            if (waited > 60000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::ifstream in(logPath);
+        std::stringstream s;
+        s << in.rdbuf();
+        log = s.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgba) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGBA;
+        rgba->resize(PNG_IMAGE_SIZE(image));
+        *width = static_cast<int>(image.width);
+        *height = static_cast<int>(image.height);
+        return png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr) != 0;
+    }
+
+    // Every pixel is the shell's cleared colour (0, 0, 0, 0): no panel draws yet.
+    static void ExpectClearedFrame(const std::vector<uint8_t>& rgba) {
+        size_t wrong = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0 || rgba[i + 3] != 0)
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+
+    std::string dir;
+    std::string log;
+};

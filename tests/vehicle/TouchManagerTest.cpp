@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "TouchManager.h"
+
+namespace {
+
+class RecordingSink : public CTouchDataSink {
+public:
+    explicit RecordingSink(BYTE flags) { m_record.flags = flags; }
+    void SetTouchRecord(const TouchSinkRecord* pRecord) override { m_record = *pRecord; }
+    const TouchSinkRecord* GetTouchRecord() const override { return &m_record; }
+    void doTouchData(const TouchMsg* pMsg) override { xs.push_back(pMsg->x); }
+
+    std::vector<LONG> xs;
+
+private:
+    TouchSinkRecord m_record = {};
+};
+
+TouchMsg Touch(LONG x) {
+    TouchMsg msg = {};
+    msg.status = '/';
+    msg.channel = 1;
+    msg.x = x;
+    return msg;
+}
+
+} // namespace
+
+TEST(TouchManager, OnlySinksAskingForEveryRecordGetThem) {
+    CTouchManager* manager = CTouchManager::GetInstance();
+    RecordingSink all(kTouchSinkAllRecords), keysOnly(0);
+    EXPECT_EQ(manager->Register(&all), 1);
+    EXPECT_EQ(manager->Register(&keysOnly), 1);
+    EXPECT_EQ(manager->Register(&all), 1) << "registering again keeps one entry";
+    EXPECT_EQ(manager->Register(nullptr), 0);
+    TouchMsg first = Touch(10), second = Touch(20);
+    manager->OnTouchMsg(&first);
+    manager->OnTouchMsg(&second);
+    manager->OnTouchMsg(nullptr);
+    EXPECT_EQ(all.xs, (std::vector<LONG>{10, 20}));
+    EXPECT_TRUE(keysOnly.xs.empty());
+    manager->Unregister(&all);
+    manager->OnTouchMsg(&first);
+    EXPECT_EQ(all.xs.size(), 2u) << "an unregistered sink hears nothing more";
+    manager->Unregister(&keysOnly);
+}
+
+TEST(TouchManager, RecordLayoutIsTheDriversOne) {
+    TouchMsg msg = {};
+    const BYTE bytes[36] = {0, '/', 1, 0, 0, 0, 0, 0, 0x20, 0x03, 0, 0, 0xE0, 0x01, 0, 0};
+    static_assert(sizeof bytes == sizeof msg);
+    std::memcpy(&msg, bytes, sizeof msg);
+    EXPECT_EQ(msg.status, '/');
+    EXPECT_EQ(msg.channel, 1);
+    EXPECT_EQ(msg.x, 800);
+    EXPECT_EQ(msg.y, 480);
+}

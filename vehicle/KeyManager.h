@@ -1,0 +1,29 @@
+// Raw key codes to logical key events, posted to one notify window. For now it keeps the window and
+// the registered table; the press-and-hold timing comes with the key handling.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "KeyDef.h"
+
+class CKeyManager {
+public:
+    static CKeyManager* GetInstance();
+
+    void SetNotifyWindow(HWND hWnd, UINT uMsg);
+    // Replaces the table; a null table or a count of 0 leaves none.
+    void RegisterKeys(const KeyDef* pTable, int nCount);
+
+    HWND GetNotifyWindow() const;
+    UINT GetNotifyMessage() const;
+    int GetKeyCount() const;
+
+private:
+    CKeyManager() = default;
+
+    mutable std::mutex m_lock;
+    HWND m_hNotifyWnd = nullptr;
+    UINT m_uNotifyMsg = 0;
+    std::vector<KeyDef> m_keys;
+};

@@ -1,0 +1,32 @@
+// The touch manager: hands the driver's raw records to the registered sinks. The touch keys of the
+// per-model layouts come with the touch handling; Initialize only keeps where they would be posted.
+#pragma once
+
+#include <vector>
+
+#include "TouchDataSink.h"
+
+class CTouchManager {
+public:
+    static CTouchManager* GetInstance();
+
+    void Initialize(HWND hNotifyWnd, UINT uMsg, int nTouchType);
+    // 1 when added, 0 for a null sink.
+    BOOL Register(CTouchDataSink* pSink);
+    void Unregister(CTouchDataSink* pSink);
+    // Passes the record to every sink that asked for all records. Called on the GUI thread.
+    void OnTouchMsg(const TouchMsg* pMsg);
+
+    HWND GetNotifyWindow() const { return m_hNotifyWnd; }
+    UINT GetNotifyMessage() const { return m_uNotifyMsg; }
+    int GetTouchType() const { return m_nTouchType; }
+    int GetSinkCount() const { return static_cast<int>(m_sinks.size()); }
+
+private:
+    CTouchManager() = default;
+
+    HWND m_hNotifyWnd = nullptr;
+    UINT m_uNotifyMsg = 0;
+    int m_nTouchType = 0;
+    std::vector<CTouchDataSink*> m_sinks;
+};
