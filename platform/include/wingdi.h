@@ -240,6 +240,7 @@ typedef TEXTMETRIC* LPTEXTMETRIC;
 #define DT_NOPREFIX 0x00000800
 #define DT_INTERNAL 0x00001000
 #define DT_END_ELLIPSIS 0x00008000
+// Text is drawn in stored order: right-to-left runs come already reordered and shaped.
 #define DT_RTLREADING 0x00020000
 
 // ExtTextOut options.
@@ -305,7 +306,8 @@ inline BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, in
     return GetTextExtentExPoint(hdc, lpszString, cchString, nMaxExtent, lpnFit, alpDx, lpSize);
 }
 // cchText -1: up to the terminator. Returns the height of the text; with DT_CALCRECT only measures,
-// widening or narrowing lprc to the text.
+// widening or narrowing lprc to the text. DT_WORDBREAK breaks at spaces, between CJK characters, and
+// inside a word wider than the box; DT_END_ELLIPSIS ends each line too wide for the box in "...".
 int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 inline int DrawText(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     return DrawTextW(hdc, lpchText, cchText, lprc, format);

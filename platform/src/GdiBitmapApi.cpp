@@ -16,19 +16,18 @@ namespace {
 void CopyBetween(DibSection& to, int x, int y, int cx, int cy, const DibSection& from, int sx, int sy) {
     // Through a copy, so that overlapping areas of one bitmap move as a whole.
     RECT area = to.Clip(RECT{x, y, x + cx, y + cy});
-    std::vector<COLORREF> row;
-    std::vector<std::vector<COLORREF>> rows;
-    for (LONG ty = area.top; ty < area.bottom; ++ty) {
-        row.clear();
+    LONG width = area.right - area.left;
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(width) * (area.bottom - area.top));
+    for (LONG ty = area.top; ty < area.bottom; ++ty)
         for (LONG tx = area.left; tx < area.right; ++tx) {
             int fx = sx + (tx - x), fy = sy + (ty - y);
-            row.push_back(from.Contains(fx, fy) ? from.Pixel(fx, fy) : 0);
+            pixels.push_back(from.Contains(fx, fy) ? from.Pixel(fx, fy) : 0);
         }
-        rows.push_back(row);
-    }
+    const COLORREF* next = pixels.data();
     for (LONG ty = area.top; ty < area.bottom; ++ty)
         for (LONG tx = area.left; tx < area.right; ++tx)
-            to.SetPixel(tx, ty, rows[ty - area.top][tx - area.left]);
+            to.SetPixel(tx, ty, *next++);
 }
 
 // Where a window's DC starts on the screen.

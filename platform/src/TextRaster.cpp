@@ -20,6 +20,9 @@ int TextRaster::Draw(int x, int y, std::u16string_view text, const INT* dx) {
     std::vector<int> advances;
     font_.Advances(text, &advances);
     int baseline = y + font_.Metrics().tmAscent;
+    // Like GDI, nothing is drawn above the font's ascent or below its descent.
+    cellTop_ = y;
+    cellBottom_ = y + font_.Metrics().tmHeight;
     int pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t u = text[i];
@@ -46,6 +49,8 @@ void TextRaster::DrawGlyph(const FontFace::Glyph& glyph, int penX, int baseline)
     RECT area{penX + glyph.left, baseline - glyph.top, penX + glyph.left + glyph.width,
               baseline - glyph.top + glyph.height};
     RECT box = target_->Clip(area);
+    box.top = std::max<LONG>(box.top, cellTop_);
+    box.bottom = std::min<LONG>(box.bottom, cellBottom_);
     if (clipped_) {
         box.left = std::max(box.left, clip_.left);
         box.top = std::max(box.top, clip_.top);

@@ -27,6 +27,8 @@ private:
     COLORREF color_;
     RECT clip_{};
     bool clipped_ = false;
+    int cellTop_ = 0;
+    int cellBottom_ = 0;
 };
 
 } // namespace velmora

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "windows.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace gditest {
 
