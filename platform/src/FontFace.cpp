@@ -14,6 +14,8 @@ namespace {
 
 // The size a font of height 0 gets, in pixels of character height.
 constexpr double kDefaultPixels = 12;
+// Past any screen: a glyph of this size already covers several screens' worth of pixels.
+constexpr double kLargestPixels = 2048;
 
 LONG Round(double v) {
     return static_cast<LONG>(std::lround(v));
@@ -65,7 +67,7 @@ void FontFace::ComputeMetrics(const LOGFONT& lf) {
         return;
     const FontFile::Design& d = primary_->Metrics();
     double em = d.unitsPerEm;
-    LONG height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    double height = std::abs(static_cast<double>(lf.lfHeight));
     // Negative heights ask for the em, positive ones for the whole cell (ascent plus descent).
     if (lf.lfHeight < 0)
         ppemY_ = height;
@@ -74,10 +76,14 @@ void FontFace::ComputeMetrics(const LOGFONT& lf) {
     else
         ppemY_ = kDefaultPixels;
     ppemX_ = lf.lfWidth > 0 ? lf.lfWidth * em / d.averageWidth : ppemY_;
+    ppemY_ = std::min(ppemY_, kLargestPixels);
+    ppemX_ = std::min(ppemX_, kLargestPixels);
     double scaleY = ppemY_ / em;
     double scaleX = ppemX_ / em;
     tm.tmAscent = Round(d.ascent * scaleY);
-    tm.tmDescent = lf.lfHeight > 0 ? height - tm.tmAscent : Round(d.descent * scaleY);
+    // A cell height is kept exactly, whatever the rounding of ascent and descent.
+    LONG cell = Round(ppemY_ * (d.ascent + d.descent) / em);
+    tm.tmDescent = lf.lfHeight > 0 ? cell - tm.tmAscent : Round(d.descent * scaleY);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - Round(ppemY_));
     tm.tmExternalLeading = Round(d.lineGap * scaleY);

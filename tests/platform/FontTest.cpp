@@ -216,3 +216,17 @@ TEST(FontTest, ExtentsOfNothingAndOfSurrogatePairs) {
     ASSERT_TRUE(GetTextExtentExPoint(c.dc, text, 4, dx[2], &fit, dx, &size));
     EXPECT_EQ(fit, 3);
 }
+
+TEST(FontTest, AbsurdSizesAreBoundedAndStillDraw) {
+    // A corrupt size must not make glyphs of gigabytes.
+    for (LONG height : {-2147483647 - 1, -100000, 100000}) {
+        SCOPED_TRACE(height);
+        Canvas c(Font(u"Tahoma", height));
+        TEXTMETRIC tm = c.Metrics();
+        EXPECT_GT(tm.tmHeight, 1000);
+        EXPECT_LT(tm.tmHeight, 4000);
+        RECT box{0, 0, 800, 480};
+        EXPECT_GT(DrawTextW(c.dc, u"W", 1, &box, DT_NOPREFIX), 0);
+        EXPECT_GT(c.InkCount(box), 0);
+    }
+}
