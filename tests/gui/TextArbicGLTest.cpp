@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ const ReorderCase kReorderCases[] = {
     {"HebrewReversedNotShaped", u"\u05E9\u05DC\u05D5\u05DD", u"\u05DD\u05D5\u05DC\u05E9"},
     {"LatinInsideArabicSentence", u"\u0628\u0627 USB \u0628\u0627", u"\uFE8E\uFE91 USB \uFE8E\uFE91"},
 };
+
+void PrintTo(const ReorderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReorderTest : public ::testing::TestWithParam<ReorderCase> {};
 
