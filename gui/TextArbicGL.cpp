@@ -135,6 +135,8 @@ void CTextArbicGL::ShapeRun(WCHAR* pStart, int count) {
         if (IsArabicLetter(pStart[i]))
             shaped[static_cast<size_t>(i)] = TransformChar(pStart + i);
     std::copy(shaped.begin(), shaped.end(), pStart);
+    // The run belongs to the caller's buffer; a later lookup must not walk back into it.
+    m_pRunStart = nullptr;
 }
 
 const WCHAR* CTextArbicGL::FollowingInReading(const WCHAR* pPos) const {

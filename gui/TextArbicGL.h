@@ -16,7 +16,8 @@ public:
     void ReverseRun(WCHAR* pStart, int count);
     // Replaces each Arabic letter of an already reversed run by its contextual form.
     void ShapeRun(WCHAR* pStart, int count);
-    // The contextual form of the letter at pPos, reading its neighbours from the unshaped run.
+    // The contextual form of the letter at pPos, reading its neighbours from the unshaped run; outside
+    // ShapeRun there is no run and the letter comes back as it is.
     WCHAR TransformChar(const WCHAR* pPos) const;
     BOOL JoinsPrevious(const WCHAR* pPos) const;
     BOOL JoinsNext(const WCHAR* pPos) const;

@@ -163,12 +163,15 @@ BOOL CTextGL::Initialize(CTexManagerGL* pTexManager, DWORD idFont, float fWidthF
 }
 
 void CTextGL::SetText(LPCWSTR pText) {
-    m_pText.reset();
-    if (!pText)
+    if (!pText) {
+        m_pText.reset();
         return;
+    }
+    // Copied before the old text goes: a caller may hand back the text it got from GetText.
     size_t length = std::char_traits<WCHAR>::length(pText);
-    m_pText = std::make_unique<WCHAR[]>(length + 1);
-    std::copy(pText, pText + length + 1, m_pText.get());
+    auto copy = std::make_unique<WCHAR[]>(length + 1);
+    std::copy(pText, pText + length + 1, copy.get());
+    m_pText = std::move(copy);
     if (!m_bLeftToRight && length >= 2)
         m_pShaper->ReorderRightToLeft(m_pText.get());
 }

@@ -84,10 +84,15 @@ TEST(TextArbicGLTest, DigitsMarksAndSignsAreNotLogged) {
     EXPECT_EQ(log.Count("Can not find"), 0);
 }
 
-TEST(TextArbicGLTest, TransformCharBeforeAnyRunKeepsTheLetter) {
+TEST(TextArbicGLTest, TransformCharOutsideShapingKeepsTheLetter) {
     CTextArbicGL shaper;
     const WCHAR text[] = u"\u0628\u0628";
-    EXPECT_EQ(shaper.TransformChar(text), u'\u0628');
+    EXPECT_EQ(shaper.TransformChar(text + 1), u'\u0628');
+    // After a run of another, since freed buffer, nothing of that run is read.
+    auto* shaped = new WCHAR[3]{u'\u0628', u'\u0628', 0};
+    shaper.ShapeRun(shaped, 2);
+    delete[] shaped;
+    EXPECT_EQ(shaper.TransformChar(text + 1), u'\u0628');
 }
 
 TEST(TextArbicGLTest, ReverseRunLeavesShortRunsAlone) {

@@ -147,6 +147,8 @@ TEST_F(TextGLTest, SetTextCopiesAndShapesOnlyWhenRightToLeft) {
     EXPECT_EQ(std::u16string(text.GetText()), u"\u0633");
     text.SetText(u"Latin");
     EXPECT_EQ(std::u16string(text.GetText()), u"Latin");
+    text.SetText(text.GetText()); // its own text handed back
+    EXPECT_EQ(std::u16string(text.GetText()), u"Latin");
     text.SetText(nullptr);
     EXPECT_EQ(text.GetText(), nullptr);
 }
