@@ -366,6 +366,13 @@ TEST_F(TextGLTest, PointColourFollowsColourBrightnessAndAlpha) {
         full += colors[4 * i + 3] == 127;
     }
     EXPECT_GT(full, 0); // the stem's solid pixels carry the whole alpha
+
+    // Brighter than full: the channel stays at its top, it does not wrap around to dark.
+    text.SetBrightness(2.0f);
+    RenderAt(10, 10);
+    ASSERT_GT(CTextGL::LastPointCount(), 0);
+    EXPECT_EQ(CTextGL::ColorBuffer()[0], 255);
+    EXPECT_EQ(CTextGL::ColorBuffer()[1], 0);
 }
 
 TEST(TextGLAlpha, PixelCoverageBecomesAlpha) {
