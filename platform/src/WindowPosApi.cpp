@@ -2,8 +2,9 @@
 #include <algorithm>
 
 #include "Activation.h"
-#include "WindowSystem.h"
+#include "LockedWindow.h"
 
+using velmora::LockedWindow;
 using velmora::WindowSystem;
 
 namespace {
@@ -11,13 +12,10 @@ namespace {
 // Applies the new rectangle and z-order; fills *pos with what changed. False for a bad window.
 bool Reposition(HWND hWnd, HWND after, int x, int y, int cx, int cy, UINT flags, WINDOWPOS* pos,
                 bool* activate) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    LockedWindow window(hWnd);
+    if (!window)
         return false;
-    }
+    WindowSystem& ws = window.System();
     RECT old = window->rect;
     RECT r = old;
     if (!(flags & SWP_NOMOVE))
@@ -80,24 +78,24 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 }
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window || !lpRect) {
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    LockedWindow window(hWnd);
+    if (!window)
+        return FALSE;
+    if (!lpRect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    POINT origin = ws.ClientOrigin(*window);
+    POINT origin = window.System().ClientOrigin(*window);
     *lpRect = RECT{origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window || !lpRect) {
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    LockedWindow window(hWnd);
+    if (!window)
+        return FALSE;
+    if (!lpRect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     *lpRect = window->ClientRect();
