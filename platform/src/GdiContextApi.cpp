@@ -18,6 +18,23 @@ std::shared_ptr<DeviceContext> FindDC(HDC hdc) {
     return dc;
 }
 
+// The text and background colours keep only their RGB bits; CLR_INVALID for a bad DC.
+COLORREF SwapColor(HDC hdc, COLORREF DeviceContext::*color, COLORREF value) {
+    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
+    auto dc = FindDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    COLORREF old = (*dc).*color;
+    (*dc).*color = value & 0xFFFFFF;
+    return old;
+}
+
+COLORREF ReadColor(HDC hdc, COLORREF DeviceContext::*color) {
+    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
+    auto dc = FindDC(hdc);
+    return dc ? (*dc).*color : CLR_INVALID;
+}
+
 } // namespace
 
 HDC CreateCompatibleDC(HDC hdc) {
@@ -79,35 +96,19 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
-    return old;
+    return SwapColor(hdc, &DeviceContext::textColor, color);
 }
 
 COLORREF GetTextColor(HDC hdc) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
+    return ReadColor(hdc, &DeviceContext::textColor);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return old;
+    return SwapColor(hdc, &DeviceContext::bkColor, color);
 }
 
 COLORREF GetBkColor(HDC hdc) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    return dc ? dc->bkColor : CLR_INVALID;
+    return ReadColor(hdc, &DeviceContext::bkColor);
 }
 
 int SetBkMode(HDC hdc, int mode) {
