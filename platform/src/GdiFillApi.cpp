@@ -25,11 +25,9 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     GdiObjects& table = GdiObjects::Get();
     std::lock_guard<std::recursive_mutex> g(table.Lock());
-    auto dc = table.FindDC(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    auto dc = table.FindValidDC(hdc);
+    if (!dc)
         return FALSE;
-    }
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
