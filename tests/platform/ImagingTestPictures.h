@@ -1,6 +1,8 @@
 // Pictures for the imaging tests, encoded in memory with the host's own libraries.
 #pragma once
 
+#include <cstdio> // before jpeglib.h, which needs FILE
+
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
