@@ -1,5 +1,6 @@
 #include "ImageDecoderGL.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -69,6 +70,12 @@ CImageDecoderGL::Result CImageDecoderGL::Decode(UINT nWidth, UINT nHeight, Pixel
     }
     // The lock's stride is honoured, whatever its sign; rows are stored bottom row first.
     size_t cbRow = static_cast<size_t>(nWidth) * BytesPerPixel(format);
+    size_t cbStride = static_cast<size_t>(data.Stride < 0 ? -static_cast<int64_t>(data.Stride) : data.Stride);
+    if (data.Width != nWidth || data.Height != nHeight || !data.Scan0 || cbStride < cbRow) {
+        pBitmap->UnlockBits(&data);
+        SafeRelease(&pBitmap);
+        return kLockBits;
+    }
     pPixels->resize(cbRow * nHeight);
     const BYTE* pScan0 = static_cast<const BYTE*>(data.Scan0);
     for (UINT y = 0; y < nHeight; ++y) {

@@ -110,6 +110,8 @@ void CTextureGL::Release() {
 }
 
 void CTextureGL::Upload(const BYTE* pPixels) {
+    // Creating again replaces the picture; the old GL name is not left behind.
+    Release();
     glGenTextures(1, &m_uTexId);
     glBindTexture(GL_TEXTURE_2D, m_uTexId);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

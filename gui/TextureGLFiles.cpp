@@ -289,6 +289,8 @@ BOOL CTextureGL::LoadFromImageFile(const WCHAR* pszPath, GLint filter, CImageBuf
         return FALSE;
     if (!bRead)
         return FALSE;
+    if (nBytesPerPixel == 3)
+        idPixelFormat = CImageBufferGL::kFormatRGB888;
     return UploadRead(pPixels, size, nBytesPerPixel, idPixelFormat, filter, pImage);
 }
 

@@ -105,6 +105,20 @@ TEST_F(TextureGL, RawPixelsTakeTheirFormatAndPaddedStorage) {
     EXPECT_FALSE(none.IsLoaded());
 }
 
+TEST_F(TextureGL, CreatingAgainReplacesTheOldGlTexture) {
+    const BYTE pixels[4 * 4 * 4] = {};
+    CTextureGL texture;
+    ASSERT_TRUE(texture.CreateFromRaw(pixels, 4, 4, 4, GL_NEAREST, CImageBufferGL::kFormatRGBA8888));
+    GLuint first = texture.GetTexId();
+    ASSERT_TRUE(texture.CreateFromRaw(pixels, 2, 2, 3, GL_NEAREST, CImageBufferGL::kFormatRGB888));
+    EXPECT_NE(texture.GetTexId(), CTextureGL::kNoTexture);
+    if (texture.GetTexId() != first) { // GL may hand the freed name out again
+        EXPECT_FALSE(glIsTexture(first));
+    }
+    texture.Release();
+    EXPECT_FALSE(glIsTexture(first));
+}
+
 TEST_F(TextureGL, RowsOfThreeBytePixelsAreNotSkewed) {
     // 3 x 2 RGB: 9-byte rows, which GL's default four-byte alignment would misread.
     const BYTE pixels[] = {0,   0, 255, 255, 255, 0, 0,   0, 255, // bottom row: blue, yellow, blue

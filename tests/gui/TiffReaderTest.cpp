@@ -7,6 +7,7 @@
 
 #include "GlScreen.h"
 #include "gui/GuiTestSupport.h"
+#include "ImageBufferGL.h"
 #include "TextureTestSupport.h"
 #include "TiffReader.h"
 #include "velmora/Resources.h"
@@ -212,8 +213,11 @@ TEST_F(TiffTexture, TifFilesLoadThroughTheExtension) {
     std::vector<uint8_t> file = tiff.Build(FrameEntries(3, 1, 3), {255, 0, 0, 0, 255, 0, 0, 0, 255});
     guitest::WriteFile(root.Host("frame.TIF"), file.data(), file.size());
     CTextureGL texture;
-    ASSERT_TRUE(texture.LoadFromImageFile(u"\\frame.tif", GL_NEAREST));
+    CImageBufferGL copy;
+    ASSERT_TRUE(texture.LoadFromImageFile(u"\\frame.tif", GL_NEAREST, &copy));
     EXPECT_EQ(texture.GetFormat(), static_cast<GLenum>(GL_RGB));
+    EXPECT_EQ(copy.GetBytesPerPixel(), 3);
+    EXPECT_EQ(copy.GetPixelFormat(), CImageBufferGL::kFormatRGB888);
     screen.BeginFrame();
     guitest::DrawTexture(screen, texture, 8, 8, 8);
     EXPECT_EQ(guitest::TexelOnScreen(screen, 8, 8, 8, 0, 0), (guitest::Rgb{255, 0, 0}));

@@ -432,3 +432,21 @@ TEST(ImagingFactory, AGifFrameOutsideItsScreenIsRefused) {
               E_FAIL);
     EXPECT_NE(log.Text().find("frame outside the logical screen"), std::string::npos) << log.Text();
 }
+
+TEST(ImagingFactory, ABufferImageKeepsItsOwnCopyOfTheBytes) {
+    auto* bytes = new std::vector<uint8_t>(imagingtest::EncodePng(4, 4, QuadrantRgba(4, 4), true));
+    Ref<IImagingFactory> factory{NewFactory()};
+    Ref<IImage> image;
+    ASSERT_EQ(factory->CreateImageFromBuffer(bytes->data(), static_cast<UINT>(bytes->size()),
+                                             BufferDisposalFlagNone, &image),
+              S_OK);
+    delete bytes; // the caller's buffer goes before the image decodes
+    Ref<IBitmapImage> bitmap;
+    ASSERT_EQ(factory->CreateBitmapFromImage(image.p, 0, 0, PixelFormat32bppARGB, InterpolationHintBilinear,
+                                             &bitmap),
+              S_OK);
+    BitmapData data;
+    ASSERT_EQ(bitmap->LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), S_OK);
+    EXPECT_EQ(PixelAt(data, 0, 0), 0xFF0000FFu);
+    bitmap->UnlockBits(&data);
+}
