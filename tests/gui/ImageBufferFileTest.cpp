@@ -170,3 +170,16 @@ TEST(ImageBufferFile, LimitsAndFailuresKeepThePixelsHeld) {
     EXPECT_EQ(image.GetWidth(), 128);
     EXPECT_EQ(image.GetHeight(), 64);
 }
+
+TEST(ImageBufferFile, TargetsUpTo128DecodeFromTheThumbnail) {
+    guitest::TempRoot root;
+    guitest::DebugLog log;
+    // Cut inside its pixel data, the picture fails at whichever decode is chosen, naming it.
+    guitest::WriteFile(root.Host("cut.png"), guitest::kQuadrantPng, sizeof guitest::kQuadrantPng - 30);
+    CImageBufferGL image;
+    EXPECT_FALSE(image.LoadFromFile(u"\\cut.png", 128, 64, 0, 0));
+    EXPECT_EQ(log.Count("ERROR: GetThumbnail,\\cut.png\n"), 1);
+    EXPECT_FALSE(image.LoadFromFile(u"\\cut.png", 129, 64, 0, 0));
+    EXPECT_EQ(log.Count("ERROR: CreateBitmapFromImage,\\cut.png\n"), 1);
+    EXPECT_EQ(image.GetPixels(), nullptr);
+}
