@@ -70,6 +70,12 @@ public:
     void OnSystemPowerState(WPARAM) {}
     void OnResumeMainUI(WPARAM, LPARAM) {}
 
+    // UI-window timers.
+    void OnTimer(UINT_PTR idTimer);
+    // Timer 131: retries the MCU link while the MCU has not answered (the source opening comes with
+    // the audio-source switching).
+    void OnAutoOpenSrc();
+
     // Builds the panel class of id the first time; 1 when the panel exists afterwards.
     BOOL CreatePanel(PanelId id);
     CPanelGL* FindPanel(PanelId id) const;

@@ -61,7 +61,10 @@ LRESULT CALLBACK UIWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CREATE:
     case WM_SETCURSOR:
     case WM_COMMAND:
-    case WM_TIMER: // the timer handlers come with the controller's message table
+        return 0;
+    case WM_TIMER:
+        if (g_pGUI)
+            g_pGUI->OnTimer(wParam);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

@@ -25,6 +25,7 @@ int SimCli::Usage(std::ostream& err) {
            "  mcu received               the bytes the shell sent the MCU, one burst a line\n"
            "  mcu clear                  forget them\n"
            "  mcu frames [clear]         the frames the shell sent, decoded\n"
+           "  mcu answer on|off          whether the MCU answers the handshake\n"
            "  mcu set ITEM VALUE         set a state item (0..255, decimal or 0x..)\n"
            "  mcu get ITEM               read a state item\n"
            "  mcu state                  send the full state package\n"

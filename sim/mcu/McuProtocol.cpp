@@ -8,7 +8,7 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
     std::vector<uint8_t> answer;
     for (McuShellFrame& frame : m_decoder.Feed(data, size)) {
         // Only a good handshake asks for the state; a damaged one is ignored, as the MCU does.
-        if (frame.kind == McuShellFrame::Kind::Handshake && frame.sumOk && frame.value == 0x01) {
+        if (m_answering && frame.kind == McuShellFrame::Kind::Handshake && frame.sumOk && frame.value == 0x01) {
             const auto package = StatePackage();
             answer.insert(answer.end(), package.begin(), package.end());
         }

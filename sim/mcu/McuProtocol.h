@@ -22,6 +22,10 @@ public:
     // The full state package of the items as they are now.
     std::vector<uint8_t> StatePackage() const;
 
+    // A silent MCU records what it gets and answers nothing (a unit whose MCU does not respond).
+    void SetAnswering(bool answering) { m_answering = answering; }
+    bool Answering() const { return m_answering; }
+
     const std::deque<McuShellFrame>& Frames() const { return m_frames; }
     void ClearFrames() { m_frames.clear(); }
 
@@ -31,6 +35,7 @@ private:
     std::array<uint8_t, 256> m_items{};
     McuShellDecoder m_decoder;
     std::deque<McuShellFrame> m_frames;
+    bool m_answering = true;
 };
 
 } // namespace velmora::sim

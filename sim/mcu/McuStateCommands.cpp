@@ -141,6 +141,12 @@ void McuStateCommands::Register(CommandTable& table, PortEnd& port, McuProtocol&
     table.Add("mcu key", [&port, &mcu](const Args& a) { return Key(port, mcu, a); });
     table.Add("mcu can", [&port](const Args& a) { return Can(port, a); });
     table.Add("mcu frames", [&mcu](const Args& a) { return Frames(mcu, a); });
+    table.Add("mcu answer", [&mcu](const Args& a) {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off"))
+            return CommandReply::Error("usage: mcu answer on|off");
+        mcu.SetAnswering(a[0] == "on");
+        return CommandReply::Ok();
+    });
 }
 
 } // namespace velmora::sim

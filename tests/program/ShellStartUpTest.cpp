@@ -54,3 +54,42 @@ TEST_F(ShellStartUp, SecondStartReadsTheChangedSettings) {
     EXPECT_TRUE(Contains(log, "--Bengin to read Skin file....\\ResidentFlash\\Skins\\night.skn")) << log;
     EXPECT_TRUE(Contains(log, ">>>>>Save [idFont] :0x2")) << "Russian takes font 2: " << log;
 }
+
+// A simulator started by the test, so that its MCU can be told to stay silent before the shell starts.
+class SilentMcu : public VelmoraUi {
+protected:
+    void TearDown() override {
+        if (simd > 0) {
+            kill(simd, SIGTERM);
+            waitpid(simd, nullptr, 0);
+        }
+        VelmoraUi::TearDown();
+    }
+
+    void StartSimulator(const std::string& root) {
+        std::string path = VELMORA_SIMD_PATH;
+        std::vector<char*> argv = {path.data(), const_cast<char*>("--root"), const_cast<char*>(root.c_str()),
+                                   nullptr};
+        ASSERT_EQ(posix_spawn(&simd, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        for (int i = 0; i < 200 && !std::filesystem::exists(root + "/.velmora/sim/ready"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(std::filesystem::exists(root + "/.velmora/sim/ready"));
+    }
+
+    pid_t simd = -1;
+};
+
+TEST_F(SilentMcu, TheShellGreetsAgainWhileTheMcuDoesNotAnswer) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root);
+    StartSimulator(root);
+    ASSERT_EQ(Spawn({VELMORA_SIM_TOOL, root, "mcu", "answer", "off"}), 0) << log;
+
+    ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "4.5"}), 0) << log;
+    EXPECT_TRUE(Contains(log, "#### Connect to MCU Failed! re-connect... ###\r\n")) << log;
+    std::string received = ReadFile(root + "/.velmora/sim/mcu-rx.log");
+    size_t handshakes = 0;
+    for (size_t at = received.find("F8 51 01 52"); at != std::string::npos; at = received.find("F8 51 01 52", at + 1))
+        ++handshakes;
+    EXPECT_GE(handshakes, 2u) << received;
+}

@@ -58,6 +58,12 @@ protected:
         return m_log;
     }
     bool Logged(const std::string& line) { return Log().find(line) != std::string::npos; }
+    // For lines of the read thread, which may come a moment after the call that started it.
+    bool EventuallyLogged(const std::string& line) {
+        for (int i = 0; i < 2000 && !Logged(line); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Logged(line);
+    }
 
     // Waits (real time, generously) until the link's port is closed.
     bool WaitClosed() {

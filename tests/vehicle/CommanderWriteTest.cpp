@@ -9,7 +9,7 @@ TEST_F(CommanderPtyTest, HandshakeGoesOutAsFourBytes) {
     EXPECT_EQ(m_peer.Read(4), (Bytes{0xF8, 0x51, 0x01, 0x52}));
     EXPECT_TRUE(Logged("-----CCommanderEx::IniMCU------\r\n"));
     EXPECT_TRUE(Logged("Open MCU Serial Port SUCCEED!(COM5:)\n"));
-    EXPECT_TRUE(Logged("----ComProcessMCU enter...\n"));
+    EXPECT_TRUE(EventuallyLogged("----ComProcessMCU enter...\n"));
 }
 
 TEST_F(CommanderPtyTest, CommandFramesCarryTheLowByteOfIdPlusValue) {
