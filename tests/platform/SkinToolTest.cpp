@@ -203,3 +203,11 @@ TEST_F(SkinTool, APictureThatIsNotPngStopsThePack) {
     EXPECT_NE(o.err.find("5.png"), std::string::npos) << o.err;
     EXPECT_FALSE(fs::exists(m_dir / "out.skn"));
 }
+
+TEST_F(SkinTool, TwoPicturesForOneIdStopThePack) {
+    WritePng(m_dir / "pictures" / "0007.png", kOpaque);
+    Outcome o = Run({"pack", At("pictures"), At("out.skn")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("two pictures for texture 7"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(m_dir / "out.skn"));
+}

@@ -63,7 +63,13 @@ int PackSkin(const std::string& dir, const std::string& out, const PackOptions& 
             err << entry.path().string() << ": not named by a texture id (like 1203.png); left out\n";
             continue;
         }
-        pictures[id] = entry.path();
+        // "7.png" and "007.png" would both be texture 7; neither may silently win.
+        auto [at, added] = pictures.emplace(id, entry.path());
+        if (!added) {
+            err << "two pictures for texture " << id << ": " << at->second.filename().string() << " and "
+                << entry.path().filename().string() << "\n";
+            return 1;
+        }
     }
     if (ec) {
         err << dir << ": " << ec.message() << "\n";
