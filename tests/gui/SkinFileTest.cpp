@@ -66,7 +66,9 @@ const Case kCases[] = {
     {"bytes after the last record", [](Bytes* b) { b->insert(b->end(), 5, 0xEE); }, nullptr},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SkinFileCase : public ::testing::TestWithParam<Case> {};
 
