@@ -32,9 +32,17 @@ public:
     const std::u16string& GetName() const { return m_strName; }
     // Describes the pixels held; the caller keeps it within the allocated size.
     void SetInfo(int nWidth, int nHeight, int nBytesPerPixel, int idPixelFormat);
+    // Replaces the pixels with a copy of width x height x bytes per pixel bytes.
+    void Assign(const BYTE* pPixels, int nWidth, int nHeight, int nBytesPerPixel, int idPixelFormat);
 
-    // A bit-field bitmap file of the pixels as stored (first row at the bottom). 0 when there are
-    // no pixels or the file cannot be written.
+    // Decodes a picture file at nWidth x nHeight (bottom row first): 32-bit ARGB sources as RGBA
+    // (code 4), every other as 5-6-5 (code 1). Sources above nMaxWidth or nMaxHeight are refused
+    // when both limits are above 0. On failure the buffer keeps what it held.
+    BOOL LoadFromFile(const WCHAR* pszPath, int nWidth, int nHeight, int nMaxWidth, int nMaxHeight);
+
+    // A bitmap file of the pixels (first row at the bottom), rows padded to four bytes: 16-bit
+    // pixels with their 5-6-5 or 5-5-5-1 masks, 24-bit as plain RGB, 32-bit with RGBA masks. 0 when
+    // there are no pixels or the file cannot be written.
     BOOL SaveAsBmp(const WCHAR* pszPath) const;
 
 private:

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Lays out a default data root for `make run`: the unit's storage folders.
+# Lays out a default data root for `make run`: the unit's storage folders and the default skin.
 set -euo pipefail
 build=$1
 root=$2
 mkdir -p "$root/ResidentFlash/VelmoraUI/Skins" "$root/USB Disk" "$root/Temp" "$root/Windows"
+skin="$build/assets/skin_velmora.skn"
+if [[ ! -f "$skin" ]]; then
+    echo "prepare-root: $skin is missing; build first" >&2
+    exit 1
+fi
+cp "$skin" "$root/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn"

@@ -20,12 +20,12 @@ TEST(ImageBuffer, ConstructionGivesSizesAndThe565Code) {
 
 TEST(ImageBuffer, SaveAsBmpWritesHeaderPixelsAsStoredAndTrailer) {
     guitest::TempRoot root;
-    CImageBufferGL image(3, 2, 2);
-    for (int i = 0; i < 12; ++i)
+    CImageBufferGL image(4, 2, 2);
+    for (int i = 0; i < 16; ++i)
         image.GetPixels()[i] = static_cast<BYTE>(0x10 + i);
     ASSERT_TRUE(image.SaveAsBmp(u"\\small.bmp"));
     std::vector<uint8_t> file = root.Read("small.bmp");
-    ASSERT_EQ(file.size(), 70u + 12u + 2u);
+    ASSERT_EQ(file.size(), 70u + 16u + 2u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     struct Field {
@@ -34,18 +34,18 @@ TEST(ImageBuffer, SaveAsBmpWritesHeaderPixelsAsStoredAndTrailer) {
         uint32_t value;
     };
     const Field fields[] = {
-        {2, 4, 84}, {6, 4, 0},   {10, 4, 70},     {14, 4, 56},     {18, 4, 3},      {22, 4, 2},
-        {26, 2, 1}, {28, 2, 16}, {30, 4, 3},      {34, 4, 12},     {38, 4, 0},      {42, 4, 0},
+        {2, 4, 88}, {6, 4, 0},   {10, 4, 70},     {14, 4, 56},     {18, 4, 4},      {22, 4, 2},
+        {26, 2, 1}, {28, 2, 16}, {30, 4, 3},      {34, 4, 16},     {38, 4, 0},      {42, 4, 0},
         {46, 4, 0}, {50, 4, 0},  {54, 4, 0xF800}, {58, 4, 0x07E0}, {62, 4, 0x001F}, {66, 4, 0},
     };
     for (const Field& f : fields) {
         uint32_t actual = f.size == 2 ? guitest::U16At(file, f.offset) : guitest::U32At(file, f.offset);
         EXPECT_EQ(actual, f.value) << "at offset " << f.offset;
     }
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 16; ++i)
         EXPECT_EQ(file[70 + i], 0x10 + i);
-    EXPECT_EQ(file[82], 0);
-    EXPECT_EQ(file[83], 0);
+    EXPECT_EQ(file[86], 0);
+    EXPECT_EQ(file[87], 0);
 }
 
 TEST(ImageBuffer, An800x480Buffer565Gives768072Bytes) {

@@ -1,0 +1,17 @@
+// The skin's pictures, drawn in one style: flat dark surfaces, rounded corners in proportion to the
+// picture, a two-pixel rim and one accent colour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+// Draws the named shape with its colours onto the canvas; false with the reason for an unknown
+// shape or the wrong number of colours. Shapes and their colours:
+//   gradient TOP BOTTOM     full-picture background
+//   button FILL RIM         rounded button face
+//   arrow-left|right|up|down FILL   a triangle pointing that way, on a transparent ground
+//   logo ACCENT MARK        a ring and a word mark of bars, for the logo area
+bool DrawShape(Canvas* canvas, const std::string& shape, const std::vector<Colour>& colours,
+               std::string* why);
