@@ -59,6 +59,19 @@ void CControlGL::SetEnable(BOOL bEnable) {
 BOOL CControlGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTexManager, CTextGL* pText,
                             HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                             int nCmdShow) {
+    KeepInitializeArgs(id, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine, nCmdShow);
+    // The parent is recorded without taking its alpha.
+    m_pParent = pParent;
+    if (pParent) {
+        LinkParentControl(pParent);
+        pParent->AddChild(this);
+    }
+    return TRUE;
+}
+
+void CControlGL::KeepInitializeArgs(int id, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
+                                    HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
+                                    int nCmdShow) {
     m_idControl = id;
     m_pTexManager = pTexManager;
     m_pText = pText;
@@ -67,13 +80,6 @@ BOOL CControlGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTexMana
     m_hPrevInstance = hPrevInstance;
     m_lpCmdLine = lpCmdLine;
     m_nCmdShow = nCmdShow;
-    // The parent is recorded without taking its alpha.
-    m_pParent = pParent;
-    if (pParent) {
-        LinkParentControl(pParent);
-        pParent->AddChild(this);
-    }
-    return TRUE;
 }
 
 BOOL CControlGL::BeginRender() {

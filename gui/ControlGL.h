@@ -54,6 +54,9 @@ protected:
     // Sends a notification to the owner, when a callback is set.
     void Notify(int wMsg, int wPara, int lpPara);
     void LinkParentControl(CControlGL* pParent);
+    // What every Initialize keeps of its arguments, before it links the object to its parent.
+    void KeepInitializeArgs(int id, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
+                            HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow);
 
     CNodeList m_listChild;
     CTextGL* m_pText = nullptr;

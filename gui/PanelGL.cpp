@@ -226,14 +226,7 @@ CControlGL* CPanelGL::CapturedChild() {
 BOOL CPanelGL::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
                           HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                           int nCmdShow) {
-    m_idControl = id;
-    m_pTexManager = pTexManager;
-    m_pText = pText;
-    m_hWnd = hWnd;
-    m_hInstance = m_hInstanceCopy = hInstance;
-    m_hPrevInstance = hPrevInstance;
-    m_lpCmdLine = lpCmdLine;
-    m_nCmdShow = nCmdShow;
+    KeepInitializeArgs(id, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine, nCmdShow);
     if (pParentPanel && pParentPanel != m_pParentPanel && pParentPanel != this) {
         if (m_pParentPanel)
             m_pParentPanel->RemoveSubPanel(this);

@@ -1,19 +1,14 @@
 // Device contexts: one per window, handed out by GetDC and BeginPaint, and one for the screen.
-#include "WindowSystem.h"
+#include "LockedWindow.h"
 
+using velmora::LockedWindow;
 using velmora::WindowSystem;
 
 HDC GetDC(HWND hWnd) {
     if (!hWnd)
         return WindowSystem::ScreenDC();
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return window->dc;
+    LockedWindow window(hWnd);
+    return window ? window->dc : nullptr;
 }
 
 int ReleaseDC(HWND hWnd, HDC hDC) {

@@ -23,15 +23,6 @@ using velmora::UnitPath;
 
 namespace {
 
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
-
-BOOL FailErrno(const std::string& path) {
-    return Fail(HostFileInfo::ErrorFromErrno(errno, path));
-}
-
 // Copies the bytes of one open file into another.
 BOOL CopyContents(velmora::FileObject& from, velmora::FileObject& to) {
     std::vector<char> buffer(64 * 1024);
@@ -116,13 +107,13 @@ BOOL DeleteFile(LPCWSTR name) {
         return FALSE;
     struct stat st;
     if (lstat(host.c_str(), &st) != 0)
-        return FailErrno(host);
+        return HostFileInfo::FailErrno(host);
     if (S_ISDIR(st.st_mode) || HostFileInfo::IsReadOnly(st))
-        return Fail(ERROR_ACCESS_DENIED);
+        return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
     if (!FileSharing::AllowsDelete(st.st_dev, st.st_ino))
-        return Fail(ERROR_SHARING_VIOLATION);
+        return HostFileInfo::Fail(ERROR_SHARING_VIOLATION);
     if (unlink(host.c_str()) != 0)
-        return FailErrno(host);
+        return HostFileInfo::FailErrno(host);
     return TRUE;
 }
 
@@ -132,7 +123,7 @@ BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
         return FALSE;
     struct stat a, b;
     if (stat(source.c_str(), &a) == 0 && stat(target.c_str(), &b) == 0 && SameEntry(a, b))
-        return Fail(failIfExists ? ERROR_FILE_EXISTS : ERROR_SHARING_VIOLATION);
+        return HostFileInfo::Fail(failIfExists ? ERROR_FILE_EXISTS : ERROR_SHARING_VIOLATION);
     return CopyHostFile(source, target, failIfExists);
 }
 
@@ -142,27 +133,27 @@ BOOL MoveFile(LPCWSTR from, LPCWSTR to) {
         return FALSE;
     struct stat a, b;
     if (lstat(source.c_str(), &a) != 0)
-        return FailErrno(source);
+        return HostFileInfo::FailErrno(source);
     if (lstat(target.c_str(), &b) == 0) {
         if (!SameEntry(a, b))
-            return Fail(ERROR_ALREADY_EXISTS);
+            return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
         target = FolderOf(target) + "/" + GivenLastComponent(to);
     }
     if (!FileSharing::AllowsDelete(a.st_dev, a.st_ino))
-        return Fail(ERROR_SHARING_VIOLATION);
+        return HostFileInfo::Fail(ERROR_SHARING_VIOLATION);
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
         return TRUE;
     if (errno == EEXIST)
-        return Fail(ERROR_ALREADY_EXISTS);
+        return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
     // Another volume (a USB drive): files move by copy and delete; folders cannot.
     if (errno == EXDEV && S_ISREG(a.st_mode)) {
         if (!CopyHostFile(source, target, TRUE))
             return FALSE;
         if (unlink(source.c_str()) != 0)
-            return FailErrno(source);
+            return HostFileInfo::FailErrno(source);
         return TRUE;
     }
     if (errno == EXDEV)
-        return Fail(ERROR_ACCESS_DENIED);
-    return FailErrno(target);
+        return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
+    return HostFileInfo::FailErrno(target);
 }

@@ -14,15 +14,6 @@ using velmora::HandleTable;
 using velmora::HostFileInfo;
 using velmora::UnitPath;
 
-namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
-
-} // namespace
-
 DWORD GetFileAttributes(LPCWSTR name) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesEx(name, GetFileExInfoStandard, &data))
@@ -32,7 +23,7 @@ DWORD GetFileAttributes(LPCWSTR name) {
 
 BOOL GetFileAttributesEx(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info) {
     if (level != GetFileExInfoStandard || !info)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return HostFileInfo::Fail(ERROR_INVALID_PARAMETER);
     std::string host;
     if (!UnitPath::ToHost(name, &host))
         return FALSE;
@@ -44,14 +35,14 @@ BOOL SetFileAttributes(LPCWSTR name, DWORD attributes) {
     if (!UnitPath::ToHost(name, &host))
         return FALSE;
     if (host == UnitPath::RootFolder())
-        return Fail(ERROR_ACCESS_DENIED);
+        return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
     return HostFileInfo::SetAttributes(host, attributes) ? TRUE : FALSE;
 }
 
 BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME access, LPFILETIME write) {
     auto file = HandleTable::GetAs<FileObject>(h);
     if (!file)
-        return Fail(ERROR_INVALID_HANDLE);
+        return HostFileInfo::Fail(ERROR_INVALID_HANDLE);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!HostFileInfo::QueryOpen(file->Descriptor(), &data))
         return FALSE;
@@ -67,13 +58,13 @@ BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME access, LPFILETIME wr
 BOOL SetFileTime(HANDLE h, const FILETIME*, const FILETIME* access, const FILETIME* write) {
     auto file = HandleTable::GetAs<FileObject>(h);
     if (!file)
-        return Fail(ERROR_INVALID_HANDLE);
+        return HostFileInfo::Fail(ERROR_INVALID_HANDLE);
     timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
     if (access)
         times[0] = HostFileInfo::FromFileTime(*access);
     if (write)
         times[1] = HostFileInfo::FromFileTime(*write);
     if (futimens(file->Descriptor(), times) != 0)
-        return Fail(HostFileInfo::ErrorFromErrno(errno, file->HostPath()));
+        return HostFileInfo::FailErrno(file->HostPath());
     return TRUE;
 }

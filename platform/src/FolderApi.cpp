@@ -15,26 +15,17 @@ using velmora::HandleTable;
 using velmora::HostFileInfo;
 using velmora::UnitPath;
 
-namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
-
-} // namespace
-
 BOOL CreateDirectory(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
     std::string host;
     bool exists = false;
     if (!UnitPath::ToHost(name, &host, &exists))
         return FALSE;
     if (exists)
-        return Fail(ERROR_ALREADY_EXISTS);
+        return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
     if (mkdir(host.c_str(), 0777) != 0)
-        return Fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
-                    : errno == ENOENT ? ERROR_PATH_NOT_FOUND
-                                      : HostFileInfo::ErrorFromErrno(errno, host));
+        return HostFileInfo::Fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                                  : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                                    : HostFileInfo::ErrorFromErrno(errno, host));
     return TRUE;
 }
 
@@ -43,14 +34,15 @@ BOOL RemoveDirectory(LPCWSTR name) {
     if (!UnitPath::ToHost(name, &host))
         return FALSE;
     if (host == UnitPath::RootFolder())
-        return Fail(ERROR_ACCESS_DENIED);
+        return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
     struct stat st;
     if (lstat(host.c_str(), &st) != 0)
-        return Fail(HostFileInfo::ErrorFromErrno(errno, host));
+        return HostFileInfo::FailErrno(host);
     if (!S_ISDIR(st.st_mode))
-        return Fail(ERROR_DIRECTORY);
+        return HostFileInfo::Fail(ERROR_DIRECTORY);
     if (rmdir(host.c_str()) != 0)
-        return Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : HostFileInfo::ErrorFromErrno(errno, host));
+        return HostFileInfo::Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY
+                                                  : HostFileInfo::ErrorFromErrno(errno, host));
     return TRUE;
 }
 
@@ -70,12 +62,12 @@ HANDLE FindFirstFile(LPCWSTR pattern, LPWIN32_FIND_DATA data) {
 BOOL FindNextFile(HANDLE handle, LPWIN32_FIND_DATA data) {
     auto find = HandleTable::GetAs<FileFind>(handle);
     if (!find || !data)
-        return Fail(find ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return HostFileInfo::Fail(find ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return find->Next(data) ? TRUE : FALSE;
 }
 
 BOOL FindClose(HANDLE handle) {
     if (!HandleTable::GetAs<FileFind>(handle))
-        return Fail(ERROR_INVALID_HANDLE);
+        return HostFileInfo::Fail(ERROR_INVALID_HANDLE);
     return HandleTable::Close(handle);
 }

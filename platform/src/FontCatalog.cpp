@@ -46,6 +46,24 @@ std::string Lowered(std::string s) {
     return s;
 }
 
+// The font file fontconfig picks for the pattern, which it completes and then destroys.
+bool BestMatch(FcPattern* pattern, std::string* path, int* index) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    if (found) {
+        *path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, index);
+    }
+    if (match)
+        FcPatternDestroy(match);
+    return found;
+}
+
 } // namespace
 
 FontCatalog& FontCatalog::Get() {
@@ -115,19 +133,10 @@ FontFile* FontCatalog::MatchFamily(const std::string& family, int weight, bool i
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         if (lang)
             FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcChar8* path = nullptr;
+        std::string path;
         int index = 0;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            file = Open(reinterpret_cast<const char*>(path), index);
-        }
-        if (match)
-            FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
+        if (BestMatch(pattern, &path, &index))
+            file = Open(path, index);
     }
     matches_[key] = file;
     return file;
@@ -145,21 +154,13 @@ FontFile* FontCatalog::ForCharacter(char32_t c) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddCharSet(pattern, FC_CHARSET, set);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcChar8* path = nullptr;
+        std::string path;
         int index = 0;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            file = Open(reinterpret_cast<const char*>(path), index);
+        if (BestMatch(pattern, &path, &index)) {
+            file = Open(path, index);
             if (file && file->GlyphIndex(c) == 0)
                 file = nullptr;
         }
-        if (match)
-            FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
         FcCharSetDestroy(set);
     }
     byCharacter_[c] = file;

@@ -62,11 +62,9 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
     GdiObjects& table = GdiObjects::Get();
     std::lock_guard<std::recursive_mutex> g(table.Lock());
-    auto dc = table.FindDC(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    auto dc = table.FindValidDC(hdc);
+    if (!dc)
         return FALSE;
-    }
     DibSection* target = dc->Surface();
     RECT area{x, y, x + cx, y + cy};
     switch (rop) {
@@ -81,11 +79,9 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
-    auto source = table.FindDC(hdcSrc);
-    if (!source) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    auto source = table.FindValidDC(hdcSrc);
+    if (!source)
         return FALSE;
-    }
     if (!target)
         return TRUE; // onto the screen: GL draws it
     if (source->Memory()) {

@@ -11,11 +11,21 @@ namespace {
 constexpr int kPixelsPerInch = 96;
 constexpr int kScreenBits = 16;
 
-std::shared_ptr<DeviceContext> FindDC(HDC hdc) {
-    auto dc = GdiObjects::Get().FindDC(hdc);
+// The text and background colours keep only their RGB bits; CLR_INVALID for a bad DC.
+COLORREF SwapColor(HDC hdc, COLORREF DeviceContext::*color, COLORREF value) {
+    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
+    auto dc = GdiObjects::Get().FindValidDC(hdc);
     if (!dc)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
+        return CLR_INVALID;
+    COLORREF old = (*dc).*color;
+    (*dc).*color = value & 0xFFFFFF;
+    return old;
+}
+
+COLORREF ReadColor(HDC hdc, COLORREF DeviceContext::*color) {
+    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
+    auto dc = GdiObjects::Get().FindValidDC(hdc);
+    return dc ? (*dc).*color : CLR_INVALID;
 }
 
 } // namespace
@@ -23,7 +33,7 @@ std::shared_ptr<DeviceContext> FindDC(HDC hdc) {
 HDC CreateCompatibleDC(HDC hdc) {
     GdiObjects& table = GdiObjects::Get();
     std::lock_guard<std::recursive_mutex> g(table.Lock());
-    if (hdc && !FindDC(hdc))
+    if (hdc && !table.FindValidDC(hdc))
         return nullptr;
     return reinterpret_cast<HDC>(table.Insert(table.NewMemoryDC()));
 }
@@ -31,7 +41,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 BOOL DeleteDC(HDC hdc) {
     GdiObjects& table = GdiObjects::Get();
     std::lock_guard<std::recursive_mutex> g(table.Lock());
-    auto dc = FindDC(hdc);
+    auto dc = table.FindValidDC(hdc);
     if (!dc)
         return FALSE;
     // The screen's and windows' DCs belong to the window system (ReleaseDC).
@@ -45,7 +55,7 @@ BOOL DeleteDC(HDC hdc) {
 
 int GetDeviceCaps(HDC hdc, int index) {
     std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    if (!FindDC(hdc))
+    if (!GdiObjects::Get().FindValidDC(hdc))
         return 0;
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
@@ -79,40 +89,24 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
-    return old;
+    return SwapColor(hdc, &DeviceContext::textColor, color);
 }
 
 COLORREF GetTextColor(HDC hdc) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
+    return ReadColor(hdc, &DeviceContext::textColor);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return old;
+    return SwapColor(hdc, &DeviceContext::bkColor, color);
 }
 
 COLORREF GetBkColor(HDC hdc) {
-    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
-    return dc ? dc->bkColor : CLR_INVALID;
+    return ReadColor(hdc, &DeviceContext::bkColor);
 }
 
 int SetBkMode(HDC hdc, int mode) {
     std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
+    auto dc = GdiObjects::Get().FindValidDC(hdc);
     if (!dc)
         return 0;
     if (mode != TRANSPARENT && mode != OPAQUE) {
@@ -126,6 +120,6 @@ int SetBkMode(HDC hdc, int mode) {
 
 int GetBkMode(HDC hdc) {
     std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
-    auto dc = FindDC(hdc);
+    auto dc = GdiObjects::Get().FindValidDC(hdc);
     return dc ? dc->bkMode : 0;
 }

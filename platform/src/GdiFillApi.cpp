@@ -8,6 +8,17 @@ using velmora::GdiBrush;
 using velmora::GdiObjects;
 using velmora::GdiPen;
 
+namespace {
+
+// The DC's bitmap when (x, y) lies on it, else null; the caller holds the GDI lock, which keeps it alive.
+DibSection* SurfaceAt(HDC hdc, int x, int y) {
+    auto dc = GdiObjects::Get().FindDC(hdc);
+    DibSection* surface = dc ? dc->Surface() : nullptr;
+    return surface && surface->Contains(x, y) ? surface : nullptr;
+}
+
+} // namespace
+
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     GdiObjects& table = GdiObjects::Get();
     std::lock_guard<std::recursive_mutex> g(table.Lock());
@@ -25,11 +36,9 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     GdiObjects& table = GdiObjects::Get();
     std::lock_guard<std::recursive_mutex> g(table.Lock());
-    auto dc = table.FindDC(hdc);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    auto dc = table.FindValidDC(hdc);
+    if (!dc)
         return FALSE;
-    }
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
@@ -54,22 +63,18 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    GdiObjects& table = GdiObjects::Get();
-    std::lock_guard<std::recursive_mutex> g(table.Lock());
-    auto dc = table.FindDC(hdc);
-    DibSection* surface = dc ? dc->Surface() : nullptr;
-    if (!surface || !surface->Contains(x, y))
+    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
+    DibSection* surface = SurfaceAt(hdc, x, y);
+    if (!surface)
         return CLR_INVALID;
     surface->SetPixel(x, y, color & 0xFFFFFF);
     return surface->Pixel(x, y);
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-    GdiObjects& table = GdiObjects::Get();
-    std::lock_guard<std::recursive_mutex> g(table.Lock());
-    auto dc = table.FindDC(hdc);
-    DibSection* surface = dc ? dc->Surface() : nullptr;
-    if (!surface || !surface->Contains(x, y))
+    std::lock_guard<std::recursive_mutex> g(GdiObjects::Get().Lock());
+    DibSection* surface = SurfaceAt(hdc, x, y);
+    if (!surface)
         return CLR_INVALID;
     return surface->Pixel(x, y);
 }

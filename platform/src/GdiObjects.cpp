@@ -141,4 +141,11 @@ std::shared_ptr<DeviceContext> GdiObjects::FindDC(HDC hdc) {
     return dc;
 }
 
+std::shared_ptr<DeviceContext> GdiObjects::FindValidDC(HDC hdc) {
+    auto dc = FindDC(hdc);
+    if (!dc)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
+}
+
 } // namespace velmora

@@ -34,6 +34,8 @@ public:
     std::shared_ptr<DeviceContext> NewMemoryDC();
     // A memory DC, or the state of the screen's or a window's DC; null for anything else.
     std::shared_ptr<DeviceContext> FindDC(HDC hdc);
+    // FindDC, with ERROR_INVALID_HANDLE set when it finds none.
+    std::shared_ptr<DeviceContext> FindValidDC(HDC hdc);
 
 private:
     GdiObjects();

@@ -14,6 +14,16 @@ std::shared_ptr<KernelObject> Lookup(HANDLE h) {
     return object;
 }
 
+// A read or write on the handle's object; the count comes back even when it fails, 0 for a bad handle.
+template <typename Io> BOOL Transfer(HANDLE h, LPDWORD lpDone, Io io) {
+    auto object = Lookup(h);
+    DWORD done = 0;
+    BOOL ok = object ? io(*object, &done) : FALSE;
+    if (lpDone)
+        *lpDone = done;
+    return ok;
+}
+
 } // namespace
 
 BOOL CloseHandle(HANDLE hObject) {
@@ -24,31 +34,13 @@ BOOL CloseHandle(HANDLE hObject) {
 }
 
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD n, LPDWORD lpRead, LPOVERLAPPED) {
-    auto object = Lookup(hFile);
-    if (!object) {
-        if (lpRead)
-            *lpRead = 0;
-        return FALSE;
-    }
-    DWORD got = 0;
-    BOOL ok = object->Read(lpBuffer, n, &got);
-    if (lpRead)
-        *lpRead = got;
-    return ok;
+    return Transfer(hFile, lpRead,
+                    [&](KernelObject& object, DWORD* got) { return object.Read(lpBuffer, n, got); });
 }
 
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD n, LPDWORD lpWritten, LPOVERLAPPED) {
-    auto object = Lookup(hFile);
-    if (!object) {
-        if (lpWritten)
-            *lpWritten = 0;
-        return FALSE;
-    }
-    DWORD put = 0;
-    BOOL ok = object->Write(lpBuffer, n, &put);
-    if (lpWritten)
-        *lpWritten = put;
-    return ok;
+    return Transfer(hFile, lpWritten,
+                    [&](KernelObject& object, DWORD* put) { return object.Write(lpBuffer, n, put); });
 }
 
 DWORD SetFilePointer(HANDLE hFile, LONG distance, PLONG high, DWORD method) {

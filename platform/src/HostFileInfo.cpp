@@ -59,6 +59,15 @@ struct stat StatFromStatx(const struct statx& sx) {
 
 } // namespace
 
+BOOL HostFileInfo::Fail(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+BOOL HostFileInfo::FailErrno(const std::string& path) {
+    return Fail(ErrorFromErrno(errno, path));
+}
+
 DWORD HostFileInfo::MissingError(const std::string& path) {
     struct stat st;
     if (stat(ParentOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode))

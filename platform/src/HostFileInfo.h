@@ -16,6 +16,10 @@ public:
     static DWORD ErrorFromErrno(int err, const std::string& path);
     // ERROR_FILE_NOT_FOUND when path's folder exists, else ERROR_PATH_NOT_FOUND.
     static DWORD MissingError(const std::string& path);
+    // How the file calls fail: the last error set, FALSE returned.
+    static BOOL Fail(DWORD error);
+    // Fail with the error of the host call on path that just failed.
+    static BOOL FailErrno(const std::string& path);
 
     static FILETIME ToFileTime(const timespec& t);
     static timespec FromFileTime(const FILETIME& ft);

@@ -1,7 +1,8 @@
 // Invalidation and painting. Invalid areas of a window gather into one update rectangle, which the
 // owner's message loop turns into a single WM_PAINT.
-#include "WindowSystem.h"
+#include "LockedWindow.h"
 
+using velmora::LockedWindow;
 using velmora::WindowSystem;
 
 namespace {
@@ -27,7 +28,9 @@ void Subtract(RECT* update, const RECT& done) {
         update->right = overlap.left;
 }
 
-void InvalidateEveryWindow(WindowSystem& ws, BOOL bErase) {
+void InvalidateEveryWindow(BOOL bErase) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
     for (HWND h : ws.TopLevel())
         for (HWND sub : ws.Subtree(h))
             if (auto window = ws.Find(sub)) {
@@ -39,30 +42,22 @@ void InvalidateEveryWindow(WindowSystem& ws, BOOL bErase) {
 } // namespace
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
     if (!hWnd) {
-        InvalidateEveryWindow(ws, bErase);
+        InvalidateEveryWindow(bErase);
         return TRUE;
     }
-    auto window = ws.Find(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    LockedWindow window(hWnd);
+    if (!window)
         return FALSE;
-    }
     window->Invalidate(lpRect ? *lpRect : window->ClientRect(), bErase != FALSE);
-    ws.WakeThread(window->threadId);
+    window.System().WakeThread(window->threadId);
     return TRUE;
 }
 
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    LockedWindow window(hWnd);
+    if (!window)
         return FALSE;
-    }
     if (!window->invalid)
         return TRUE;
     if (lpRect)
@@ -77,13 +72,9 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     bool erase = false;
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.Lock());
-        auto window = ws.Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow window(hWnd);
+        if (!window)
             return FALSE;
-        }
         if (lpRect)
             *lpRect = window->invalid ? window->update : RECT{};
         if (!window->invalid)
@@ -101,11 +92,11 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     PAINTSTRUCT ps{};
     bool erase = false;
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.Lock());
-        auto window = ws.Find(hWnd);
-        if (!window || !lpPaint) {
-            SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow window(hWnd);
+        if (!window)
+            return nullptr;
+        if (!lpPaint) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
         ps.hdc = window->dc;
@@ -129,14 +120,10 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT*) {
 BOOL UpdateWindow(HWND hWnd) {
     bool due = false;
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.Lock());
-        auto window = ws.Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow window(hWnd);
+        if (!window)
             return FALSE;
-        }
-        due = window->invalid && ws.IsShown(*window);
+        due = window->invalid && window.System().IsShown(*window);
     }
     if (due)
         SendMessage(hWnd, WM_PAINT, 0, 0);

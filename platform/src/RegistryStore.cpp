@@ -69,6 +69,13 @@ DWORD Utf16Length(const std::string& utf8) {
     return static_cast<DWORD>(Utf8ToUtf16(utf8).size());
 }
 
+// The row of a "SELECT name, type, data FROM vals".
+void ReadValue(const SqliteStatement& s, RegistryValue* value) {
+    value->name = Utf8ToUtf16(s.Text(0));
+    value->type = static_cast<DWORD>(s.Int(1));
+    value->data = s.Blob(2);
+}
+
 } // namespace
 
 RegistryStore::~RegistryStore() {
@@ -162,23 +169,31 @@ template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {
     return r;
 }
 
-LONG RegistryStore::CheckKey(int64_t id) {
-    SqliteStatement s(m_db, "SELECT 1 FROM keys WHERE id = ?");
-    int rc = s.Bind(1, id).Step();
+template <typename Body> LONG RegistryStore::TransactOnKey(int64_t key, bool write, Body body) {
+    return Transact(write, [&]() -> LONG {
+        LONG r = CheckKey(key);
+        return r != ERROR_SUCCESS ? r : body();
+    });
+}
+
+LONG RegistryStore::RowResult(int rc, LONG missing) {
     if (rc == SQLITE_ROW)
         return ERROR_SUCCESS;
-    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Failure(rc, false);
+    return rc == SQLITE_DONE ? missing : Failure(rc, false);
+}
+
+LONG RegistryStore::CheckKey(int64_t id) {
+    SqliteStatement s(m_db, "SELECT 1 FROM keys WHERE id = ?");
+    return RowResult(s.Bind(1, id).Step(), ERROR_KEY_DELETED);
 }
 
 LONG RegistryStore::Walk(int64_t parent, const std::vector<std::u16string>& path, int64_t* id) {
     int64_t at = parent;
     for (const auto& part : path) {
         SqliteStatement s(m_db, "SELECT id FROM keys WHERE parent = ? AND folded = ?");
-        int rc = s.Bind(1, at).Bind(2, Folded(part)).Step();
-        if (rc == SQLITE_DONE)
-            return ERROR_FILE_NOT_FOUND;
-        if (rc != SQLITE_ROW)
-            return Failure(rc, false);
+        LONG r = RowResult(s.Bind(1, at).Bind(2, Folded(part)).Step(), ERROR_FILE_NOT_FOUND);
+        if (r != ERROR_SUCCESS)
+            return r;
         at = s.Int(0);
     }
     *id = at;
@@ -195,10 +210,7 @@ LONG RegistryStore::OpenKey(int64_t parent, std::u16string_view subKey, int64_t*
     std::vector<std::u16string> path;
     if (!SplitKeyPath(subKey, &path))
         return ERROR_INVALID_PARAMETER;
-    return Transact(false, [&] {
-        LONG r = CheckKey(parent);
-        return r != ERROR_SUCCESS ? r : Walk(parent, path, id);
-    });
+    return TransactOnKey(parent, false, [&] { return Walk(parent, path, id); });
 }
 
 LONG RegistryStore::CreateKey(int64_t parent, std::u16string_view subKey, std::u16string_view cls,
@@ -206,15 +218,12 @@ LONG RegistryStore::CreateKey(int64_t parent, std::u16string_view subKey, std::u
     std::vector<std::u16string> path;
     if (!SplitKeyPath(subKey, &path))
         return ERROR_INVALID_PARAMETER;
-    return Transact(true, [&]() -> LONG {
-        LONG r = CheckKey(parent);
-        if (r != ERROR_SUCCESS)
-            return r;
+    return TransactOnKey(parent, true, [&]() -> LONG {
         int64_t at = parent;
         *created = false;
         for (size_t i = 0; i < path.size(); ++i) {
             int64_t next = 0;
-            r = Walk(at, {path[i]}, &next);
+            LONG r = Walk(at, {path[i]}, &next);
             if (r == ERROR_FILE_NOT_FOUND) {
                 bool last = i + 1 == path.size();
                 SqliteStatement s(
@@ -247,11 +256,9 @@ LONG RegistryStore::DeleteKey(int64_t parent, std::u16string_view subKey) {
         return ERROR_INVALID_PARAMETER;
     if (path.empty())
         return ERROR_INVALID_PARAMETER; // a key is deleted from its parent, never itself
-    return Transact(true, [&]() -> LONG {
+    return TransactOnKey(parent, true, [&]() -> LONG {
         int64_t id = 0;
-        LONG r = CheckKey(parent);
-        if (r == ERROR_SUCCESS)
-            r = Walk(parent, path, &id);
+        LONG r = Walk(parent, path, &id);
         if (r != ERROR_SUCCESS)
             return r;
         // Subkeys and values go with it through the cascades of the schema.
@@ -264,29 +271,18 @@ LONG RegistryStore::DeleteKey(int64_t parent, std::u16string_view subKey) {
 }
 
 LONG RegistryStore::GetValue(int64_t key, std::u16string_view name, RegistryValue* value) {
-    return Transact(false, [&]() -> LONG {
-        LONG r = CheckKey(key);
-        if (r != ERROR_SUCCESS)
-            return r;
+    return TransactOnKey(key, false, [&]() -> LONG {
         SqliteStatement s(m_db, "SELECT name, type, data FROM vals WHERE key = ? AND folded = ?");
-        int rc = s.Bind(1, key).Bind(2, Folded(name)).Step();
-        if (rc == SQLITE_DONE)
-            return ERROR_FILE_NOT_FOUND;
-        if (rc != SQLITE_ROW)
-            return Failure(rc, false);
-        value->name = Utf8ToUtf16(s.Text(0));
-        value->type = static_cast<DWORD>(s.Int(1));
-        value->data = s.Blob(2);
-        return ERROR_SUCCESS;
+        LONG r = RowResult(s.Bind(1, key).Bind(2, Folded(name)).Step(), ERROR_FILE_NOT_FOUND);
+        if (r == ERROR_SUCCESS)
+            ReadValue(s, value);
+        return r;
     });
 }
 
 LONG RegistryStore::SetValue(int64_t key, std::u16string_view name, DWORD type, const BYTE* data,
                              DWORD size) {
-    return Transact(true, [&]() -> LONG {
-        LONG r = CheckKey(key);
-        if (r != ERROR_SUCCESS)
-            return r;
+    return TransactOnKey(key, true, [&]() -> LONG {
         // An existing value keeps its place in the enumeration and the case of its name.
         SqliteStatement s(
             m_db, "INSERT INTO vals(key, name, folded, type, data) VALUES(?, ?, ?, ?, ?)"
@@ -304,10 +300,7 @@ LONG RegistryStore::SetValue(int64_t key, std::u16string_view name, DWORD type, 
 }
 
 LONG RegistryStore::DeleteValue(int64_t key, std::u16string_view name) {
-    return Transact(true, [&]() -> LONG {
-        LONG r = CheckKey(key);
-        if (r != ERROR_SUCCESS)
-            return r;
+    return TransactOnKey(key, true, [&]() -> LONG {
         SqliteStatement s(m_db, "DELETE FROM vals WHERE key = ? AND folded = ?");
         int rc = s.Bind(1, key).Bind(2, Folded(name)).Step();
         if (rc != SQLITE_DONE)
@@ -319,17 +312,12 @@ LONG RegistryStore::DeleteValue(int64_t key, std::u16string_view name) {
 }
 
 LONG RegistryStore::SubKeyAt(int64_t key, DWORD index, RegistrySubKey* subKey) {
-    return Transact(false, [&]() -> LONG {
-        LONG r = CheckKey(key);
-        if (r != ERROR_SUCCESS)
-            return r;
+    return TransactOnKey(key, false, [&]() -> LONG {
         SqliteStatement s(m_db, "SELECT name, class, written FROM keys WHERE parent = ?"
                                 " ORDER BY folded, name LIMIT 1 OFFSET ?");
-        int rc = s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
-        if (rc == SQLITE_DONE)
-            return ERROR_NO_MORE_ITEMS;
-        if (rc != SQLITE_ROW)
-            return Failure(rc, false);
+        LONG r = RowResult(s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step(), ERROR_NO_MORE_ITEMS);
+        if (r != ERROR_SUCCESS)
+            return r;
         subKey->name = Utf8ToUtf16(s.Text(0));
         subKey->cls = Utf8ToUtf16(s.Text(1));
         subKey->written = ToFileTime(s.Int(2));
@@ -338,35 +326,28 @@ LONG RegistryStore::SubKeyAt(int64_t key, DWORD index, RegistrySubKey* subKey) {
 }
 
 LONG RegistryStore::ValueAt(int64_t key, DWORD index, RegistryValue* value) {
-    return Transact(false, [&]() -> LONG {
-        LONG r = CheckKey(key);
-        if (r != ERROR_SUCCESS)
-            return r;
+    return TransactOnKey(key, false, [&]() -> LONG {
         SqliteStatement s(m_db,
                           "SELECT name, type, data FROM vals WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
-        int rc = s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
-        if (rc == SQLITE_DONE)
-            return ERROR_NO_MORE_ITEMS;
-        if (rc != SQLITE_ROW)
-            return Failure(rc, false);
-        value->name = Utf8ToUtf16(s.Text(0));
-        value->type = static_cast<DWORD>(s.Int(1));
-        value->data = s.Blob(2);
-        return ERROR_SUCCESS;
+        LONG r = RowResult(s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step(), ERROR_NO_MORE_ITEMS);
+        if (r == ERROR_SUCCESS)
+            ReadValue(s, value);
+        return r;
     });
 }
 
 LONG RegistryStore::Info(int64_t key, RegistryKeyInfo* info) {
     return Transact(false, [&]() -> LONG {
         SqliteStatement k(m_db, "SELECT class, written FROM keys WHERE id = ?");
-        int rc = k.Bind(1, key).Step();
-        if (rc != SQLITE_ROW)
-            return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Failure(rc, false);
+        LONG r = RowResult(k.Bind(1, key).Step(), ERROR_KEY_DELETED);
+        if (r != ERROR_SUCCESS)
+            return r;
         *info = RegistryKeyInfo{};
         info->cls = Utf8ToUtf16(k.Text(0));
         info->written = ToFileTime(k.Int(1));
         SqliteStatement subs(m_db, "SELECT name, class FROM keys WHERE parent = ?");
         subs.Bind(1, key);
+        int rc;
         while ((rc = subs.Step()) == SQLITE_ROW) {
             ++info->subKeys;
             info->maxSubKeyLen = std::max(info->maxSubKeyLen, Utf16Length(subs.Text(0)));

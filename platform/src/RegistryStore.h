@@ -66,11 +66,15 @@ public:
 
 private:
     template <typename Body> LONG Transact(bool write, Body body);
+    // A transaction whose body runs only while the key still exists.
+    template <typename Body> LONG TransactOnKey(int64_t key, bool write, Body body);
     LONG Prepare();
     int Setup();
     bool Exec(const char* sql);
     LONG Failure(int rc, bool write);
     LONG CheckKey(int64_t id);
+    // ERROR_SUCCESS for a row, missing when there is none.
+    LONG RowResult(int rc, LONG missing);
     LONG Walk(int64_t parent, const std::vector<std::u16string>& path, int64_t* id);
     LONG Touch(int64_t key);
 

@@ -26,6 +26,15 @@ template <typename T> std::shared_ptr<T> Lookup(HANDLE h) {
     return object;
 }
 
+// FALSE, with ERROR_INVALID_HANDLE set, when the handle is no event.
+template <typename Change> BOOL ChangeEvent(HANDLE hEvent, Change change) {
+    auto e = Lookup<Event>(hEvent);
+    if (!e)
+        return FALSE;
+    change(*e);
+    return TRUE;
+}
+
 std::shared_ptr<WaitableObject> LookupWaitable(HANDLE h) {
     if (h == GetCurrentThread())
         return Thread::Current();
@@ -59,35 +68,19 @@ HANDLE OpenEvent(DWORD, BOOL, LPCWSTR lpName) {
 }
 
 BOOL SetEvent(HANDLE hEvent) {
-    auto e = Lookup<Event>(hEvent);
-    if (!e)
-        return FALSE;
-    e->Set();
-    return TRUE;
+    return ChangeEvent(hEvent, [&](Event& e) { e.Set(); });
 }
 
 BOOL ResetEvent(HANDLE hEvent) {
-    auto e = Lookup<Event>(hEvent);
-    if (!e)
-        return FALSE;
-    e->Reset();
-    return TRUE;
+    return ChangeEvent(hEvent, [&](Event& e) { e.Reset(); });
 }
 
 BOOL PulseEvent(HANDLE hEvent) {
-    auto e = Lookup<Event>(hEvent);
-    if (!e)
-        return FALSE;
-    e->Pulse();
-    return TRUE;
+    return ChangeEvent(hEvent, [&](Event& e) { e.Pulse(); });
 }
 
 BOOL SetEventData(HANDLE hEvent, DWORD dwData) {
-    auto e = Lookup<Event>(hEvent);
-    if (!e)
-        return FALSE;
-    e->SetData(dwData);
-    return TRUE;
+    return ChangeEvent(hEvent, [&](Event& e) { e.SetData(dwData); });
 }
 
 DWORD GetEventData(HANDLE hEvent) {

@@ -1,10 +1,10 @@
 // Per-window values: the GWL_ slots, extra bytes, text and owner thread.
 #include <cstring>
 
-#include "WindowSystem.h"
+#include "LockedWindow.h"
 
+using velmora::LockedWindow;
 using velmora::Window;
-using velmora::WindowSystem;
 
 namespace {
 
@@ -85,25 +85,19 @@ bool SetSlot(Window& window, int index, size_t size, LONG_PTR value) {
 }
 
 LONG_PTR Get(HWND hWnd, int nIndex, size_t size) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
+    LockedWindow window(hWnd);
     LONG_PTR value = 0;
-    if (!window)
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    else if (!GetSlot(*window, nIndex, size, &value))
+    if (window && !GetSlot(*window, nIndex, size, &value))
         SetLastError(ERROR_INVALID_INDEX);
     return value;
 }
 
 LONG_PTR Set(HWND hWnd, int nIndex, size_t size, LONG_PTR value) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
+    LockedWindow window(hWnd);
     LONG_PTR old = 0;
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    } else if (nIndex == GWL_HWNDPARENT || !GetSlot(*window, nIndex, size, &old)) {
+    if (!window)
+        return old;
+    if (nIndex == GWL_HWNDPARENT || !GetSlot(*window, nIndex, size, &old)) {
         SetLastError(ERROR_INVALID_INDEX);
     } else {
         SetSlot(*window, nIndex, size, value);
@@ -159,13 +153,9 @@ int GetWindowTextLength(HWND hWnd) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    LockedWindow window(hWnd);
+    if (!window)
         return 0;
-    }
     if (lpdwProcessId)
         *lpdwProcessId = GetCurrentProcessId();
     return window->threadId;

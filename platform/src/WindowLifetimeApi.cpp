@@ -1,9 +1,10 @@
 // Creating and destroying windows.
 #include <algorithm>
 
+#include "LockedWindow.h"
 #include "velmora/PlatformConfig.h"
-#include "WindowSystem.h"
 
+using velmora::LockedWindow;
 using velmora::Window;
 using velmora::WindowSystem;
 
@@ -102,19 +103,16 @@ HWND CreateWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int 
 BOOL DestroyWindow(HWND hWnd) {
     std::vector<HWND> doomed;
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.Lock());
-        auto window = ws.Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow window(hWnd);
+        if (!window)
             return FALSE;
-        }
         if (window->threadId != GetCurrentThreadId()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
         if (window->destroying)
             return TRUE;
+        WindowSystem& ws = window.System();
         doomed = ws.Subtree(hWnd);
         for (HWND h : doomed)
             ws.Find(h)->destroying = true;

@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "Activation.h"
-#include "WindowSystem.h"
+#include "LockedWindow.h"
 
+using velmora::LockedWindow;
+using velmora::Window;
 using velmora::WindowSystem;
 
 namespace {
@@ -11,13 +13,10 @@ namespace {
 // Applies the new rectangle and z-order; fills *pos with what changed. False for a bad window.
 bool Reposition(HWND hWnd, HWND after, int x, int y, int cx, int cy, UINT flags, WINDOWPOS* pos,
                 bool* activate) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    LockedWindow window(hWnd);
+    if (!window)
         return false;
-    }
+    WindowSystem& ws = window.System();
     RECT old = window->rect;
     RECT r = old;
     if (!(flags & SWP_NOMOVE))
@@ -55,6 +54,32 @@ bool Reposition(HWND hWnd, HWND after, int x, int y, int cx, int cy, UINT flags,
     return true;
 }
 
+// One of the window's rectangles into *lpRect, as read under the lock.
+template <typename Read> BOOL ReadRect(HWND hWnd, LPRECT lpRect, Read read) {
+    LockedWindow window(hWnd);
+    if (!window)
+        return FALSE;
+    if (!lpRect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *lpRect = read(window.System(), *window);
+    return TRUE;
+}
+
+// Moves the point by the window's client origin: sign 1 onto the screen, -1 back. Sets no error.
+BOOL ShiftByOrigin(HWND hWnd, LPPOINT lpPoint, int sign) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hWnd);
+    if (!window || !lpPoint)
+        return FALSE;
+    POINT origin = ws.ClientOrigin(*window);
+    lpPoint->x += sign * origin.x;
+    lpPoint->y += sign * origin.y;
+    return TRUE;
+}
+
 } // namespace
 
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags) {
@@ -80,50 +105,20 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 }
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window || !lpRect) {
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    POINT origin = ws.ClientOrigin(*window);
-    *lpRect = RECT{origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
-    return TRUE;
+    return ReadRect(hWnd, lpRect, [](WindowSystem& ws, const Window& window) {
+        POINT origin = ws.ClientOrigin(window);
+        return RECT{origin.x, origin.y, origin.x + window.Width(), origin.y + window.Height()};
+    });
 }
 
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window || !lpRect) {
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *lpRect = window->ClientRect();
-    return TRUE;
+    return ReadRect(hWnd, lpRect, [](WindowSystem&, const Window& window) { return window.ClientRect(); });
 }
 
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window || !lpPoint)
-        return FALSE;
-    POINT origin = ws.ClientOrigin(*window);
-    lpPoint->x += origin.x;
-    lpPoint->y += origin.y;
-    return TRUE;
+    return ShiftByOrigin(hWnd, lpPoint, 1);
 }
 
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window || !lpPoint)
-        return FALSE;
-    POINT origin = ws.ClientOrigin(*window);
-    lpPoint->x -= origin.x;
-    lpPoint->y -= origin.y;
-    return TRUE;
+    return ShiftByOrigin(hWnd, lpPoint, -1);
 }

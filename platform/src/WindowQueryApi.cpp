@@ -1,7 +1,8 @@
 // Finding windows: by class and title, by point, by relation.
-#include "WindowSystem.h"
+#include "LockedWindow.h"
 #include "winstring.h"
 
+using velmora::LockedWindow;
 using velmora::Window;
 using velmora::WindowSystem;
 
@@ -76,14 +77,8 @@ HWND WindowFromPoint(POINT pt) {
 }
 
 HWND GetParent(HWND hWnd) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    auto window = ws.Find(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return window->parent;
+    LockedWindow window(hWnd);
+    return window ? window->parent : nullptr;
 }
 
 BOOL IsChild(HWND hWndParent, HWND hWnd) {

@@ -1,8 +1,9 @@
 // Showing, enabling, activating and focusing windows.
 #include "Activation.h"
-#include "WindowSystem.h"
+#include "LockedWindow.h"
 
 using velmora::Activation;
+using velmora::LockedWindow;
 using velmora::WindowSystem;
 
 namespace {
@@ -44,13 +45,9 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     bool wasVisible = false;
     bool activate = false;
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.Lock());
-        auto window = ws.Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow window(hWnd);
+        if (!window)
             return FALSE;
-        }
         wasVisible = (window->style & WS_VISIBLE) != 0;
         activate =
             ShowActivates(nCmdShow) && !window->IsChildStyle() && !(window->exStyle & WS_EX_NOACTIVATE);
@@ -75,13 +72,9 @@ BOOL IsWindowVisible(HWND hWnd) {
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     bool wasDisabled = false;
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.Lock());
-        auto window = ws.Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow window(hWnd);
+        if (!window)
             return FALSE;
-        }
         wasDisabled = (window->style & WS_DISABLED) != 0;
         if (wasDisabled == !bEnable)
             return wasDisabled;
@@ -130,15 +123,11 @@ HWND GetActiveWindow() {
 
 BOOL BringWindowToTop(HWND hWnd) {
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.Lock());
-        auto window = ws.Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow window(hWnd);
+        if (!window)
             return FALSE;
-        }
         if (window->IsChildStyle()) {
-            ws.PlaceInZOrder(*window, HWND_TOP);
+            window.System().PlaceInZOrder(*window, HWND_TOP);
             return TRUE;
         }
     }

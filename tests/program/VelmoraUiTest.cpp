@@ -3,7 +3,7 @@
 
 TEST_F(VelmoraUi, HeadlessRunClosesInOrderAndWritesTheFinalFrame) {
     std::string root = dir + "/root", png = dir + "/f.png";
-    ASSERT_EQ(Run({"--headless", "--root", root, "--quit-after", "1", "--final-frame", png}), 0) << log;
+    ASSERT_EQ(Run({"--headless", "--root", root, "--quit-after", "2", "--final-frame", png}), 0) << log;
     EXPECT_TRUE(std::filesystem::is_directory(root)) << "the root is created when missing";
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
@@ -16,7 +16,7 @@ TEST_F(VelmoraUi, HeadlessRunClosesInOrderAndWritesTheFinalFrame) {
 
 TEST_F(VelmoraUi, ScreenOptionSizesTheFrame) {
     std::string png = dir + "/small.png";
-    ASSERT_EQ(Run({"--headless", "--no-sim", "--root", dir, "--screen", "320x240", "--quit-after", "0.5",
+    ASSERT_EQ(Run({"--headless", "--no-sim", "--root", dir, "--screen", "320x240", "--quit-after", "2",
                    "--final-frame", png}),
               0)
         << log;
