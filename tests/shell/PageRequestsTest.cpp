@@ -1,6 +1,9 @@
 // Page switches are posted as heap requests that the receiver frees; the keyboard, explorer, message
 // box and PIN pad requests are sent with records that live for the time of the send.
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "GUI_Quillon.h"
 #include "PageRequests.h"
@@ -50,6 +53,32 @@ TEST_F(PageRequests, SwitchPagesArriveInPostingOrder) {
         EXPECT_EQ(received[i].page->ptr, nullptr);
         EXPECT_EQ(received[i].page->flag, 0);
     }
+}
+
+TEST_F(PageRequests, RequestsFromManyThreadsEachArriveOnce) {
+    UIWindowThread window;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 50;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t)
+        senders.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i)
+                SwitchPage(t + 1, i, 0, t * kEach + i);
+        });
+    for (auto& sender : senders)
+        sender.join();
+    auto received = window.WaitForCount(kThreads * kEach);
+    ASSERT_EQ(received.size(), size_t(kThreads * kEach));
+    std::set<int> paras;
+    std::vector<int> lastIndex(kThreads, -1);
+    for (const ReceivedMessage& m : received) {
+        ASSERT_TRUE(m.page);
+        paras.insert(m.page->para);
+        int sender = m.page->idClass - 1;
+        EXPECT_GT(m.page->idPanel, lastIndex[sender]) << "one sender's requests keep their order";
+        lastIndex[sender] = m.page->idPanel;
+    }
+    EXPECT_EQ(paras.size(), size_t(kThreads * kEach)) << "every request once";
 }
 
 TEST_F(PageRequests, SwitchPageWithoutUIWindowPostsNothingAndSaysSo) {
