@@ -265,6 +265,15 @@ inline int GetObjectW(HGDIOBJ h, int c, LPVOID pv) {
 }
 int GetDeviceCaps(HDC hdc, int index);
 
+// Display driver escapes, on the screen's and windows' DCs. QUERYESCSUPPORT takes the escape number as
+// its 4-byte input and answers > 0 when the driver has it. The driver's own escapes: 100013 sets the
+// pixel clock from the first 4 input bytes, 100014 reads it into 4 output bytes. > 0 success, 0 not
+// supported, < 0 a bad argument.
+#define QUERYESCSUPPORT 8
+#define DISPLAY_ESCAPE_SET_PIXEL_CLOCK 100013
+#define DISPLAY_ESCAPE_GET_PIXEL_CLOCK 100014
+int ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData);
+
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);

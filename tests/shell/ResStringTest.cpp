@@ -1,0 +1,69 @@
+// UI texts by language: string id + language × 1000, the current language for -1, null when the
+// string is missing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GUI_Quillon.h"
+#include "ResString.h"
+#include "velmora/Resources.h"
+#include "WinMain.h"
+
+namespace {
+
+class ResString : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_hInstance = velmora::Resources::ProgramInstance();
+        Add(210, u"Connected");
+        Add(128, u"Hold");
+        Add(5210, u"Verbunden");
+        Add(5128, u"Gehalten");
+        Add(5129, u"Wählen");
+        Add(5130, u"Eingehender Anruf");
+        Add(5131, u"Anklopfen");
+        g_dwStringBase = 5000;
+    }
+    static void Add(UINT id, std::u16string_view text) {
+        // Stored with the terminating null, as the string table keeps them.
+        std::u16string stored(text);
+        stored.push_back(0);
+        velmora::Resources::AddString(g_hInstance, id, stored);
+    }
+    static std::u16string Text(LPCWSTR text) { return text ? std::u16string(text) : u"(null)"; }
+};
+
+} // namespace
+
+TEST_F(ResString, MinusOneUsesTheCurrentLanguageBase) {
+    EXPECT_EQ(Text(GetResString(210, -1)), u"Verbunden") << "string 5210 for idLanguage 5";
+    g_dwStringBase = 0;
+    EXPECT_EQ(Text(GetResString(210, -1)), u"Connected");
+}
+
+TEST_F(ResString, GivenLanguageOverridesTheCurrentOne) {
+    EXPECT_EQ(Text(GetResString(210, 0)), u"Connected");
+    EXPECT_EQ(Text(GetResString(128, 5)), u"Gehalten");
+}
+
+TEST_F(ResString, MissingStringIsNullAndDoesNotFallBackToAnotherLanguage) {
+    EXPECT_EQ(GetResString(211, -1), nullptr);
+    EXPECT_EQ(GetResString(210, 7), nullptr);
+}
+
+TEST_F(ResString, TextStaysAtOnePlaceForTheProcess) {
+    LPCWSTR first = GetResString(210, -1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetResString(210, -1), first);
+    EXPECT_EQ(Text(first), u"Verbunden");
+}
+
+TEST_F(ResString, CallStateTexts) {
+    const struct {
+        int state;
+        const char16_t* text;
+    } cases[] = {{0, u"Verbunden"}, {1, u"Gehalten"}, {2, u"Wählen"}, {3, u"Eingehender Anruf"},
+                 {4, u"Anklopfen"}, {5, u"(null)"},   {-1, u"(null)"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(GetCallStateText(c.state)), c.text) << "state " << c.state;
+}
