@@ -55,7 +55,7 @@ void LogFormat(PixelFormatID source) {
     }
 }
 
-const char16_t* OpenFailure(CImageDecoderGL::Result result) {
+const char16_t* FailureLine(CImageDecoderGL::Result result) {
     switch (result) {
     case CImageDecoderGL::kCoCreateInstance:
         return u"ERROR: CoCreateInstance,%s\n";
@@ -125,6 +125,28 @@ std::u16string Extension(const WCHAR* pszPath) {
     return ext.find_first_of(u"\\/") == std::u16string::npos ? ext : std::u16string();
 }
 
+// A requested side below 1 follows the picture, scaled to fit kMaxDecodedSide; a thin picture
+// keeps at least one pixel a side.
+void ChooseSize(const ImageInfo& info, int* pWidth, int* pHeight) {
+    float scale = std::min({1.0f, kMaxDecodedSide / static_cast<float>(info.Width),
+                            kMaxDecodedSide / static_cast<float>(info.Height)});
+    if (*pWidth < 1)
+        *pWidth = std::max(1, static_cast<int>(static_cast<float>(info.Width) * scale));
+    if (*pHeight < 1)
+        *pHeight = std::max(1, static_cast<int>(static_cast<float>(info.Height) * scale));
+}
+
+// Starts as a copy, so that a radius that averages nothing leaves the picture as it was.
+std::vector<BYTE> Blurred(const std::vector<BYTE>& pixels, int nBytesPerPixel, int nWidth, int nHeight,
+                          int nRadius) {
+    std::vector<BYTE> blurred = pixels;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            BoxBlurPixel(blurred.data(), nBytesPerPixel, nWidth, nHeight, x, y, pixels.data(), nRadius,
+                         nRadius);
+    return blurred;
+}
+
 } // namespace
 
 BOOL CTextureGL::LoadFromFile(const WCHAR* pszPath, int nWidth, int nHeight, SIZE* pSourceSize, GLint filter,
@@ -137,7 +159,7 @@ BOOL CTextureGL::LoadFromFile(const WCHAR* pszPath, int nWidth, int nHeight, SIZ
     CImageDecoderGL decoder;
     CImageDecoderGL::Result result = decoder.OpenFile(pszPath);
     if (result != CImageDecoderGL::kOk) {
-        NKDbgPrintfW(OpenFailure(result), pszPath);
+        NKDbgPrintfW(FailureLine(result), pszPath);
         return FALSE;
     }
     const ImageInfo& info = decoder.GetInfo();
@@ -150,13 +172,7 @@ BOOL CTextureGL::LoadFromFile(const WCHAR* pszPath, int nWidth, int nHeight, SIZ
         *pSourceSize = SIZE{static_cast<LONG>(info.Width), static_cast<LONG>(info.Height)};
     LogFormat(info.PixelFormat);
     DecodedFormat decoded = DecodedFormatFor(info.PixelFormat);
-    float scale = std::min({1.0f, kMaxDecodedSide / static_cast<float>(info.Width),
-                            kMaxDecodedSide / static_cast<float>(info.Height)});
-    // A thin picture scaled down keeps at least one pixel a side.
-    if (nWidth < 1)
-        nWidth = std::max(1, static_cast<int>(static_cast<float>(info.Width) * scale));
-    if (nHeight < 1)
-        nHeight = std::max(1, static_cast<int>(static_cast<float>(info.Height) * scale));
+    ChooseSize(info, &nWidth, &nHeight);
     NKDbgPrintfW(u" actual load image size,cx:%d,cy:%d,depth:%d\n", nWidth, nHeight, decoded.nBytesPerPixel);
     std::vector<BYTE> pixels;
     BOOL bThumbnail =
@@ -164,7 +180,7 @@ BOOL CTextureGL::LoadFromFile(const WCHAR* pszPath, int nWidth, int nHeight, SIZ
     result = decoder.Decode(static_cast<UINT>(nWidth), static_cast<UINT>(nHeight), decoded.format, bThumbnail,
                             &pixels);
     if (result != CImageDecoderGL::kOk) {
-        NKDbgPrintfW(OpenFailure(result), pszPath);
+        NKDbgPrintfW(FailureLine(result), pszPath);
         return FALSE;
     }
     size_t cPixels = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
@@ -173,14 +189,8 @@ BOOL CTextureGL::LoadFromFile(const WCHAR* pszPath, int nWidth, int nHeight, SIZ
     if (pImage)
         pImage->Assign(pixels.data(), nWidth, nHeight, decoded.nBytesPerPixel, decoded.idPixelFormat);
     std::vector<BYTE> blurred;
-    if (bBlur) {
-        // Starts as a copy, so that a radius that averages nothing leaves the picture as it was.
-        blurred = pixels;
-        for (int y = 0; y < nHeight; ++y)
-            for (int x = 0; x < nWidth; ++x)
-                BoxBlurPixel(blurred.data(), decoded.nBytesPerPixel, nWidth, nHeight, x, y, pixels.data(),
-                             nRadius, nRadius);
-    }
+    if (bBlur)
+        blurred = Blurred(pixels, decoded.nBytesPerPixel, nWidth, nHeight, nRadius);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nBytesPerPixel = decoded.nBytesPerPixel;
