@@ -162,7 +162,7 @@ void CControlGL::SetNotify(ControlNotifyProc pfnNotify, void* pContext) {
     m_bNotifyEnabled = pfnNotify != nullptr;
 }
 
-void CControlGL::Notify(int wMsg, int wPara, int lpPara) {
+void CControlGL::Notify(int wMsg, int wPara, LPARAM lpPara) {
     if (m_pfnNotify)
         m_pfnNotify(m_idControl, wMsg, wPara, lpPara, m_pNotifyContext);
 }

@@ -9,7 +9,7 @@
 class CTextGL;
 
 // (idControl, wMsg = ControlNotifyCode, wPara, lpPara, context)
-typedef void (*ControlNotifyProc)(int idControl, int wMsg, int wPara, int lpPara, void* pContext);
+typedef void (*ControlNotifyProc)(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pContext);
 
 class CControlGL : public CObjectGL {
 public:
@@ -52,7 +52,7 @@ public:
 
 protected:
     // Sends a notification to the owner, when a callback is set.
-    void Notify(int wMsg, int wPara, int lpPara);
+    void Notify(int wMsg, int wPara, LPARAM lpPara = 0);
     void LinkParentControl(CControlGL* pParent);
     // What every Initialize keeps of its arguments, before it links the object to its parent.
     void KeepInitializeArgs(int id, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,

@@ -69,7 +69,8 @@ public:
     virtual void OnMCUCmd(WPARAM, LPARAM) {}
     virtual void OnFactoryCmd(WPARAM, LPARAM) {}
     virtual void OnResumeMainUI(WPARAM, LPARAM) {}
-    virtual void HandleControlMSG(int, int, int, int) {}
+    // (idControl, ControlNotifyCode, wPara, lpPara); lpPara may carry a pointer, so it is pointer-sized.
+    virtual void HandleControlMSG(int, int, int, LPARAM) {}
 
     void SetPrevPanel(PanelId id, int iParam);
     PanelId GetPrevPanel() const {

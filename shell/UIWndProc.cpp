@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "GUI_Quillon.h"
+#include "SwitchPageRequest.h"
 #include "TouchManager.h"
 #include "UIWndProcMessages.h"
 #include "WinMain.h"
@@ -61,6 +62,10 @@ LRESULT CALLBACK UIWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CREATE:
     case WM_SETCURSOR:
     case WM_COMMAND:
+        return 0;
+    case WM_MSG_SWITCH_PAGE:
+        // The request belongs to the receiver; page switching itself comes with the panel factory.
+        delete reinterpret_cast<SwitchPageRequest*>(lParam);
         return 0;
     case WM_TIMER:
         if (g_pGUI)

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-void Notice(int, int, int, int, void*) {}
+void Notice(int, int, int, LPARAM, void*) {}
 
 TEST_F(ControlGL, InitializeListsTheControlWithItsParentOnce) {
     CQuadControl parent, a, b;
@@ -116,6 +116,17 @@ TEST_F(ControlGL, NotifyNeedsACallback) {
     EXPECT_TRUE(c.IsNotifyEnabled());
     c.SetNotify(nullptr, nullptr);
     EXPECT_FALSE(c.IsNotifyEnabled());
+}
+
+TEST_F(ControlGL, APointerInANotificationArrivesWhole) {
+    static LPARAM received = 0;
+    CQuadControl c;
+    c.SetNotify([](int, int, int, LPARAM lpPara, void*) { received = lpPara; }, nullptr);
+    c.EnableNotify(TRUE);
+    // Above 4 GiB on purpose: a 32-bit parameter would cut it.
+    const void* far = reinterpret_cast<const void*>(static_cast<uintptr_t>(0x7f1234567890ull));
+    c.NotifyWithPointer(far);
+    EXPECT_EQ(received, reinterpret_cast<LPARAM>(far));
 }
 
 TEST_F(ControlGL, APendingNotificationKeepsTheControlUnready) {

@@ -26,6 +26,8 @@ public:
         SetColor(rgba, FALSE);
     }
     void SetPendingNotify(BOOL bPending) { m_bPendingNotify = bPending; }
+    // A notification that hands its owner a pointer, as the keyboard and explorer return their text.
+    void NotifyWithPointer(const void* p) { Notify(NOTIFY_CLICK, 0, reinterpret_cast<LPARAM>(p)); }
     void SetExclusiveTouch(BOOL bExclusive) { m_bExclusiveTouch = bExclusive; }
     void SetPassAnimationToChildren(BOOL bPass) { m_bPassAnimationToChildren = bPass; }
     void SetSkipOwnAnimation(BOOL bSkip) { m_bSkipOwnAnimation = bSkip; }
@@ -107,7 +109,7 @@ public:
         RenderChildren(m_listChild);
         EndRender();
     }
-    void HandleControlMSG(int idControl, int wMsg, int, int) override {
+    void HandleControlMSG(int idControl, int wMsg, int, LPARAM) override {
         messages.push_back({idControl, wMsg});
     }
     void SetHeight(int h) { SetSizeWH(m_iWidth, h, FALSE); }
@@ -121,7 +123,7 @@ private:
 };
 
 // The forwarder panels register on their controls: a notification becomes the panel's HandleControlMSG.
-inline void ForwardToPanel(int idControl, int wMsg, int wPara, int lpPara, void* pContext) {
+inline void ForwardToPanel(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pContext) {
     if (pContext)
         static_cast<CPanelGL*>(pContext)->HandleControlMSG(idControl, wMsg, wPara, lpPara);
 }

@@ -16,7 +16,7 @@ namespace {
 
 class PageRequests : public ShellTestRoot {};
 
-void Notify(int, int, int, int, void*) {}
+void Notify(int, int, int, LPARAM, void*) {}
 
 } // namespace
 

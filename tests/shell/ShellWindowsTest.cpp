@@ -2,7 +2,10 @@
 #include <string>
 
 #include "ShellTestRoot.h"
+#include "PageRequests.h"
 #include "StringTable.h"
+#include "SwitchPageRequest.h"
+#include "UIWndProcMessages.h"
 #include "WinMain.h"
 
 namespace {
@@ -82,4 +85,19 @@ TEST_F(ShellWindows, StringTableNamesTheProgram) {
     EXPECT_EQ(LoadString(nullptr, IDS_APP_CLASS, text, 100), 9);
     EXPECT_EQ(std::u16string(text), u"VELMORAUI");
     EXPECT_NE(LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDI_APP_ICON)), nullptr);
+}
+
+// The page request is the receiver's to free; the leak checker fails this test if nobody does.
+TEST_F(ShellWindows, TheUIWindowFreesPageRequests) {
+    ASSERT_EQ(InitInstance(GetModuleHandle(nullptr)), 1) << Log();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(SwitchPage(UI_CLASS_HOME, -1, 0), 1);
+    MSG msg;
+    int handled = 0;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        handled += msg.message == WM_MSG_SWITCH_PAGE;
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(handled, 3);
+    DestroyWindow(g_hMainWnd);
 }
