@@ -1,5 +1,8 @@
 #include "DrawGL.h"
 
+#include "BuiltinFrames.h"
+#include "TextureGL.h"
+
 namespace {
 
 // The primitives point GL at arrays of their own; the caller's arrays are put back afterwards.
@@ -112,4 +115,29 @@ void DrawNinePatch(GLuint texture, int texW, int texH, float x, float y, float w
     DrawPiece(w / 2 + b / 2, 0.0f, b, h, ub, 1.0f, va, vb);
     DrawPiece(-w / 2 - b / 2, 0.0f, b, h, 0.0f, ua, va, vb);
     glPopMatrix();
+}
+
+void DrawNinePatchTexture(CTextureGL* texture, float x, float y, float width, float height, float border,
+                          const float rgba[4], BOOL drawCentre, float textureEnvMode, BOOL drawBottom) {
+    if (!texture || texture->GetTexId() == CTextureGL::kNoTexture)
+        return;
+    SIZE size = {};
+    texture->GetTextureSize(&size);
+    DrawNinePatch(texture->GetTexId(), size.cx, size.cy, x, y, width, height, border, rgba, drawCentre,
+                  textureEnvMode, drawBottom);
+}
+
+void DrawBuiltinFrame(int type, float x, float y, float width, float height, float border,
+                      const float rgba[4], BOOL drawCentre, float textureEnvMode) {
+    if (type != 1 && type != 2)
+        return;
+    // Never freed: frames are drawn until the program ends.
+    static CTextureGL* const frames = new CTextureGL[2];
+    CTextureGL& frame = frames[type - 1];
+    if (frame.GetTexId() == CTextureGL::kNoTexture) {
+        CBuiltinFrames::Register();
+        const UINT id = type == 1 ? CBuiltinFrames::kLightFrame : CBuiltinFrames::kBlueFrame;
+        frame.LoadFromResource(id, u"TIFF", GL_LINEAR);
+    }
+    DrawNinePatchTexture(&frame, x, y, width, height, border, rgba, drawCentre, textureEnvMode, TRUE);
 }

@@ -5,6 +5,8 @@
 
 #include "windows.h"
 
+class CTextureGL;
+
 // A flat rectangle; opaque black without a colour.
 void DrawColorRect(float x, float y, float width, float height, const float rgba[4]);
 
@@ -13,3 +15,12 @@ void DrawColorRect(float x, float y, float width, float height, const float rgba
 // Opaque white without a colour. Without drawBottom the frame is open at the bottom.
 void DrawNinePatch(GLuint texture, int texW, int texH, float x, float y, float width, float height,
                    float border, const float rgba[4], BOOL drawCentre, float textureEnvMode, BOOL drawBottom);
+
+// DrawNinePatch over a loaded texture, cut at its power-of-two storage size; nothing without one.
+void DrawNinePatchTexture(CTextureGL* texture, float x, float y, float width, float height, float border,
+                          const float rgba[4], BOOL drawCentre, float textureEnvMode, BOOL drawBottom);
+
+// A closed nine-patch frame from the program's frame pictures: type 1 the "TIFF" resource 136,
+// type 2 resource 137; other types draw nothing. The textures are made on first use and kept.
+void DrawBuiltinFrame(int type, float x, float y, float width, float height, float border,
+                      const float rgba[4], BOOL drawCentre, float textureEnvMode);
