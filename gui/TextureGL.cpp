@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ddraw.h"
 #include "ImageBufferGL.h"
 
 namespace {
@@ -209,5 +210,70 @@ BOOL CTextureGL::UpdateFromRaw(const BYTE* pPixels, int nBorder, int nWidth, int
                      m_nType, nullptr);
     glTexSubImage2D(GL_TEXTURE_2D, 0, nBorder, nBorder, nInnerWidth, nInnerHeight, m_nFormat, m_nType,
                     pVisible);
+    return TRUE;
+}
+
+namespace {
+
+// Lock waits while the surface is busy; the frame is copied out before Unlock.
+BOOL CopyPrimarySurface(IDirectDrawSurface* pSurface, std::vector<BYTE>* pCopy, int* pBytesPerPixel) {
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    HRESULT hr;
+    while ((hr = pSurface->Lock(nullptr, &desc, DDLOCK_WAITNOTBUSY, nullptr)) == DDERR_WASSTILLDRAWING) {
+    }
+    if (hr != DD_OK)
+        return FALSE;
+    *pBytesPerPixel = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    const size_t size =
+        static_cast<size_t>(desc.dwWidth) * desc.dwHeight * static_cast<size_t>(*pBytesPerPixel);
+    const BYTE* pBytes = static_cast<const BYTE*>(desc.lpSurface);
+    pCopy->assign(pBytes, pBytes + size);
+    pSurface->Unlock(nullptr);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CTextureGL::CaptureScreen() {
+    IDirectDraw* pDD = nullptr;
+    if (DirectDrawCreate(nullptr, &pDD, nullptr) != DD_OK) {
+        NKDbgPrintfW(u"DirectDrawCreate FAILED!\r\n");
+        return FALSE;
+    }
+    if (pDD->SetCooperativeLevel(GetForegroundWindow(), DDSCL_NORMAL) != DD_OK) {
+        NKDbgPrintfW(u"SetCooperativeLevel FAILED!\r\n");
+        pDD->Release();
+        return FALSE;
+    }
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface* pSurface = nullptr;
+    if (pDD->CreateSurface(&desc, &pSurface, nullptr) != DD_OK) {
+        NKDbgPrintfW(u"Create primary surface FAILED!\r\n");
+        pDD->Release();
+        return FALSE;
+    }
+    std::vector<BYTE> copy;
+    int nBytesPerPixel = 0;
+    BOOL bCopied = CopyPrimarySurface(pSurface, &copy, &nBytesPerPixel);
+    pSurface->Release();
+    pDD->Release();
+    if (!bCopied)
+        return FALSE;
+    if (nBytesPerPixel == 4) { // X8R8G8B8 into RGBA
+        for (size_t i = 0; i + 3 < copy.size(); i += 4) {
+            std::swap(copy[i], copy[i + 2]);
+            copy[i + 3] = 255;
+        }
+    }
+    // A surface smaller than the texture must not be read past its end.
+    const size_t needed = static_cast<size_t>(std::max(m_nWidth, 0)) *
+                          static_cast<size_t>(std::max(m_nHeight, 0)) * static_cast<size_t>(nBytesPerPixel);
+    if (copy.size() < needed)
+        copy.resize(needed, 0);
+    UpdateFromRaw(copy.data(), 0, m_nWidth, m_nHeight, nBytesPerPixel, GL_LINEAR, 1);
     return TRUE;
 }

@@ -48,6 +48,8 @@ public:
     // scaled to fit 1024 x 1024; pSourceSize receives the picture's own size.
     BOOL LoadFromFile(const WCHAR* pszPath, int nWidth, int nHeight, SIZE* pSourceSize, GLint filter,
                       CImageBufferGL* pImage, BOOL bBlur, int nRadius);
+    // Copies the still of the screen into this texture, made with CreateEmpty at the screen's size.
+    BOOL CaptureScreen();
     BOOL UpdateFromFileBuffer(const BYTE* pBytes, UINT cbBytes, int nBorder, GLint filter);
 
     // ".tif" and ".bmp" files with the program's own readers.

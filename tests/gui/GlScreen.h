@@ -93,6 +93,9 @@ public:
         return rc;
     }
 
+    // Shows the frame drawn so far, as the render driver does at the end of each frame.
+    bool Present() const { return eglSwapBuffers(m_dpy, m_surface) == EGL_TRUE; }
+
     int Width() const { return m_iWidth; }
     int Height() const { return m_iHeight; }
 
