@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-struct Spec {
+struct FormatItem {
     bool left = false, plus = false, space = false, zero = false, alt = false;
     int width = -1;
     int precision = -1;
@@ -35,17 +35,17 @@ public:
                 ++p;
                 continue;
             }
-            Spec spec;
-            p = ParseSpec(p, spec);
-            if (!spec.conv)
+            FormatItem item;
+            p = ParseItem(p, item);
+            if (!item.conv)
                 break;
-            Emit(spec);
+            Emit(item);
         }
         return m_out;
     }
 
 private:
-    const Ch* ParseSpec(const Ch* p, Spec& s) {
+    const Ch* ParseItem(const Ch* p, FormatItem& s) {
         for (;; ++p) {
             if (*p == '-')
                 s.left = true;
@@ -108,7 +108,7 @@ private:
         return *p ? p + 1 : p;
     }
 
-    void Pad(const std::u16string& body, const Spec& s, bool numeric) {
+    void Pad(const std::u16string& body, const FormatItem& s, bool numeric) {
         size_t width = s.width > 0 ? static_cast<size_t>(s.width) : 0;
         if (body.size() >= width) {
             m_out += body;
@@ -138,7 +138,7 @@ private:
         return std::u16string(s.begin(), s.end());
     }
 
-    void EmitInteger(const Spec& s) {
+    void EmitInteger(const FormatItem& s) {
         bool isSigned = s.conv == 'd' || s.conv == 'i';
         unsigned long long value;
         bool negative = false;
@@ -198,13 +198,13 @@ private:
             prefix += s.conv == 'X' ? "0X" : "0x";
         if (s.alt && base == 8 && (num.empty() || num[0] != '0'))
             num.insert(num.begin(), '0');
-        Spec padSpec = s;
+        FormatItem padItem = s;
         if (s.precision >= 0)
-            padSpec.zero = false;
-        Pad(Widen(prefix + num), padSpec, true);
+            padItem.zero = false;
+        Pad(Widen(prefix + num), padItem, true);
     }
 
-    void EmitFloat(const Spec& s) {
+    void EmitFloat(const FormatItem& s) {
         double v = va_arg(m_args, double);
         char fmt[32];
         int n = 0;
@@ -234,7 +234,7 @@ private:
     }
 
     // True when this conversion takes a wide string or character.
-    bool WideArg(const Spec& s) const {
+    bool WideArg(const FormatItem& s) const {
         bool upper = s.conv == 'S' || s.conv == 'C';
         if (s.length == 'h')
             return false;
@@ -244,7 +244,7 @@ private:
         return wideFormat ? !upper : upper;
     }
 
-    void EmitString(const Spec& s) {
+    void EmitString(const FormatItem& s) {
         std::u16string body;
         size_t limit = s.precision >= 0 ? static_cast<size_t>(s.precision) : std::u16string::npos;
         if (WideArg(s)) {
@@ -265,7 +265,7 @@ private:
         Pad(body, s, false);
     }
 
-    void EmitChar(const Spec& s) {
+    void EmitChar(const FormatItem& s) {
         int c = va_arg(m_args, int);
         std::u16string body;
         if (WideArg(s))
@@ -275,7 +275,7 @@ private:
         Pad(body, s, false);
     }
 
-    void Emit(const Spec& s) {
+    void Emit(const FormatItem& s) {
         switch (s.conv) {
         case 'd':
         case 'i':
