@@ -268,6 +268,9 @@ BOOL CTextureGL::UploadRead(BYTE* pPixels, const SIZE& size, int nBytesPerPixel,
         delete[] pPixels;
         return FALSE;
     }
+    // The readers give 3-byte pixels as RGB whatever format they started from.
+    if (nBytesPerPixel == 3)
+        idPixelFormat = CImageBufferGL::kFormatRGB888;
     if (pImage)
         pImage->Assign(pPixels, size.cx, size.cy, nBytesPerPixel, idPixelFormat);
     m_nWidth = size.cx;
@@ -299,8 +302,6 @@ BOOL CTextureGL::LoadFromImageFile(const WCHAR* pszPath, GLint filter, CImageBuf
         return FALSE;
     if (!bRead)
         return FALSE;
-    if (nBytesPerPixel == 3)
-        idPixelFormat = CImageBufferGL::kFormatRGB888;
     return UploadRead(pPixels, size, nBytesPerPixel, idPixelFormat, filter, pImage);
 }
 
@@ -324,8 +325,6 @@ BOOL CTextureGL::LoadFromResource(UINT idResource, const WCHAR* pszType, GLint f
         return FALSE;
     if (!bRead)
         return FALSE;
-    if (nBytesPerPixel == 3)
-        idPixelFormat = CImageBufferGL::kFormatRGB888;
     return UploadRead(pPixels, size, nBytesPerPixel, idPixelFormat, filter, pImage);
 }
 
