@@ -1,0 +1,200 @@
+// How a row draws itself.
+#include "DrawGL.h"
+#include "ImageGL.h"
+#include "ListItemGL.h"
+#include "TextGL.h"
+
+namespace {
+
+const float kEnvModulate = static_cast<float>(GL_MODULATE);
+
+void DrawLine(float x, float halfHeight, float grey) {
+    const GLfloat vertices[] = {x, -halfHeight, 0.0f, x, halfHeight, 0.0f};
+    glColor4f(grey, grey, grey, 0.5f);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glDrawArrays(GL_LINES, 0, 2);
+}
+
+int IconWidth(CObjectGL* pIcon) {
+    int size[2] = {};
+    if (pIcon)
+        pIcon->GetScaledSize(size);
+    return size[0];
+}
+
+} // namespace
+
+void CListItemGL::StateColor(float factor, float out[4]) const {
+    const float* base = m_bSelected ? m_fSelectedColor : m_fNormalColor;
+    if (m_bPressed) {
+        for (int i = 0; i < 4; ++i)
+            out[i] = m_fPressedColor[i];
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        out[i] = base[i] * factor;
+    out[3] = 1.0f;
+}
+
+CTextureGL* CListItemGL::Background() const {
+    if (m_bPressed && m_pBackground[2] && m_bClickable)
+        return m_pBackground[2];
+    // A selected row without a selected picture has no background at all.
+    if (m_bSelected && m_bClickable)
+        return m_pBackground[1];
+    return m_pBackground[0];
+}
+
+void CListItemGL::DrawSeparators() const {
+    glDisable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    float half = static_cast<float>(m_iHeight) / 2.0f;
+    float left = 96.0f - static_cast<float>(m_iWidth) / 2.0f;
+    for (float x : {0.0f, left}) {
+        DrawLine(x - 1.0f, half, 0.0f);
+        DrawLine(x + 1.0f, half, 0.5f);
+    }
+}
+
+void CListItemGL::DrawIcons(float brightness) {
+    float W = static_cast<float>(m_iWidth);
+    float H = static_cast<float>(m_iHeight);
+    CImageGL* pLeft = (m_bSelected || m_bPressed) && m_pSelectedLeftIcon ? m_pSelectedLeftIcon : m_pLeftIcon;
+    if (m_bHasLeftIcon && pLeft) {
+        int size[2];
+        pLeft->GetSize(size);
+        if (size[1] > m_iHeight)
+            pLeft->SetUniformScale(H / static_cast<float>(size[1]));
+        float w = static_cast<float>(IconWidth(pLeft));
+        pLeft->SetPos(w / 2.0f - W / 2.0f + m_fLeftIconX, m_fLeftIconY, 0.0f, FALSE);
+        pLeft->SetBrightness(brightness);
+        pLeft->SetAlpha(m_fAlpha, FALSE);
+        pLeft->Render();
+    }
+    if (m_pRightIcon) {
+        float w = static_cast<float>(IconWidth(m_pRightIcon));
+        m_pRightIcon->SetPos(W / 2.0f - w / 2.0f - 2.0f - static_cast<float>(m_iRightMargin) - m_fRightIconX,
+                             m_fRightIconY, 0.0f, FALSE);
+        m_pRightIcon->SetBrightness(brightness);
+        m_pRightIcon->SetAlpha(m_fAlpha, FALSE);
+        m_pRightIcon->Render();
+    }
+    if (m_pAccessory) {
+        float w = static_cast<float>(IconWidth(m_pAccessory));
+        m_pAccessory->SetPos(W / 2.0f - w / 2.0f - 25.0f, 0.0f, 0.0f, FALSE);
+        m_pAccessory->SetBrightness(brightness);
+        m_pAccessory->SetAlpha(m_fAlpha, FALSE);
+        m_pAccessory->Render();
+    }
+}
+
+void CListItemGL::DrawCaption(float brightness, float alpha, int iconWidth) {
+    CTextGL* t = m_pText;
+    float W = static_cast<float>(m_iWidth);
+    float H = static_cast<float>(m_iHeight);
+    float I = static_cast<float>(iconWidth);
+    t->SetParent(this);
+    t->SetBrightness(brightness);
+    t->SetAlpha(alpha, FALSE);
+    t->SetText(m_pCaption);
+    float scale = static_cast<float>(m_iCaptionSize) / 32.0f;
+    t->SetScale(scale, scale);
+    if (m_bClipCaption) {
+        float captionX = m_iTextAlignment == 2 ? 0.0f : m_fCaptionX;
+        float room = W - static_cast<float>(m_iRightMargin) - captionX - (m_bHasLeftIcon ? I + 64.0f : 40.0f);
+        // Set before measuring: the measured box is the one the ellipsis cuts.
+        t->SetMaxWidth(TRUE, static_cast<int>(room));
+    }
+    int size[2];
+    t->GetTextSize(size);
+    float tw = static_cast<float>(size[0]);
+    float th = static_cast<float>(size[1]);
+    float x = 0.0f;
+    if (m_iTextAlignment == 2)
+        x = m_bHasLeftIcon ? I - tw / 2.0f + m_fCaptionX : -tw / 2.0f;
+    else if (m_iTextAlignment == 3)
+        x = W / 2.0f - tw + m_fCaptionX;
+    else
+        x = (m_bHasLeftIcon ? I : 0.0f) - W / 2.0f + m_fCaptionX;
+    float y = m_pTagText ? th / 2.0f + H / 4.0f - 2.5f : th / 2.0f;
+    t->SetPos(x, y, 0.0f, FALSE);
+    t->SetColor(m_bPressed ? m_fPressedColor : m_bSelected ? m_fSelectedColor : m_fNormalColor, FALSE);
+    t->Render();
+    if (m_bClipCaption)
+        t->SetMaxWidth(FALSE, 100);
+}
+
+void CListItemGL::DrawTagText(float brightness, float alpha, int iconWidth) {
+    CTextGL* t = m_pText;
+    float W = static_cast<float>(m_iWidth);
+    float H = static_cast<float>(m_iHeight);
+    t->SetBrightness(brightness);
+    t->SetAlpha(alpha, FALSE);
+    t->SetText(m_pTagText);
+    float scale = static_cast<float>(m_iTagTextSize) / 32.0f;
+    t->SetScale(scale, scale);
+    int size[2];
+    t->GetTextSize(size);
+    float x = (m_bHasLeftIcon ? static_cast<float>(iconWidth) : 0.0f) - W / 2.0f + m_fTagTextX;
+    t->SetPos(x, static_cast<float>(size[1]) / 2.0f - H / 4.0f, 0.0f, FALSE);
+    float rgba[4];
+    StateColor(0.6f, rgba);
+    t->SetColor(rgba, FALSE);
+    t->Render();
+}
+
+void CListItemGL::DrawSubText(float brightness, float alpha) {
+    CTextGL* t = m_pText;
+    float W = static_cast<float>(m_iWidth);
+    float H = static_cast<float>(m_iHeight);
+    float M = static_cast<float>(m_iRightMargin);
+    t->SetBrightness(brightness);
+    t->SetAlpha(alpha, FALSE);
+    t->SetText(m_pSubText);
+    float scale = static_cast<float>(m_iSubTextSize) / 32.0f;
+    t->SetScale(scale, scale);
+    int size[2];
+    t->GetTextSize(size);
+    float tw = static_cast<float>(size[0]);
+    float x = m_pAccessory
+                  ? W / 2.0f - static_cast<float>(IconWidth(m_pAccessory)) - tw - M - 20.0f + m_fSubTextX
+                  : W / 2.0f - tw - (m_pRightIcon ? 80.0f : 20.0f) - M + m_fSubTextX;
+    t->SetPos(x, static_cast<float>(size[1]) / 2.0f - H / 4.0f, 0.0f, FALSE);
+    float rgba[4];
+    StateColor(0.85f, rgba);
+    t->SetColor(rgba, FALSE);
+    t->Render();
+}
+
+void CListItemGL::Render() {
+    glPushMatrix();
+    ApplyTransform();
+    if (!m_bEnabled)
+        m_fBrightness = 0.5f;
+    if (m_bDrawEnable) {
+        float b = m_fBrightness;
+        float W = static_cast<float>(m_iWidth);
+        float H = static_cast<float>(m_iHeight);
+        float M = static_cast<float>(m_iRightMargin);
+        float L = m_fLeftMargin;
+        if (CTextureGL* pBackground = Background()) {
+            const float rgba[4] = {b, b, b, m_fAlpha};
+            DrawNinePatchTexture(pBackground, L / 2.0f - M / 2.0f, 0.0f, W - M - 16.0f - L, H - 16.0f, 8.0f,
+                                 rgba, TRUE, kEnvModulate, TRUE);
+        }
+        if (m_bSeparators)
+            DrawSeparators();
+        DrawIcons(b);
+        int iconWidth = m_bHasLeftIcon ? IconWidth(m_pLeftIcon) : 0;
+        float textAlpha = m_bEnabled ? m_fAlpha : 0.4f;
+        if (m_pText && m_pCaption)
+            DrawCaption(b, textAlpha, iconWidth);
+        if (m_pText && m_pTagText)
+            DrawTagText(b, textAlpha, iconWidth);
+        if (m_pText && m_bShowSubText && m_pSubText)
+            DrawSubText(b, textAlpha);
+    }
+    EndAnimationFrame();
+    glPopMatrix();
+}
