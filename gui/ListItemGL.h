@@ -86,6 +86,10 @@ private:
     void DrawSeparators() const;
     void DrawIcons(float brightness);
     void DrawCaption(float brightness, float alpha, int iconWidth);
+    // The shared text object takes one of the row's texts at its pixel size.
+    void PrepareText(const WCHAR* text, int pixelSize, float brightness, float alpha);
+    // The prepared text in the lower half of the row, in the state colour scaled by colourFactor.
+    void DrawLowerLine(float x, int textHeight, float colourFactor);
     void DrawTagText(float brightness, float alpha, int iconWidth);
     void DrawSubText(float brightness, float alpha);
     BOOL MakeOwnIcon(CImageGL* pIcon, BOOL bCreated);

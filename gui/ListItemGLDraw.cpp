@@ -95,11 +95,7 @@ void CListItemGL::DrawCaption(float brightness, float alpha, int iconWidth) {
     float H = static_cast<float>(m_iHeight);
     float I = static_cast<float>(iconWidth);
     t->SetParent(this);
-    t->SetBrightness(brightness);
-    t->SetAlpha(alpha, FALSE);
-    t->SetText(m_pCaption);
-    float scale = static_cast<float>(m_iCaptionSize) / 32.0f;
-    t->SetScale(scale, scale);
+    PrepareText(m_pCaption, m_iCaptionSize, brightness, alpha);
     if (m_bClipCaption) {
         float captionX = m_iTextAlignment == 2 ? 0.0f : m_fCaptionX;
         float room = W - static_cast<float>(m_iRightMargin) - captionX - (m_bHasLeftIcon ? I + 64.0f : 40.0f);
@@ -125,46 +121,44 @@ void CListItemGL::DrawCaption(float brightness, float alpha, int iconWidth) {
         t->SetMaxWidth(FALSE, 100);
 }
 
-void CListItemGL::DrawTagText(float brightness, float alpha, int iconWidth) {
-    CTextGL* t = m_pText;
-    float W = static_cast<float>(m_iWidth);
-    float H = static_cast<float>(m_iHeight);
-    t->SetBrightness(brightness);
-    t->SetAlpha(alpha, FALSE);
-    t->SetText(m_pTagText);
-    float scale = static_cast<float>(m_iTagTextSize) / 32.0f;
-    t->SetScale(scale, scale);
-    int size[2];
-    t->GetTextSize(size);
-    float x = (m_bHasLeftIcon ? static_cast<float>(iconWidth) : 0.0f) - W / 2.0f + m_fTagTextX;
-    t->SetPos(x, static_cast<float>(size[1]) / 2.0f - H / 4.0f, 0.0f, FALSE);
+void CListItemGL::PrepareText(const WCHAR* text, int pixelSize, float brightness, float alpha) {
+    m_pText->SetBrightness(brightness);
+    m_pText->SetAlpha(alpha, FALSE);
+    m_pText->SetText(text);
+    float scale = static_cast<float>(pixelSize) / 32.0f;
+    m_pText->SetScale(scale, scale);
+}
+
+void CListItemGL::DrawLowerLine(float x, int textHeight, float colourFactor) {
+    // The box's top edge half its height above the lower half's middle.
+    m_pText->SetPos(x, static_cast<float>(textHeight) / 2.0f - static_cast<float>(m_iHeight) / 4.0f, 0.0f,
+                    FALSE);
     float rgba[4];
-    StateColor(0.6f, rgba);
-    t->SetColor(rgba, FALSE);
-    t->Render();
+    StateColor(colourFactor, rgba);
+    m_pText->SetColor(rgba, FALSE);
+    m_pText->Render();
+}
+
+void CListItemGL::DrawTagText(float brightness, float alpha, int iconWidth) {
+    PrepareText(m_pTagText, m_iTagTextSize, brightness, alpha);
+    int size[2];
+    m_pText->GetTextSize(size);
+    float x = (m_bHasLeftIcon ? static_cast<float>(iconWidth) : 0.0f) - static_cast<float>(m_iWidth) / 2.0f +
+              m_fTagTextX;
+    DrawLowerLine(x, size[1], 0.6f);
 }
 
 void CListItemGL::DrawSubText(float brightness, float alpha) {
-    CTextGL* t = m_pText;
-    float W = static_cast<float>(m_iWidth);
-    float H = static_cast<float>(m_iHeight);
-    float M = static_cast<float>(m_iRightMargin);
-    t->SetBrightness(brightness);
-    t->SetAlpha(alpha, FALSE);
-    t->SetText(m_pSubText);
-    float scale = static_cast<float>(m_iSubTextSize) / 32.0f;
-    t->SetScale(scale, scale);
+    PrepareText(m_pSubText, m_iSubTextSize, brightness, alpha);
     int size[2];
-    t->GetTextSize(size);
+    m_pText->GetTextSize(size);
+    float W = static_cast<float>(m_iWidth);
+    float M = static_cast<float>(m_iRightMargin);
     float tw = static_cast<float>(size[0]);
     float x = m_pAccessory
                   ? W / 2.0f - static_cast<float>(IconWidth(m_pAccessory)) - tw - M - 20.0f + m_fSubTextX
                   : W / 2.0f - tw - (m_pRightIcon ? 80.0f : 20.0f) - M + m_fSubTextX;
-    t->SetPos(x, static_cast<float>(size[1]) / 2.0f - H / 4.0f, 0.0f, FALSE);
-    float rgba[4];
-    StateColor(0.85f, rgba);
-    t->SetColor(rgba, FALSE);
-    t->Render();
+    DrawLowerLine(x, size[1], 0.85f);
 }
 
 void CListItemGL::Render() {
