@@ -1,0 +1,371 @@
+// The list box on a real GL ES frame with injected touches and the manual clock: rows laid out top
+// to bottom, taps and their notifications, drags, flicks and snaps advancing per drawn frame,
+// program scrolling and the scroll bar.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ControlNotifyCode.h"
+#include "GlScreen.h"
+#include "ListBoxGL.h"
+#include "ListItemGL.h"
+#include "velmora/Clock.h"
+
+namespace {
+
+struct Note {
+    int code, index, id;
+    bool operator==(const Note&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Note& n) {
+    return os << "{" << n.code << ", " << n.index << ", " << n.id << "}";
+}
+
+// The platform's gesture record as the list reads it.
+std::vector<BYTE> Gesture(DWORD id, int x, int y) {
+    std::vector<BYTE> record(24, 0);
+    int16_t sx = static_cast<int16_t>(x), sy = static_cast<int16_t>(y);
+    std::memcpy(&record[8], &id, sizeof id);
+    std::memcpy(&record[16], &sx, sizeof sx);
+    std::memcpy(&record[18], &sy, sizeof sy);
+    return record;
+}
+
+// An 800 x 480 screen with a 400 x 200 list of 50-pixel rows (four to a page) in its middle: the
+// list spans window rows 140 .. 340, row i starts at 140 + 50 i less the offset.
+class ListBoxGLTest : public ::testing::Test {
+protected:
+    GlScreen screen{800, 480};
+    std::unique_ptr<CListBoxGL> list = std::make_unique<CListBoxGL>();
+    std::vector<Note> notes;
+
+    void SetUp() override {
+        ASSERT_TRUE(screen.IsReady());
+        velmora::Clock::UseManual(10000);
+    }
+
+    static void Record(int, int code, int index, LPARAM id, void* context) {
+        static_cast<ListBoxGLTest*>(context)->notes.push_back({code, index, *reinterpret_cast<int32_t*>(id)});
+    }
+
+    ListBoxStyle Style() const {
+        ListBoxStyle style = {};
+        style.iWidth = style.iBackgroundWidth = 400;
+        style.iHeight = style.iBackgroundHeight = 200;
+        style.iRowHeight = 50;
+        style.iTextAlignment = 1;
+        style.bNoBackground = 1;
+        return style;
+    }
+
+    void Build(int count, const ListBoxStyle* pStyle = nullptr) {
+        ListBoxStyle style = pStyle ? *pStyle : Style();
+        list->Initialize(1, nullptr, &style, nullptr);
+        list->SetPos(0.0f, 0.0f, 0.0f, FALSE);
+        list->SetNotify(Record, this);
+        for (int i = 0; i < count; ++i)
+            list->AddItem(
+                new CListItemGL((u"Row " + std::u16string(1, u'0' + i)).c_str(), nullptr, nullptr, 0),
+                100 + i);
+        Frame();
+        Settle();
+    }
+
+    void Frame() {
+        screen.BeginFrame();
+        list->Render();
+    }
+
+    // Frames until the view rests, with the offsets it passed.
+    std::vector<int> Settle() {
+        std::vector<int> offsets;
+        for (int i = 0; i < 200 && !list->IsReady(); ++i) {
+            Frame();
+            offsets.push_back(list->GetOffset());
+        }
+        return offsets;
+    }
+
+    static int RowMiddle(int index) { return 140 + 50 * index + 25; }
+
+    void Down(int y, int x = 300) {
+        TouchPoint pt = {x, y};
+        list->OnTouchDown(&pt);
+    }
+    void Move(int y, int x = 300) {
+        TouchPoint pt = {x, y};
+        list->OnTouchMove(&pt);
+    }
+    void Up(int y, int x = 300) {
+        TouchPoint pt = {x, y};
+        list->OnTouchUp(&pt);
+    }
+    void Tap(int y, int x = 300) {
+        Down(y, x);
+        velmora::Clock::Advance(10);
+        Up(y, x);
+        velmora::Clock::Advance(300);
+    }
+};
+
+} // namespace
+
+TEST_F(ListBoxGLTest, RowsAreLaidOutTopToBottom) {
+    Build(10);
+    EXPECT_EQ(list->GetRowsPerPage(), 4);
+    for (int i = 0; i < 10; ++i) {
+        CListItemGL* row = list->GetItem(i);
+        RECT rc;
+        row->GetScreenRect(rc);
+        EXPECT_EQ(rc.top, 140 + 50 * i) << i;
+        EXPECT_EQ(rc.left, 200) << i;
+        EXPECT_EQ(rc.right, 600) << i;
+        EXPECT_EQ(row->IsDrawEnabled(), i < 4) << i;
+        EXPECT_EQ(row->GetIndex(), i);
+    }
+    // Half a row scrolled: a fifth row peeks in at the bottom.
+    list->ScrollToRow(1, 0);
+    Frame();
+    EXPECT_EQ(list->GetOffset(), 50);
+    EXPECT_FALSE(list->GetItem(0)->IsDrawEnabled());
+    EXPECT_TRUE(list->GetItem(4)->IsDrawEnabled());
+    EXPECT_EQ(list->GetFirstVisibleIndex(), 1);
+}
+
+TEST_F(ListBoxGLTest, TapsSelectAndNotify) {
+    Build(10);
+    struct Step {
+        int row;
+        Note want;
+    } steps[] = {
+        {0, {NOTIFY_RESELECT, 0, 100}}, // the first row added is already selected
+        {2, {NOTIFY_CLICK, 2, 102}},
+        {2, {NOTIFY_RESELECT, 2, 102}},
+        {3, {NOTIFY_CLICK, 3, 103}},
+    };
+    for (const Step& s : steps) {
+        notes.clear();
+        Tap(RowMiddle(s.row));
+        Frame();
+        ASSERT_EQ(notes.size(), 1u) << s.row;
+        EXPECT_EQ(notes[0], s.want);
+        EXPECT_EQ(list->GetCurSel(), s.row);
+        EXPECT_EQ(list->GetSelectedItemId(), 100 + s.row);
+        EXPECT_TRUE(list->GetSelectedItem()->IsSelected());
+    }
+}
+
+TEST_F(ListBoxGLTest, TouchesWaitForTheFirstFrame) {
+    ListBoxStyle style = Style();
+    list->Initialize(1, nullptr, &style, nullptr);
+    list->SetPos(0.0f, 0.0f, 0.0f, FALSE);
+    list->SetNotify(Record, this);
+    list->AddItem(new CListItemGL(u"A", nullptr, nullptr, 0), 5);
+    list->AddItem(new CListItemGL(u"B", nullptr, nullptr, 0), 6);
+    Tap(RowMiddle(1));
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(list->GetCurSel(), 0);
+}
+
+TEST_F(ListBoxGLTest, DragsAndTheirRelease) {
+    struct Case {
+        const char* name;
+        int downRow, dy;
+        int offsetAfterMove;
+        std::vector<Note> want;
+        int restOffset;
+    } cases[] = {
+        {"15 pixels is still a tap", 1, 15, 0, {{NOTIFY_CLICK, 1, 101}}, 0},
+        {"25 pixels drags and snaps back without a word", 1, 25, 25, {}, 0},
+        {"a whole row needs no snap", 2, 50, 50, {{NOTIFY_VALUE_CHANGED, 2, 102}}, 50},
+        {"more than a page moves three rows", 3, 170, 150, {{NOTIFY_VALUE_CHANGED, 3, 103}}, 150},
+        {"pulled past the top", 0, -100, -60, {}, 0},
+    };
+    for (const Case& c : cases) {
+        list = std::make_unique<CListBoxGL>();
+        notes.clear();
+        Build(10);
+        int y = RowMiddle(c.downRow);
+        Down(y);
+        velmora::Clock::Advance(300);
+        Move(y - c.dy);
+        EXPECT_EQ(list->GetOffset(), c.offsetAfterMove) << c.name;
+        Frame();
+        velmora::Clock::Advance(10);
+        Up(y - c.dy);
+        std::vector<int> offsets = Settle();
+        EXPECT_EQ(list->GetOffset(), c.restOffset) << c.name;
+        EXPECT_EQ(notes, c.want) << c.name;
+        // Gliding back moves a tenth of the way a frame, never less than five pixels.
+        for (size_t i = 1; i + 1 < offsets.size(); ++i)
+            EXPECT_GE(std::abs(offsets[i] - offsets[i - 1]), 5) << c.name;
+    }
+}
+
+TEST_F(ListBoxGLTest, DragBackGlidesPerDrawnFrame) {
+    Build(10);
+    Down(RowMiddle(1));
+    Move(RowMiddle(1) - 25);
+    Frame();
+    Up(RowMiddle(1) - 25);
+    EXPECT_EQ(list->GetOffset(), 25);
+    EXPECT_EQ(list->GetTargetOffset(), 0);
+    EXPECT_FALSE(list->IsReady());
+    EXPECT_EQ(Settle(), (std::vector<int>{20, 15, 10, 5, 0}));
+}
+
+TEST_F(ListBoxGLTest, QuickSwipesFlickByRows) {
+    // A quick swipe reports few moves: here one within the tap distance, then the release.
+    struct Case {
+        const char* name;
+        int startRow, downY, moveY, upY;
+        int target;
+    } cases[] = {
+        {"down 100 pixels: five rows back", 6, RowMiddle(0), RowMiddle(0) + 12, RowMiddle(2), 50},
+        {"up 100 pixels: five rows on", 0, RowMiddle(3), RowMiddle(3) - 12, RowMiddle(1), 250},
+        {"down at the top only snaps", 0, RowMiddle(0), RowMiddle(2), RowMiddle(2), 0},
+    };
+    for (const Case& c : cases) {
+        list = std::make_unique<CListBoxGL>();
+        notes.clear();
+        Build(10);
+        list->ScrollToRow(c.startRow, 0);
+        Settle();
+        Down(c.downY);
+        velmora::Clock::Advance(50);
+        Move(c.moveY);
+        velmora::Clock::Advance(50);
+        Up(c.upY);
+        EXPECT_EQ(list->GetTargetOffset(), c.target) << c.name;
+        Settle();
+        EXPECT_EQ(list->GetOffset(), c.target) << c.name;
+        EXPECT_TRUE(notes.empty()) << c.name;
+    }
+}
+
+TEST_F(ListBoxGLTest, ProgramSelectionAndScrolling) {
+    Build(10);
+    EXPECT_TRUE(list->SelectItem(7, 30, TRUE));
+    EXPECT_EQ(notes, (std::vector<Note>{{NOTIFY_VALUE_CHANGED, 0, 107}}));
+    EXPECT_EQ(list->GetTargetOffset(), 200); // row 7 becomes the last of the page
+    Settle();
+    EXPECT_EQ(list->GetFirstVisibleIndex(), 4);
+    EXPECT_TRUE(list->SelectItem(1, 0, FALSE));
+    EXPECT_EQ(list->GetOffset(), 50);
+    EXPECT_FALSE(list->SelectItem(10, 0, FALSE));
+    EXPECT_FALSE(list->SelectItem(-1, 0, FALSE));
+
+    list->SetCurSel(9);
+    EXPECT_FALSE(list->SelectNext(TRUE, FALSE)); // wrapped
+    EXPECT_EQ(list->GetCurSel(), 0);
+    EXPECT_TRUE(list->SelectNext(TRUE, FALSE));
+    EXPECT_EQ(list->GetCurSel(), 1);
+    list->SetCurSel(0);
+    EXPECT_FALSE(list->SelectPrev(TRUE, FALSE));
+    EXPECT_EQ(list->GetCurSel(), 9);
+    EXPECT_EQ(list->GetOffset(), 300);
+
+    EXPECT_TRUE(list->SetCurSel(42));
+    EXPECT_EQ(list->GetCurSel(), 9);
+    list->ClearSelection();
+    EXPECT_EQ(list->GetSelectedItem(), nullptr);
+    EXPECT_EQ(list->GetCurSel(), 9);
+    EXPECT_EQ(list->GetSelectedItemId(), -1);
+}
+
+TEST_F(ListBoxGLTest, DeletingRows) {
+    Build(5);
+    list->SetCurSel(3);
+    list->DeleteItem(103);
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetCurSel(), 2);
+    EXPECT_EQ(list->GetSelectedItemId(), 102);
+    EXPECT_EQ(list->GetIndexById(104), 3);
+    list->SetCurSel(0);
+    list->DeleteItem(100);
+    EXPECT_EQ(list->GetSelectedItemId(), 101);
+    EXPECT_EQ(list->GetCurSel(), 0);
+    list->DeleteItem(999); // no such row
+    EXPECT_EQ(list->GetItemCount(), 3);
+    list->DeleteAllItems();
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->GetCurSel(), -1);
+    EXPECT_EQ(list->GetSelectedItem(), nullptr);
+}
+
+TEST_F(ListBoxGLTest, InsertBeforeMovesTheSelectionToTheTop) {
+    Build(3);
+    list->SetCurSel(2);
+    list->InsertBefore(new CListItemGL(u"new", nullptr, nullptr, 0), 1, 50);
+    EXPECT_EQ(list->GetIndexById(50), 1);
+    EXPECT_EQ(list->GetIndexById(102), 3);
+    EXPECT_EQ(list->GetItem(3)->GetIndex(), 3);
+    EXPECT_EQ(list->GetCurSel(), 0);
+    EXPECT_EQ(list->GetSelectedItemId(), 100);
+    list->InsertBefore(new CListItemGL(u"end", nullptr, nullptr, 0), 17, 51);
+    EXPECT_EQ(list->GetIndexById(51), 4);
+}
+
+TEST_F(ListBoxGLTest, LookupsByTextAndIndex) {
+    Build(0);
+    list->AddItem(new CListItemGL(u"Alpha", u"one", nullptr, 0), 1);
+    list->AddItem(new CListItemGL(u"Beta", u"Two", nullptr, 0), 2);
+    EXPECT_EQ(list->FindItemByText(u"BETA"), 1);
+    EXPECT_EQ(list->FindItemByText(nullptr), -1);
+    EXPECT_EQ(list->FindItemBySubText(u"two"), -1); // exact
+    EXPECT_EQ(list->FindItemBySubText(u"Two"), 1);
+    EXPECT_EQ(std::u16string(list->GetItemText(0)), u"Alpha");
+    EXPECT_EQ(list->GetItemText(5), nullptr);
+    list->SetItemTextById(2, u"Gamma");
+    EXPECT_EQ(std::u16string(list->GetItemText(1)), u"Gamma");
+}
+
+TEST_F(ListBoxGLTest, RefusedInsertFreesTheRow) {
+    Build(2);
+    // Indexed by caption, a row without one is refused; the list owns it and must not leak it.
+    EXPECT_FALSE(list->InsertItem(new CListItemGL(nullptr, u"sub", nullptr, 0), 9, FALSE, TRUE));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    list->SetSortMode(2);
+    EXPECT_FALSE(list->InsertItem(new CListItemGL(u"caption", nullptr, nullptr, 0), 9, FALSE, TRUE));
+    EXPECT_TRUE(list->InsertItem(new CListItemGL(u"caption", u"sub", nullptr, 0), 9, FALSE, TRUE));
+    EXPECT_EQ(list->GetItemCount(), 3);
+}
+
+TEST_F(ListBoxGLTest, GestureTapIsToldAndTheListSettles) {
+    Build(10);
+    std::vector<BYTE> begin = Gesture(1, 300, RowMiddle(2)), tap = Gesture(10, 300, RowMiddle(2));
+    list->OnMessage(begin.data());
+    list->OnMessage(tap.data());
+    EXPECT_FALSE(list->IsReady());
+    EXPECT_TRUE(notes.empty());
+    Frame();
+    EXPECT_EQ(notes, (std::vector<Note>{{NOTIFY_CLICK, 2, 102}}));
+    EXPECT_TRUE(list->IsReady());
+    Frame();
+    EXPECT_EQ(notes.size(), 1u);
+    // A double tap on the selected row tells a reselect.
+    std::vector<BYTE> twice = Gesture(11, 300, RowMiddle(2));
+    list->OnMessage(begin.data());
+    list->OnMessage(tap.data());
+    list->OnMessage(twice.data());
+    Frame();
+    EXPECT_EQ(notes.back(), (Note{NOTIFY_RESELECT, 2, 102}));
+    EXPECT_TRUE(list->IsReady());
+}
+
+TEST_F(ListBoxGLTest, GesturePanMovesAtMostOneRow) {
+    Build(10);
+    std::vector<BYTE> begin = Gesture(1, 300, RowMiddle(3)), pan = Gesture(4, 300, RowMiddle(0) - 20);
+    list->OnMessage(begin.data());
+    list->OnMessage(pan.data());
+    EXPECT_EQ(list->GetOffset(), 50);
+    Frame();
+    std::vector<BYTE> end = Gesture(2, 300, RowMiddle(0));
+    list->OnMessage(end.data());
+    Settle();
+    EXPECT_EQ(list->GetOffset(), 50);
+}
