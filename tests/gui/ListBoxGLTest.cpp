@@ -3,6 +3,7 @@
 // program scrolling and the scroll bar.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,8 +11,10 @@
 
 #include "ControlNotifyCode.h"
 #include "GlScreen.h"
+#include "ImageGL.h"
 #include "ListBoxGL.h"
 #include "ListItemGL.h"
+#include "TexManagerGL.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -368,4 +371,51 @@ TEST_F(ListBoxGLTest, GesturePanMovesAtMostOneRow) {
     list->OnMessage(end.data());
     Settle();
     EXPECT_EQ(list->GetOffset(), 50);
+}
+
+TEST_F(ListBoxGLTest, RowsDrawTheirBackgroundsAndAreClippedWhileMoving) {
+    CTexManagerGL textures(nullptr, nullptr);
+    std::vector<BYTE> red, green;
+    for (int i = 0; i < 16 * 16; ++i) {
+        red.insert(red.end(), {255, 0, 0});
+        green.insert(green.end(), {0, 255, 0});
+    }
+    ASSERT_TRUE(textures.AddTextureFromRaw(5001, red.data(), 16, 16, 3, FALSE, GL_NEAREST, 3));
+    ASSERT_TRUE(textures.AddTextureFromRaw(5002, green.data(), 16, 16, 3, FALSE, GL_NEAREST, 3));
+    ListBoxStyle style = Style();
+    style.idRow = 5001;
+    style.idRowSelected = 5002;
+    list->Initialize(1, nullptr, &style, &textures);
+    list->SetPos(0.0f, 0.0f, 0.0f, FALSE);
+    for (int i = 0; i < 10; ++i)
+        list->AddItem(new CListItemGL(nullptr, nullptr, nullptr, 0), i);
+    Frame();
+    Settle();
+    Frame();
+    // Clear of the separator lines down the middle.
+    const std::array<int, 3> kRed = {255, 0, 0}, kGreen = {0, 255, 0}, kBlack = {0, 0, 0};
+    EXPECT_EQ(screen.Pixel(300, RowMiddle(0)), kGreen); // selected
+    EXPECT_EQ(screen.Pixel(300, RowMiddle(1)), kRed);
+    EXPECT_EQ(screen.Pixel(300, 130), kBlack); // above the list
+
+    // Dragged up by 25 pixels: row 0 reaches above the list, which cuts it at its top edge.
+    Down(RowMiddle(1));
+    Move(RowMiddle(1) - 25);
+    Frame();
+    EXPECT_EQ(screen.Pixel(300, 141), kGreen);
+    EXPECT_EQ(screen.Pixel(300, 130), kBlack);
+    EXPECT_EQ(screen.Pixel(300, 339), kRed); // row 4 peeks in at the bottom
+    EXPECT_EQ(screen.Pixel(300, 345), kBlack);
+}
+
+TEST_F(ListBoxGLTest, TapOnTheRightIconStripIsAnAccessoryTap) {
+    Build(5);
+    CImageGL icon;
+    list->SetItemIconsById(101, &icon, nullptr, 0.0f, 0.0f);
+    Tap(RowMiddle(1), 580);
+    EXPECT_EQ(notes, (std::vector<Note>{{NOTIFY_ACCESSORY, 1, 101}}));
+    EXPECT_EQ(list->GetCurSel(), 0); // the row itself is not selected
+    notes.clear();
+    Tap(RowMiddle(1), 300);
+    EXPECT_EQ(notes, (std::vector<Note>{{NOTIFY_CLICK, 1, 101}}));
 }
