@@ -83,6 +83,22 @@ TEST_F(ControllerFrames, PanelFrameWithTheStatusBarOverIt) {
     EXPECT_EQ(WhitePixels(Presented(), kClockArea), 0) << "a panel that hides the bar draws without it";
 }
 
+// One unit on the panel plane is one window pixel, with the origin at the centre.
+TEST_F(ControllerFrames, SceneMapsUnitsToPixels) {
+    int size[2] = {100, 50};
+    panel.SetSize(size, FALSE);
+    gui->RenderFrame();
+    velmora::CapturedFrame frame = Presented();
+    const std::array<int, 4> blue = {0, 0, 255, 255}, clear = {0, 0, 0, 0};
+    struct Probe {
+        int x, y;
+        std::array<int, 4> rgba;
+    } probes[] = {{349, 240, clear}, {350, 240, blue}, {449, 240, blue}, {450, 240, clear},
+                  {400, 214, clear}, {400, 215, blue}, {400, 264, blue}, {400, 265, clear}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(Pixel(frame, p.x, p.y), p.rgba) << p.x << "," << p.y;
+}
+
 TEST_F(ControllerFrames, ReverseGearFramesAreEmpty) {
     CGUI_Quillon::RenderTestState state;
     state.bOnReverseMode = 1;

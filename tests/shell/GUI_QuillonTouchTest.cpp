@@ -140,6 +140,11 @@ TEST_F(ControllerTouch, PanelGetsTheTapOnlyWhenTheUnitTakesTouches) {
     }
 }
 
+TEST_F(ControllerTouch, GestureWithoutARecordReachesNoPanel) {
+    gui->OnGesture(0, 0x1234);
+    EXPECT_EQ(panel.nMessages, 0);
+}
+
 TEST_F(ControllerTouch, ManualMuteShowsTheVolumeBarOnTouch) {
     CGUI_Quillon::RenderTestState state;
     state.bManualMute = 1;
