@@ -39,12 +39,13 @@ TEST_F(TouchInput, DriverTouchesAndPointerEventsReachARunningShell) {
     EXPECT_EQ(Sim(root, "touch up 110 120"), 0);
     EXPECT_EQ(Sim(root, "touch tap 700 20"), 0);
     EXPECT_EQ(Sim(root, "pointer tap 300 300"), 0);
+    EXPECT_EQ(Sim(root, "pointer down 900 10"), 1) << "the shell itself refuses a point off its screen";
     shell.join();
     CloseHandle(launched);
     EXPECT_EQ(shellCode, 0) << log;
     EXPECT_EQ(log.find("System is not ready."), std::string::npos) << log;
     EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-    EXPECT_EQ(ReadFile(dir + "/sim.log"), "") << "nothing to say when every command was taken";
+    EXPECT_EQ(ReadFile(dir + "/sim.log"), "velmora-sim: point off the screen\n");
     // Once the shell has ended, its touch mapping is gone with it.
     EXPECT_EQ(Sim(root, "touch down 1 1"), 2);
 }
