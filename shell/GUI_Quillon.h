@@ -234,6 +234,7 @@ public:
     void SetStateForTest(const RenderTestState& state);
 
 private:
+    void LoadPanelPlane();
     BOOL MayTakePointer() const;
     void LeaveIdleClock();
     void NoteRawTouchDown();

@@ -101,12 +101,16 @@ void CGUI_Quillon::RenderFrame() {
 }
 
 // With InitGLState's projection one unit is one screen pixel on the plane at z = −2 × width.
-void CGUI_Quillon::RenderScene() {
-    if (!m_pCurPanel)
-        return;
+void CGUI_Quillon::LoadPanelPlane() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -2.0f * static_cast<float>(GetSystemMetrics(SM_CXSCREEN)));
+}
+
+void CGUI_Quillon::RenderScene() {
+    if (!m_pCurPanel)
+        return;
+    LoadPanelPlane();
     m_pCurPanel->Render();
 }
 
@@ -122,17 +126,20 @@ void CGUI_Quillon::ActivateRenderLogo(int) {
     SetFrameTimeout(static_cast<int>(kLogoFrameMs));
 }
 
-// The frame that passes the time limit still shows the logo. The image draws itself once the image
-// control can; until then no logo file gives a picture and the logo ends at its first frame.
+// The frame that passes the time limit still shows the logo; a logo without a picture (no file)
+// ends at once. The alphas are not animated.
 void CGUI_Quillon::RenderLogo() {
     const BOOL bFirstStyle = m_idLogoShowStyle == 0;
-    const CImageGL& image = bFirstStyle ? m_imgLogo : m_imgLogo2;
+    CImageGL& image = bFirstStyle ? m_imgLogo : m_imgLogo2;
     if (!image.HasTexture()) {
         m_bLogoShowing = 0;
         return;
     }
     if (GetTickCount() - m_dwLogoStartTick > (bFirstStyle ? kLogoStyle0Ms : kLogoStyle1Ms))
         m_bLogoShowing = 0;
+    LoadPanelPlane();
+    image.SetAlpha(bFirstStyle ? m_fLogoAlpha : m_fLogoAlpha2, FALSE);
+    image.Render();
 }
 
 BOOL CGUI_Quillon::InitGLState() {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "GUI_Quillon.h"
@@ -35,6 +36,7 @@ protected:
         velmora::Clock::UseManual(100000);
         RegisterStringTable();
         ASSERT_EQ(InitInstance(GetModuleHandle(nullptr)), 1) << Log();
+        BeforeStart();
         gui = new CGUI_Quillon();
         ASSERT_EQ(gui->Initialize(g_hUIWnd, g_hInstance, nullptr, nullptr, SW_SHOW, 250), 1) << Log();
         panel.Initialize(0x20000, nullptr, gui->GetTexManager(), gui->GetText(), g_hUIWnd, g_hInstance,
@@ -47,6 +49,18 @@ protected:
         RunAdvancing([this] { delete gui; });
         velmora::Clock::UseReal();
         ShellTestRoot::TearDown();
+    }
+
+    // Settings and files the controller's start-up reads.
+    virtual void BeforeStart() {}
+    void StoreString(const WCHAR* name, const std::u16string& value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\QUILLONUI\\", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                 nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                      static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR)));
+        RegCloseKey(key);
     }
 
     CGUI_Quillon* gui = nullptr;

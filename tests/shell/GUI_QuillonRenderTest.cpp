@@ -2,7 +2,10 @@
 #include <array>
 #include <string>
 
+#include <fstream>
+
 #include "ControllerFixture.h"
+#include "fixtures/BmpTestFile.h"
 #include "StatusBarEx.h"
 #include "velmora/FrameCapture.h"
 
@@ -185,6 +188,43 @@ TEST_F(ControllerFrames, LogoStyleFollowsManualPowerOn) {
     gui->SetStateForTest(state);
     gui->ActivateRenderLogo(0);
     EXPECT_TRUE(Logged("m_idLogoShowStyle:1\r\n")) << Log();
+}
+
+// A red logo picture under the data root, named in the settings before start-up.
+class ControllerLogo : public ControllerFrames {
+protected:
+    void BeforeStart() override {
+        std::vector<std::vector<uint8_t>> rows(4, bmptest::Row24({0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
+        std::vector<uint8_t> bmp = bmptest::BuildBmp(bmptest::BmpSpec(4, 4, 24), rows);
+        std::ofstream(m_root / "logo.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+        StoreString(u"strLogoName", u"\\logo.bmp");
+    }
+};
+
+TEST_F(ControllerLogo, LogoShowsForTwoSecondsInTenMillisecondFrames) {
+    gui->ActivateRenderLogo(0);
+    const std::array<int, 4> red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+    struct Step {
+        DWORD dwAfterMs; // since the logo started
+        std::array<int, 4> centre;
+        BOOL bShowing;
+        DWORD dwTimeout;
+    } steps[] = {
+        {0, red, TRUE, 10},
+        {2000, red, TRUE, 10},
+        {2001, red, FALSE, 500}, // the frame that ends it still shows it
+        {2010, blue, FALSE, 500},
+    };
+    DWORD at = 0;
+    for (const Step& s : steps) {
+        velmora::Clock::Advance(s.dwAfterMs - at);
+        at = s.dwAfterMs;
+        gui->RenderFrame();
+        EXPECT_EQ(Pixel(Presented(), 400, 240), s.centre) << s.dwAfterMs;
+        EXPECT_EQ(gui->IsLogoShowing(), s.bShowing) << s.dwAfterMs;
+        EXPECT_EQ(gui->GetFrameTimeout(), s.dwTimeout) << s.dwAfterMs;
+    }
 }
 
 } // namespace
