@@ -11,6 +11,7 @@
 #include "KeyManager.h"
 #include "LED.h"
 #include "objbase.h"
+#include "PageRequests.h"
 #include "ScreenMetrics.h"
 #include "SmartBarDrop.h"
 #include "SmartBarMedia.h"
@@ -201,9 +202,10 @@ void CGUI_Quillon::PostInitialize() {
     SetTouchRecord(&record);
     CTouchManager::GetInstance()->Initialize(m_hWnd, WM_MSG_TOUCH_KEY, 5);
     CTouchManager::GetInstance()->Register(this);
-    // The switch to the MCU update page (class 34) comes with the page switching.
-    if (m_pAppConfig && m_pAppConfig->GetData().bMCUSoftwareUpdateFlag)
+    if (m_pAppConfig && m_pAppConfig->GetData().bMCUSoftwareUpdateFlag) {
+        SwitchPage(34, 0, 0, 0, nullptr, 0);
         return;
+    }
     SetTimer(m_hWnd, kTimerAutoOpenSrc, 200, nullptr);
     SetTimer(m_hWnd, kTimerCarPlayService, 3000, nullptr);
 }
