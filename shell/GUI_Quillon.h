@@ -87,7 +87,7 @@ public:
     void OnActive(WPARAM wParam);
     void OnDeviceArrival(const WCHAR*) {}
     void OnDeviceRemoval(const WCHAR*) {}
-    void OnSystemPowerState(WPARAM) {}
+    virtual void OnSystemPowerState(WPARAM) {}
     void OnResumeMainUI(WPARAM, LPARAM) {}
 
     // Timer 131: retries the MCU link while the MCU has not answered (the source opening comes with

@@ -147,6 +147,7 @@ public:
     RECORD_QUERY(IsReverseMode, 19)
     void OnRearViewPrepare(BOOL b) override { Record("OnRearViewPrepare %d", b); }
     void OnRearViewDone(BOOL a, BOOL b) override { Record("OnRearViewDone %d %d", a, b); }
+    void OnSystemPowerState(WPARAM w) override { Record("OnSystemPowerState %d", int(w)); }
     void OnTouchKeyVolume(LPARAM l) override { Record("OnTouchKeyVolume %d", int(l)); }
     RECORD_TIMER(OnCarPlayArrived)
     RECORD_TIMER(OnCarPlayRemove)
