@@ -35,6 +35,8 @@ void CGUI_Quillon::ForwardToPanel(UINT message, WPARAM wParam, LPARAM lParam) {
             mhl->OnMHLNotify(wParam);
         break;
     case WM_MSG_SET_APP_TEXT:
+        // Names the program the launcher starts: only the shell's own code sends it, and it never
+        // crosses from another process (the text is copied during the send).
         if (auto* app = PanelOf<CPanelApp>(kAppPanelId))
             app->SetProgramPath(reinterpret_cast<const WCHAR*>(lParam));
         break;

@@ -147,6 +147,9 @@ public:
     RECORD_QUERY(IsReverseMode, 19)
     void OnRearViewPrepare(BOOL b) override { Record("OnRearViewPrepare %d", b); }
     void OnRearViewDone(BOOL a, BOOL b) override { Record("OnRearViewDone %d %d", a, b); }
+    BOOL OnTouchDown(const TouchPoint& pt) override { return Record("down %d %d", pt.x, pt.y), TRUE; }
+    BOOL OnTouchUp(const TouchPoint& pt) override { return Record("up %d %d", pt.x, pt.y), TRUE; }
+    BOOL OnTouchMove(const TouchPoint& pt) override { return Record("move %d %d", pt.x, pt.y), TRUE; }
     void OnSystemPowerState(WPARAM w) override { Record("OnSystemPowerState %d", int(w)); }
     void OnTouchKeyVolume(LPARAM l) override { Record("OnTouchKeyVolume %d", int(l)); }
     RECORD_TIMER(OnCarPlayArrived)

@@ -464,3 +464,29 @@ TEST_F(UIMessages, SmartBarShowUsesTheBarsOwnTimeOut) {
     Send(WM_MSG_SMARTBAR_SHOW, 3, 0);
     EXPECT_FALSE(bar->IsShown());
 }
+
+TEST_F(UIMessages, MovesCountOnlyWhileThePointerIsDown) {
+    struct Step {
+        UINT message;
+        LPARAM lParam;
+        Strings calls;
+    } steps[] = {
+        {WM_MOUSEMOVE, 0x00050004, {}},
+        {WM_LBUTTONDOWN, 0x00140010, {"down 16 20"}},
+        {WM_MOUSEMOVE, static_cast<LPARAM>(0xFFFF0011), {"move 17 65535"}}, // unsigned halves
+        {WM_LBUTTONUP, 0x00150012, {"up 18 21"}},
+        {WM_MOUSEMOVE, 0x00050004, {}},
+    };
+    for (const Step& s : steps) {
+        Calls().clear();
+        EXPECT_EQ(Send(s.message, 0, s.lParam), 0);
+        EXPECT_EQ(Calls(), s.calls) << std::hex << s.message;
+    }
+}
+
+TEST_F(UIMessages, CopyDataIsOnlyLogged) {
+    BuildTargets();
+    EXPECT_EQ(Send(WM_COPYDATA, 0, 5), 0);
+    EXPECT_TRUE(Logged("UIWndProc WM_COPYDATA - : 5 \r\n"));
+    EXPECT_EQ(Calls(), Strings{});
+}
