@@ -2,7 +2,9 @@
 // state pictures and their stretching, the caption and its buffers, drawn and read back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ButtonGL.h"
@@ -657,6 +659,22 @@ TEST_F(ButtonGL, AFittedCaptionKeepsAllThatFitsAndEndsInDots) {
     std::u16string caption = longer.GetCaption();
     EXPECT_LT(caption.size(), 256u);
     EXPECT_EQ(caption.substr(caption.size() - 3), u"...");
+}
+
+TEST_F(ButtonGL, ACaptionMaySetFromAnotherThreadWhileTheButtonIsDrawn) {
+    CButtonGL button;
+    MakeButton(button, 160, 60);
+    const std::u16string texts[] = {u"FM 1", u"A longer caption to fit", std::u16string(300, u'W')};
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i)
+            button.SetCaption(texts[i % 3].c_str(), i % 2);
+    });
+    for (int frame = 0; frame < 100; ++frame)
+        Draw(button);
+    stop = true;
+    writer.join();
+    ASSERT_NE(button.GetCaption(), nullptr);
 }
 
 TEST_F(ButtonGL, CaptionSizesSetTheSubCaptionToFourFifths) {
