@@ -10,6 +10,8 @@
 
 namespace {
 
+using guitest::Repeat;
+
 const BYTE* Bytes(const std::string& s) {
     return reinterpret_cast<const BYTE*>(s.data());
 }
@@ -23,14 +25,6 @@ std::string ReadBack(const CQREncoder& qr, bool bBinary = true) {
     int side = 0;
     const std::vector<unsigned char> grey = guitest::SymbolPicture(qr, 4, &side);
     return guitest::ReadQRCode(grey, side, side, bBinary);
-}
-
-std::string Repeat(const std::string& unit, size_t length) {
-    std::string s;
-    while (s.size() < length)
-        s += unit;
-    s.resize(length);
-    return s;
 }
 
 TEST(QREncoderTables, CodewordCountsAndBlocks) {

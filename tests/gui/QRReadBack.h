@@ -47,6 +47,15 @@ inline std::string ReadQRCode(const std::vector<unsigned char>& grey, int width,
     return text;
 }
 
+// unit repeated, cut to length bytes.
+inline std::string Repeat(const std::string& unit, size_t length) {
+    std::string s;
+    while (s.size() < length)
+        s += unit;
+    s.resize(length);
+    return s;
+}
+
 // The encoder's symbol as a grey picture of scale pixels a module inside a four-module quiet zone.
 inline std::vector<unsigned char> SymbolPicture(const CQREncoder& qr, int scale, int* pSide) {
     const int side = (qr.GetSize() + 8) * scale;
