@@ -2,6 +2,7 @@
 // symbols read back by an independent decoder.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,13 @@ TEST(QREncoderBitStream, Segmentation) {
         {"hello", {{Q::ModeByte, 5}}, 52},
         {"0123456789ABCDEFG", {{Q::ModeNumeric, 10}, {Q::ModeAlphanumeric, 7}}, 100},
         {"a1", {{Q::ModeByte, 2}}, 28},
+        {"1A", {{Q::ModeAlphanumeric, 2}}, 24},
+        {"A1B", {{Q::ModeAlphanumeric, 3}}, 30},
+        {"A1B2", {{Q::ModeAlphanumeric, 4}}, 35},
+        {"abc1A", {{Q::ModeByte, 5}}, 52},
+        // The alphanumeric character goes to the byte segment in front, or behind.
+        {"abA123456", {{Q::ModeByte, 3}, {Q::ModeNumeric, 6}}, 70},
+        {"123456Aab", {{Q::ModeNumeric, 6}, {Q::ModeByte, 3}}, 70},
         {"abc0123456789012345678901234567890def",
          {{Q::ModeByte, 3}, {Q::ModeNumeric, 31}, {Q::ModeByte, 3}},
          0},
@@ -348,6 +356,38 @@ TEST(QREncoderReadBack, TextsAtEveryLevel) {
             EXPECT_EQ(ReadBack(qr), text)
                 << "level " << level << " version " << qr.GetVersion() << ": " << text.substr(0, 40);
         }
+    }
+}
+
+// Runs of digits, alphanumeric characters, other bytes and Kanji pairs of random lengths: every join of
+// neighbouring segments must still code the same bytes.
+TEST(QREncoderReadBack, RandomMixedModeTexts) {
+    const std::string digits = "0123456789";
+    const std::string alnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+    const std::string other = "abcdefghijklmnopqrstuvwxyz#!?\xA1\xB5\xDF";
+    const std::string kanji[] = {"\x93\xFA", "\x96\x7B", "\x88\x9F", "\xE4\xAA", "\x81\x40"};
+    std::mt19937 random(20261221);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int runs = 1 + pick(12);
+        for (int r = 0; r < runs; ++r) {
+            const int mode = pick(4), length = 1 + pick(mode == 0 ? 40 : 12);
+            for (int k = 0; k < length; ++k) {
+                if (mode == 0)
+                    text += digits[static_cast<size_t>(pick(10))];
+                else if (mode == 1)
+                    text += alnum[static_cast<size_t>(pick(static_cast<int>(alnum.size())))];
+                else if (mode == 2)
+                    text += other[static_cast<size_t>(pick(static_cast<int>(other.size())))];
+                else
+                    text += kanji[pick(5)];
+            }
+        }
+        const int level = pick(4);
+        CQREncoder qr;
+        ASSERT_TRUE(EncodeText(qr, text, level));
+        EXPECT_EQ(ReadBack(qr), text) << "round " << round << " level " << level;
     }
 }
 
