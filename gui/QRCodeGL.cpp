@@ -4,6 +4,23 @@
 
 #include <vector>
 
+namespace {
+
+const WCHAR* Reason(CQREncoder::Error error) {
+    switch (error) {
+    case CQREncoder::ErrorEmpty:
+        return u"nothing to encode";
+    case CQREncoder::ErrorTooLong:
+        return u"too long for any version at this level";
+    case CQREncoder::ErrorVersionTooSmall:
+        return u"too long for the version asked for";
+    default:
+        return u"bad arguments";
+    }
+}
+
+} // namespace
+
 BOOL CQRCodeGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTexManager, const char* pszBytes,
                            int level) {
     m_idControl = id;
@@ -12,8 +29,8 @@ BOOL CQRCodeGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTexManag
     m_nImageWidth = m_nImageHeight = 0;
     CQREncoder qr;
     if (!qr.Encode(level, 0, TRUE, -1, reinterpret_cast<const BYTE*>(pszBytes), 0)) {
-        NKDbgPrintfW(u"CQRCodeGL::Initialize: %d bytes not encoded, error %d\r\n",
-                     pszBytes ? static_cast<int>(strlen(pszBytes)) : 0, static_cast<int>(qr.GetError()));
+        NKDbgPrintfW(u"CQRCodeGL::Initialize: %d bytes not encoded: %s\r\n",
+                     pszBytes ? static_cast<int>(strlen(pszBytes)) : 0, Reason(qr.GetError()));
         return TRUE;
     }
     const int n = qr.GetSize();

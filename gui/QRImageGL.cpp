@@ -36,8 +36,8 @@ BOOL CQRImageGL::CreateFromRaw(int idImage, CObjectGL* pParent, const BYTE* pPix
     SetSizeWH(w, h, FALSE);
     BuildQuad(w, h, static_cast<float>(w) / static_cast<float>(storage.cx),
               static_cast<float>(h) / static_cast<float>(storage.cy));
-    m_rcOwn = {GetScreenW() / 2, GetScreenH() / 2 - h, GetScreenW() / 2 + w, GetScreenH() / 2};
-    m_rcScreen = m_rcOwn;
+    // The rectangle of what is drawn, as the image control keeps it.
+    ComputeScreenRect(m_fPosX, m_fPosY);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlScreen.h"
+#include "GuiTestSupport.h"
 #include "QRCodeGL.h"
 #include "QRReadBack.h"
 #include "TextureGL.h"
@@ -122,7 +123,11 @@ TEST_F(QRCodeGL, SizeFollowsTheVersionAndNothingIsDrawnWithoutASymbol) {
     };
     for (const Case& c : cases) {
         CQRCodeGL qr;
+        guitest::DebugLog log;
         EXPECT_TRUE(qr.Initialize(7, nullptr, nullptr, c.bNull ? nullptr : c.text.c_str()));
+        // A text that gets no symbol says why.
+        const char* reason = c.text.empty() ? "nothing to encode" : "too long for any version at this level";
+        EXPECT_EQ(log.Count(reason), c.side == 0 ? 1 : 0) << log.Text();
         int size[2] = {-1, -1};
         qr.GetSize(size);
         EXPECT_EQ(size[0], c.side) << c.text.size();
@@ -137,6 +142,24 @@ TEST_F(QRCodeGL, SizeFollowsTheVersionAndNothingIsDrawnWithoutASymbol) {
         EXPECT_EQ(drawn.left, (screen.Width() - c.side) / 2);
         EXPECT_EQ(drawn.right - drawn.left, c.side);
         EXPECT_EQ(drawn.bottom - drawn.top, c.side);
+    }
+}
+
+TEST_F(QRCodeGL, APlacedControlDrawsOnItsScreenRectangle) {
+    const float places[][2] = {{0, 0}, {120, -80}, {-200, 150}};
+    for (const auto& place : places) {
+        CQRCodeGL qr;
+        qr.Initialize(1, nullptr, nullptr, "placed");
+        qr.SetPos(place[0], place[1], 0, FALSE);
+        Draw(qr);
+        RECT rc;
+        qr.GetScreenRect(rc);
+        const RECT drawn = screen.Covered(kWhite);
+        EXPECT_EQ(drawn.left, rc.left) << place[0];
+        EXPECT_EQ(drawn.top, rc.top) << place[1];
+        EXPECT_EQ(drawn.right, rc.right) << place[0];
+        EXPECT_EQ(drawn.bottom, rc.bottom) << place[1];
+        EXPECT_EQ(ReadFrame(), "placed");
     }
 }
 
@@ -209,10 +232,11 @@ TEST_F(QRCodeGL, ImageQuadCoversThePictureNotItsPadding) {
     EXPECT_EQ(coords, (std::vector<GLfloat>{0, 0, 0, u, u, 0, u, u}));
     RECT rc;
     image.GetScreenRect(rc);
-    EXPECT_EQ(rc.left, 380);
-    EXPECT_EQ(rc.top, 380 - side);
-    EXPECT_EQ(rc.right, 380 + side);
-    EXPECT_EQ(rc.bottom, 380);
+    // Centred on the screen, where the unplaced picture is drawn.
+    EXPECT_EQ(rc.left, 380 - side / 2);
+    EXPECT_EQ(rc.top, 380 - side / 2);
+    EXPECT_EQ(rc.right, 380 + side / 2);
+    EXPECT_EQ(rc.bottom, 380 + side / 2);
     // Made again, the old texture goes (the leak check would see it otherwise).
     ASSERT_TRUE(image.CreateFromRaw(5, nullptr, pixels.data(), 1, 0, side, side, GL_ALPHA, GL_UNSIGNED_BYTE));
     EXPECT_FALSE(image.CreateFromRaw(5, nullptr, nullptr, 1, 0, side, side, GL_ALPHA, GL_UNSIGNED_BYTE));
