@@ -2,17 +2,6 @@
 
 #include <string.h>
 
-namespace {
-
-constexpr int kGroupFirst[3] = {1, 10, 27};
-constexpr int kGroupLast[3] = {9, 26, 40};
-
-int GroupOf(int version) {
-    return version <= 9 ? 0 : (version <= 26 ? 1 : 2);
-}
-
-} // namespace
-
 BOOL CQREncoder::Encode(int level, int version, BOOL bAllowLarger, int mask, const BYTE* pBytes,
                         int nLength) {
     m_error = ErrorNone;
@@ -34,19 +23,7 @@ BOOL CQREncoder::Encode(int level, int version, BOOL bAllowLarger, int mask, con
         m_error = ErrorTooLong;
         return FALSE;
     }
-    const BYTE* pInput = pBytes;
-    int chosen = 0;
-    for (int group = version ? GroupOf(version) : 0; group < 3 && !chosen; ++group) {
-        BuildBitStream(group, pInput, nLength);
-        if (m_nBitCount < 0)
-            continue;
-        for (int v = kGroupFirst[group]; v <= kGroupLast[group]; ++v) {
-            if (DataCodewords(v, level) >= (m_nBitCount + 7) / 8) {
-                chosen = v;
-                break;
-            }
-        }
-    }
+    int chosen = ChooseVersion(version, pBytes, nLength);
     if (!chosen) {
         m_nBitCount = -1;
         m_error = ErrorTooLong;
@@ -64,6 +41,21 @@ BOOL CQREncoder::Encode(int level, int version, BOOL bAllowLarger, int mask, con
     m_nSize = m_nVersion * 4 + 17;
     BuildMatrix();
     return TRUE;
+}
+
+// The smallest version whose data capacity holds the bit stream, built with the count lengths of
+// its group; the groups are tried from that of the requested version on.
+int CQREncoder::ChooseVersion(int requested, const BYTE* pBytes, int nLength) {
+    for (int group = requested ? GroupOf(requested) : 0; group < 3; ++group) {
+        BuildBitStream(group, pBytes, nLength);
+        if (m_nBitCount < 0)
+            continue;
+        for (int v = GroupFirstVersion(group); v <= GroupLastVersion(group); ++v) {
+            if (DataCodewords(v, m_nLevel) >= (m_nBitCount + 7) / 8)
+                return v;
+        }
+    }
+    return 0;
 }
 
 // Terminator and pad codewords up to the version's data capacity.

@@ -85,8 +85,13 @@ private:
     static constexpr BYTE kDataDark = 0x02;
     static constexpr BYTE kMasked = 0x01;
 
-    // Bit stream (segments and coding).
-    BOOL ChooseVersion(int requested);
+    // Versions 1-9, 10-26 and 27-40 share their character-count lengths.
+    static int GroupOf(int version);
+    static int GroupFirstVersion(int group);
+    static int GroupLastVersion(int group);
+
+    // Bit stream (segments and coding). ChooseVersion answers 0 when none fits.
+    int ChooseVersion(int requested, const BYTE* pBytes, int nLength);
     void BuildBitStream(int group, const BYTE* pBytes, int nLength);
     void Classify(const BYTE* pBytes, int nLength);
     void JoinNumericAlphanumeric(int group);

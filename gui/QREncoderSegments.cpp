@@ -6,10 +6,6 @@ namespace {
 
 constexpr int kByteHeader = 4; // mode indicator bits
 
-int GroupFirstVersion(int group) {
-    return group == 0 ? 1 : (group == 1 ? 10 : 27);
-}
-
 BOOL IsNumAlphaPair(int a, int b) {
     return (a == CQREncoder::ModeNumeric && b == CQREncoder::ModeAlphanumeric) ||
            (a == CQREncoder::ModeAlphanumeric && b == CQREncoder::ModeNumeric);

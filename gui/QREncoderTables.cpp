@@ -58,10 +58,6 @@ constexpr unsigned Bch(unsigned value, unsigned generator, int shift) {
     return (value << shift) | r;
 }
 
-int Group(int version) {
-    return version <= 9 ? 0 : (version <= 26 ? 1 : 2);
-}
-
 } // namespace
 
 int CQREncoder::TotalCodewords(int version) {
@@ -106,8 +102,20 @@ int CQREncoder::AlignmentCoords(int version, int out[7]) {
     return n - 1;
 }
 
+int CQREncoder::GroupOf(int version) {
+    return version <= 9 ? 0 : (version <= 26 ? 1 : 2);
+}
+
+int CQREncoder::GroupFirstVersion(int group) {
+    return group == 0 ? 1 : (group == 1 ? 10 : 27);
+}
+
+int CQREncoder::GroupLastVersion(int group) {
+    return group == 0 ? 9 : (group == 1 ? 26 : 40);
+}
+
 int CQREncoder::CountBits(int mode, int version) {
-    return kCountBits[mode][Group(version)];
+    return kCountBits[mode][GroupOf(version)];
 }
 
 int CQREncoder::AlphanumericValue(BYTE c) {
