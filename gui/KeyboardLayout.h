@@ -37,6 +37,8 @@ public:
     // The k-th printable ASCII symbol in code order, ten to a row from the digit row down.
     KeyPlace Symbol(int k) const;
     float CandidateBarY() const;
+    // The 26 letters row by row from the top, left to right.
+    static const char* LetterOrder() { return "QWERTYUIOPASDFGHJKLZXCVBNM"; }
 
 private:
     // Row and column of a letter ('A' ... 'Z'); false for anything else.

@@ -70,15 +70,19 @@ BOOL LoadResourceBytes(int id, std::vector<BYTE>* pBytes) {
 } // namespace
 
 CPinyinTable::~CPinyinTable() {
-    Clear();
+    ClearSyllables();
+    ClearWords();
 }
 
-void CPinyinTable::Clear() {
+void CPinyinTable::ClearSyllables() {
     for (const CNodeList::Node* node = m_listSyllables.GetHead(); node; node = node->pNext)
         delete static_cast<PinyinEntry*>(node->pData);
+    m_listSyllables.RemoveAll();
+}
+
+void CPinyinTable::ClearWords() {
     for (const CNodeList::Node* node = m_listWords.GetHead(); node; node = node->pNext)
         delete static_cast<WordEntry*>(node->pData);
-    m_listSyllables.RemoveAll();
     m_listWords.RemoveAll();
 }
 
@@ -95,6 +99,7 @@ BOOL CPinyinTable::LoadWordTable() {
 }
 
 BOOL CPinyinTable::ParsePinyinTable(const BYTE* pBytes, DWORD cbSize) {
+    ClearSyllables();
     return ForEachLine(pBytes, cbSize, [this](const WCHAR* pLine, int nLength) {
         LineReader line(pLine, nLength);
         line.Field(kMaxSyllable); // the capitals column
@@ -108,6 +113,7 @@ BOOL CPinyinTable::ParsePinyinTable(const BYTE* pBytes, DWORD cbSize) {
 }
 
 BOOL CPinyinTable::ParseWordTable(const BYTE* pBytes, DWORD cbSize) {
+    ClearWords();
     return ForEachLine(pBytes, cbSize, [this](const WCHAR* pLine, int nLength) {
         LineReader line(pLine, nLength);
         CWideString head = line.Field(kMaxHead);

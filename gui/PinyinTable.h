@@ -22,7 +22,8 @@ public:
     // From the program's resources 202 and 204; FALSE (list left empty) when one is missing.
     BOOL LoadPinyinTable();
     BOOL LoadWordTable();
-    // From UTF-16LE text bytes, a byte-order mark first; lines end with CR LF.
+    // From UTF-16LE text bytes, a byte-order mark first; lines end with CR LF. A table parsed
+    // again replaces what it held.
     BOOL ParsePinyinTable(const BYTE* pBytes, DWORD cbSize);
     BOOL ParseWordTable(const BYTE* pBytes, DWORD cbSize);
 
@@ -35,7 +36,8 @@ public:
     int GetWordEntryCount() const { return m_listWords.GetCount(); }
 
 private:
-    void Clear();
+    void ClearSyllables();
+    void ClearWords();
 
     CNodeList m_listSyllables;
     CNodeList m_listWords;

@@ -97,6 +97,11 @@ TEST(PinyinTableTest, ReadsOnlyLinesClosedByCrLf) {
     }
     CPinyinTable table;
     EXPECT_FALSE(table.ParsePinyinTable(nullptr, 0));
+    // Parsed again, a table replaces its lines instead of adding to them.
+    pinyintest::Load(&table);
+    pinyintest::Load(&table);
+    EXPECT_EQ(table.GetSyllableCount(), 5);
+    EXPECT_EQ(table.GetWordEntryCount(), 6);
 }
 
 // The tables the program carries, made from the pinyin dictionary at build time.
