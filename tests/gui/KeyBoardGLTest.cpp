@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "KeyboardTestSupport.h"
+#include "TestControls.h"
 
 namespace {
 
@@ -243,3 +244,38 @@ TEST_F(KeyBoardGLTest, OkAndCloseAreFoundByTheirHitTests) {
 }
 
 } // namespace
+
+// The keyboard dims what it covers while it shows, and opens by turning up from a fifth of its size.
+TEST(KeyBoardGLShowTest, ShowingDimsTheParentAndOpensAnimated) {
+    GlScreen screen{800, 480};
+    ASSERT_TRUE(screen.IsReady());
+    CTexManagerGL textures{nullptr, nullptr};
+    keyboardtest::AddKeyTextures(&textures);
+    CQuadControl host;
+    host.SetSizeWH(800, 480, FALSE);
+    CKeyBoardGL keyboard;
+    KeyboardStyle style = {800, 480, 79, 242, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    keyboard.Initialize(0, &host, &style, &textures, nullptr);
+
+    keyboard.SetVisible(TRUE, TRUE);
+    EXPECT_FLOAT_EQ(host.GetAlpha(), 0.4f);
+    TransformGL tf;
+    keyboard.GetTransform(tf);
+    EXPECT_FLOAT_EQ(tf.fScaleX, 0.2f);
+    EXPECT_FLOAT_EQ(tf.fRotateX, -180.0f);
+    EXPECT_FLOAT_EQ(keyboard.GetAlpha(), 0.2f);
+    for (int frame = 0; frame < 40 && !keyboard.IsReady(); ++frame) {
+        screen.BeginFrame();
+        keyboard.Render();
+    }
+    keyboard.GetTransform(tf);
+    EXPECT_FLOAT_EQ(tf.fScaleX, 1.0f);
+    EXPECT_FLOAT_EQ(tf.fRotateX, 0.0f);
+    EXPECT_FLOAT_EQ(keyboard.GetAlpha(), 1.0f);
+
+    keyboard.SetVisible(FALSE, FALSE);
+    EXPECT_FLOAT_EQ(host.GetAlpha(), 1.0f);
+    TouchPoint ok = keyboardtest::Centre(keyboard.GetKey(CKeyBoardGL::SLOT_OK));
+    EXPECT_FALSE(keyboard.OnTouchDown(&ok));
+    EXPECT_FALSE(keyboard.OnTouchUp(&ok));
+}
