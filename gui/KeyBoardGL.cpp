@@ -118,8 +118,8 @@ const WCHAR* CKeyBoardGL::GetText() const {
 }
 
 CButtonGL* CKeyBoardGL::FindKey(WCHAR ch) const {
-    CNodeList* lists[3] = {};
-    int count = const_cast<CKeyBoardGL*>(this)->PageLists(lists);
+    const CNodeList* lists[3] = {};
+    int count = PageLists(lists);
     for (int i = 0; i < count; ++i) {
         for (const CNodeList::Node* node = lists[i]->GetHead(); node; node = node->pNext) {
             if (node->iKey == ch)
@@ -129,7 +129,7 @@ CButtonGL* CKeyBoardGL::FindKey(WCHAR ch) const {
     return nullptr;
 }
 
-int CKeyBoardGL::PageLists(CNodeList* lists[3]) {
+int CKeyBoardGL::PageLists(const CNodeList* lists[3]) const {
     switch (m_nInputType) {
     case KEYBOARD_ENGLISH_CAPITALS:
     case KEYBOARD_ENGLISH_LOWER:

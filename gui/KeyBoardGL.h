@@ -78,7 +78,7 @@ private:
     void SetCaption(int slot, const WCHAR* pCaption);
     int NextTypeOfTypeKey() const;
     // The lists whose keys the current page shows, in touch order; answers how many.
-    int PageLists(CNodeList* lists[3]);
+    int PageLists(const CNodeList* lists[3]) const;
     // Touches.
     BOOL HitTestSlot(int slot, const TouchPoint* pt);
     BOOL IsInside(CButtonGL* pKey, const TouchPoint* pt);

@@ -47,9 +47,11 @@ void CKeyBoardGL::RenderLines() {
     struct Line {
         const WCHAR* text;
         float y;
-    } lines[2] = {{line.GetBuffer(), top - kEditLineDrop}, {m_strTitle.GetBuffer(), top - kTitleDrop}};
+        bool shown;
+    } lines[2] = {{line.GetBuffer(), top - kEditLineDrop, true},
+                  {m_strTitle.GetBuffer(), top - kTitleDrop, m_strTitle.GetLength() > 0}};
     for (const Line& l : lines) {
-        if (l.y == top - kTitleDrop && m_strTitle.GetLength() == 0)
+        if (!l.shown)
             continue;
         m_pText->SetParent(this);
         m_pText->SetScale(1.0f, 1.0f);
@@ -74,7 +76,7 @@ void CKeyBoardGL::Render() {
         return;
     if (m_bVisible && m_bDrawEnable) {
         RenderLines();
-        CNodeList* lists[3] = {};
+        const CNodeList* lists[3] = {};
         int count = PageLists(lists);
         for (int i = 0; i < count; ++i) {
             for (const CNodeList::Node* node = lists[i]->GetHead(); node; node = node->pNext)

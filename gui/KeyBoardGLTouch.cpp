@@ -22,7 +22,7 @@ BOOL CKeyBoardGL::OnTouchDown(const TouchPoint* pt) {
         if (BOOL hit = pKey->HitTest(pt))
             return hit;
     }
-    CNodeList* lists[3] = {};
+    const CNodeList* lists[3] = {};
     int count = PageLists(lists);
     BOOL result = FALSE;
     for (int i = 0; i < count; ++i) {
@@ -117,7 +117,7 @@ BOOL CKeyBoardGL::OnTouchUp(const TouchPoint* pt) {
 }
 
 BOOL CKeyBoardGL::ReleasePageKeys(const TouchPoint* pt) {
-    CNodeList* lists[3] = {};
+    const CNodeList* lists[3] = {};
     int count = PageLists(lists);
     BOOL result = FALSE;
     for (int i = 0; i < count; ++i) {
