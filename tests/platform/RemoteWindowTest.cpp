@@ -169,6 +169,29 @@ TEST_F(RemoteWindow, CopyDataBytesArriveIntact) {
     }
 }
 
+TEST_F(RemoteWindow, ProcessesOfAnotherRootDoNotSeeTheWindows) {
+    TempRoot other;
+    std::vector<std::string> lines = WindowPeer(other.Path(), {"find", "RemoteTestTarget"}).Finish();
+    velmora::RegisteredMessageTable::RemoveNamespace(other.Path());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "none");
+}
+
+TEST_F(RemoteWindow, MessagesToAWindowThatIsGoneFail) {
+    HWND gone =
+        CreateWindow(u"RemoteTestTarget", u"gone", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(DestroyWindow(gone));
+    char handle[32];
+    snprintf(handle, sizeof handle, "0x%llx",
+             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(gone)));
+    std::vector<std::string> lines =
+        Run({"target", handle, "post", "0x8982", "1", "0", "send", "0x8982", "1", "0", "copydata", "1", "4"});
+    const std::vector<std::string> want{"post 0 1400", "send 0x0 1400", "copydata 0x0"};
+    EXPECT_EQ(lines, want);
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(g_copies.empty());
+}
+
 TEST_F(RemoteWindow, CopyDataCannotBePosted) {
     WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
     HWND remote = Served(&peer);
@@ -208,6 +231,17 @@ TEST_F(RemoteWindow, PostsAndSendsReachAWindowOfAnotherProcess) {
     EXPECT_TRUE(PostMessage(remote, reg, 1, 0x51)); // the peer quits on it
     std::vector<std::string> lines = peer.Finish();
     EXPECT_EQ(lines.back(), "served");
+}
+
+TEST_F(RemoteWindow, SendsCrossingBetweenProcessesDoNotDeadlock) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(SendMessage(remote, reg, 0xEC40, reinterpret_cast<LPARAM>(target)), 106);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].wParam, 5u);
+    EXPECT_TRUE(g_received[0].fromOutside);
 }
 
 TEST_F(RemoteWindow, BroadcastReachesOtherProcessesWithRegisteredMessagesOnly) {
@@ -270,3 +304,19 @@ TEST_F(RemoteWindow, SendMessageTimeoutGivesUpOnAPeerThatNeverAnswers) {
 }
 
 } // namespace
+
+// Without windows across processes (every other test program), a process's windows stay its own.
+TEST(RemoteWindowOff, WindowsStayInTheProcess) {
+    TempRoot root;
+    velmora::Config().crossProcessWindows = false;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"RemoteTestTarget";
+    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(CreateWindow(u"RemoteTestTarget", u"target", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr));
+    std::vector<std::string> lines = WindowPeer(root.Path(), {"find", "RemoteTestTarget"}).Finish();
+    velmora::RegisteredMessageTable::RemoveNamespace(root.Path());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "none");
+}

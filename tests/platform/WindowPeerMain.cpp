@@ -47,7 +47,9 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         _exit(3); // dies before answering
     if (wParam == 0xB10C)
         for (;;)
-            pause(); // never answers
+            pause();      // never answers
+    if (wParam == 0xEC40) // sends back to the window in lParam before answering
+        return SendMessage(reinterpret_cast<HWND>(lParam), msg, 5, 0) + 100;
     if (lParam == 0x51)
         PostQuitMessage(0);
     return static_cast<LRESULT>(wParam * 2);
@@ -83,6 +85,10 @@ size_t Run(const std::vector<std::string>& w, size_t i) {
     if (c == "find") {
         g_target = FindWindow(velmora::Utf8ToUtf16(arg(1)).c_str(), nullptr);
         Say(g_target ? "found" : "none");
+        return 2;
+    }
+    if (c == "target") {
+        g_target = reinterpret_cast<HWND>(static_cast<uintptr_t>(Number(arg(1))));
         return 2;
     }
     if (c == "findchild") {
