@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "RegisteredMessageTable.h"
 #include "RemoteMessagePolicy.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
@@ -75,6 +76,7 @@ HWND AsHwnd(uint64_t value) {
 void RemoteWindowServer::EnsureRunning() {
     if (!Config().crossProcessWindows)
         return;
+    RegisteredMessageTable::ShareEarlierNames(); // before a peer can take their ids
     ServerState& state = State();
     std::lock_guard<std::mutex> g(state.lock);
     if (state.started)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <future>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "windebug.h"
 #include "WindowPeer.h"
 #include "windows.h"
+#include "winstring.h"
 
 using velmora::test::Eventually;
 using velmora::test::TempRoot;
@@ -213,6 +215,38 @@ TEST_F(RemoteWindow, RegisteredIdsAgreeAcrossProcesses) {
     EXPECT_NE(first, second);
     EXPECT_GE(first, 0xC000u);
     EXPECT_GE(second, 0xC000u);
+}
+
+// Two names that ask for the same id.
+std::pair<std::u16string, std::u16string> CollidingNames() {
+    std::map<UINT, std::u16string> seen;
+    for (int i = 0;; ++i) {
+        std::u16string name = u"UWM_NAME_" + velmora::Utf8ToUtf16(std::to_string(i));
+        auto [it, added] = seen.try_emplace(velmora::RegisteredMessageTable::PreferredId(name.c_str()), name);
+        if (!added)
+            return {it->second, name};
+    }
+}
+
+TEST_F(RemoteWindow, NamesRegisteredBeforeSharingKeepTheirIdsAcrossProcesses) {
+    auto [early, rival] = CollidingNames();
+    velmora::Config().crossProcessWindows = false; // as in a static initialiser, before the root is known
+    UINT earlyId = RegisterWindowMessage(early.c_str());
+    UINT plainId = RegisterWindowMessage(u"UWM_BEFORE_SHARING");
+    velmora::Config().crossProcessWindows = true;
+    ASSERT_TRUE(CreateWindow(u"RemoteTestTarget", u"second", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr));
+    std::vector<std::string> lines = Run({"register", velmora::Utf16ToUtf8(rival), "register",
+                                          velmora::Utf16ToUtf8(early), "register", "UWM_BEFORE_SHARING"});
+    ASSERT_EQ(lines.size(), 3u);
+    char want[64];
+    snprintf(want, sizeof want, "register 0x%x", earlyId);
+    EXPECT_EQ(lines[1], want);
+    EXPECT_NE(lines[0], want) << "the rival name must not take the early name's id";
+    snprintf(want, sizeof want, "register 0x%x", plainId);
+    EXPECT_EQ(lines[2], want);
+    EXPECT_EQ(RegisterWindowMessage(early.c_str()), earlyId);
+    EXPECT_NE(RegisterWindowMessage(rival.c_str()), earlyId);
 }
 
 TEST_F(RemoteWindow, PostsAndSendsReachAWindowOfAnotherProcess) {
