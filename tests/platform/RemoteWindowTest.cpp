@@ -319,6 +319,28 @@ TEST_F(RemoteWindow, SenderThatDiesMidSendLeavesTheReceiverWorking) {
     EXPECT_EQ(g_received.size(), 1u);
 }
 
+TEST_F(RemoteWindow, PostsOfOneSenderArriveInOrder) {
+    std::vector<std::string> commands{"find", "RemoteTestTarget"};
+    for (int i = 1; i <= 30; ++i)
+        commands.insert(commands.end(), {"post", "0x8982", std::to_string(i), "0"});
+    Run(commands);
+    ASSERT_EQ(g_received.size(), 30u);
+    for (size_t i = 0; i < g_received.size(); ++i)
+        EXPECT_EQ(g_received[i].wParam, i + 1);
+}
+
+TEST_F(RemoteWindow, AStoppedPeerDoesNotHangPostsOrLookUps) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    kill(peer.Pid(), SIGSTOP);
+    EXPECT_FALSE(PostMessage(remote, reg, 1, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_EQ(FindWindow(u"NoSuchWindowClass", nullptr), nullptr);
+    kill(peer.Pid(), SIGCONT);
+}
+
 TEST_F(RemoteWindow, SendMessageTimeoutGivesUpOnAPeerThatNeverAnswers) {
     UINT reg = RegisterWindowMessage(u"UWM_PEER");
     WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
