@@ -69,7 +69,7 @@ int Failed(std::ostream& err, const std::string& what) {
 } // namespace
 
 bool WindowCommand::Handles(const std::vector<std::string>& words) {
-    return !words.empty() && (words[0] == "window" || words[0] == "copydata");
+    return !words.empty() && words[0] == "window";
 }
 
 int WindowCommand::Usage(std::ostream& err) {
@@ -85,7 +85,7 @@ int WindowCommand::Run(const std::string& root, const std::vector<std::string>& 
                        std::ostream& err) {
     velmora::Config().root = root;
     velmora::Config().crossProcessWindows = true;
-    std::vector<std::string> rest(words.begin() + (words[0] == "window" ? 1 : 0), words.end());
+    std::vector<std::string> rest(words.begin() + 1, words.end());
     if (rest.empty())
         return Usage(err);
     if (rest[0] == "copydata")

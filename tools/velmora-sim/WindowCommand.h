@@ -8,7 +8,7 @@
 
 class WindowCommand {
 public:
-    // True for the words this command takes ("window ...", "copydata ...").
+    // True for the words this command takes ("window ...").
     static bool Handles(const std::vector<std::string>& words);
     // Exit codes: 0 done, 1 refused or failed, 2 usage or no such window.
     static int Run(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
