@@ -2,7 +2,7 @@
 # make test: the same set-up, then every test under the sanitizers.
 BUILD ?= build
 ROOT ?= run-root
-JOBS ?= $(shell nproc)
+JOBS ?= $(shell tools/build-jobs.sh)
 RUN_ARGS ?=
 
 .PHONY: all deps configure build run test clean
