@@ -12,6 +12,8 @@ BOOL CSmartBar::Create(CTexManagerGL* pTexManager, DWORD nIndex, HWND hNotifyWnd
 }
 
 BOOL CSmartBar::Show(BOOL bShow, int) {
+    if (bShow && !m_bShown)
+        m_dwShowTick = GetTickCount();
     m_bShown = bShow ? TRUE : FALSE;
     return TRUE;
 }

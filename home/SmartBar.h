@@ -29,6 +29,8 @@ public:
 
     DWORD GetIndex() const { return m_nIndex; }
     BOOL IsShown() const { return m_bShown; }
+    // GetTickCount when it was last shown.
+    DWORD GetShowTick() const { return m_dwShowTick; }
     HWND GetNotifyWindow() const { return m_hNotifyWnd; }
 
 protected:
@@ -37,4 +39,5 @@ protected:
     HWND m_hNotifyWnd = nullptr;
     CTexManagerGL* m_pTexManager = nullptr;
     BOOL m_bShown = FALSE;
+    DWORD m_dwShowTick = 0;
 };

@@ -1,7 +1,5 @@
 #include "GUI_Quillon.h"
 
-#include <GLES/gl.h>
-
 #include <algorithm>
 
 #include "AppConfigProxy.h"
@@ -27,7 +25,6 @@ HANDLE g_hTouchEnableGfxEvent = nullptr;
 
 namespace {
 
-constexpr DWORD kIdleFrameTimeoutMs = 500;
 constexpr PanelId kFirstPanelId = 0x10000;
 constexpr PanelId kLastPanelId = 0x26ffff;
 constexpr PanelId kAppPanelId = 0x70000;
@@ -112,45 +109,6 @@ void CGUI_Quillon::PrepareForPowerDown() {
         Sleep(500);
     }
     m_pCurPanel = nullptr;
-}
-
-// Frames of the panels come with the page switching; until then each frame is the cleared screen.
-void CGUI_Quillon::RenderFrame() {
-    if (m_bShutdownPrepared)
-        return;
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (m_bSwapEnabled)
-        SwapBuffers();
-    SetFrameTimeout(kIdleFrameTimeoutMs);
-}
-
-BOOL CGUI_Quillon::InitGLState() {
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glDisable(GL_DEPTH_TEST);
-    glClearDepthf(1.0f);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustumf(static_cast<float>(-w / 4), static_cast<float>(w / 4), static_cast<float>(-h / 4),
-               static_cast<float>(h / 4), static_cast<float>(w), 16000.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, w, h);
-    const GLfloat position[] = {0, 0, 0, 1}, direction[] = {0, 0, -1};
-    const GLfloat ambient[] = {1, 1, 1, 1}, diffuse[] = {0, 1, 0, 1}, specular[] = {1, 1, 1, 1};
-    glEnable(GL_LIGHT0);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, direction);
-    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 20.0f);
-    glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 10.0f);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    return 1;
 }
 
 void CGUI_Quillon::SetTouchRecord(const TouchSinkRecord* pRecord) {

@@ -61,7 +61,7 @@ public:
     // The touch-data sink.
     void SetTouchRecord(const TouchSinkRecord* pRecord) override;
     const TouchSinkRecord* GetTouchRecord() const override { return &m_TouchRecord; }
-    void doTouchData(const TouchMsg*) override {}
+    void doTouchData(const TouchMsg* pMsg) override;
 
     // The top-level window's messages.
     void OnActive(WPARAM wParam);
@@ -169,4 +169,85 @@ private:
     // Runs of the GPS thread: position reads that succeeded, and clock settings done.
     int m_nGpsReadCount = 0;
     int m_nGpsTimeSyncCount = 0;
+
+    // ---- Frame rendering and touch routing (GUI_QuillonRender.cpp, GUI_QuillonTouch.cpp) ----
+public:
+    // What the next frame time-out is chosen from.
+    struct FrameTiming {
+        DWORD idPowerState = 1;
+        BOOL bIdleScreen = 0;
+        BOOL bAnimating = 0;
+        BOOL bLogoShowing = 0;
+        BOOL bReverse = 0;
+        // The status bar exists, the current panel shows it, and it is not ready.
+        BOOL bStatusBarBusy = 0;
+        DWORD dwPanelInterval = 500;
+        DWORD dwCost = 10;
+    };
+    static DWORD ChooseFrameTimeout(const FrameTiming& timing);
+
+    BOOL OnTouchDown(const TouchPoint& pt) override;
+    BOOL OnTouchUp(const TouchPoint& pt) override;
+    BOOL OnTouchMove(const TouchPoint& pt) override;
+    void OnGesture(WPARAM wParam, LPARAM lParam) override;
+    void RenderScene();
+    void RenderLogo();
+    void ActivateRenderLogo(int);
+
+    // Handlers of other parts of the controller; stand-ins until they land.
+    void ScreenOn() {}
+    BOOL IsNaviSpeechAudible() { return 0; }
+    void ReturnToPrevPanel(int) {}
+
+    // The raw touch from its down to its release (process-wide, as the driver's touch is).
+    struct RawTouchState {
+        POINT last = {0, 0};
+        POINT down = {0, 0};
+        POINT move = {-1, -1}; // the last non-zero point; (−1, −1) after a release
+        BOOL bDown = 0;
+        BOOL bStarted = 0;
+        DWORD dwDownTick = 0;
+        int idVolumeChannel = 0; // 1 media, 2 phone, 3 navigation; 0 after a release
+        DWORD dwVolumeAtDown = 0;
+    };
+    static const RawTouchState& GetRawTouch();
+
+    CPanelGL* GetCurPanel() const { return m_pCurPanel; }
+    DWORD GetFrameTimeout() const { return m_dwFrameTimeout; }
+    DWORD GetLastFrameCost() const { return m_dwLastFrameCost; }
+    BOOL IsLogoShowing() const { return m_bLogoShowing; }
+    BOOL IsTouchValid() const { return m_bTouchValid; }
+    // Test seams: the state this code reads that other parts of the controller own.
+    void SetCurPanelForTest(CPanelGL* pPanel) { m_pCurPanel = pPanel; }
+    struct RenderTestState {
+        DWORD idPowerState = 1;
+        BOOL bOnReverseMode = 0;
+        BOOL bBacklightOff = 0;
+        BOOL bOnHWMute = 0;
+        BOOL bManualMute = 0;
+        BOOL bFadeIdle = 1;
+        BOOL bPhoneCallActive = 0;
+        BOOL bSpeechOn = 0;
+        BOOL bSRActive = 0;
+        BOOL bManualPowerOn = 1;
+    };
+    void SetStateForTest(const RenderTestState& state);
+
+private:
+    void LoadPanelPlane();
+    BOOL MayTakePointer() const;
+    void LeaveIdleClock();
+    void NoteRawTouchDown();
+    // 1 when the release is done with (straight to the end of the touch); *pbBeep when a beep is due.
+    BOOL OnRawRelease(BOOL* pbBeep);
+    BOOL OnRawDownOrMove(BYTE c);
+    // The picture viewer's raw touches come with its panel.
+    void OnRawPictureTouch(const TouchMsg*) {}
+
+    BOOL m_bManualMute = 0;
+    BOOL m_bFadeIdle = 1;
+    BOOL m_bPhoneCallActive = 0;
+    BOOL m_bSRActive = 0;
+    DWORD m_dwLastFrameCost = 10;
+    // ---- end of frame rendering and touch routing ----
 };

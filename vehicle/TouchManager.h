@@ -6,6 +6,8 @@
 
 #include "TouchDataSink.h"
 
+enum TouchPhase { TOUCH_PHASE_NONE, TOUCH_PHASE_DOWN, TOUCH_PHASE_MOVE, TOUCH_PHASE_UP };
+
 class CTouchManager {
 public:
     static CTouchManager* GetInstance();
@@ -14,8 +16,12 @@ public:
     // 1 when added, 0 for a null sink.
     BOOL Register(CTouchDataSink* pSink);
     void Unregister(CTouchDataSink* pSink);
-    // Passes the record to every sink that asked for all records. Called on the GUI thread.
+    // Classifies the record, then passes it to every sink that asked for all records. Called on the
+    // GUI thread.
     void OnTouchMsg(const TouchMsg* pMsg);
+    // '/' starts a touch, and '.' when none is down; ' ', '"', 'O' and 0xFF end it; the rest move.
+    static TouchPhase Classify(BYTE status, BOOL bTouching);
+    TouchPhase GetLastPhase() const { return m_lastPhase; }
 
     HWND GetNotifyWindow() const { return m_hNotifyWnd; }
     UINT GetNotifyMessage() const { return m_uNotifyMsg; }
@@ -29,4 +35,6 @@ private:
     UINT m_uNotifyMsg = 0;
     int m_nTouchType = 0;
     std::vector<CTouchDataSink*> m_sinks;
+    BOOL m_bTouching = FALSE;
+    TouchPhase m_lastPhase = TOUCH_PHASE_NONE;
 };

@@ -393,3 +393,25 @@ HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
 HMODULE GetModuleHandle(LPCWSTR lpModuleName);
+
+// Gestures: WM_GESTURE's lParam names a gesture record that GetGestureInfo copies out.
+struct HGESTUREINFO__;
+typedef HGESTUREINFO__* HGESTUREINFO;
+struct POINTS {
+    SHORT x;
+    SHORT y;
+};
+struct GESTUREINFO {
+    UINT cbSize;
+    DWORD dwFlags;
+    DWORD dwID;
+    HWND hwndTarget;
+    POINTS ptsLocation;
+    DWORD dwInstanceID;
+    DWORD dwSequenceID;
+    ULONGLONG ullArguments;
+    UINT cbExtraArgs;
+};
+typedef GESTUREINFO* PGESTUREINFO;
+// No gesture recogniser feeds this window system: every handle is unknown (ERROR_INVALID_HANDLE).
+BOOL GetGestureInfo(HGESTUREINFO hGestureInfo, PGESTUREINFO pGestureInfo);

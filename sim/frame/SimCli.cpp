@@ -1,9 +1,13 @@
 #include "sim/frame/SimCli.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
+#include "sim/drivers/TouchDriver.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/SimPaths.h"
+#include "velmora/PlatformConfig.h"
 
 namespace velmora::sim {
 namespace {
@@ -14,6 +18,23 @@ bool IsInteger(const std::string& s) {
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
     return *end == 0 && v > -100000 && v < 100000;
+}
+
+// A finger rests this long in a tap, so that the shell has taken the down record before the up
+// record replaces it.
+constexpr auto kTapHold = std::chrono::milliseconds(50);
+
+TouchDriver::Action ActionOf(const std::string& line) {
+    if (line.rfind("pointer down", 0) == 0)
+        return TouchDriver::Action::Down;
+    if (line.rfind("pointer move", 0) == 0)
+        return TouchDriver::Action::Move;
+    return TouchDriver::Action::Up;
+}
+
+bool PointerUsage(const std::string& command, std::ostream& err) {
+    err << "velmora-sim: usage: " << command << " down|move|up|tap X Y\n";
+    return false;
 }
 
 } // namespace
@@ -33,13 +54,15 @@ int SimCli::Usage(std::ostream& err) {
            "  mcu key CODE [down|up]     send a key press, or only its down or up\n"
            "  mcu can HEX...             send a CAN-box message\n"
            "  quit                       stop the simulator\n"
-           "  touch down|move|up|tap X Y a pointer event for the shell\n";
+           "  touch down|move|up|tap X Y   a touch from the touch driver (and its pointer event)\n"
+           "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n";
     return 2;
 }
 
-bool SimCli::PointerLines(const std::vector<std::string>& words, std::vector<std::string>* lines) {
+bool SimCli::PointerLines(const std::vector<std::string>& words, std::vector<std::string>* lines,
+                          std::ostream& err) {
     if (words.size() != 4 || !IsInteger(words[2]) || !IsInteger(words[3]))
-        return false;
+        return PointerUsage(words[0], err);
     const std::string& action = words[1];
     std::string at = " " + words[2] + " " + words[3];
     if (action == "tap") {
@@ -47,9 +70,40 @@ bool SimCli::PointerLines(const std::vector<std::string>& words, std::vector<std
         return true;
     }
     if (action != "down" && action != "move" && action != "up")
-        return false;
+        return PointerUsage(words[0], err);
     *lines = {"pointer " + action + at};
     return true;
+}
+
+int SimCli::Pointer(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                    std::ostream& err) {
+    std::vector<std::string> lines;
+    if (!PointerLines(words, &lines, err))
+        return 2;
+    return Send(SimPaths::ShellSocket(root), "no shell running under " + root, lines, out, err);
+}
+
+// Each record goes to the shell's touch mapping first, then its pointer line to the shell's socket.
+int SimCli::Touch(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                  std::ostream& err) {
+    std::vector<std::string> lines;
+    if (!PointerLines(words, &lines, err))
+        return 2;
+    Config().root = root;
+    int x = std::atoi(words[2].c_str()), y = std::atoi(words[3].c_str());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(kTapHold);
+        std::string why;
+        if (!TouchDriver::Send(ActionOf(lines[i]), x, y, &why)) {
+            err << "velmora-sim: no shell running under " << root << "\n";
+            return 2;
+        }
+        int code = Send(SimPaths::ShellSocket(root), "no shell running under " + root, {lines[i]}, out, err);
+        if (code != 0)
+            return code;
+    }
+    return 0;
 }
 
 int SimCli::Send(const std::string& socket, const std::string& nobody, const std::vector<std::string>& lines,
@@ -85,14 +139,10 @@ int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::os
         return Usage(err);
     const std::string& root = args[0];
     std::vector<std::string> words(args.begin() + 1, args.end());
-    if (words[0] == "touch") {
-        std::vector<std::string> lines;
-        if (!PointerLines(words, &lines)) {
-            err << "velmora-sim: usage: touch down|move|up|tap X Y\n";
-            return 2;
-        }
-        return Send(SimPaths::ShellSocket(root), "no shell running under " + root, lines, out, err);
-    }
+    if (words[0] == "touch")
+        return Touch(root, words, out, err);
+    if (words[0] == "pointer")
+        return Pointer(root, words, out, err);
     std::string line;
     for (const std::string& w : words)
         line += (line.empty() ? "" : " ") + w;

@@ -1,5 +1,6 @@
-// velmora-sim ROOT COMMAND...: one command to the simulator's control socket, or, for
-// "touch ...", pointer lines to the shell's input socket. Exit codes: 0 ok, 1 "error" reply,
+// velmora-sim ROOT COMMAND...: one command to the simulator's control socket; for "touch ...", the
+// touch driver's records for the shell and the pointer lines the window system would make of them;
+// for "pointer ...", pointer lines alone (as the mouse gives). Exit codes: 0 ok, 1 "error" reply,
 // 2 usage or nobody listening.
 #pragma once
 
@@ -15,8 +16,14 @@ public:
 
 private:
     static int Usage(std::ostream& err);
-    // The lines "touch ACTION X Y" becomes; false when the words are not that.
-    static bool PointerLines(const std::vector<std::string>& words, std::vector<std::string>* lines);
+    // The lines "touch|pointer ACTION X Y" becomes; false, with the usage said, when the words are
+    // not that.
+    static bool PointerLines(const std::vector<std::string>& words, std::vector<std::string>* lines,
+                             std::ostream& err);
+    static int Pointer(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                       std::ostream& err);
+    static int Touch(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                     std::ostream& err);
     static int Send(const std::string& socket, const std::string& nobody,
                     const std::vector<std::string>& lines, std::ostream& out, std::ostream& err);
 };

@@ -21,11 +21,11 @@ namespace {
 
 using guitest::Rgb;
 
-const Rgb kBlack = {0, 0, 0};
-const Rgb kRed = {255, 0, 0};
-const Rgb kGreen = {0, 255, 0};
-const Rgb kBlue = {0, 0, 255};
-const Rgb kYellow = {255, 255, 0};
+using guitest::kBlack;
+using guitest::kBlue;
+using guitest::kGreen;
+using guitest::kRed;
+using guitest::kYellow;
 
 // Reaches the members no public operation sets.
 class CTestImage : public CImageGL {

@@ -10,6 +10,12 @@
 
 namespace guitest {
 
+inline const Rgb kBlack = {0, 0, 0};
+inline const Rgb kRed = {255, 0, 0};
+inline const Rgb kGreen = {0, 255, 0};
+inline const Rgb kBlue = {0, 0, 255};
+inline const Rgb kYellow = {255, 255, 0};
+
 // w x h opaque RGBA pixels of one colour, with a border of another colour when border > 0.
 inline std::vector<BYTE> FlatPixels(int w, int h, Rgb c, int border = 0, Rgb edge = {0, 0, 0}) {
     std::vector<BYTE> pixels(static_cast<size_t>(w) * h * 4);

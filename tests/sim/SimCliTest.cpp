@@ -1,13 +1,16 @@
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sys/wait.h>
 #include <thread>
 
+#include "sim/drivers/TouchDriver.h"
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/SimPaths.h"
 #include "sim/frame/SimulatorProcess.h"
 #include "SimTestRoot.h"
+#include "windows.h"
 
 using namespace velmora::sim;
 
@@ -69,6 +72,8 @@ TEST_F(SimTestRoot, ExitCodesWithNothingRunning) {
         {{"touch", "tap", "10"}, 2, "velmora-sim: usage: touch down|move|up|tap X Y\n"},
         {{"touch", "press", "10", "20"}, 2, "velmora-sim: usage: touch down|move|up|tap X Y\n"},
         {{"touch", "down", "ten", "20"}, 2, "velmora-sim: usage: touch down|move|up|tap X Y\n"},
+        {{"pointer", "tap", "10", "20"}, 2, "velmora-sim: no shell running under " + m_root + "\n"},
+        {{"pointer", "press", "10", "20"}, 2, "velmora-sim: usage: pointer down|move|up|tap X Y\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words[0] + " " + (c.words.size() > 1 ? c.words[1] : ""));
@@ -108,12 +113,12 @@ TEST_F(SimTestRoot, ProgramExitsTwoWhenNoSimulatorRuns) {
     EXPECT_EQ(line, "velmora-sim: no simulator running under " + m_root);
 }
 
-TEST_F(SimTestRoot, TouchBecomesPointerLinesForTheShell) {
+TEST_F(SimTestRoot, PointerBecomesPointerLinesForTheShell) {
     FakeShellSocket shell(m_root);
-    EXPECT_EQ(Cli({"touch", "tap", "100", "200"}).code, 0);
-    EXPECT_EQ(Cli({"touch", "down", "5", "6"}).code, 0);
-    EXPECT_EQ(Cli({"touch", "move", "7", "8"}).code, 0);
-    EXPECT_EQ(Cli({"touch", "up", "-1", "0"}).code, 0);
+    EXPECT_EQ(Cli({"pointer", "tap", "100", "200"}).code, 0);
+    EXPECT_EQ(Cli({"pointer", "down", "5", "6"}).code, 0);
+    EXPECT_EQ(Cli({"pointer", "move", "7", "8"}).code, 0);
+    EXPECT_EQ(Cli({"pointer", "up", "-1", "0"}).code, 0);
     EXPECT_EQ(shell.Lines(),
               (std::vector<std::string>{"pointer down 100 200", "pointer up 100 200", "pointer down 5 6",
                                         "pointer move 7 8", "pointer up -1 0"}));
@@ -121,9 +126,93 @@ TEST_F(SimTestRoot, TouchBecomesPointerLinesForTheShell) {
 
 TEST_F(SimTestRoot, ShellErrorReplyExitsOne) {
     FakeShellSocket shell(m_root);
-    Result r = Cli({"touch", "tap", "900", "10"});
+    Result r = Cli({"pointer", "tap", "900", "10"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "velmora-sim: outside the screen\n");
     // The tap stops at the refused down; no up follows it.
     EXPECT_EQ(shell.Lines(), (std::vector<std::string>{"pointer down 900 10"}));
+}
+
+namespace {
+
+// The shell's side of the touch driver: its read-only view of the record and the driver's event.
+class ShellTouchMapping {
+public:
+    ShellTouchMapping() {
+        m_mapping =
+            CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, 36, u"TOUCH_SHARE_MEM_NAME");
+        m_view = m_mapping ? MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 36) : nullptr;
+        m_event = CreateEvent(nullptr, FALSE, FALSE, u"TOUCH_EVENT_NAME");
+    }
+    ~ShellTouchMapping() {
+        UnmapViewOfFile(m_view);
+        CloseHandle(m_mapping);
+        CloseHandle(m_event);
+    }
+    bool Ready() const { return m_view && m_event; }
+    bool Signalled() const { return WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
+    std::vector<uint8_t> Record() const {
+        const uint8_t* p = static_cast<const uint8_t*>(m_view);
+        return std::vector<uint8_t>(p, p + 36);
+    }
+
+private:
+    HANDLE m_mapping = nullptr;
+    void* m_view = nullptr;
+    HANDLE m_event = nullptr;
+};
+
+int32_t At(const std::vector<uint8_t>& record, size_t offset) {
+    int32_t v;
+    std::memcpy(&v, record.data() + offset, sizeof v);
+    return v;
+}
+
+} // namespace
+
+TEST_F(SimTestRoot, TouchWritesTheDriverRecordThenThePointerLine) {
+    ShellTouchMapping mapping;
+    ASSERT_TRUE(mapping.Ready());
+    FakeShellSocket shell(m_root);
+    struct Case {
+        std::string action;
+        int x, y;
+        uint8_t status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"down", 100, 200, '/', {"pointer down 100 200"}},
+        {"move", 101, 202, '.', {"pointer move 101 202"}},
+        {"up", -1, 479, ' ', {"pointer up -1 479"}},
+        {"tap", 5, 6, ' ', {"pointer down 5 6", "pointer up 5 6"}},
+    };
+    size_t lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(Cli({"touch", c.action, std::to_string(c.x), std::to_string(c.y)}).code, 0);
+        EXPECT_TRUE(mapping.Signalled());
+        std::vector<uint8_t> record = mapping.Record();
+        EXPECT_EQ(record[1], c.status);
+        EXPECT_EQ(record[2], 1) << "the screen's channel";
+        EXPECT_EQ(At(record, 8), c.x);
+        EXPECT_EQ(At(record, 12), c.y);
+        std::vector<std::string> got = shell.Lines();
+        EXPECT_EQ(std::vector<std::string>(got.begin() + static_cast<long>(lines), got.end()), c.lines);
+        lines = got.size();
+    }
+}
+
+TEST_F(SimTestRoot, TouchWithoutTheShellsMappingReachesNobody) {
+    FakeShellSocket shell(m_root);
+    Result r = Cli({"touch", "down", "1", "2"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "velmora-sim: no shell running under " + m_root + "\n");
+    EXPECT_TRUE(shell.Lines().empty()) << "no pointer line without the driver's record";
+}
+
+TEST(TouchDriver, RecordLayout) {
+    uint8_t record[velmora::sim::TouchDriver::kRecordSize];
+    std::memset(record, 0xAA, sizeof record);
+    velmora::sim::TouchDriver::FillRecord(velmora::sim::TouchDriver::Action::Down, 800, -3, record);
+    const uint8_t expected[36] = {0, '/', 1, 0, 0, 0, 0, 0, 0x20, 0x03, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(std::memcmp(record, expected, sizeof record), 0) << "all other bytes are zero";
 }

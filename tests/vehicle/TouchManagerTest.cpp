@@ -59,3 +59,33 @@ TEST(TouchManager, RecordLayoutIsTheDriversOne) {
     EXPECT_EQ(msg.x, 800);
     EXPECT_EQ(msg.y, 480);
 }
+
+TEST(TouchManager, ClassifiesTheDriversStatusCharacters) {
+    struct Case {
+        BYTE status;
+        BOOL bTouching;
+        TouchPhase phase;
+    } cases[] = {
+        {'/', FALSE, TOUCH_PHASE_DOWN}, {'/', TRUE, TOUCH_PHASE_DOWN}, {'.', FALSE, TOUCH_PHASE_DOWN},
+        {'.', TRUE, TOUCH_PHASE_MOVE},  {' ', TRUE, TOUCH_PHASE_UP},   {'"', TRUE, TOUCH_PHASE_UP},
+        {'O', TRUE, TOUCH_PHASE_UP},    {0xFF, TRUE, TOUCH_PHASE_UP},  {'a', TRUE, TOUCH_PHASE_MOVE},
+        {' ', FALSE, TOUCH_PHASE_UP},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTouchManager::Classify(c.status, c.bTouching), c.phase) << c.status << " " << c.bTouching;
+}
+
+TEST(TouchManager, FollowsATouchAcrossRecords) {
+    CTouchManager* manager = CTouchManager::GetInstance();
+    struct Step {
+        BYTE status;
+        TouchPhase phase;
+    } steps[] = {
+        {'.', TOUCH_PHASE_DOWN}, {'.', TOUCH_PHASE_MOVE}, {'O', TOUCH_PHASE_UP}, {'.', TOUCH_PHASE_DOWN}};
+    for (const Step& s : steps) {
+        TouchMsg msg = Touch(1);
+        msg.status = s.status;
+        manager->OnTouchMsg(&msg);
+        EXPECT_EQ(manager->GetLastPhase(), s.phase) << s.status;
+    }
+}

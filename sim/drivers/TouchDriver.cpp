@@ -1,0 +1,65 @@
+#include "sim/drivers/TouchDriver.h"
+
+#include <cstring>
+
+#include "windows.h"
+
+namespace velmora::sim {
+namespace {
+
+constexpr size_t kStatusOffset = 1;
+constexpr size_t kChannelOffset = 2;
+constexpr size_t kXOffset = 8;
+constexpr size_t kYOffset = 12;
+
+uint8_t StatusOf(TouchDriver::Action action) {
+    switch (action) {
+    case TouchDriver::Action::Down:
+        return TouchDriver::kDownStatus;
+    case TouchDriver::Action::Move:
+        return TouchDriver::kMoveStatus;
+    case TouchDriver::Action::Up:
+        break;
+    }
+    return TouchDriver::kUpStatus;
+}
+
+} // namespace
+
+void TouchDriver::FillRecord(Action action, int x, int y, uint8_t out[kRecordSize]) {
+    std::memset(out, 0, kRecordSize);
+    out[kStatusOffset] = StatusOf(action);
+    out[kChannelOffset] = kScreenChannel;
+    int32_t x32 = x, y32 = y;
+    std::memcpy(out + kXOffset, &x32, sizeof x32);
+    std::memcpy(out + kYOffset, &y32, sizeof y32);
+}
+
+bool TouchDriver::Send(Action action, int x, int y, std::string* error) {
+    HANDLE mapping = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, u"TOUCH_SHARE_MEM_NAME");
+    if (!mapping) {
+        *error = "no touch mapping";
+        return false;
+    }
+    void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kRecordSize);
+    if (!view) {
+        CloseHandle(mapping);
+        *error = "the touch mapping cannot be mapped";
+        return false;
+    }
+    uint8_t record[kRecordSize];
+    FillRecord(action, x, y, record);
+    std::memcpy(view, record, kRecordSize);
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    HANDLE event = CreateEvent(nullptr, FALSE, FALSE, u"TOUCH_EVENT_NAME");
+    if (!event) {
+        *error = "the touch event cannot be opened";
+        return false;
+    }
+    SetEvent(event);
+    CloseHandle(event);
+    return true;
+}
+
+} // namespace velmora::sim
