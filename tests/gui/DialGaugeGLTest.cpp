@@ -5,21 +5,11 @@
 #include <vector>
 
 #include "DialGaugeGL.h"
+#include "FlatPictures.h"
 #include "GlScreen.h"
 #include "TexManagerGL.h"
 
 namespace {
-
-void AddPicture(CTexManagerGL& textures, int id, int w, int h, BYTE r, BYTE g, BYTE b) {
-    std::vector<BYTE> pixels(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = r;
-        pixels[i + 1] = g;
-        pixels[i + 2] = b;
-        pixels[i + 3] = 255;
-    }
-    ASSERT_TRUE(textures.AddTextureFromRaw(id, pixels.data(), w, h, 4, FALSE, GL_NEAREST, 4));
-}
 
 constexpr int kDial = 600, kNeedle = 601;
 
@@ -27,8 +17,8 @@ class DialGaugeGL : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.IsReady());
-        AddPicture(textures, kDial, 200, 200, 0, 0, 255);
-        AddPicture(textures, kNeedle, 160, 8, 255, 0, 0);
+        AddFlatPicture(textures, kDial, 200, 200, 0, 0, 255);
+        AddFlatPicture(textures, kNeedle, 160, 8, 255, 0, 0);
     }
     // A gauge centred at screen (500, 240).
     void Make(CDialGaugeGL& g, float start = 240.0f, float end = -60.0f) {
