@@ -18,5 +18,8 @@ function(velmora_folder_tests folder)
     add_executable(${folder}_tests ${sources})
     target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
     target_include_directories(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120)
+    # The leak checker's tracking of dynamic TLS misreads glibc's blocks in some binary layouts and
+    # crashes at exit (the GL driver's libraries use dynamic TLS); it is left out.
+    gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
 endfunction()
