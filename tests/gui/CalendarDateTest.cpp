@@ -2,15 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "CalendarDate.h"
+#include "DateTimes.h"
 
 namespace {
 
 SYSTEMTIME Date(int year, int month, int day) {
-    SYSTEMTIME st = {};
-    st.wYear = static_cast<WORD>(year);
-    st.wMonth = static_cast<WORD>(month);
-    st.wDay = static_cast<WORD>(day);
-    return st;
+    return MakeTime(year, month, day);
 }
 
 TEST(CalendarDate, DayOfWeekSundayFirst) {

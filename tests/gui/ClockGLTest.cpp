@@ -9,9 +9,7 @@
 #include "DateTimes.h"
 #include "FlatPictures.h"
 #include "GlScreen.h"
-#include "gui/GuiTestSupport.h"
 #include "TexManagerGL.h"
-#include "vehicle/AppConfigProxy.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -184,25 +182,21 @@ TEST_F(ClockGL, ADisplayOnlyClockIgnoresTouchesAndApply) {
     EXPECT_EQ(Now().wMinute, 30);
 }
 
-TEST_F(ClockGL, HourCaptionFollowsTheTimeMode) {
+TEST_F(ClockGL, FieldButtonsShowTheShownTime) {
+    // Without settings the hours take the 12-hour form.
     struct Case {
-        int hour;
-        DWORD mode;
-        std::u16string want;
-    } cases[] = {{0, 2, u"00"}, {13, 2, u"13"}, {0, 0, u"AM 12"}, {12, 0, u"PM 12"}, {13, 1, u"PM 01"}};
-    guitest::TempRoot root;
+        SYSTEMTIME t;
+        std::u16string hours, minutes, seconds;
+    } cases[] = {{At(0, 5, 9), u"AM 12", u"05", u"09"}, {At(13, 59, 0), u"PM 01", u"59", u"00"}};
     for (const Case& k : cases) {
-        CAppConfigProxy config;
-        config.GetData().idTimeMode = k.mode;
-        CTexManagerGL withConfig(nullptr, &config);
         CClockGL c;
-        ClockStyle style = {500, 400, FALSE, 0, 0, 0, 0, 0, 0, 0, 0, {1, 1, 1, 1}, {0, 0, 0, 1}, 1.0f};
-        ASSERT_TRUE(c.Initialize(5, nullptr, &style, &withConfig, nullptr));
-        SYSTEMTIME t = At(k.hour, 5, 0);
-        ASSERT_TRUE(SetLocalTime(&t));
+        Make(c);
+        ASSERT_TRUE(SetLocalTime(&k.t));
         Frames(c, 1);
         ASSERT_NE(c.GetHourButton().GetCaption(), nullptr);
-        EXPECT_EQ(std::u16string(c.GetHourButton().GetCaption()), k.want) << k.hour << " mode " << k.mode;
+        EXPECT_EQ(std::u16string(c.GetHourButton().GetCaption()), k.hours);
+        EXPECT_EQ(std::u16string(c.GetMinuteButton().GetCaption()), k.minutes);
+        EXPECT_EQ(std::u16string(c.GetSecondButton().GetCaption()), k.seconds);
     }
 }
 

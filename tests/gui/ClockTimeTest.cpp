@@ -4,18 +4,12 @@
 #include <string>
 
 #include "ClockTime.h"
+#include "DateTimes.h"
 
 namespace {
 
 SYSTEMTIME Time(int h, int m, int s) {
-    SYSTEMTIME t = {};
-    t.wYear = 2026;
-    t.wMonth = 12;
-    t.wDay = 21;
-    t.wHour = static_cast<WORD>(h);
-    t.wMinute = static_cast<WORD>(m);
-    t.wSecond = static_cast<WORD>(s);
-    return t;
+    return MakeTime(2026, 12, 21, h, m, s);
 }
 
 TEST(ClockTime, HandAnglesTurnClockwiseFromTwelve) {
