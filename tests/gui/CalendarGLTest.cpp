@@ -10,6 +10,7 @@
 #include "FlatPictures.h"
 #include "GlScreen.h"
 #include "TexManagerGL.h"
+#include "TextGL.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -177,6 +178,16 @@ TEST_F(CalendarGL, ApplyDateWritesTheShownDateAndKeepsTheTimeOfDay) {
     EXPECT_EQ(now.wHour, 9);
     EXPECT_EQ(now.wMinute, 41);
     EXPECT_EQ(now.wSecond, 7);
+}
+
+TEST_F(CalendarGL, WithTextTheFieldButtonsShowYearAndMonth) {
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    calendar.SetTextObject(&text);
+    Show(Date(2024, 3, 9));
+    EXPECT_EQ(std::u16string(calendar.GetYearButton().GetCaption()), u"2024");
+    EXPECT_EQ(std::u16string(calendar.GetMonthButton().GetCaption()), u"03");
+    EXPECT_EQ(std::u16string(text.GetText()), u"31") << "the days are drawn last, with their captions";
 }
 
 TEST_F(CalendarGL, WeekdayNamesFollowTheLanguage) {

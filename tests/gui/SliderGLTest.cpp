@@ -2,6 +2,8 @@
 // thumb sized for scroll-bar use, the switch form and what it draws.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ControlNotifyCode.h"
@@ -9,6 +11,7 @@
 #include "GlScreen.h"
 #include "SliderGL.h"
 #include "TexManagerGL.h"
+#include "TextGL.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -339,6 +342,42 @@ TEST_F(SliderGL, FillIsCutAtTheThumbAndLeftOutForAnOffSwitch) {
         EXPECT_EQ(screen.Pixel(350, 240), (std::array<int, 3>{switchMode ? 0 : 255, 0, switchMode ? 255 : 0}))
             << "switch " << switchMode;
         EXPECT_EQ(screen.Pixel(450, 240), (std::array<int, 3>{0, 0, 255})) << "switch " << switchMode;
+    }
+}
+
+TEST_F(SliderGL, WithoutATrackPictureFlatBarsShowTheValue) {
+    CSliderGL s;
+    SliderParams p = Params(200, 16, 0);
+    p.bDefaultFillBar = TRUE;
+    p.bDefaultRestBar = TRUE;
+    Make(s, p);
+    s.SetShowThumb(FALSE);
+    s.SetValue(25, FALSE); // the thumb at x -50: screen 350
+    Frames(s, 1);
+    EXPECT_EQ(screen.Pixel(320, 240), (std::array<int, 3>{87, 181, 163})) << "fill up to the thumb";
+    EXPECT_EQ(screen.Pixel(380, 240), (std::array<int, 3>{43, 61, 79})) << "rest beyond it";
+    EXPECT_EQ(screen.Pixel(480, 240), (std::array<int, 3>{43, 61, 79}));
+}
+
+TEST_F(SliderGL, TheValueIsPrintedOnTheThumb) {
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    for (int value : {25, 75}) {
+        CSliderGL s;
+        SliderParams p = Params(200, 16, 0);
+        p.bHideTrack = TRUE;
+        Make(s, p);
+        s.SetShowThumb(FALSE);
+        s.SetTextObject(&text);
+        s.SetShowValue(TRUE);
+        s.SetValue(value, FALSE);
+        Frames(s, 1);
+        RECT drawn = screen.Covered({0, 0, 0});
+        const int thumbX = 300 + 2 * value;
+        EXPECT_LT(drawn.left, drawn.right) << value;
+        EXPECT_LE(std::abs((drawn.left + drawn.right) / 2 - thumbX), 3) << value;
+        EXPECT_LE(std::abs((drawn.top + drawn.bottom) / 2 - 240), 3) << value;
+        EXPECT_EQ(std::u16string(text.GetText()), value == 25 ? u"25" : u"75");
     }
 }
 
