@@ -18,8 +18,8 @@ function(velmora_folder_tests folder)
     add_executable(${folder}_tests ${sources})
     target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
     target_include_directories(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    # The leak checker's tracking of dynamic TLS misreads glibc's blocks in some binary layouts and
-    # crashes at exit (the GL driver's libraries use dynamic TLS); it is left out.
+    # The sanitizer's guess at dynamically allocated TLS blocks (Mesa's, in the GL tests) reads a header
+    # that glibc does not write: depending on where the heap lies, the leak check at exit then crashes.
     gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
 endfunction()

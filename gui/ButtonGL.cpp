@@ -1,7 +1,6 @@
 #include "ButtonGL.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 

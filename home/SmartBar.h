@@ -27,6 +27,14 @@ public:
     virtual void OnTouchDown(POINT) {}
     virtual void OnTouchUp(POINT) {}
 
+    // The bar's window rectangle on the screen.
+    int GetLeft() const { return m_nX; }
+    int GetTop() const { return m_nY; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    // The time-out WM_MSG_SMARTBAR_SHOW shows the bar with.
+    int GetDefaultTimeout() const { return m_nDefaultTimeoutMs; }
+
     DWORD GetIndex() const { return m_nIndex; }
     BOOL IsShown() const { return m_bShown; }
     // GetTickCount when it was last shown.
@@ -35,6 +43,7 @@ public:
 
 protected:
     int m_nX, m_nY, m_nWidth, m_nHeight;
+    int m_nDefaultTimeoutMs = -1;
     DWORD m_nIndex = 0;
     HWND m_hNotifyWnd = nullptr;
     CTexManagerGL* m_pTexManager = nullptr;

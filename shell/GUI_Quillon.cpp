@@ -120,11 +120,6 @@ void CGUI_Quillon::OnActive(WPARAM wParam) {
     m_bActive = LOWORD(wParam);
 }
 
-void CGUI_Quillon::OnTimer(UINT_PTR idTimer) {
-    if (idTimer == 131)
-        OnAutoOpenSrc();
-}
-
 void CGUI_Quillon::OnAutoOpenSrc() {
     if (!m_pCommander)
         return;
@@ -141,9 +136,5 @@ BOOL CGUI_Quillon::CreatePanel(PanelId id) {
         return 1;
     if (id < kFirstPanelId || id > kLastPanelId)
         return 0;
-    CPanelGL* panel = CPanelFactory::Create(this, id);
-    if (!panel)
-        return 0;
-    m_listPanel.Add(panel, static_cast<int>(id));
-    return 1;
+    return CPanelFactory::Build(this, id);
 }

@@ -9,6 +9,7 @@
 #include "ImageGL.h"
 #include "NodeList.h"
 #include "PanelGL.h"
+#include "SwitchPageRequest.h"
 #include "TouchDataSink.h"
 #include "WideString.h"
 #include "windows.h"
@@ -17,6 +18,10 @@ class CAppConfigProxy;
 class CAudioCodecAK7738;
 class CCommanderEx;
 class CLED;
+class CPanelBluetoothWrapper;
+class CPanelFactory;
+class CPanelMediaWrapper;
+class CPaneliPodWrapper;
 class CSmartBar;
 class CSmartBarDrop;
 class CSmartBarMedia;
@@ -27,6 +32,11 @@ class CStatusBarEx;
 class CTexManagerGL;
 class CTextGL;
 class CVideoWindow;
+class CPanelVehicleInfoWrapper;
+struct BtAdapterEvent;
+struct ExplorerRequest;
+struct KeyboardRequest;
+struct MessageBoxRequest;
 
 constexpr int kAvailableSourceCount = 23;
 constexpr DWORD kMcuReadThreadPriority = 248;
@@ -38,6 +48,16 @@ extern DWORD g_dwStringBase;
 extern BOOL g_bKeyBeep;
 // "TOUCH_EVENT_ENABLE_GFX_NAME": tells the touch driver which screen area the smart bars cover.
 extern HANDLE g_hTouchEnableGfxEvent;
+
+// The last source, radio, media and volume infos for the vehicle display, kept as they came.
+struct InfoValues {
+    WPARAM wParam;
+    LPARAM lParam;
+};
+extern InfoValues g_LastSourceInfo;
+extern InfoValues g_LastRadioInfo;
+extern InfoValues g_LastMediaInfo;
+extern InfoValues g_LastVolumeInfo;
 
 class CGUI_Quillon : public CEGLDriverGL, public CTouchDataSink {
 public:
@@ -53,7 +73,7 @@ public:
     // The render driver's operations.
     BOOL IsOpenSRC() override { return m_bOpenSRC; }
     void RenderFrame() override;
-    void OnMCUKey(WPARAM) override {}
+    void OnMCUKey(WPARAM wParam) override;
     BOOL IsCurPanelReady() override { return TRUE; }
     BOOL InitGLState() override;
     void PostInitGLState() override {}
@@ -67,11 +87,9 @@ public:
     void OnActive(WPARAM wParam);
     void OnDeviceArrival(const WCHAR*) {}
     void OnDeviceRemoval(const WCHAR*) {}
-    void OnSystemPowerState(WPARAM) {}
+    virtual void OnSystemPowerState(WPARAM) {}
     void OnResumeMainUI(WPARAM, LPARAM) {}
 
-    // UI-window timers.
-    void OnTimer(UINT_PTR idTimer);
     // Timer 131: retries the MCU link while the MCU has not answered (the source opening comes with
     // the audio-source switching).
     void OnAutoOpenSrc();
@@ -99,7 +117,82 @@ public:
     BOOL IsGpsThreadRunning() const { return m_hGpsThread != INVALID_HANDLE_VALUE; }
     BOOL IsActive() const { return m_bActive; }
 
-private:
+    // ---- Page switching (GUI_QuillonSwitch.cpp) ----
+    // Frees the posted request, then switches; 0 for a null request.
+    LRESULT OnSwitchPageMsg(SwitchPageRequest* pRequest);
+    // 1 when the panel is (or already was) current, 0 when the switch was refused.
+    BOOL OnPanelChange(PanelId id, int para, int animationType, CObjectGL* ptr, int flag);
+    int ReturnToPrevPanel(int animationType);
+    void OnChangePanelBroadcast(WPARAM wParam, LPARAM lParam);
+    void OnChangePanel(WPARAM wParam, LPARAM lParam);
+    void OnReturnToPrevPanelMsg();
+    // The source key's cycle through the available sources.
+    void SwitchToNextSource();
+    CPanelGL* GetCurPanel() const { return m_pCurPanel; }
+    const CNodeList& GetPanelList() const { return m_listPanel; }
+    // What the factory does to every panel it builds before the panel's own wiring.
+    void InitPanel(CPanelGL* pPanel, PanelId id);
+
+    // ---- UI window messages and timers (GUI_QuillonMessages.cpp) ----
+    // Every message of the application range; the answer the sender reads.
+    LRESULT OnUIMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR idTimer);
+    void UpdateLedSettings();
+    void UpdateBrightness();
+    // The shell-wide handlers of later topics; the messages reach them with their two parameters.
+    virtual void OnSpeechNotify(WPARAM, LPARAM) {}
+    virtual void OnRearViewPrepare(BOOL) {}
+    virtual void OnRearViewDone(BOOL, BOOL) {}
+    virtual void OnCarPlayArrived() {}
+    virtual void OnCarPlayRemove() {}
+    virtual void OnSRMsg(WPARAM, LPARAM) {}
+    virtual void OnUSBHubAttached() {}
+    virtual void OnMCUCmd(WPARAM, LPARAM) {}
+    virtual void OnVolumeChanged(WPARAM, LPARAM) {}
+    virtual void OnPhoneCallStateMsg(WPARAM, LPARAM) {}
+    virtual void OnMuteMsg(WPARAM, LPARAM) {}
+    virtual void OnAvailableSourceChanged(WPARAM, LPARAM) {}
+    virtual void OnSpeechEnableMsg(WPARAM, LPARAM) {}
+    virtual void OnVehicleSpeed(WPARAM, LPARAM) {}
+    virtual void OnSystemPrePowerState(WPARAM, LPARAM) {}
+    virtual void OnRingTone(WPARAM, LPARAM) {}
+    virtual LRESULT OnPlaySoundEffect(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnSwitchAudioSRC(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnVolumeControl(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnSwitchMediaClassSRC(WPARAM, LPARAM) { return 0; }
+    virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
+    virtual LRESULT OnGetAudioSRC() { return 0; }
+    virtual LRESULT GetSrcPlayingStatus() { return 0; }
+    virtual void OnTAStatus(WPARAM, LPARAM) {}
+    virtual LRESULT IsMuted() { return 0; }
+    virtual void OnVolumeNotify(WPARAM, LPARAM) {}
+    virtual void OnKey(WPARAM, LPARAM) {}
+    virtual void QuickEnterEQSetting(WPARAM, LPARAM) {}
+    virtual void OnAndroidAutoMsg(WPARAM, LPARAM) {}
+    virtual void OnTouchKeyVolume(LPARAM) {}
+    virtual LRESULT IsManualMute() { return 0; }
+    virtual LRESULT IsReverseMode() { return 0; }
+    // Handlers of the UI-window timers of later topics.
+    virtual void OnUpdateDayNightTheme() {}
+    virtual void AutoRequestCarPlayScreen() {}
+    virtual void OnCarPlayServiceStart() {}
+    virtual void AutoSwitchCarPlayScreen() {}
+    virtual void OnSpeechTerminate() {}
+    virtual void OnLoadModules() {}
+    virtual void OnVolumeFadeTimer() {}
+    virtual void OnTimerDeviceRefresh() {}
+    virtual void OnReverseSignalTimer() {}
+    virtual void OnRearViewPreDoneTimerProc() {}
+    virtual void OnRearViewDoneTimerProc() {}
+    virtual void OnDuckTimer() {}
+    virtual void OnSystemPowerOperationReady() {}
+    virtual void OnTimerReleaseSpeech() {}
+    virtual void OnTimerMuteStatusAutoCheck() {}
+    virtual void OnTimerMuteIndicator() {}
+    // ---- end of the message handlers ----
+
+protected:
+    friend class CPanelFactory;
     friend DWORD WINAPI GpsTimeSyncThreadProc(LPVOID lpParameter);
 
     void InitSettings();
@@ -197,7 +290,6 @@ public:
     // Handlers of other parts of the controller; stand-ins until they land.
     void ScreenOn() {}
     BOOL IsNaviSpeechAudible() { return 0; }
-    void ReturnToPrevPanel(int) {}
 
     // The raw touch from its down to its release (process-wide, as the driver's touch is).
     struct RawTouchState {
@@ -212,7 +304,6 @@ public:
     };
     static const RawTouchState& GetRawTouch();
 
-    CPanelGL* GetCurPanel() const { return m_pCurPanel; }
     DWORD GetFrameTimeout() const { return m_dwFrameTimeout; }
     DWORD GetLastFrameCost() const { return m_dwLastFrameCost; }
     BOOL IsLogoShowing() const { return m_bLogoShowing; }
@@ -244,10 +335,59 @@ private:
     // The picture viewer's raw touches come with its panel.
     void OnRawPictureTouch(const TouchMsg*) {}
 
-    BOOL m_bManualMute = 0;
     BOOL m_bFadeIdle = 1;
-    BOOL m_bPhoneCallActive = 0;
     BOOL m_bSRActive = 0;
     DWORD m_dwLastFrameCost = 10;
     // ---- end of frame rendering and touch routing ----
+protected:
+    // ---- Page switching and messages ----
+    // Stored by the panel factory for direct use.
+    CPanelMediaWrapper* m_pMediaWrapper = nullptr;
+    CPaneliPodWrapper* m_piPodWrapper = nullptr;
+    CPanelBluetoothWrapper* m_pBluetoothWrapper = nullptr;
+    // States of later topics that the factory and the page switch read.
+    BOOL m_bCarPlaySession = 0;
+    BOOL m_bPhoneCallActive = 0;
+    BOOL m_bManualMute = 0;
+    BOOL m_bNightMode = 0;
+    // The start point of the source cycle, kept by WM_MSG_SOURCE_INFO.
+    DWORD m_idCurAvailableSRC = 0;
+    // The MCU key pressed by WM_MSG_MCU_KEY and the CAN-box key of WM_MSG_TOUCH_CONTROL.
+    DWORD m_dwMcuKey = 0;
+    DWORD m_dwTouchControlKey = 0;
+    DWORD m_dwMcuUpdateState = 0;
+    LPARAM m_lNativeNaviState = 0;
+    // Set by the power handling while a power operation runs.
+    BOOL m_bPowerOperating = 0;
+
+    void HidePopupBars();
+    void StopMediaForUpdate();
+    void SetCurPanelSetting(PanelId id);
+    CObjectGL* ZoomOrigin(const CPanelGL* pOld, PanelId id);
+    void EnterNewPanel(CPanelGL* pOld, CPanelGL* pNew, int para, int animationType, CObjectGL* ptr);
+
+    template <typename T> T* PanelOf(PanelId id) const { return static_cast<T*>(FindPanel(id)); }
+    BOOL OnTopicMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL OnShellMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void ForwardToPanel(UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL ForwardToSettings(UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL ForwardToVehicle(UINT message, WPARAM wParam, LPARAM lParam);
+    void SendRadioInfo(CPanelVehicleInfoWrapper* pVehicle, WPARAM wParam);
+    void OnBluetoothCommandMsg(WPARAM wParam, LPARAM lParam);
+    void OnTouchControlMsg(WPARAM wParam, LPARAM lParam);
+    void OnRearViewMsg(WPARAM wParam);
+    void OnParkingBrakeMsg(WPARAM wParam);
+    void OnMessageBoxMsg(WPARAM wParam, const MessageBoxRequest* pRequest);
+    void OnShowExplorerMsg(const ExplorerRequest* pRequest);
+    void OnShowKeyboardMsg(const KeyboardRequest* pRequest);
+    void OnBluetoothEventMsg(WPARAM wParam, BtAdapterEvent* pEvent);
+    void OnSmartBarShowMsg(WPARAM wParam, LPARAM lParam);
+    void OnSmartBarShown(WPARAM wParam, LPARAM lParam);
+    DWORD SmartBarArea() const;
+    void OnMCUUpdateStateMsg(WPARAM wParam);
+    void OnCanBusPresentMsg(WPARAM wParam);
+    void OnShowPasswordBoxMsg(WPARAM wParam, const MessageBoxRequest* pRequest);
+    void OnSetNaviUpdatePathMsg(const WCHAR* pszPath);
+    BOOL OnPanelTimer(UINT_PTR idTimer);
+    // ---- end of page switching and messages ----
 };

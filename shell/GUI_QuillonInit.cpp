@@ -11,6 +11,7 @@
 #include "KeyManager.h"
 #include "LED.h"
 #include "objbase.h"
+#include "PageRequests.h"
 #include "ScreenMetrics.h"
 #include "SmartBarDrop.h"
 #include "SmartBarMedia.h"
@@ -21,6 +22,7 @@
 #include "TexManagerGL.h"
 #include "TextGL.h"
 #include "TouchManager.h"
+#include "UITimers.h"
 #include "UIWndProcMessages.h"
 #include "VideoWindow.h"
 
@@ -31,8 +33,6 @@ const WCHAR kDefaultSkin[] = u"\\ResidentFlash\\VelmoraUI\\Skins\\skin_velmora.s
 const float kTextAspect = std::bit_cast<float>(0x3FE53595u);
 constexpr DWORD kLanguageRussian = 11;
 constexpr DWORD kLanguagePersian = 12;
-constexpr DWORD kTimerAutoOpenSrc = 131;
-constexpr DWORD kTimerCarPlayService = 118;
 
 void IgnoreMcuData(const BYTE*, int, LPVOID) {}
 
@@ -201,9 +201,10 @@ void CGUI_Quillon::PostInitialize() {
     SetTouchRecord(&record);
     CTouchManager::GetInstance()->Initialize(m_hWnd, WM_MSG_TOUCH_KEY, 5);
     CTouchManager::GetInstance()->Register(this);
-    // The switch to the MCU update page (class 34) comes with the page switching.
-    if (m_pAppConfig && m_pAppConfig->GetData().bMCUSoftwareUpdateFlag)
+    if (m_pAppConfig && m_pAppConfig->GetData().bMCUSoftwareUpdateFlag) {
+        SwitchPage(34, 0, 0, 0, nullptr, 0);
         return;
-    SetTimer(m_hWnd, kTimerAutoOpenSrc, 200, nullptr);
-    SetTimer(m_hWnd, kTimerCarPlayService, 3000, nullptr);
+    }
+    SetTimer(m_hWnd, TIMER_AUTO_OPEN_SRC, TIMER_AUTO_OPEN_SRC_MS, nullptr);
+    SetTimer(m_hWnd, TIMER_CARPLAY_SERVICE, TIMER_CARPLAY_SERVICE_MS, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bluetooth/BtAdapterEvent.h"
 #include "GUI_Quillon.h"
 #include "SwitchPageRequest.h"
 #include "TouchManager.h"
@@ -14,7 +15,9 @@ namespace {
 
 TouchMsg s_touchMsg;
 
+// The application range; registered messages (0xC000 up) are the phone-link panel's, not ours.
 constexpr UINT kFirstAppMessage = 0x8900;
+constexpr UINT kFirstRegisteredMessage = 0xC000;
 
 TouchPoint PointOf(LPARAM lParam) {
     return TouchPoint{LOWORD(lParam), HIWORD(lParam)};
@@ -55,6 +58,17 @@ LRESULT OnPointer(UINT message, LPARAM lParam) {
     return 0;
 }
 
+// Before the controller exists nothing is handled, but the two posted records still belong to us.
+LRESULT OnAppMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_pGUI)
+        return g_pGUI->OnUIMessage(message, wParam, lParam);
+    if (message == WM_MSG_SWITCH_PAGE)
+        delete reinterpret_cast<SwitchPageRequest*>(lParam);
+    else if (message == WM_MSG_BT_EVENT)
+        DeleteBtAdapterEvent(reinterpret_cast<BtAdapterEvent*>(lParam));
+    return 0;
+}
+
 } // namespace
 
 LRESULT CALLBACK UIWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -62,10 +76,6 @@ LRESULT CALLBACK UIWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CREATE:
     case WM_SETCURSOR:
     case WM_COMMAND:
-        return 0;
-    case WM_MSG_SWITCH_PAGE:
-        // The request belongs to the receiver; page switching itself comes with the panel factory.
-        delete reinterpret_cast<SwitchPageRequest*>(lParam);
         return 0;
     case WM_TIMER:
         if (g_pGUI)
@@ -93,8 +103,8 @@ LRESULT CALLBACK UIWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
             OnTouchRecord();
         return 0;
     default:
-        if (message >= kFirstAppMessage)
-            return 0;
+        if (message >= kFirstAppMessage && message < kFirstRegisteredMessage)
+            return OnAppMessage(message, wParam, lParam);
         return DefWindowProc(hWnd, message, wParam, lParam);
     }
 }

@@ -32,3 +32,22 @@ int CKeyManager::GetKeyCount() const {
     std::lock_guard<std::mutex> g(m_lock);
     return static_cast<int>(m_keys.size());
 }
+
+void CKeyManager::OnKeyDown(DWORD dwRawCode, DWORD) {
+    PostKeyEvent(dwRawCode, KEY_EVENT_DOWN);
+}
+
+void CKeyManager::OnKeyUp(DWORD dwRawCode, BOOL) {
+    PostKeyEvent(dwRawCode, KEY_EVENT_UP);
+}
+
+void CKeyManager::PostKeyEvent(DWORD dwRawCode, DWORD dwEvent) {
+    std::lock_guard<std::mutex> g(m_lock);
+    for (const KeyDef& key : m_keys) {
+        if (key.dwRawCode != dwRawCode || !(key.dwFlags & dwEvent))
+            continue;
+        if (m_hNotifyWnd)
+            PostMessage(m_hNotifyWnd, m_uNotifyMsg, key.idKey, dwEvent);
+        return;
+    }
+}

@@ -15,12 +15,19 @@ public:
     // Replaces the table; a null table or a count of 0 leaves none.
     void RegisterKeys(const KeyDef* pTable, int nCount);
 
+    // A raw key pressed and released, as the key's table entry asks: the down event (2) on the press
+    // and the up event (1) on the release; a raw code without an entry gives nothing. The
+    // press-and-hold events come with the key handling.
+    void OnKeyDown(DWORD dwRawCode, DWORD dwSource = 0);
+    void OnKeyUp(DWORD dwRawCode, BOOL bCancel);
+
     HWND GetNotifyWindow() const;
     UINT GetNotifyMessage() const;
     int GetKeyCount() const;
 
 private:
     CKeyManager() = default;
+    void PostKeyEvent(DWORD dwRawCode, DWORD dwEvent);
 
     mutable std::mutex m_lock;
     HWND m_hNotifyWnd = nullptr;

@@ -102,6 +102,9 @@ typedef WINDOWPOS* LPWINDOWPOS;
 #ifndef ERROR_RESOURCE_NAME_NOT_FOUND
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #endif
+#ifndef ERROR_MESSAGE_SYNC_ONLY
+#define ERROR_MESSAGE_SYNC_ONLY 1159L
+#endif
 #ifndef ERROR_NOT_ENOUGH_QUOTA
 #define ERROR_NOT_ENOUGH_QUOTA 1816L
 #endif
@@ -232,6 +235,13 @@ typedef DEV_BROADCAST_PORT* PDEV_BROADCAST_PORT;
 #define SMTO_ABORTIFHUNG 0x0002
 #define SMTO_NOTIMEOUTIFNOTHUNG 0x0008
 
+// InSendMessageEx.
+#define ISMEX_NOSEND 0x00000000
+#define ISMEX_SEND 0x00000001
+#define ISMEX_NOTIFY 0x00000002
+#define ISMEX_CALLBACK 0x00000004
+#define ISMEX_REPLIED 0x00000008
+
 // GetSystemMetrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
@@ -306,7 +316,10 @@ HWND GetFocus();
 HWND SetActiveWindow(HWND hWnd);
 HWND GetActiveWindow();
 BOOL BringWindowToTop(HWND hWnd);
+// Windows of other processes of the data root are found too (by name, not by class atom).
 HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName);
+// hwndParent null: the top-level windows, as FindWindow.
+HWND FindWindowEx(HWND hwndParent, HWND hwndChildAfter, LPCWSTR lpszClass, LPCWSTR lpszWindow);
 HWND GetParent(HWND hWnd);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 HWND WindowFromPoint(POINT pt);
@@ -335,6 +348,8 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
 BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
+// To a window of another process of the data root only WM_COPYDATA (sent), registered messages and
+// the top-level window's 0x8929, 0x8982 and 0x8983 are delivered; others fail with ERROR_ACCESS_DENIED.
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -342,10 +357,13 @@ BOOL SendNotifyMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
                            PDWORD_PTR lpdwResult);
 BOOL InSendMessage();
+// ISMEX_NOSEND, or ISMEX_SEND / ISMEX_NOTIFY with ISMEX_REPLIED once ReplyMessage has answered.
+DWORD InSendMessageEx(LPVOID lpReserved);
 BOOL ReplyMessage(LRESULT lResult);
 void PostQuitMessage(int nExitCode);
 DWORD GetMessagePos();
 LONG GetMessageTime();
+// The same name gives the same id (0xC000..0xFFFF) in every process of the data root.
 UINT RegisterWindowMessage(LPCWSTR lpString);
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);

@@ -1,4 +1,4 @@
-// Process-wide string atoms (0xC000..0xFFFF), shared by window classes and registered messages.
+// Process-wide string atoms (0xC000..0xFFFF) of window classes; registered messages have their own table.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // Posting messages to windows and threads.
+#include "RemoteWindowClient.h"
 #include "velmora/Clock.h"
 #include "WindowSystem.h"
 
@@ -38,13 +39,18 @@ BOOL PostToWindow(WindowSystem& ws, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (!hWnd)
         return PostThreadMessage(GetCurrentThreadId(), Msg, wParam, lParam);
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    if (hWnd != HWND_BROADCAST)
-        return PostToWindow(ws, hWnd, Msg, wParam, lParam);
-    std::vector<HWND> all = ws.TopLevel();
-    for (HWND h : all)
-        PostToWindow(ws, h, Msg, wParam, lParam);
+    if (velmora::RemoteWindowClient::IsRemote(hWnd))
+        return velmora::RemoteWindowClient::Post(hWnd, Msg, wParam, lParam);
+    {
+        WindowSystem& ws = WindowSystem::Get();
+        std::lock_guard<std::mutex> g(ws.Lock());
+        if (hWnd != HWND_BROADCAST)
+            return PostToWindow(ws, hWnd, Msg, wParam, lParam);
+        std::vector<HWND> all = ws.TopLevel();
+        for (HWND h : all)
+            PostToWindow(ws, h, Msg, wParam, lParam);
+    }
+    velmora::RemoteWindowClient::Broadcast(Msg, wParam, lParam);
     return TRUE;
 }
 

@@ -61,6 +61,7 @@ int Program::Run(int argc, char** argv, WinMainProc winMain) {
     }
     if (!PrepareRoot(config.root))
         return 1;
+    config.crossProcessWindows = true;
     SimulatorProcess sim;
     if (config.startSimulator)
         StartSimulator(&sim, config.root);

@@ -2,6 +2,7 @@
 // handling the messages sent to itself meanwhile, so two threads sending to each other never deadlock.
 #include <vector>
 
+#include "RemoteWindowClient.h"
 #include "velmora/Clock.h"
 #include "WindowSystem.h"
 
@@ -24,6 +25,10 @@ bool SendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Wait wait, UINT f
     Lock lock(ws.Lock());
     auto window = ws.Find(hwnd);
     if (!window) {
+        lock.unlock();
+        if (velmora::RemoteWindowClient::IsRemote(hwnd))
+            return velmora::RemoteWindowClient::Send(hwnd, msg, wParam, lParam, wait == Wait::None, flags,
+                                                     deadline, result);
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }

@@ -1,5 +1,5 @@
 // Window classes and registered messages.
-#include "AtomTable.h"
+#include "RegisteredMessageTable.h"
 #include "WindowSystem.h"
 
 using velmora::WindowSystem;
@@ -21,8 +21,8 @@ BOOL UnregisterClass(LPCWSTR lpClassName, HINSTANCE) {
 }
 
 UINT RegisterWindowMessage(LPCWSTR lpString) {
-    ATOM atom = velmora::AtomTable::Add(lpString);
-    if (!atom)
+    UINT id = velmora::RegisteredMessageTable::Register(lpString);
+    if (!id)
         SetLastError(ERROR_INVALID_PARAMETER);
-    return atom;
+    return id;
 }

@@ -1,4 +1,4 @@
-// Finding windows: by class and title, by point, by relation.
+// Finding windows: by point, by relation.
 #include "LockedWindow.h"
 #include "winstring.h"
 
@@ -7,16 +7,6 @@ using velmora::Window;
 using velmora::WindowSystem;
 
 namespace {
-
-bool ClassMatches(const Window& window, LPCWSTR cls) {
-    if (!cls)
-        return true;
-    if (!window.cls)
-        return false;
-    if (IS_INTRESOURCE(cls))
-        return window.cls->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(cls));
-    return _wcsicmp(window.cls->name.c_str(), cls) == 0;
-}
 
 bool Contains(const WindowSystem& ws, const Window& window, POINT pt) {
     POINT origin = ws.ClientOrigin(window);
@@ -35,18 +25,6 @@ HWND ChildFromPoint(WindowSystem& ws, const Window& window, POINT pt) {
 }
 
 } // namespace
-
-HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.Lock());
-    for (HWND h : ws.TopLevel()) {
-        auto window = ws.Find(h);
-        if (ClassMatches(*window, lpClassName) &&
-            (!lpWindowName || _wcsicmp(window->text.c_str(), lpWindowName) == 0))
-            return h;
-    }
-    return nullptr;
-}
 
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
     if (!lpEnumFunc) {

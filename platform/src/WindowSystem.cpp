@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "RemoteWindowClient.h"
+#include "RemoteWindowServer.h"
 #include "velmora/Clock.h"
 
 namespace velmora {
@@ -38,8 +40,11 @@ std::shared_ptr<Window> WindowSystem::Find(HWND hwnd) const {
 }
 
 HWND WindowSystem::Add(std::shared_ptr<Window> window) {
-    window->hwnd = reinterpret_cast<HWND>(nextWindow_);
+    // Handles carry the pid, so that other processes can tell whose window one is.
+    window->hwnd = reinterpret_cast<HWND>(RemoteWindowClient::OwnHandle(nextWindow_));
     nextWindow_ += 4;
+    if (!window->IsChildStyle())
+        RemoteWindowServer::EnsureRunning();
     window->dc = reinterpret_cast<HDC>(nextDC_);
     nextDC_ += 4;
     dcs_[window->dc] = window->hwnd;

@@ -2,7 +2,9 @@
 // state pictures and their stretching, the caption and its buffers, drawn and read back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ButtonGL.h"
@@ -49,6 +51,14 @@ protected:
         ASSERT_TRUE(button.Initialize(5, nullptr, textures.Flat(w, h, c)));
         button.SetNotify(Record, &codes);
         button.SetTextObject(&text);
+    }
+    // A black button of w x h with a red caption.
+    void MakeCaptionButton(CButtonGL& button, int w, int h, int alignment, const WCHAR* caption) {
+        MakeButton(button, w, h, kBlack);
+        const float red[4] = {1, 0, 0, 1};
+        button.SetCaptionColor(red, nullptr);
+        button.SetCaptionAlign(alignment);
+        button.SetCaption(caption);
     }
     void Draw(CButtonGL& button, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -141,6 +151,7 @@ TEST_F(ButtonGL, FingersBecomeTheNotificationsTheOwnerAskedFor) {
          {NOTIFY_AUTO_REPEAT, NOTIFY_AUTO_REPEAT}},
         {"a touch that misses", kPress | kRelease, {Down(5, 5), Up(5, 5)}, {}},
         {"a release without a press", kRelease, {Up()}, {}},
+        {"a held button let go with a zero point", kRelease, {Down(), Up(0, 0)}, {NOTIFY_RELEASED}},
         {"a second press starts afresh",
          kLong,
          {Down(), Wait(601), Frames(1), Up(), Down(), Up()},
@@ -169,6 +180,17 @@ TEST_F(ButtonGL, FingersBecomeTheNotificationsTheOwnerAskedFor) {
         EXPECT_EQ(codes, g.expected);
         EXPECT_EQ(button.GetStatus(), CButtonGL::kNormal);
     }
+}
+
+TEST_F(ButtonGL, ANullReleaseLetsGoOfAHeldButton) {
+    CButtonGL button;
+    MakeButton(button, 80, 40);
+    button.EnableNotifyRelease(TRUE);
+    ASSERT_TRUE(PressCentre(button));
+    EXPECT_FALSE(button.OnTouchUp(nullptr));
+    EXPECT_EQ(codes, std::vector<int>{NOTIFY_RELEASED});
+    EXPECT_EQ(button.GetStatus(), CButtonGL::kNormal);
+    EXPECT_FALSE(button.IsTouched());
 }
 
 TEST_F(ButtonGL, AButtonThatIsNotDrawnSendsNoLongPressUntilDrawnAgain) {
@@ -530,12 +552,8 @@ TEST_F(ButtonGL, CaptionAlignmentsPlaceTheTextAroundTheButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alignment);
         CButtonGL button;
-        MakeButton(button, 80, 40, kBlack);
-        const float red[4] = {1, 0, 0, 1};
-        button.SetCaptionColor(red, nullptr);
+        MakeCaptionButton(button, 80, 40, c.alignment, u"Ab");
         button.SetCaptionSize(20);
-        button.SetCaptionAlign(c.alignment);
-        button.SetCaption(u"Ab");
         Draw(button);
         RECT ink = Ink();
         ASSERT_LT(ink.left, ink.right);
@@ -543,13 +561,24 @@ TEST_F(ButtonGL, CaptionAlignmentsPlaceTheTextAroundTheButton) {
     }
 }
 
+TEST_F(ButtonGL, TheSubCaptionSitsOneCaptionHeightBelowAndFainter) {
+    CButtonGL button;
+    MakeCaptionButton(button, 160, 80, 5, u"HH");
+    button.SetSubCaptionAlign(5, 0, -10);
+    Draw(button);
+    RECT caption = Ink();
+    button.SetSubCaption(u"HH");
+    Draw(button);
+    RECT both = Ink(20);
+    RECT strong = Ink(200); // 0.7 alpha keeps the sub-caption below this
+    EXPECT_EQ(both.top, caption.top);
+    EXPECT_NEAR(both.bottom - caption.bottom, 24 + 10, 3); // the caption's glyph size, then the offset
+    EXPECT_EQ(strong.bottom, caption.bottom);
+}
+
 TEST_F(ButtonGL, ADisabledCaptionIsFaint) {
     CButtonGL button;
-    MakeButton(button, 120, 60, kBlack);
-    const float red[4] = {1, 0, 0, 1};
-    button.SetCaptionColor(red, nullptr);
-    button.SetCaptionAlign(5);
-    button.SetCaption(u"MENU");
+    MakeCaptionButton(button, 120, 60, 5, u"MENU");
     button.SetEnable(FALSE);
     Draw(button);
     // Alpha 0.4 at half brightness: at most 0.2 of full red.
@@ -630,6 +659,22 @@ TEST_F(ButtonGL, AFittedCaptionKeepsAllThatFitsAndEndsInDots) {
     std::u16string caption = longer.GetCaption();
     EXPECT_LT(caption.size(), 256u);
     EXPECT_EQ(caption.substr(caption.size() - 3), u"...");
+}
+
+TEST_F(ButtonGL, ACaptionMaySetFromAnotherThreadWhileTheButtonIsDrawn) {
+    CButtonGL button;
+    MakeButton(button, 160, 60);
+    const std::u16string texts[] = {u"FM 1", u"A longer caption to fit", std::u16string(300, u'W')};
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i)
+            button.SetCaption(texts[i % 3].c_str(), i % 2);
+    });
+    for (int frame = 0; frame < 100; ++frame)
+        Draw(button);
+    stop = true;
+    writer.join();
+    ASSERT_NE(button.GetCaption(), nullptr);
 }
 
 TEST_F(ButtonGL, CaptionSizesSetTheSubCaptionToFourFifths) {

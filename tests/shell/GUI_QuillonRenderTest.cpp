@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "ControllerFixture.h"
+#include "RenderControllerFixture.h"
 #include "fixtures/BmpTestFile.h"
 #include "StatusBarEx.h"
 #include "velmora/FrameCapture.h"
@@ -45,7 +45,7 @@ TEST(FrameTimeout, ChosenFromTheStateOfTheFrame) {
         EXPECT_EQ(CGUI_Quillon::ChooseFrameTimeout(c.t), c.expected) << c.what;
 }
 
-class ControllerFrames : public ControllerFixture {
+class ControllerFrames : public RenderControllerFixture {
 protected:
     static velmora::CapturedFrame Presented() {
         velmora::CapturedFrame frame;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppConfigProxy.h"
-#include "ControllerFixture.h"
+#include "RenderControllerFixture.h"
 #include "EventWatch.h"
 #include "ShellFlags.h"
 #include "SmartBar.h"
@@ -25,10 +25,10 @@ TouchMsg Record(BYTE status, LONG x, LONG y, BYTE channel = 1) {
     return msg;
 }
 
-class ControllerTouch : public ControllerFixture {
+class ControllerTouch : public RenderControllerFixture {
 protected:
     void SetUp() override {
-        ControllerFixture::SetUp();
+        RenderControllerFixture::SetUp();
         gui->PostInitialize();
         panel.SetShowStatusBar(TRUE);
         SetForegroundWindow(g_hMainWnd);
@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         Drain();
-        ControllerFixture::TearDown();
+        RenderControllerFixture::TearDown();
     }
 
     // The UI window's queue as posted since the last look: its messages of interest, handled as the
@@ -154,15 +154,17 @@ TEST_F(ControllerTouch, ManualMuteShowsTheVolumeBarOnTouch) {
 }
 
 TEST_F(ControllerTouch, TapOnTheIdleClockLeavesIt) {
+    // Either way the tap asks for a page: the current source's, or the one before the clock.
     struct Case {
         const char* what;
         PanelId idPrePanel;
         PanelId idCurSRC;
-        BOOL bSwitch;
+        int idClass;
+        int idPanel;
     } cases[] = {
-        {"previous panel a source of another class", 0x20000, 0x50000, TRUE},
-        {"previous panel the current source's class", 0x20000, 0x20000, FALSE},
-        {"previous panel no source", 0x1ffff, 0x50000, FALSE},
+        {"previous panel a source of another class", 0x20000, 0x50000, 5, 0},
+        {"previous panel the current source's class", 0x20000, 0x20000, 2, 0},
+        {"previous panel no source", 0x1ffff, 0x50000, 1, 0xffff},
     };
     for (const Case& c : cases) {
         panel.touches.clear();
@@ -173,12 +175,9 @@ TEST_F(ControllerTouch, TapOnTheIdleClockLeavesIt) {
         velmora::Clock::Advance(200);
         gui->OnTouchUp(TouchPoint{100, 300});
         std::vector<UINT> posted = Drain();
-        EXPECT_EQ(posted, c.bSwitch ? (std::vector<UINT>{kPage, kBeep}) : (std::vector<UINT>{kBeep}))
-            << c.what;
-        if (c.bSwitch) {
-            EXPECT_EQ(lastPage.idClass, 5) << c.what;
-            EXPECT_EQ(lastPage.idPanel, 0) << c.what;
-        }
+        EXPECT_EQ(posted, (std::vector<UINT>{kPage, kBeep})) << c.what;
+        EXPECT_EQ(lastPage.idClass, c.idClass) << c.what;
+        EXPECT_EQ(lastPage.idPanel, c.idPanel) << c.what;
         ASSERT_EQ(panel.touches.size(), 1u) << c.what << ": the panel gets the down only";
     }
 }

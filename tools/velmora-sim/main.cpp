@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "sim/frame/SimCli.h"
+#include "WindowCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && WindowCommand::Handles({args.begin() + 1, args.end()}))
+        return WindowCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }

@@ -13,6 +13,7 @@ struct PlatformConfig {
     double quitAfterSeconds = 0; // 0: run until the shell closes
     std::string finalFramePath; // PNG of the last presented frame, written at exit
     bool startSimulator = true; // the simulated car runs beside the shell
+    bool crossProcessWindows = false; // other processes of the root find and message our windows
 };
 
 // The settings in force. Tests set them directly; the program parses its command line.

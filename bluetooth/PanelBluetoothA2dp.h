@@ -1,0 +1,13 @@
+// The Bluetooth music screen 0x40002. Its player comes with the Bluetooth audio.
+#pragma once
+
+#include "PanelGL.h"
+
+class CPanelBluetoothA2dp : public CPanelGL {
+public:
+    // Nothing of its own to draw yet; each frame still moves its animations on.
+    void Render() override {
+        BeginRender();
+        EndRender();
+    }
+};

@@ -1,0 +1,9 @@
+// One line of the syllable table: a lower-case syllable and its characters, most used first.
+#pragma once
+
+#include "WideString.h"
+
+struct PinyinEntry {
+    CWideString strSyllable;
+    CWideString strCharacters;
+};

@@ -1,0 +1,33 @@
+// The media controller panel 0x2ffff: the player over the media engine and the three media screens.
+// Its playback comes with the media subsystem.
+#pragma once
+
+#include "PanelGL.h"
+
+class CSmartBarMedia;
+class CSmartBarVolume;
+
+class CPanelMediaWrapper : public CPanelGL {
+public:
+    // Nothing of its own to draw yet; each frame still moves its animations on.
+    void Render() override {
+        BeginRender();
+        EndRender();
+    }
+
+    void SetChildPanels(CPanelGL* pMain, CPanelGL* pLibrary, CPanelGL* pDevice);
+    void SetVolumeSmartBar(CSmartBarVolume* pBar) { m_pSmartBarVolume = pBar; }
+    void SetLinkedPanel(CSmartBarMedia* pBar) { m_pSmartBarMedia = pBar; }
+
+    // One available-source object or announcement of the controller's source table.
+    virtual void AttachGuiObject(int, DWORD_PTR) {}
+    virtual LRESULT OnMediaPlayerCommand(WPARAM, LPARAM) { return 0; }
+    virtual void OnCarPlayMsg(int, int) {}
+
+protected:
+    CPanelGL* m_pPanelMain = nullptr;
+    CPanelGL* m_pPanelLibrary = nullptr;
+    CPanelGL* m_pPanelDevice = nullptr;
+    CSmartBarVolume* m_pSmartBarVolume = nullptr;
+    CSmartBarMedia* m_pSmartBarMedia = nullptr;
+};

@@ -1,0 +1,193 @@
+#include "RemoteWindowServer.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "RegisteredMessageTable.h"
+#include "RemoteMessagePolicy.h"
+#include "velmora/PlatformConfig.h"
+#include "windebug.h"
+#include "WindowFinder.h"
+#include "WindowLink.h"
+#include "WindowSystem.h"
+
+namespace velmora {
+namespace {
+
+using Kind = WireRequest::Kind;
+using Status = WireAnswer::Status;
+
+struct ServerState {
+    std::mutex lock;
+    bool started = false;
+    std::multiset<DWORD> remoteSenders;
+};
+
+ServerState& State() {
+    static ServerState* state = new ServerState; // its threads may outlive static destruction
+    return *state;
+}
+
+// Marks the calling thread as delivering another process's sent message while it lives.
+class RemoteSenderMark {
+public:
+    RemoteSenderMark() : id_(GetCurrentThreadId()) {
+        std::lock_guard<std::mutex> g(State().lock);
+        State().remoteSenders.insert(id_);
+    }
+    ~RemoteSenderMark() {
+        std::lock_guard<std::mutex> g(State().lock);
+        State().remoteSenders.erase(State().remoteSenders.find(id_));
+    }
+
+private:
+    DWORD id_;
+};
+
+// Whether hwnd is a window here, and whether it is a top-level one.
+bool LocalWindow(HWND hwnd, bool* topLevel) {
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.Lock());
+    auto window = ws.Find(hwnd);
+    if (!window || window->destroying)
+        return false;
+    *topLevel = !window->IsChildStyle();
+    return true;
+}
+
+void LogRefused(const WireRequest& r, HWND hwnd) {
+    char line[160];
+    std::snprintf(line, sizeof line, "velmora: message 0x%x to window 0x%llx from process %u refused\n",
+                  r.message, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)), r.senderPid);
+    OutputDebugStringA(line);
+}
+
+HWND AsHwnd(uint64_t value) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+}
+
+} // namespace
+
+void RemoteWindowServer::EnsureRunning() {
+    if (!Config().crossProcessWindows)
+        return;
+    RegisteredMessageTable::ShareEarlierNames(); // before a peer can take their ids
+    ServerState& state = State();
+    std::lock_guard<std::mutex> g(state.lock);
+    if (state.started)
+        return;
+    state.started = true;
+    std::string error;
+    int fd = WindowLink::Listen(&error);
+    if (fd < 0) {
+        OutputDebugStringA(("velmora: windows not reachable from other processes: " + error + "\n").c_str());
+        return;
+    }
+    std::thread(Serve, fd).detach();
+}
+
+bool RemoteWindowServer::IsRemoteSender(DWORD threadId) {
+    std::lock_guard<std::mutex> g(State().lock);
+    return State().remoteSenders.count(threadId) != 0;
+}
+
+void RemoteWindowServer::Serve(int listenFd) {
+    for (;;) {
+        int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (!WindowLink::SameUser(fd)) {
+            close(fd);
+            continue;
+        }
+        std::thread(Answer, fd).detach();
+    }
+}
+
+void RemoteWindowServer::Answer(int fd) {
+    WireRequest request;
+    WireAnswer answer{Status::BadRequest, 0};
+    if (WindowLink::Read(fd, WindowLink::GuardMs, &request))
+        answer = Handle(request);
+    WindowLink::WriteAll(fd, WindowWire::Encode(answer)); // a sender that has gone is no matter
+    close(fd);
+}
+
+WireAnswer RemoteWindowServer::Handle(const WireRequest& r) {
+    switch (r.kind) {
+    case Kind::Find:
+        return FindLocal(r);
+    case Kind::Broadcast:
+        Broadcast(r);
+        return {Status::Delivered, 0};
+    default:
+        return Deliver(r);
+    }
+}
+
+WireAnswer RemoteWindowServer::Deliver(const WireRequest& r) {
+    HWND hwnd = AsHwnd(r.hwnd);
+    bool topLevel = false;
+    if (!LocalWindow(hwnd, &topLevel))
+        return {Status::NoWindow, 0};
+    if (!r.payload.empty() && r.message != WM_COPYDATA)
+        return {Status::BadRequest, 0};
+    if (!RemoteMessagePolicy::Accepts(hwnd, r.message, topLevel, r.kind)) {
+        LogRefused(r, hwnd);
+        return {Status::Refused, 0};
+    }
+    WPARAM w = static_cast<WPARAM>(r.wParam);
+    LPARAM l = static_cast<LPARAM>(r.lParam);
+    switch (r.kind) {
+    case Kind::Post:
+        return {PostMessage(hwnd, r.message, w, l) ? Status::Delivered : Status::Failed, 0};
+    case Kind::Notify:
+        return {SendNotifyMessage(hwnd, r.message, w, l) ? Status::Delivered : Status::Failed, 0};
+    default:
+        return DeliverSent(r);
+    }
+}
+
+WireAnswer RemoteWindowServer::DeliverSent(const WireRequest& r) {
+    std::string bytes = r.payload;
+    COPYDATASTRUCT cds{static_cast<ULONG_PTR>(r.dataTag), static_cast<DWORD>(bytes.size()),
+                       bytes.empty() ? nullptr : bytes.data()};
+    LPARAM l = r.message == WM_COPYDATA ? reinterpret_cast<LPARAM>(&cds) : static_cast<LPARAM>(r.lParam);
+    RemoteSenderMark mark;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeout(AsHwnd(r.hwnd), r.message, static_cast<WPARAM>(r.wParam), l, SMTO_NORMAL,
+                            INFINITE, &result))
+        return {Status::Failed, 0};
+    return {Status::Delivered, static_cast<uint64_t>(result)};
+}
+
+WireAnswer RemoteWindowServer::FindLocal(const WireRequest& r) {
+    std::u16string cls, title;
+    bool hasClass = false, hasTitle = false;
+    if (!WindowWire::DecodeNames(r.payload, &cls, &hasClass, &title, &hasTitle))
+        return {Status::BadRequest, 0};
+    HWND found = WindowFinder::Find(AsHwnd(r.hwnd), AsHwnd(r.after), hasClass ? cls.c_str() : nullptr,
+                                    hasTitle ? title.c_str() : nullptr);
+    return {Status::Delivered, reinterpret_cast<uintptr_t>(found)};
+}
+
+void RemoteWindowServer::Broadcast(const WireRequest& r) {
+    std::vector<HWND> windows;
+    {
+        WindowSystem& ws = WindowSystem::Get();
+        std::lock_guard<std::mutex> g(ws.Lock());
+        windows = ws.TopLevel();
+    }
+    for (HWND h : windows)
+        if (RemoteMessagePolicy::Accepts(h, r.message, true, Kind::Post))
+            PostMessage(h, r.message, static_cast<WPARAM>(r.wParam), static_cast<LPARAM>(r.lParam));
+        else
+            LogRefused(r, h);
+}
+
+} // namespace velmora

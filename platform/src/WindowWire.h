@@ -1,0 +1,51 @@
+// The frames window messages travel in between processes: a request (post, send, find ...) and its
+// answer. Little-endian, fixed header, then the payload (WM_COPYDATA bytes, or the names looked for).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+struct WireRequest {
+    enum class Kind : uint8_t { Post = 1, Send, Notify, Find, Broadcast };
+    Kind kind = Kind::Post;
+    uint64_t hwnd = 0;  // target; for Find the parent (0: top-level windows)
+    uint64_t after = 0; // Find: the child to search after
+    uint32_t message = 0;
+    uint32_t senderPid = 0;
+    uint64_t wParam = 0;
+    uint64_t lParam = 0;
+    uint64_t dataTag = 0; // WM_COPYDATA's dwData
+    std::string payload;
+};
+
+struct WireAnswer {
+    enum class Status : uint32_t { Delivered = 0, NoWindow, Refused, Failed, BadRequest };
+    Status status = Status::Delivered;
+    uint64_t result = 0; // the LRESULT, or the window found
+};
+
+class WindowWire {
+public:
+    static constexpr size_t RequestHeader = 60;
+    static constexpr size_t AnswerSize = 16;
+    // Larger WM_COPYDATA records are refused rather than buffered.
+    static constexpr uint32_t MaxPayload = 64u << 20;
+
+    enum class Parse { Incomplete, Done, Corrupt };
+
+    static std::string Encode(const WireRequest& request);
+    static std::string Encode(const WireAnswer& answer);
+    // A request at the start of bytes; *used is the frame's length when Done.
+    static Parse Decode(std::string_view bytes, WireRequest* request, size_t* used);
+    static Parse Decode(std::string_view bytes, WireAnswer* answer);
+
+    // Find's payload: a class and a title, each of which may be absent (null).
+    static std::string EncodeNames(const char16_t* cls, const char16_t* title);
+    static bool DecodeNames(std::string_view payload, std::u16string* cls, bool* hasClass,
+                            std::u16string* title, bool* hasTitle);
+};
+
+} // namespace velmora

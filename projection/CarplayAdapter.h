@@ -1,0 +1,22 @@
+// The CarPlay adapter: the one session with the phone, created before WinMain. For now it keeps the
+// user's choices the shell reports; the session comes with the phone projection.
+#pragma once
+
+#include "windows.h"
+
+class CCarplayAdapter {
+public:
+    static CCarplayAdapter* GetInstance();
+
+    // The user chose a screen, or a media source, on the unit itself.
+    void SetUserSelectNativeUI(BOOL bFlag);
+    void SetUserSelectAudioSRC(BOOL bFlag);
+    BOOL GetUserSelectNativeUI() const { return m_bUserSelectNativeUI; }
+    BOOL GetUserSelectAudioSRC() const { return m_bUserSelectAudioSRC; }
+
+private:
+    CCarplayAdapter() = default;
+
+    BOOL m_bUserSelectNativeUI = FALSE;
+    BOOL m_bUserSelectAudioSRC = FALSE;
+};

@@ -1,0 +1,31 @@
+// The CarPlay panel (class 14): the phone's screen and the hand-over of audio and keys. Its session
+// comes with the phone projection; its timers run on the UI window.
+#pragma once
+
+#include "PanelGL.h"
+
+class CSmartBarMedia;
+class CSmartBarVolume;
+
+class CPanelCarPlay : public CPanelGL {
+public:
+    // Nothing of its own to draw yet; each frame still moves its animations on.
+    void Render() override {
+        BeginRender();
+        EndRender();
+    }
+
+    void SetVolumeSmartBar(CSmartBarVolume* pBar) { m_pSmartBarVolume = pBar; }
+    void SetMediaSmartBar(CSmartBarMedia* pBar) { m_pSmartBarMedia = pBar; }
+
+    // Timer 113.
+    virtual void AutoQuitSiri() {}
+    // Timer 127.
+    virtual void OnAutoSourceTimer() {}
+    // Timer 129.
+    virtual void AutoSwitchNativeUI() {}
+
+protected:
+    CSmartBarVolume* m_pSmartBarVolume = nullptr;
+    CSmartBarMedia* m_pSmartBarMedia = nullptr;
+};

@@ -1,0 +1,45 @@
+// The settings container 0xaffff and its pages (chosen by the enter parameter). The pages come with
+// the settings; for now the container keeps what the shell hands it and takes the shell's forwards.
+#pragma once
+
+#include "PanelGL.h"
+#include "PanelRequests.h"
+
+class CAppConfigProxy;
+class CAudioCodecAK7738;
+class CLED;
+
+class CPanelSettingWrapper : public CPanelGL {
+public:
+    // Nothing of its own to draw yet; each frame still moves its animations on.
+    void Render() override {
+        BeginRender();
+        EndRender();
+    }
+
+    // Set before Initialize: the pages read them while they are built.
+    void SetLED(CLED* pLED) { m_pLED = pLED; }
+    void SetAppConfig(CAppConfigProxy* pAppConfig) { m_pAppConfig = pAppConfig; }
+    void SetAudioCodec(CAudioCodecAK7738* pCodec) { m_pAudioCodec = pCodec; }
+    CLED* GetLED() const { return m_pLED; }
+    CAppConfigProxy* GetAppConfig() const { return m_pAppConfig; }
+    CAudioCodecAK7738* GetAudioCodec() const { return m_pAudioCodec; }
+
+    virtual void OnRearColorSignalChange(int) {}
+    virtual void OnBackgroundChanged(WPARAM, LPARAM) {}
+    virtual void OnCameraTypeChange(int) {}
+    virtual void UpdateBluetoothPowerSwitch(int) {}
+    virtual void OnBluetoothNotify(WPARAM, LPARAM) {}
+    // Copies the request and arms the PIN pad.
+    virtual void OnShowPasswordBox(const MessageBoxRequest*) {}
+    virtual void SetPasswordMode(WPARAM, LPARAM) {}
+    virtual void OnDabServiceStartReady(WPARAM, LPARAM) {}
+    virtual void OnMACChanged() {}
+    virtual void UpdateLedSettings() {}
+    virtual void UpdateBrightness() {}
+
+private:
+    CLED* m_pLED = nullptr;
+    CAppConfigProxy* m_pAppConfig = nullptr;
+    CAudioCodecAK7738* m_pAudioCodec = nullptr;
+};

@@ -1,0 +1,378 @@
+// Window messages between processes: a second process (WindowPeer) finds, posts and sends to this
+// process's windows, and serves windows of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstring>
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "KernelTestSupport.h"
+#include "RegisteredMessageTable.h"
+#include "velmora/Clock.h"
+#include "velmora/PlatformConfig.h"
+#include "velmora/RemoteWindows.h"
+#include "windebug.h"
+#include "WindowPeer.h"
+#include "windows.h"
+#include "winstring.h"
+
+using velmora::test::Eventually;
+using velmora::test::TempRoot;
+using velmora::test::WindowPeer;
+
+namespace {
+
+struct Received {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool fromOutside;
+    DWORD inSend;
+};
+
+struct CopyRecord {
+    ULONG_PTR tag;
+    std::string bytes;
+    bool hadRecord;
+};
+
+std::vector<Received> g_received;
+std::vector<CopyRecord> g_copies;
+pid_t g_killOnSend = 0;
+
+LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COPYDATA) {
+        auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        g_copies.push_back({cds ? cds->dwData : 0,
+                            cds && cds->cbData
+                                ? std::string(static_cast<const char*>(cds->lpData), cds->cbData)
+                                : std::string(),
+                            cds != nullptr});
+        return 0x600D;
+    }
+    if (msg < 0x8000)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    g_received.push_back(
+        {msg, wParam, lParam, velmora::IsMessageFromOtherProcess(), InSendMessageEx(nullptr)});
+    if (g_killOnSend)
+        kill(g_killOnSend, SIGKILL); // the sender dies before it has its answer
+    return static_cast<LRESULT>(wParam + 1);
+}
+
+class RemoteWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velmora::Config().crossProcessWindows = true;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = TargetProc;
+        wc.lpszClassName = u"RemoteTestTarget";
+        ASSERT_TRUE(RegisterClass(&wc));
+        target = CreateWindow(u"RemoteTestTarget", u"target", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+        ASSERT_TRUE(target);
+        child = CreateWindow(u"RemoteTestTarget", u"child", WS_CHILD, 0, 0, 5, 5, target, nullptr, nullptr,
+                             nullptr);
+        ASSERT_TRUE(child);
+        hook = velmora::AddDebugHook([this](const std::string& s) { log += s; });
+    }
+    void TearDown() override {
+        velmora::RemoveDebugHook(hook);
+        velmora::RegisteredMessageTable::RemoveNamespace(root.Path());
+    }
+
+    // The window a peer serves, found by its class once it is up.
+    static HWND Served(WindowPeer* peer) {
+        return peer->WaitFor("serving") ? FindWindow(u"RemotePeerWindow", nullptr) : nullptr;
+    }
+
+    std::vector<std::string> Run(std::vector<std::string> commands) {
+        WindowPeer peer(root.Path(), std::move(commands));
+        return peer.Finish();
+    }
+
+    TempRoot root;
+    HWND target = nullptr;
+    HWND child = nullptr;
+    int hook = 0;
+    std::string log;
+};
+
+TEST_F(RemoteWindow, OnlyListedMessagesCrossAndSendsAreAnswered) {
+    UINT registered = RegisterWindowMessage(u"UWM_REMOTE_TEST");
+    struct Case {
+        const char* name;
+        std::vector<std::string> commands; // after finding the window
+        std::string answer;                // the peer's line
+        bool delivered;
+        UINT msg;
+    };
+    const Case cases[] = {
+        {"power state posted", {"post", "0x8982", "7", "9"}, "post 1 0", true, 0x8982},
+        {"resume UI sent", {"send", "0x8983", "4", "5"}, "send 0x5 0", true, 0x8983},
+        {"no-op sent", {"send", "0x8929", "0", "0"}, "send 0x1 0", true, 0x8929},
+        {"registered sent", {"send", "reg:uwm_remote_test", "40", "0"}, "send 0x29 0", true, registered},
+        {"registered posted", {"post", "reg:UWM_REMOTE_TEST", "1", "2"}, "post 1 0", true, registered},
+        {"application message posted", {"post", "0x8935", "1", "0"}, "post 0 5", false, 0},
+        {"application message sent", {"send", "0x8961", "1", "0"}, "send 0x0 5", false, 0},
+        {"unregistered id in the registered range", {"send", "0xFF00", "1", "0"}, "send 0x0 5", false, 0},
+        {"plain window message", {"send", "0x0010", "0", "0"}, "send 0x0 5", false, 0},
+    };
+    for (const Case& c : cases) {
+        g_received.clear();
+        std::vector<std::string> commands{"find", "RemoteTestTarget"};
+        commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+        std::vector<std::string> lines = Run(commands);
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[0], "found") << c.name;
+        EXPECT_EQ(lines[1], c.answer) << c.name;
+        ASSERT_EQ(g_received.size(), c.delivered ? 1u : 0u) << c.name;
+        if (c.delivered) {
+            EXPECT_EQ(g_received[0].msg, c.msg) << c.name;
+            EXPECT_EQ(g_received[0].wParam, static_cast<WPARAM>(std::stoul(c.commands[2], nullptr, 0)))
+                << c.name;
+            bool sent = c.commands[0] == "send";
+            EXPECT_EQ(g_received[0].fromOutside, sent) << c.name;
+            EXPECT_EQ(g_received[0].inSend, sent ? DWORD{ISMEX_SEND} : DWORD{ISMEX_NOSEND}) << c.name;
+        }
+    }
+    EXPECT_NE(log.find("message 0x8935 to window"), std::string::npos) << log;
+    EXPECT_NE(log.find("message 0x10 to window"), std::string::npos) << log;
+}
+
+TEST_F(RemoteWindow, TopLevelMessagesReachOnlyTheTopLevelWindow) {
+    std::vector<std::string> lines = Run({"find", "RemoteTestTarget", "findchild", "RemoteTestTarget", "send",
+                                          "0x8982", "1", "0", "copydata", "0x77", "3"});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "found");
+    EXPECT_EQ(lines[2], "send 0x0 5");
+    EXPECT_EQ(lines[3], "copydata 0x600d");
+    EXPECT_TRUE(g_received.empty());
+    ASSERT_EQ(g_copies.size(), 1u);
+}
+
+TEST_F(RemoteWindow, CopyDataBytesArriveIntact) {
+    const size_t sizes[] = {0, 1, 32, 1u << 20};
+    for (size_t size : sizes) {
+        g_copies.clear();
+        std::vector<std::string> lines =
+            Run({"find", "RemoteTestTarget", "copydata", "0xABCDEF01", std::to_string(size)});
+        ASSERT_EQ(lines.size(), 2u) << size;
+        EXPECT_EQ(lines[1], "copydata 0x600d") << size;
+        ASSERT_EQ(g_copies.size(), 1u) << size;
+        EXPECT_TRUE(g_copies[0].hadRecord);
+        EXPECT_EQ(g_copies[0].tag, 0xABCDEF01u);
+        std::string want(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            want[i] = static_cast<char>(i * 7 + 3);
+        EXPECT_TRUE(g_copies[0].bytes == want) << size;
+    }
+}
+
+TEST_F(RemoteWindow, ProcessesOfAnotherRootDoNotSeeTheWindows) {
+    TempRoot other;
+    std::vector<std::string> lines = WindowPeer(other.Path(), {"find", "RemoteTestTarget"}).Finish();
+    velmora::RegisteredMessageTable::RemoveNamespace(other.Path());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "none");
+}
+
+TEST_F(RemoteWindow, MessagesToAWindowThatIsGoneFail) {
+    HWND gone =
+        CreateWindow(u"RemoteTestTarget", u"gone", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(DestroyWindow(gone));
+    char handle[32];
+    snprintf(handle, sizeof handle, "0x%llx",
+             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(gone)));
+    std::vector<std::string> lines =
+        Run({"target", handle, "post", "0x8982", "1", "0", "send", "0x8982", "1", "0", "copydata", "1", "4"});
+    const std::vector<std::string> want{"post 0 1400", "send 0x0 1400", "copydata 0x0"};
+    EXPECT_EQ(lines, want);
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(g_copies.empty());
+}
+
+TEST_F(RemoteWindow, CopyDataCannotBePosted) {
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    EXPECT_FALSE(PostMessage(remote, WM_COPYDATA, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
+}
+
+TEST_F(RemoteWindow, RegisteredIdsAgreeAcrossProcesses) {
+    UINT first = RegisterWindowMessage(u"UWM_FIRST-{7049499B}");
+    std::vector<std::string> lines = Run({"register", "UWM_SECOND", "register", "uwm_first-{7049499b}"});
+    ASSERT_EQ(lines.size(), 2u);
+    UINT second = RegisterWindowMessage(u"UWM_SECOND");
+    char want[64];
+    snprintf(want, sizeof want, "register 0x%x", second);
+    EXPECT_EQ(lines[0], want);
+    snprintf(want, sizeof want, "register 0x%x", first);
+    EXPECT_EQ(lines[1], want);
+    EXPECT_NE(first, second);
+    EXPECT_GE(first, 0xC000u);
+    EXPECT_GE(second, 0xC000u);
+}
+
+// Two names that ask for the same id.
+std::pair<std::u16string, std::u16string> CollidingNames() {
+    std::map<UINT, std::u16string> seen;
+    for (int i = 0;; ++i) {
+        std::u16string name = u"UWM_NAME_" + velmora::Utf8ToUtf16(std::to_string(i));
+        auto [it, added] = seen.try_emplace(velmora::RegisteredMessageTable::PreferredId(name.c_str()), name);
+        if (!added)
+            return {it->second, name};
+    }
+}
+
+TEST_F(RemoteWindow, NamesRegisteredBeforeSharingKeepTheirIdsAcrossProcesses) {
+    auto [early, rival] = CollidingNames();
+    velmora::Config().crossProcessWindows = false; // as in a static initialiser, before the root is known
+    UINT earlyId = RegisterWindowMessage(early.c_str());
+    UINT plainId = RegisterWindowMessage(u"UWM_BEFORE_SHARING");
+    velmora::Config().crossProcessWindows = true;
+    ASSERT_TRUE(CreateWindow(u"RemoteTestTarget", u"second", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr));
+    std::vector<std::string> lines = Run({"register", velmora::Utf16ToUtf8(rival), "register",
+                                          velmora::Utf16ToUtf8(early), "register", "UWM_BEFORE_SHARING"});
+    ASSERT_EQ(lines.size(), 3u);
+    char want[64];
+    snprintf(want, sizeof want, "register 0x%x", earlyId);
+    EXPECT_EQ(lines[1], want);
+    EXPECT_NE(lines[0], want) << "the rival name must not take the early name's id";
+    snprintf(want, sizeof want, "register 0x%x", plainId);
+    EXPECT_EQ(lines[2], want);
+    EXPECT_EQ(RegisterWindowMessage(early.c_str()), earlyId);
+    EXPECT_NE(RegisterWindowMessage(rival.c_str()), earlyId);
+}
+
+TEST_F(RemoteWindow, PostsAndSendsReachAWindowOfAnotherProcess) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    EXPECT_NE(remote, target);
+    EXPECT_EQ(FindWindow(u"NoSuchWindowClass", nullptr), nullptr);
+    EXPECT_EQ(SendMessage(remote, reg, 21, 0), 42);
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeout(remote, reg, 5, 0, SMTO_NORMAL, 10000, &result));
+    EXPECT_EQ(result, 10u);
+    EXPECT_FALSE(PostMessage(remote, WM_USER + 1, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(PostMessage(remote, reg, 1, 0x51)); // the peer quits on it
+    std::vector<std::string> lines = peer.Finish();
+    EXPECT_EQ(lines.back(), "served");
+}
+
+TEST_F(RemoteWindow, SendsCrossingBetweenProcessesDoNotDeadlock) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(SendMessage(remote, reg, 0xEC40, reinterpret_cast<LPARAM>(target)), 106);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].wParam, 5u);
+    EXPECT_TRUE(g_received[0].fromOutside);
+}
+
+TEST_F(RemoteWindow, BroadcastReachesOtherProcessesWithRegisteredMessagesOnly) {
+    UINT reg = RegisterWindowMessage(u"UWM_HAND_MAIN_TEST");
+    std::vector<std::string> lines =
+        Run({"broadcast", "reg:UWM_HAND_MAIN_TEST", "0x1234", "0", "broadcast", "0x8935", "1", "0"});
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].msg, reg);
+    EXPECT_EQ(g_received[0].wParam, 0x1234u);
+}
+
+TEST_F(RemoteWindow, PeerThatDiesBeforeAnsweringFailsTheSend) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    SetLastError(0);
+    EXPECT_EQ(SendMessage(remote, reg, 0xDEAD, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    peer.Finish();
+    EXPECT_EQ(peer.ExitCode(), 3);
+    // Gone for good: later calls fail at once.
+    EXPECT_FALSE(PostMessage(remote, reg, 1, 0));
+    EXPECT_EQ(SendMessage(remote, reg, 1, 0), 0);
+    EXPECT_EQ(FindWindow(u"RemotePeerWindow", nullptr), nullptr);
+}
+
+TEST_F(RemoteWindow, SenderThatDiesMidSendLeavesTheReceiverWorking) {
+    WindowPeer dying(root.Path(),
+                     {"find", "RemoteTestTarget", "send", "0x8983", "1", "0", "send", "0x8983", "2", "0"});
+    g_killOnSend = dying.Pid();
+    dying.Finish();
+    g_killOnSend = 0;
+    EXPECT_EQ(dying.ExitCode(), -1);
+    ASSERT_EQ(g_received.size(), 1u);
+    g_received.clear();
+    std::vector<std::string> lines = Run({"find", "RemoteTestTarget", "send", "0x8983", "8", "0"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "send 0x9 0");
+    EXPECT_EQ(g_received.size(), 1u);
+}
+
+TEST_F(RemoteWindow, PostsOfOneSenderArriveInOrder) {
+    std::vector<std::string> commands{"find", "RemoteTestTarget"};
+    for (int i = 1; i <= 30; ++i)
+        commands.insert(commands.end(), {"post", "0x8982", std::to_string(i), "0"});
+    Run(commands);
+    ASSERT_EQ(g_received.size(), 30u);
+    for (size_t i = 0; i < g_received.size(); ++i)
+        EXPECT_EQ(g_received[i].wParam, i + 1);
+}
+
+TEST_F(RemoteWindow, AStoppedPeerDoesNotHangPostsOrLookUps) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    kill(peer.Pid(), SIGSTOP);
+    EXPECT_FALSE(PostMessage(remote, reg, 1, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_EQ(FindWindow(u"NoSuchWindowClass", nullptr), nullptr);
+    kill(peer.Pid(), SIGCONT);
+}
+
+TEST_F(RemoteWindow, SendMessageTimeoutGivesUpOnAPeerThatNeverAnswers) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    velmora::Clock::UseManual(1000);
+    auto sending = std::async(std::launch::async, [&] {
+        DWORD_PTR result = 77;
+        BOOL ok = SendMessageTimeout(remote, reg, 0xB10C, 0, SMTO_NORMAL, 500, &result);
+        return std::make_pair(ok, GetLastError());
+    });
+    ASSERT_TRUE(velmora::test::AdvanceUntil(
+        [&] { return sending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    auto [ok, error] = sending.get();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
+}
+
+} // namespace
+
+// Without windows across processes (every other test program), a process's windows stay its own.
+TEST(RemoteWindowOff, WindowsStayInTheProcess) {
+    TempRoot root;
+    velmora::Config().crossProcessWindows = false;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"RemoteTestTarget";
+    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(CreateWindow(u"RemoteTestTarget", u"target", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr));
+    std::vector<std::string> lines = WindowPeer(root.Path(), {"find", "RemoteTestTarget"}).Finish();
+    velmora::RegisteredMessageTable::RemoveNamespace(root.Path());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "none");
+}

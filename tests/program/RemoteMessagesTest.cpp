@@ -1,0 +1,92 @@
+// Another process reaching the running shell's windows with velmora-sim's window command: the
+// top-level window's messages and WM_COPYDATA are handled, application messages are refused.
+#include "VelmoraUiFixture.h"
+
+namespace {
+
+class RemoteMessages : public VelmoraUi {
+protected:
+    void TearDown() override {
+        if (shell > 0) {
+            kill(shell, SIGKILL);
+            waitpid(shell, nullptr, 0);
+        }
+        VelmoraUi::TearDown();
+    }
+
+    void StartShell(const std::string& root) {
+        std::vector<std::string> args{VELMORAUI_PATH, "--headless",   "--no-sim", "--root",
+                                      root,           "--quit-after", "6"};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string logPath = dir + "/shell.log";
+        posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(posix_spawn(&shell, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    int Window(const std::string& root, std::vector<std::string> words) {
+        words.insert(words.begin(), {VELMORA_SIM_TOOL, root, "window"});
+        return Spawn(words);
+    }
+
+    // The shell's exit code once it has closed at its --quit-after time.
+    int WaitForShell() {
+        int status = 0;
+        waitpid(shell, &status, 0);
+        shell = -1;
+        shellLog = ReadFile(dir + "/shell.log");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t shell = -1;
+    std::string shellLog;
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
+    std::string root = dir + "/root";
+    StartShell(root);
+    // Up once its top-level window can be found (a bound, not a timing check).
+    bool up = false;
+    for (int i = 0; i < 200 && !up; ++i) {
+        up = Window(root, {"find", "VELMORAUI/MAIN_UI_WINDOW"}) == 0;
+        if (!up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(up) << log;
+
+    const struct {
+        std::vector<std::string> words;
+        int code;
+    } cases[] = {
+        {{"post", "VELMORAUI", "0x8982", "1", "0"}, 0},
+        {{"send", "VELMORAUI", "0x8929", "0", "0"}, 0},
+        {{"send", "VELMORAUI", "0x8983", "1", "2"}, 0},
+        {{"copydata", "VELMORAUI", "0x5A17", "hello"}, 0},
+        {{"copydata", "VELMORAUI/MAIN_UI_WINDOW", "7", "hex:00010203"}, 0},
+        {{"post", "VELMORAUI/MAIN_UI_WINDOW", "0x8935", "0", "0"}, 1},
+        {{"send", "VELMORAUI", "0x0010", "0", "0"}, 1},
+        {{"post", "NO_SUCH_WINDOW", "0x8982", "0", "0"}, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Window(root, c.words), c.code)
+            << c.words[0] << " " << c.words[1] << " " << c.words[2] << log;
+
+    ASSERT_EQ(WaitForShell(), 0) << shellLog;
+    EXPECT_TRUE(Contains(shellLog, "MSG: g_pGUI->OnResumeMainUI(wParam, lParam);")) << shellLog;
+    EXPECT_TRUE(Contains(shellLog, "**MainWndProc -WM_COPYDATA dwData:0x5a17")) << shellLog;
+    EXPECT_TRUE(Contains(shellLog, "UIWndProc WM_COPYDATA - : ")) << shellLog;
+    EXPECT_TRUE(Contains(shellLog, "message 0x8935 to window")) << shellLog;
+    EXPECT_TRUE(Contains(shellLog, "message 0x10 to window")) << shellLog;
+    EXPECT_FALSE(Contains(shellLog, "ERROR: AddressSanitizer")) << shellLog;
+}
