@@ -9,7 +9,9 @@
 #include "DateTimes.h"
 #include "FlatPictures.h"
 #include "GlScreen.h"
+#include "gui/GuiTestSupport.h"
 #include "TexManagerGL.h"
+#include "vehicle/AppConfigProxy.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -197,6 +199,28 @@ TEST_F(ClockGL, FieldButtonsShowTheShownTime) {
         EXPECT_EQ(std::u16string(c.GetHourButton().GetCaption()), k.hours);
         EXPECT_EQ(std::u16string(c.GetMinuteButton().GetCaption()), k.minutes);
         EXPECT_EQ(std::u16string(c.GetSecondButton().GetCaption()), k.seconds);
+    }
+}
+
+TEST_F(ClockGL, TheHoursFollowTheTimeModeOfTheSettings) {
+    struct Case {
+        int hour;
+        DWORD mode;
+        std::u16string want;
+    } cases[] = {{0, 2, u"00"}, {13, 2, u"13"}, {0, 1, u"AM 12"}, {12, 1, u"PM 12"}, {13, 0, u"PM 01"}};
+    guitest::TempRoot root;
+    CAppConfigProxy config;
+    CTexManagerGL withSettings(nullptr, &config);
+    for (const Case& k : cases) {
+        config.GetData().idTimeMode = k.mode;
+        CClockGL c;
+        ClockStyle style = {500, 400, FALSE, 0, 0, 0, 0, 0, 0, 0, 0, {1, 1, 1, 1}, {0, 0, 0, 1}, 1.0f};
+        ASSERT_TRUE(c.Initialize(5, nullptr, &style, &withSettings, nullptr));
+        SYSTEMTIME t = At(k.hour, 5, 0);
+        ASSERT_TRUE(SetLocalTime(&t));
+        Frames(c, 1);
+        ASSERT_NE(c.GetHourButton().GetCaption(), nullptr);
+        EXPECT_EQ(std::u16string(c.GetHourButton().GetCaption()), k.want) << k.hour << " mode " << k.mode;
     }
 }
 
