@@ -14,6 +14,7 @@
 #include "ImageGL.h"
 #include "ListBoxGL.h"
 #include "ListItemGL.h"
+#include "SliderGL.h"
 #include "TexManagerGL.h"
 #include "velmora/Clock.h"
 
@@ -65,9 +66,10 @@ protected:
         return style;
     }
 
-    void Build(int count, const ListBoxStyle* pStyle = nullptr) {
+    void Build(int count, const ListBoxStyle* pStyle = nullptr, int rightMargin = 0) {
         ListBoxStyle style = pStyle ? *pStyle : Style();
         list->Initialize(1, nullptr, &style, nullptr);
+        list->SetRightMargin(rightMargin);
         list->SetPos(0.0f, 0.0f, 0.0f, FALSE);
         list->SetNotify(Record, this);
         for (int i = 0; i < count; ++i)
@@ -280,6 +282,63 @@ TEST_F(ListBoxGLTest, ProgramSelectionAndScrolling) {
     EXPECT_EQ(list->GetSelectedItemId(), -1);
 }
 
+TEST_F(ListBoxGLTest, ScrollBarFollowsTheView) {
+    Build(10);
+    CSliderGL& bar = *list->GetScrollBar();
+    EXPECT_TRUE(bar.IsEnabled());
+    EXPECT_TRUE(bar.IsVisible());
+    struct Case {
+        int row, value;
+    } cases[] = {{0, 6}, {3, 3}, {6, 0}, {9, 0}};
+    for (const Case& c : cases) {
+        list->ScrollToRow(c.row, 0);
+        Settle();
+        Frame();
+        EXPECT_EQ(bar.GetValue(), c.value) << c.row;
+    }
+    CListBoxGL small;
+    ListBoxStyle style = Style();
+    small.Initialize(2, nullptr, &style, nullptr);
+    small.AddItem(new CListItemGL(u"only", nullptr, nullptr, 0), 1);
+    EXPECT_FALSE(small.GetScrollBar()->IsEnabled());
+}
+
+TEST_F(ListBoxGLTest, DraggingTheScrollBarScrollsTheRows) {
+    Build(10);
+    RECT bar;
+    list->GetScrollBar()->GetScreenRect(bar);
+    int x = (bar.left + bar.right) / 2;
+    Down(bar.bottom - 2, x);
+    Move(bar.bottom - 1, x);
+    EXPECT_EQ(list->GetTargetOffset(), 300); // the bottom of the bar shows the last page
+    Up(bar.bottom - 1, x);
+    Settle();
+    EXPECT_EQ(list->GetFirstVisibleIndex(), 6);
+    EXPECT_TRUE(notes.empty());
+}
+
+TEST_F(ListBoxGLTest, AutoHiddenScrollBarShowsWhileTouchedOrMoving) {
+    ListBoxStyle style = Style();
+    style.bAutoHideScrollBar = 1;
+    Build(10, &style);
+    CSliderGL& bar = *list->GetScrollBar();
+    EXPECT_TRUE(bar.IsVisible()); // rows were just added
+    velmora::Clock::Advance(5000);
+    Frame();
+    EXPECT_FALSE(bar.IsVisible());
+    Down(RowMiddle(1));
+    velmora::Clock::Advance(6000);
+    Frame();
+    EXPECT_TRUE(bar.IsVisible()); // held
+    Up(RowMiddle(1));
+    velmora::Clock::Advance(6000);
+    Frame();
+    EXPECT_FALSE(bar.IsVisible());
+    list->ScrollToRow(3, 30);
+    Frame();
+    EXPECT_TRUE(bar.IsVisible()); // gliding
+}
+
 TEST_F(ListBoxGLTest, DeletingRows) {
     Build(5);
     list->SetCurSel(3);
@@ -409,10 +468,11 @@ TEST_F(ListBoxGLTest, RowsDrawTheirBackgroundsAndAreClippedWhileMoving) {
 }
 
 TEST_F(ListBoxGLTest, TapOnTheRightIconStripIsAnAccessoryTap) {
-    Build(5);
+    // The right margin keeps the rows clear of the scroll bar; the icon strip ends there.
+    Build(5, nullptr, 40);
     CImageGL icon;
     list->SetItemIconsById(101, &icon, nullptr, 0.0f, 0.0f);
-    Tap(RowMiddle(1), 580);
+    Tap(RowMiddle(1), 540);
     EXPECT_EQ(notes, (std::vector<Note>{{NOTIFY_ACCESSORY, 1, 101}}));
     EXPECT_EQ(list->GetCurSel(), 0); // the row itself is not selected
     notes.clear();

@@ -7,6 +7,7 @@
 #include "GlScreen.h"
 #include "ListBoxGL.h"
 #include "ListItemGL.h"
+#include "SliderGL.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -179,4 +180,37 @@ TEST_F(ListBoxIndexTest, LetterPadClosesOnOtherAndAboveItsPanel) {
     list.SetLetterPad(TRUE, nullptr);
     list.DeleteAllItems();
     EXPECT_FALSE(list.IsLetterPadShown());
+}
+
+TEST_F(ListBoxIndexTest, BubbleShowsTheTopLetterDuringAScrollBarDragAndOpensThePad) {
+    Build(TRUE);
+    Insert({u"Alpha", u"Bravo", u"Charlie", u"Delta", u"Echo", u"Foxtrot", u"Golf", u"Hotel"}, TRUE);
+    Frame();
+    RECT bar;
+    list.GetScrollBar()->GetScreenRect(bar);
+    int x = (bar.left + bar.right) / 2;
+    TouchPoint low = {x, bar.bottom - 2};
+    list.OnTouchDown(&low);
+    EXPECT_TRUE(list.GetBubble().IsVisible());
+    list.OnTouchMove(&low);
+    list.OnTouchUp(&low);
+    Settle();
+    Frame();
+    ASSERT_TRUE(list.GetBubble().IsVisible());
+    EXPECT_EQ(std::u16string(list.GetBubble().GetCaption()), u"E"); // Echo is at the top of the last page
+
+    // A second after the drag it is gone.
+    velmora::Clock::Advance(1000);
+    Frame();
+    EXPECT_FALSE(list.GetBubble().IsVisible());
+
+    // Tapped while it shows, it opens the pad.
+    list.OnTouchDown(&low);
+    list.OnTouchUp(&low);
+    Frame();
+    ASSERT_TRUE(list.GetBubble().IsVisible());
+    Press(list.GetBubble());
+    EXPECT_TRUE(list.IsLetterPadShown());
+    EXPECT_FALSE(list.GetBubble().IsVisible());
+    EXPECT_EQ(list.GetBubble().GetStatus(), 2);
 }
