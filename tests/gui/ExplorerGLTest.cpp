@@ -9,6 +9,7 @@
 #include "GlScreen.h"
 #include "GuiTestSupport.h"
 #include "ListItemGL.h"
+#include "TextGL.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -122,4 +123,31 @@ TEST_F(ExplorerGLTest, FolderTooLongIsRefused) {
     EXPECT_FALSE(explorer.SetPath(tooLong.c_str()));
     EXPECT_EQ(std::u16string(explorer.GetCurrentPath()), fits);
     EXPECT_FALSE(explorer.SetPath(u"no backslash"));
+}
+
+TEST_F(ExplorerGLTest, PathIsDrawnInTheBandAboveTheListKeepingItsEndInView) {
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    explorer.SetTextObject(&text);
+    Settle();
+    RECT shortPath = screen.Covered({0, 0, 0});
+    EXPECT_GE(shortPath.left, 10);
+    EXPECT_LT(shortPath.left, 16);
+    EXPECT_LT(shortPath.bottom, 96);
+
+    // A path just wider than the screen less 20 pixels ends 10 pixels from the right edge.
+    std::u16string path = u"\\USB Disk\\";
+    int size[2] = {};
+    text.SetScale(1.0f, 1.0f);
+    while (size[0] <= 780) {
+        path.insert(path.size() - 1, u"i");
+        text.MeasureText(path.c_str(), size);
+    }
+    ASSERT_LE(size[0], 800);
+    ASSERT_TRUE(explorer.SetPath(path.c_str()));
+    Settle();
+    RECT longPath = screen.Covered({0, 0, 0});
+    EXPECT_LE(longPath.right, 790);
+    EXPECT_GT(longPath.right, 780);
+    EXPECT_LT(longPath.left, 10);
 }
