@@ -214,3 +214,33 @@ TEST_F(ListBoxIndexTest, BubbleShowsTheTopLetterDuringAScrollBarDragAndOpensTheP
     EXPECT_FALSE(list.GetBubble().IsVisible());
     EXPECT_EQ(list.GetBubble().GetStatus(), 2);
 }
+
+TEST_F(ListBoxIndexTest, LetterPadLayout) {
+    Build(TRUE);
+    Insert({u"Alpha", u"Bravo"}, TRUE);
+    Frame();
+    // Three rows of nine 88-pixel cells across the 800-pixel screen, 80 pixels apart; erase and go
+    // above the top row at the right-hand end.
+    struct Key {
+        CButtonGL* button;
+        int left, top;
+    };
+    CListLetterPad& pad = list.GetLetterPad();
+    auto check = [&](int shift) {
+        const Key keys[] = {
+            {&pad.GetLetter(0), 4, 100 + shift},   {&pad.GetLetter(8), 4 + 8 * 88, 100 + shift},
+            {&pad.GetLetter(9), 4, 180 + shift},   {&pad.GetLetter(26), 4 + 8 * 88, 260 + shift},
+            {&pad.GetGoButton(), 620, 20 + shift}, {&pad.GetEraseButton(), 532, 20 + shift},
+        };
+        for (const Key& k : keys) {
+            RECT rc;
+            k.button->GetScreenRect(rc);
+            EXPECT_NEAR(rc.left, k.left, 1) << k.left << "," << k.top;
+            EXPECT_EQ(rc.top, k.top) << k.left << "," << k.top;
+        }
+    };
+    check(0);
+    int low = 1;
+    list.SetLetterPad(TRUE, &low);
+    check(30);
+}
