@@ -194,7 +194,7 @@ void CListBoxGL::PadTouchUp(const TouchPoint* pt) {
         ClosePad();
         break;
     case CListLetterPad::PAD_GO:
-        JumpToWord(m_strSearchWord.GetBuffer() ? m_strSearchWord.GetBuffer() : u"");
+        JumpToWord(m_strSearchWord.GetBuffer()); // nothing typed: no jump
         ClosePad();
         break;
     case CListLetterPad::PAD_ERASE:

@@ -165,6 +165,11 @@ TEST_F(ListBoxIndexTest, LetterPadClosesOnOtherAndAboveItsPanel) {
     list.ScrollToRow(2, 0);
     Settle();
     list.SetLetterPad(TRUE, nullptr);
+    Press(list.GetLetterPad().GetGoButton()); // nothing typed: closes without a jump
+    EXPECT_FALSE(list.IsLetterPadShown());
+    EXPECT_EQ(list.GetTargetOffset(), 100);
+
+    list.SetLetterPad(TRUE, nullptr);
     Press(list.GetLetterPad().GetLetter(CListLetterPad::kOtherLetter));
     EXPECT_FALSE(list.IsLetterPadShown());
     EXPECT_EQ(list.GetTargetOffset(), 0);
