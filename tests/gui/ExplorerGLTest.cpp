@@ -1,6 +1,7 @@
 // The explorer over a temporary folder tree: roots, "..", the filter, and a folder too long to read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -150,4 +151,18 @@ TEST_F(ExplorerGLTest, PathIsDrawnInTheBandAboveTheListKeepingItsEndInView) {
     EXPECT_LE(longPath.right, 790);
     EXPECT_GT(longPath.right, 780);
     EXPECT_LT(longPath.left, 10);
+}
+
+TEST_F(ExplorerGLTest, DotDotInAPathNeverReachesOutsideTheDataRoot) {
+    // A folder next to the data root that a climbing path would find.
+    std::string inside = root.Host("");
+    std::string outside = inside.substr(0, inside.size() - 1) + "-outside";
+    std::filesystem::create_directories(outside + "/USB Disk");
+    std::ofstream(outside + "/leak.txt") << "x";
+    for (const WCHAR* path : {u"\\..\\", u"\\USB Disk\\..\\..\\"}) {
+        explorer.SetPath(path);
+        Settle();
+        EXPECT_EQ(Rows(), (std::vector<std::u16string>{u".."})) << velmora::Utf16ToUtf8(path);
+    }
+    std::filesystem::remove_all(outside);
 }
