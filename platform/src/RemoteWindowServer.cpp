@@ -3,7 +3,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -26,6 +29,10 @@ struct ServerState {
     std::mutex lock;
     bool started = false;
     std::multiset<DWORD> remoteSenders;
+    // Requests being answered; exit waits for them, so that a message that makes this process quit
+    // still gets its answer to the sender.
+    int answering = 0;
+    std::condition_variable idle;
 };
 
 ServerState& State() {
@@ -73,6 +80,12 @@ HWND AsHwnd(uint64_t value) {
 
 } // namespace
 
+void RemoteWindowServer::AwaitAnswers() {
+    ServerState& state = State();
+    std::unique_lock<std::mutex> g(state.lock);
+    state.idle.wait_for(g, std::chrono::seconds(1), [&] { return state.answering == 0; });
+}
+
 void RemoteWindowServer::EnsureRunning() {
     if (!Config().crossProcessWindows)
         return;
@@ -88,6 +101,7 @@ void RemoteWindowServer::EnsureRunning() {
         OutputDebugStringA(("velmora: windows not reachable from other processes: " + error + "\n").c_str());
         return;
     }
+    std::atexit(AwaitAnswers);
     std::thread(Serve, fd).detach();
 }
 
@@ -105,6 +119,10 @@ void RemoteWindowServer::Serve(int listenFd) {
             close(fd);
             continue;
         }
+        {
+            std::lock_guard<std::mutex> g(State().lock);
+            ++State().answering;
+        }
         std::thread(Answer, fd).detach();
     }
 }
@@ -116,6 +134,9 @@ void RemoteWindowServer::Answer(int fd) {
         answer = Handle(request);
     WindowLink::WriteAll(fd, WindowWire::Encode(answer)); // a sender that has gone is no matter
     close(fd);
+    std::lock_guard<std::mutex> g(State().lock);
+    if (--State().answering == 0)
+        State().idle.notify_all();
 }
 
 WireAnswer RemoteWindowServer::Handle(const WireRequest& r) {

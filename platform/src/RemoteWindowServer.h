@@ -17,6 +17,9 @@ public:
     static bool IsRemoteSender(DWORD threadId);
     // Carries out one request of another process (on the calling thread).
     static WireAnswer Handle(const WireRequest& request);
+    // Lets the answers under way be written, waiting a second at most (a send may never come back);
+    // run at exit, so that a message that makes this process quit still gets its answer.
+    static void AwaitAnswers();
 
 private:
     static void Serve(int listenFd);

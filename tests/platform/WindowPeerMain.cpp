@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RemoteWindowServer.h"
 #include "velmora/PlatformConfig.h"
 #include "windows.h"
 #include "winstring.h"
@@ -149,6 +150,7 @@ int RunPeerIfAsked() {
     std::vector<std::string> words = CommandLine();
     for (size_t i = 1; i < words.size();)
         i += Run(words, i);
+    velmora::RemoteWindowServer::AwaitAnswers(); // _exit skips the exit handlers
     _exit(0);
 }
 
