@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -58,18 +60,18 @@ protected:
         return m_log;
     }
     bool Logged(const std::string& line) { return Log().find(line) != std::string::npos; }
-    // For lines of the read thread, which may come a moment after the call that started it.
-    bool EventuallyLogged(const std::string& line) {
-        for (int i = 0; i < 2000 && !Logged(line); ++i)
+    // Waits (real time, generously) until done() holds; the read thread gets there a moment after
+    // the call that started it. A guard against hanging, not a timing assertion.
+    static bool Eventually(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return Logged(line);
+        return done();
     }
-
-    // Waits (real time, generously) until the link's port is closed.
+    bool EventuallyLogged(const std::string& line) {
+        return Eventually([&] { return Logged(line); });
+    }
     bool WaitClosed() {
-        for (int i = 0; i < 2000 && m_link->IsOpen(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return !m_link->IsOpen();
+        return Eventually([&] { return !m_link->IsOpen(); });
     }
 
     std::filesystem::path m_root;

@@ -102,8 +102,7 @@ TEST_F(CommanderPtyTest, MoreThanOneReadBufferArrivesWhole) {
     for (int i = 0; i < kPackages; ++i)
         EXPECT_EQ(notes[i].item, i);
     // The observer runs after OnReceive, so the last burst may still be on its way to it.
-    for (int i = 0; i < 2000 && seen.bytes < static_cast<int>(all.size()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Eventually([&] { return seen.bytes >= static_cast<int>(all.size()); });
     EXPECT_EQ(seen.bytes, static_cast<int>(all.size()));
     EXPECT_LE(seen.largest, CCommander::kReadBufferSize);
 }
