@@ -1,5 +1,5 @@
-// A fresh data root with its own registry for the settings-store tests, with raw access to the
-// settings key and a copy of the debug output.
+// The shell's fresh data root for the settings-store tests, with raw reads of the settings key and a
+// registry that can be made to fail.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,50 +7,17 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "velmora/PlatformConfig.h"
-#include "windows.h"
+#include "ShellTestRoot.h"
 
-class AppConfigTestRoot : public ::testing::Test {
+class AppConfigTestRoot : public ShellTestRoot {
 protected:
-    static constexpr const WCHAR* kSettingsKey = u"Software\\QUILLONUI\\";
-
     struct RawValue {
         DWORD type;
         std::vector<BYTE> bytes;
     };
-
-    void SetUp() override {
-        std::random_device random;
-        m_root = std::filesystem::temp_directory_path() / ("velmora-settings-" + std::to_string(random()));
-        std::filesystem::create_directories(m_root);
-        velmora::Config().root = m_root.string();
-        velmora::Registry::Reopen();
-        velmora::SetDebugToStderr(false);
-        m_hook = velmora::AddDebugHook([this](const std::string& text) { m_log += text; });
-    }
-    void TearDown() override {
-        velmora::RemoveDebugHook(m_hook);
-        velmora::Registry::Reopen();
-        std::filesystem::remove_all(m_root);
-    }
-
-    void Store(const WCHAR* name, DWORD type, const void* data, DWORD size) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-        RegCloseKey(key);
-    }
-    void StoreDword(const WCHAR* name, DWORD value) { Store(name, REG_DWORD, &value, sizeof(value)); }
-    void StoreString(const WCHAR* name, const std::u16string& text) {
-        Store(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
-    }
 
     std::optional<RawValue> Raw(const WCHAR* name) {
         HKEY key = nullptr;
@@ -108,10 +75,4 @@ protected:
         velmora::Registry::Reopen();
         std::filesystem::remove_all(m_root / ".velmora" / "registry.db");
     }
-
-    std::string TakeLog() { return std::exchange(m_log, std::string()); }
-
-    std::filesystem::path m_root;
-    std::string m_log;
-    int m_hook = 0;
 };

@@ -1,8 +1,6 @@
 // The controller's Initialize, PostInitialize and teardown on a headless UI window.
-#include <atomic>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppConfigProxy.h"
@@ -10,6 +8,7 @@
 #include "GUI_Quillon.h"
 #include "KeyManager.h"
 #include "LED.h"
+#include "RunAdvancing.h"
 #include "ShellTestRoot.h"
 #include "SmartBar.h"
 #include "StatusBarEx.h"
@@ -30,33 +29,10 @@ protected:
         ASSERT_EQ(InitInstance(GetModuleHandle(nullptr)), 1) << Log();
     }
 
-    void StoreSetting(const WCHAR* name, DWORD value) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\QUILLONUI\\", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                 nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-        RegCloseKey(key);
-    }
-
     CGUI_Quillon* Start() {
         auto* gui = new CGUI_Quillon();
         EXPECT_EQ(gui->Initialize(g_hUIWnd, g_hInstance, nullptr, nullptr, SW_SHOW, 250), 1) << Log();
         return gui;
-    }
-
-    // With the manual clock, the teardown's sleeps need the clock moved on.
-    static void DeleteAdvancing(CGUI_Quillon* gui) {
-        std::atomic<bool> done{false};
-        std::thread deleter([&] {
-            delete gui;
-            done = true;
-        });
-        while (!done) {
-            velmora::Clock::Advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        deleter.join();
     }
 };
 
@@ -104,8 +80,8 @@ TEST_F(GUIQuillon, LanguagePicksFontAndDirection) {
         DWORD stringBase;
     } cases[] = {{0, 6, TRUE, 0}, {11, 2, TRUE, 11000}, {12, 6, FALSE, 12000}, {3, 6, TRUE, 3000}};
     for (const Case& c : cases) {
-        StoreSetting(u"idLanguage", c.idLanguage);
-        StoreSetting(u"idFont", 99); // whatever was stored
+        StoreDword(u"idLanguage", c.idLanguage);
+        StoreDword(u"idFont", 99); // whatever was stored
         CGUI_Quillon* gui = Start();
         EXPECT_EQ(gui->GetAppConfig()->GetData().idFont, c.idFont) << c.idLanguage;
         ASSERT_NE(gui->GetText(), nullptr);
@@ -137,7 +113,7 @@ TEST_F(GUIQuillon, PostInitializeRegistersTheControllerForRawTouches) {
 }
 
 TEST_F(GUIQuillon, TeardownSavesTheSettingsOnce) {
-    StoreSetting(u"dwVolMedia", 30);
+    StoreDword(u"dwVolMedia", 30);
     CGUI_Quillon* gui = Start();
     gui->PostInitialize();
     gui->PrepareForPowerDown();
@@ -160,7 +136,7 @@ TEST_F(GUIQuillon, StoppingTheGpsThreadEndsItsStartUpWait) {
     ASSERT_EQ(stopped.wait_for(std::chrono::seconds(20)), std::future_status::ready)
         << "the stop was not heard";
     EXPECT_FALSE(gui->IsGpsThreadRunning());
-    gui->EnableGpsThread(FALSE); // stopping again changes nothing
-    DeleteAdvancing(gui);
+    gui->EnableGpsThread(FALSE);         // stopping again changes nothing
+    RunAdvancing([gui] { delete gui; }); // the teardown sleeps on the manual clock
     velmora::Clock::UseReal();
 }
