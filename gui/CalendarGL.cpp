@@ -24,10 +24,6 @@ SYSTEMTIME DefaultDate() {
     return st;
 }
 
-CTextureGL* Texture(CTexManagerGL* pTexManager, int id) {
-    return pTexManager ? pTexManager->GetTexture(id) : nullptr;
-}
-
 } // namespace
 
 CCalendarGL::CCalendarGL() : m_stShown(DefaultDate()), m_stGiven(DefaultDate()) {}
@@ -67,8 +63,8 @@ BOOL CCalendarGL::Initialize(int id, CControlGL* pParent, const CalendarStyle* p
     m_pText = pText;
     for (int i = 0; i < 4; ++i)
         m_fTextColor[i] = pStyle->fCaptionColor[i];
-    CTextureGL* pUp = Texture(pTexManager, pStyle->idButtonTexture);
-    CTextureGL* pDown = Texture(pTexManager, pStyle->idButtonPressedTexture);
+    CTextureGL* pUp = CTexManagerGL::TextureOf(pTexManager, pStyle->idButtonTexture);
+    CTextureGL* pDown = CTexManagerGL::TextureOf(pTexManager, pStyle->idButtonPressedTexture);
     const int a = CellWidth(), c = CellHeight();
 
     for (int i = 0; i < kDayButtons; ++i) {
@@ -84,8 +80,10 @@ BOOL CCalendarGL::Initialize(int id, CControlGL* pParent, const CalendarStyle* p
         day.SetCaptionSize(24, 0);
     }
 
-    m_imgNext.Initialize(0, this, Texture(pTexManager, pStyle->idNextTexture), nullptr, FALSE);
-    m_imgPrevious.Initialize(0, this, Texture(pTexManager, pStyle->idPreviousTexture), nullptr, FALSE);
+    m_imgNext.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idNextTexture), nullptr,
+                         FALSE);
+    m_imgPrevious.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idPreviousTexture),
+                             nullptr, FALSE);
     CButtonGL* arrows[2] = {&m_btnNext, &m_btnPrevious};
     CImageGL* icons[2] = {&m_imgNext, &m_imgPrevious};
     for (int i = 0; i < 2; ++i) {

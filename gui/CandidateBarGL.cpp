@@ -15,10 +15,6 @@ constexpr int kCenteredCaption = 5;
 // Candidates are fresh ids; the first look-up gives each its character.
 constexpr int kBlankId = 32;
 
-CTextureGL* Texture(CTexManagerGL* pTexManager, int id) {
-    return pTexManager ? pTexManager->GetTexture(id) : nullptr;
-}
-
 // Whether a release on the button finishes a press that began on it.
 BOOL IsInside(CButtonGL& button, const TouchPoint* pt, const TouchPoint& down) {
     return button.HitTest(pt) && button.HitTest(&down);
@@ -34,8 +30,8 @@ BOOL CCandidateBarGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTe
     m_pTexManager = pTexManager;
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (CButtonGL& button : m_btnCandidates) {
-        button.Initialize(0, this, Texture(pTexManager, kUpTexture), nullptr,
-                          Texture(pTexManager, kDownTexture));
+        button.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, kUpTexture), nullptr,
+                          CTexManagerGL::TextureOf(pTexManager, kDownTexture));
         button.SetSizeWH(kButtonHeight, kButtonHeight, FALSE);
         button.SetCaption(u" ", FALSE, nullptr);
         button.ShowCaption(TRUE);
@@ -45,9 +41,9 @@ BOOL CCandidateBarGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTe
         button.SetID(kBlankId);
         button.SetVisible(FALSE, FALSE);
     }
-    m_btnNext.Initialize(0, this, Texture(pTexManager, kNextTexture));
+    m_btnNext.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, kNextTexture));
     m_btnNext.SetBounceEffect(FALSE);
-    m_btnPrevious.Initialize(0, this, Texture(pTexManager, kPreviousTexture));
+    m_btnPrevious.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, kPreviousTexture));
     m_btnPrevious.SetBounceEffect(FALSE);
     ShowList();
     LoadPinyinTable();

@@ -5,14 +5,6 @@
 #include "TexManagerGL.h"
 #include "vehicle/AppConfigProxy.h"
 
-namespace {
-
-CTextureGL* Texture(CTexManagerGL* pTexManager, int id) {
-    return pTexManager ? pTexManager->GetTexture(id) : nullptr;
-}
-
-} // namespace
-
 CClockGL::CClockGL() = default;
 
 CClockGL::~CClockGL() = default;
@@ -27,19 +19,25 @@ BOOL CClockGL::Initialize(int id, CControlGL* pParent, const ClockStyle* pStyle,
     m_pTexManager = pTexManager;
     m_pText = pText;
     m_fHandScale = pStyle->fHandScale;
-    m_imgFace.Initialize(0, this, Texture(pTexManager, pStyle->idFaceTexture), nullptr, FALSE);
-    m_imgHour.Initialize(0, this, Texture(pTexManager, pStyle->idHourHandTexture), nullptr, FALSE);
-    m_imgMinute.Initialize(0, this, Texture(pTexManager, pStyle->idMinuteHandTexture), nullptr, FALSE);
-    m_imgSecond.Initialize(0, this, Texture(pTexManager, pStyle->idSecondHandTexture), nullptr, FALSE);
+    m_imgFace.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idFaceTexture), nullptr,
+                         FALSE);
+    m_imgHour.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idHourHandTexture), nullptr,
+                         FALSE);
+    m_imgMinute.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idMinuteHandTexture),
+                           nullptr, FALSE);
+    m_imgSecond.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idSecondHandTexture),
+                           nullptr, FALSE);
     m_bEditable = pStyle->bDisplayOnly == 0;
     if (!m_bEditable)
         return TRUE;
 
-    CTextureGL* pUp = Texture(pTexManager, pStyle->idButtonTexture);
-    CTextureGL* pDown = Texture(pTexManager, pStyle->idButtonPressedTexture);
+    CTextureGL* pUp = CTexManagerGL::TextureOf(pTexManager, pStyle->idButtonTexture);
+    CTextureGL* pDown = CTexManagerGL::TextureOf(pTexManager, pStyle->idButtonPressedTexture);
     const int e = m_iWidth / 5;
-    m_imgIncrement.Initialize(0, this, Texture(pTexManager, pStyle->idIncrementIcon), nullptr, FALSE);
-    m_imgDecrement.Initialize(0, this, Texture(pTexManager, pStyle->idDecrementIcon), nullptr, FALSE);
+    m_imgIncrement.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idIncrementIcon),
+                              nullptr, FALSE);
+    m_imgDecrement.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idDecrementIcon),
+                              nullptr, FALSE);
     for (CButtonGL* arrow : {&m_btnIncrement, &m_btnDecrement}) {
         arrow->Initialize(0, this, pUp, nullptr, pDown, nullptr, nullptr, nullptr, nullptr, nullptr);
         arrow->SetSizeWH(e, kButtonHeight, FALSE);

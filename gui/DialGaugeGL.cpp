@@ -23,10 +23,9 @@ BOOL CDialGaugeGL::Initialize(int id, CControlGL* pParent, const DialGaugeStyle*
     m_pTexManager = pTexManager;
     if (!pStyle)
         return FALSE;
-    m_dial.Initialize(0, this, pTexManager ? pTexManager->GetTexture(pStyle->idDialTexture) : nullptr,
-                      nullptr, FALSE);
-    m_needle.Initialize(0, this, pTexManager ? pTexManager->GetTexture(pStyle->idNeedleTexture) : nullptr,
-                        nullptr, FALSE);
+    m_dial.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idDialTexture), nullptr, FALSE);
+    m_needle.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, pStyle->idNeedleTexture), nullptr,
+                        FALSE);
     m_scale.SetAngles(pStyle->fStartAngle, pStyle->fEndAngle);
     // The needle starts where the value is, not at the default dial's angle.
     m_fNeedleAngle = m_fTargetAngle = m_scale.AngleOf(m_iValue);

@@ -25,7 +25,7 @@ BOOL CExplorerGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTexMan
     m_idControl = id;
     CControlGL::AttachToParent(this, pParent);
     for (int t = 0; t < kTypeCount; ++t) {
-        CTextureGL* pTexture = pTexManager ? pTexManager->GetTexture(kTypeIcons[t]) : nullptr;
+        CTextureGL* pTexture = CTexManagerGL::TextureOf(pTexManager, kTypeIcons[t]);
         for (CImageGL& icon : m_icons[t])
             icon.Initialize(kTypeIcons[t], nullptr, pTexture, nullptr, FALSE);
     }

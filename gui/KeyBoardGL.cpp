@@ -38,8 +38,8 @@ BOOL CKeyBoardGL::Initialize(int id, CControlGL* pParent, const KeyboardStyle* p
         m_fCaptionColor[i] = pStyle->captionColor[i];
         m_fPressedCaptionColor[i] = pStyle->pressedCaptionColor[i];
     }
-    m_pKeyTexture = pTexManager ? pTexManager->GetTexture(pStyle->idKeyTexture) : nullptr;
-    m_pPressedKeyTexture = pTexManager ? pTexManager->GetTexture(pStyle->idPressedKeyTexture) : nullptr;
+    m_pKeyTexture = CTexManagerGL::TextureOf(pTexManager, pStyle->idKeyTexture);
+    m_pPressedKeyTexture = CTexManagerGL::TextureOf(pTexManager, pStyle->idPressedKeyTexture);
     m_layout = CKeyboardLayout(pStyle->width, pStyle->height);
 
     m_candidateBar.Initialize(0, this, pTexManager);

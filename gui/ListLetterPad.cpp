@@ -15,15 +15,11 @@ int Cell() {
     return (CObjectGL::GetScreenW() - 8) / 9;
 }
 
-CTextureGL* Texture(CTexManagerGL* pTexManager, int id) {
-    return pTexManager ? pTexManager->GetTexture(id) : nullptr;
-}
-
 } // namespace
 
 void CListLetterPad::Build(CControlGL* pList, CTexManagerGL* pTexManager, int idUp, int idDown) {
-    CTextureGL* pUp = Texture(pTexManager, idUp);
-    CTextureGL* pDown = Texture(pTexManager, idDown);
+    CTextureGL* pUp = CTexManagerGL::TextureOf(pTexManager, idUp);
+    CTextureGL* pDown = CTexManagerGL::TextureOf(pTexManager, idDown);
     int cell = Cell();
     for (int i = 0; i < kLetterCount; ++i) {
         CButtonGL& key = m_letters[i];
@@ -43,7 +39,7 @@ void CListLetterPad::Build(CControlGL* pList, CTexManagerGL* pTexManager, int id
         int cells;
     } sides[] = {{m_go, m_goIcon, kGoIcon, 2}, {m_erase, m_eraseIcon, kEraseIcon, 1}};
     for (Side& s : sides) {
-        s.icon.Initialize(s.idIcon, nullptr, Texture(pTexManager, s.idIcon), nullptr, FALSE);
+        s.icon.Initialize(s.idIcon, nullptr, CTexManagerGL::TextureOf(pTexManager, s.idIcon), nullptr, FALSE);
         s.button.Initialize(0, pList, pUp, nullptr, pDown, nullptr, nullptr, nullptr, nullptr, nullptr);
         s.button.SetJoinParentAnimation(FALSE);
         s.button.SetSizeWH(s.cells * cell - 1, kKeyHeight, FALSE);

@@ -50,7 +50,7 @@ void DrawBar(float x0, float y0, float x1, float y1, const float rgba[4]) {
 }
 
 CTextureGL* Texture(CTexManagerGL* pTexManager, DWORD id) {
-    return pTexManager && id ? pTexManager->GetTexture(static_cast<int>(id)) : nullptr;
+    return id ? CTexManagerGL::TextureOf(pTexManager, static_cast<int>(id)) : nullptr;
 }
 
 } // namespace

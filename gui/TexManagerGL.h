@@ -36,6 +36,10 @@ public:
 
     // Null, logged, when the id has none.
     CTextureGL* GetTexture(int id);
+    // For controls that may be built without a manager: null then.
+    static CTextureGL* TextureOf(CTexManagerGL* pManager, int id) {
+        return pManager ? pManager->GetTexture(id) : nullptr;
+    }
     CImageBufferGL* GetImage(int id);
 
     // FALSE at once for an id already in the map, or when the texture cannot be made.
