@@ -76,7 +76,7 @@ void CControlGL::KeepInitializeArgs(int id, CTexManagerGL* pTexManager, CTextGL*
     m_pTexManager = pTexManager;
     m_pText = pText;
     m_hWnd = hWnd;
-    m_hInstance = m_hInstanceCopy = hInstance;
+    m_hInstance = hInstance;
     m_hPrevInstance = hPrevInstance;
     m_lpCmdLine = lpCmdLine;
     m_nCmdShow = nCmdShow;

@@ -70,7 +70,6 @@ protected:
     int m_idControl = -1;
     HWND m_hWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
-    HINSTANCE m_hInstanceCopy = nullptr;
     HINSTANCE m_hPrevInstance = nullptr;
     LPWSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = 0;

@@ -2,28 +2,12 @@
 
 #include "AnimationId.h"
 #include "AnimationPreset.h"
+#include "IntegerMath.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-// (int)f, plus one when the dropped fraction is above one half: an exact half rounds down.
-int RoundToInt(float f) {
-    if (std::isnan(f))
-        return 0;
-    if (f >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    if (f <= static_cast<float>(INT_MIN))
-        return INT_MIN;
-    int i = static_cast<int>(f);
-    return f - static_cast<float>(i) > 0.5f ? i + 1 : i;
-}
-
-} // namespace
 
 CObjectGL::~CObjectGL() {
     delete[] m_pAnimatePath;

@@ -15,7 +15,6 @@ BOOL CRenderDriverGL::Start(HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInsta
     m_hPrevInstance = hPrevInstance;
     m_lpCmdLine = lpCmdLine;
     m_nCmdShow = nCmdShow;
-    m_hInstance2 = hInstance;
     m_hFrameEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     if (!m_hFrameEvent)
         return FALSE;

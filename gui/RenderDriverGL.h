@@ -76,7 +76,6 @@ protected:
     HINSTANCE m_hPrevInstance = nullptr;
     LPWSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = 0;
-    HINSTANCE m_hInstance2 = nullptr;
     HANDLE m_hRenderThread = INVALID_HANDLE_VALUE;
     HANDLE m_hFrameEvent = nullptr;
     DWORD m_dwRenderThreadId = 0;

@@ -49,8 +49,7 @@ BOOL CTexManagerGL::Keep(int id, CTextureGL* pTexture, CImageBufferGL* pImage, B
     return TRUE;
 }
 
-BOOL CTexManagerGL::AddTextureFromRaw(int id, const BYTE* pixels, int width, int height, int bytesPerPixel,
-                                      BOOL keepImage, int filter, int formatCode) {
+BOOL CTexManagerGL::Allocate(int id, BOOL keepImage, CTextureGL** ppTexture, CImageBufferGL** ppImage) const {
     if (m_listTexture.PeekByKey(id))
         return FALSE;
     auto* pTexture = new (std::nothrow) CTextureGL;
@@ -60,21 +59,27 @@ BOOL CTexManagerGL::AddTextureFromRaw(int id, const BYTE* pixels, int width, int
         delete pImage;
         return FALSE;
     }
+    *ppTexture = pTexture;
+    *ppImage = pImage;
+    return TRUE;
+}
+
+BOOL CTexManagerGL::AddTextureFromRaw(int id, const BYTE* pixels, int width, int height, int bytesPerPixel,
+                                      BOOL keepImage, int filter, int formatCode) {
+    CTextureGL* pTexture = nullptr;
+    CImageBufferGL* pImage = nullptr;
+    if (!Allocate(id, keepImage, &pTexture, &pImage))
+        return FALSE;
     BOOL created = pTexture->CreateFromRaw(pixels, width, height, bytesPerPixel, filter, formatCode, pImage);
     return Keep(id, pTexture, pImage, created);
 }
 
 BOOL CTexManagerGL::AddTextureFromFile(int id, const WCHAR* path, int width, int height, BOOL keepImage,
                                        int filter, BOOL blur, int blurRadius) {
-    if (m_listTexture.PeekByKey(id))
+    CTextureGL* pTexture = nullptr;
+    CImageBufferGL* pImage = nullptr;
+    if (!Allocate(id, keepImage, &pTexture, &pImage))
         return FALSE;
-    auto* pTexture = new (std::nothrow) CTextureGL;
-    CImageBufferGL* pImage = keepImage ? new (std::nothrow) CImageBufferGL : nullptr;
-    if (!pTexture || (keepImage && !pImage)) {
-        delete pTexture;
-        delete pImage;
-        return FALSE;
-    }
     BOOL created = pTexture->LoadFromFile(path, width, height, nullptr, filter, pImage, blur, blurRadius);
     return Keep(id, pTexture, pImage, created);
 }

@@ -53,6 +53,9 @@ public:
                                int bytesPerPixel, BOOL withImage, int filter, int formatCode);
 
 private:
+    // A new texture, and an image beside it when keepImage; FALSE (nothing left over) when the id is
+    // taken or memory runs out.
+    BOOL Allocate(int id, BOOL keepImage, CTextureGL** ppTexture, CImageBufferGL** ppImage) const;
     // Takes both or neither: on failure the texture and the image are destroyed.
     BOOL Keep(int id, CTextureGL* pTexture, CImageBufferGL* pImage, BOOL created);
 

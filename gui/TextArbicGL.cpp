@@ -1,6 +1,7 @@
 #include "TextArbicGL.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -52,12 +53,17 @@ bool IsArabicSign(WCHAR c) {
            c == 0x06FD || c == 0x06FE;
 }
 
-} // namespace
+static_assert(std::is_sorted(std::begin(kFormRows), std::end(kFormRows),
+                             [](const FormRow& a, const FormRow& b) { return a.letter < b.letter; }));
 
-CTextArbicGL::CTextArbicGL() {
-    for (const FormRow& row : kFormRows)
-        m_forms[row.letter] = Forms{row.final, row.initial, row.medial, row.isolated};
+// The rows are sorted by letter, so a lookup needs no table of its own per text object.
+const FormRow* FindForms(WCHAR c) {
+    const FormRow* row = std::lower_bound(std::begin(kFormRows), std::end(kFormRows), c,
+                                          [](const FormRow& r, WCHAR letter) { return r.letter < letter; });
+    return row != std::end(kFormRows) && row->letter == c ? row : nullptr;
 }
+
+} // namespace
 
 bool CTextArbicGL::IsMark(WCHAR c) {
     if ((c >= 0x064B && c <= 0x065F) || c == 0x0670)
@@ -159,8 +165,8 @@ WCHAR CTextArbicGL::TransformChar(const WCHAR* pPos) const {
     WCHAR c = *pPos;
     if (!m_pRunStart)
         return c;
-    auto row = m_forms.find(c);
-    if (row == m_forms.end()) {
+    const FormRow* f = FindForms(c);
+    if (!f) {
         NKDbgPrintfW(u"ERR:%s: Can not find 0x%04X \r\n", u"CTextArbicGL::TransformChar", c);
         return c;
     }
@@ -168,14 +174,13 @@ WCHAR CTextArbicGL::TransformChar(const WCHAR* pPos) const {
     const WCHAR* pNext = FollowingInReading(pPos);
     bool nextJoins = pNext && JoinsPrevious(pNext);
     bool previousJoins = JoinsNext(PrecedingInReading(pPos));
-    const Forms& f = row->second;
     if (nextJoins && previousJoins)
-        return f.medial;
+        return f->medial;
     if (nextJoins)
-        return f.initial;
+        return f->initial;
     if (previousJoins)
-        return f.final;
-    return f.isolated;
+        return f->final;
+    return f->isolated;
 }
 
 BOOL CTextArbicGL::JoinsPrevious(const WCHAR* pPos) const {

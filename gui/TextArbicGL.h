@@ -2,14 +2,10 @@
 // letter replaced by its joined presentation form, so Persian captions come out readable.
 #pragma once
 
-#include <unordered_map>
-
 #include "windows.h"
 
 class CTextArbicGL {
 public:
-    CTextArbicGL();
-
     // Reverses and shapes every right-to-left run of the terminated text in place.
     void ReorderRightToLeft(WCHAR* pText);
     // Reverses count characters in place.
@@ -31,13 +27,6 @@ public:
     static bool IsDigit(WCHAR c) { return (c >= 0x0660 && c <= 0x066C) || (c >= 0x06F0 && c <= 0x06F9); }
 
 private:
-    struct Forms {
-        WCHAR final;
-        WCHAR initial;
-        WCHAR medial;
-        WCHAR isolated;
-    };
-
     void CloseRun(WCHAR* pStart, int count);
     // Undoes the reversal where it must not apply: numbers read left to right, marks follow their letter.
     static void RestoreNumbersAndMarks(WCHAR* pStart, int count);
@@ -46,6 +35,5 @@ private:
     const WCHAR* FollowingInReading(const WCHAR* pPos) const;
     static const WCHAR* PrecedingInReading(const WCHAR* pPos);
 
-    std::unordered_map<WCHAR, Forms> m_forms;
     const WCHAR* m_pRunStart = nullptr;
 };

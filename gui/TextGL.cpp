@@ -1,10 +1,11 @@
 #include "TextGL.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "IntegerMath.h"
 
 namespace {
 
@@ -27,18 +28,6 @@ struct SharedText {
 SharedText& Shared() {
     static SharedText shared;
     return shared;
-}
-
-// (int)f, plus one when the dropped fraction is above one half; NaN and values beyond int give 0 / ends.
-int RoundToInt(float f) {
-    if (std::isnan(f))
-        return 0;
-    if (f >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    if (f <= static_cast<float>(INT_MIN))
-        return INT_MIN;
-    int i = static_cast<int>(f);
-    return f - static_cast<float>(i) > 0.5f ? i + 1 : i;
 }
 
 int Truncate(float f) {

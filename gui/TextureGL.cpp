@@ -6,6 +6,7 @@
 
 #include "ddraw.h"
 #include "ImageBufferGL.h"
+#include "IntegerMath.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ void CTextureGL::GetTextureSize(SIZE* pSize) const {
 }
 
 int CTextureGL::NextPowerOfTwo(int n) {
-    int p = 1;
-    while (p < n && p < (1 << 30))
-        p <<= 1;
-    return p;
+    return ::NextPowerOfTwo(n);
 }
 
 void CTextureGL::Release() {
