@@ -86,7 +86,11 @@ void ControlServer::OnClient(int fd, short revents) {
             Drop(fd);
             return;
         }
-        if (n > 0 && !client.closing) {
+        if (n > 0 && client.closing) {
+            client.discarded += static_cast<size_t>(n);
+            if (client.discarded > kMaxDrain)
+                Drop(fd);
+        } else if (n > 0) {
             client.in.append(buf, static_cast<size_t>(n));
             HandleLines(fd, client);
         }
@@ -123,7 +127,10 @@ void ControlServer::Flush(int fd, Client& client) {
         client.out.erase(0, static_cast<size_t>(n));
     }
     if (client.out.empty() && client.closing) {
-        Drop(fd);
+        if (!client.halfClosed)
+            shutdown(fd, SHUT_WR);
+        client.halfClosed = true;
+        m_loop.SetEvents(fd, POLLIN);
         return;
     }
     m_loop.SetEvents(fd, client.out.empty() ? POLLIN : POLLIN | POLLOUT);

@@ -13,6 +13,8 @@ namespace velmora::sim {
 class ControlServer {
 public:
     static constexpr size_t kMaxLine = 64 * 1024;
+    // Closing a socket with unread input resets it, and the client would lose its answer: read on.
+    static constexpr size_t kMaxDrain = 1024 * 1024;
 
     ControlServer(PollLoop& loop, const CommandTable& commands) : m_loop(loop), m_commands(commands) {}
     ~ControlServer();
@@ -26,7 +28,9 @@ public:
 private:
     struct Client {
         std::string in, out;
-        bool closing = false; // close once out is sent
+        bool closing = false;    // close once out is sent
+        bool halfClosed = false; // answer sent; the rest of its line is read and thrown away
+        size_t discarded = 0;
     };
 
     void Accept();

@@ -68,11 +68,12 @@ bool LineClient::Exchange(const std::string& line, std::vector<std::string>* rep
         return false;
     }
     std::string out = line + "\n";
+    std::string sendError;
     for (size_t sent = 0; sent < out.size();) {
         ssize_t n = send(m_fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) {
-            *error = std::string("send: ") + std::strerror(errno);
-            return false;
+            sendError = std::string("send: ") + std::strerror(errno);
+            break; // the server may have refused the line and said why
         }
         sent += static_cast<size_t>(n);
     }
@@ -91,7 +92,7 @@ bool LineClient::Exchange(const std::string& line, std::vector<std::string>* rep
         }
         replyLines->push_back(reply);
     }
-    *error = "no complete reply";
+    *error = sendError.empty() ? "no complete reply" : sendError;
     return false;
 }
 

@@ -165,15 +165,18 @@ TEST_F(SimDaemonTest, BadCommandsAnswerErrorAndTheChannelStaysUsable) {
 }
 
 TEST_F(SimDaemonTest, OverlongLineIsRefusedAndTheSimulatorLives) {
-    LineClient client;
-    std::string error;
-    ASSERT_EQ(client.Connect(SimPaths::ControlSocket(m_root), &error), LineClient::Connected::Yes);
-    std::vector<std::string> lines;
-    bool failed = true;
-    EXPECT_FALSE(client.Exchange(std::string(100 * 1024, 'x'), &lines, &error, &failed));
-    EXPECT_EQ(error, "line too long");
-    EXPECT_FALSE(failed);
-    EXPECT_EQ(Cli({"status"}).code, 0);
+    // Past the limit, and past what the server reads on after refusing: the answer arrives either way.
+    for (size_t size : {100u * 1024, 3u * 1024 * 1024}) {
+        LineClient client;
+        std::string error;
+        ASSERT_EQ(client.Connect(SimPaths::ControlSocket(m_root), &error), LineClient::Connected::Yes);
+        std::vector<std::string> lines;
+        bool failed = true;
+        EXPECT_FALSE(client.Exchange(std::string(size, 'x'), &lines, &error, &failed));
+        EXPECT_EQ(error, "line too long") << size;
+        EXPECT_FALSE(failed) << size;
+        EXPECT_EQ(Cli({"status"}).code, 0);
+    }
 }
 
 TEST_F(SimDaemonTest, QuitEndsItCleanly) {
