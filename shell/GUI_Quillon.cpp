@@ -8,6 +8,8 @@
 #include "LED.h"
 #include "objbase.h"
 #include "PanelFactory.h"
+#include "PanelClasses.h"
+#include "PanelHome.h"
 #include "SmartBarDrop.h"
 #include "SmartBarMedia.h"
 #include "SmartBarPhone.h"
@@ -27,7 +29,6 @@ namespace {
 
 constexpr PanelId kFirstPanelId = 0x10000;
 constexpr PanelId kLastPanelId = 0x26ffff;
-constexpr PanelId kAppPanelId = 0x70000;
 constexpr DWORD kPowerStateIdle = 3;
 
 template <typename T> void DeleteAndClear(T*& p) {
@@ -129,6 +130,11 @@ void CGUI_Quillon::OnAutoOpenSrc() {
 
 CPanelGL* CGUI_Quillon::FindPanel(PanelId id) const {
     return static_cast<CPanelGL*>(m_listPanel.PeekByKey(static_cast<int>(id)));
+}
+
+void CGUI_Quillon::OperateHomeWidget(UINT idControl, UINT idOperation, LPARAM lParam, LPVOID pData) {
+    if (auto* pHome = static_cast<CPanelHome*>(FindPanel(kHomePanelId)))
+        pHome->OperateWidget(static_cast<int>(idControl), static_cast<int>(idOperation), lParam, pData);
 }
 
 BOOL CGUI_Quillon::CreatePanel(PanelId id) {

@@ -74,7 +74,8 @@ public:
     BOOL IsOpenSRC() override { return m_bOpenSRC; }
     void RenderFrame() override;
     void OnMCUKey(WPARAM wParam) override;
-    BOOL IsCurPanelReady() override { return TRUE; }
+    void OperateHomeWidget(UINT idControl, UINT idOperation, LPARAM lParam, LPVOID pData) override;
+    BOOL IsCurPanelReady() override { return m_pCurPanel ? m_pCurPanel->IsReady() : TRUE; }
     BOOL InitGLState() override;
     void PostInitGLState() override {}
 

@@ -41,7 +41,12 @@ public:
         Record("widget %d", id);
         return &widget;
     }
+    void OperateWidget(int idControl, int idOperation, LPARAM lParam, void* pData) override {
+        Record("operate %d %d %d %d", idControl, idOperation, int(lParam), *static_cast<int*>(pData));
+    }
+    BOOL IsReady() override { return ready; }
     CRecordingPanel widget;
+    BOOL ready = TRUE;
 };
 
 } // namespace
@@ -348,4 +353,19 @@ TEST_F(PageSwitch, SourceCycleOpensTheNextAvailableSource) {
     gui->m_idCurAvailableSRC = 5;
     gui->SwitchToNextSource();
     EXPECT_FALSE(TakeRequest());
+}
+
+TEST_F(PageSwitch, HomeWidgetsAndReadinessGoThroughTheCurrentAndHomePanels) {
+    int value = 1;
+    gui->OperateHomeWidget(69, 0, 12, &value); // no home panel yet: nothing happens
+    EXPECT_TRUE(gui->IsCurPanelReady()) << "no current panel";
+    UsePanels<WidgetHome>(1);
+    StartOn(0x1ffff);
+    gui->OperateHomeWidget(69, 0, 12, &value);
+    EXPECT_EQ(Calls(), (Strings{"operate 69 0 12 1"}));
+    auto* home = static_cast<WidgetHome*>(Panel(0x1ffff));
+    home->ready = FALSE;
+    EXPECT_FALSE(gui->IsCurPanelReady());
+    home->ready = TRUE;
+    EXPECT_TRUE(gui->IsCurPanelReady());
 }
