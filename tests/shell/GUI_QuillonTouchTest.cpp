@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AppConfigProxy.h"
-#include "RenderControllerFixture.h"
 #include "EventWatch.h"
+#include "RenderControllerFixture.h"
 #include "ShellFlags.h"
 #include "SmartBar.h"
 #include "StatusBarEx.h"
@@ -262,6 +262,21 @@ TEST_F(ControllerTouch, RawReleaseHidesTheBarsAndBeeps) {
             << c.what;
         Bar(c.bar)->Show(FALSE, 0);
     }
+}
+
+// Both paths of one tap while the media bar has been up for more than a second.
+TEST_F(ControllerTouch, TapOverAnOldMediaBarOnlyHidesItAndBeeps) {
+    CSmartBar* media = Bar(SMARTBAR_MEDIA);
+    media->Show(TRUE, -1);
+    velmora::Clock::Advance(1200);
+    Raw('/', 100, 300);
+    gui->OnTouchDown(TouchPoint{100, 300});
+    Raw(' ', 100, 300);
+    gui->OnTouchUp(TouchPoint{100, 300});
+    EXPECT_FALSE(media->IsShown());
+    EXPECT_EQ(Drain(), std::vector<UINT>{kBeep});
+    EXPECT_TRUE(panel.touches.empty()) << "the panel below gets nothing";
+    EXPECT_FALSE(gui->GetStatusBar()->IsClockTouched());
 }
 
 TEST_F(ControllerTouch, RawTouchBeeps) {

@@ -18,7 +18,7 @@ class PageSwitch : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        UseRecordingPanels({1, 2, 3, 4, 7, 14, 16, 19, 23, 33});
+        UseRecordingPanels({1, 2, 3, 4, 7, 14, 16, 19, 23, 33, 34, 38});
     }
 
     CPanelGL* Panel(PanelId id) { return gui->FindPanel(id); }
@@ -92,6 +92,8 @@ TEST_F(PageSwitch, GatesRefuseOrLetThrough) {
         {"not on: Android Auto", 0, 0, 0, 1, 0x17ffff, 1, nullptr},
         {"not on: idle clock", 0, 0, 0, 1, 0x100000, 1, nullptr},
         {"not on: power state", 0, 0, 0, 1, 0x210000, 1, nullptr},
+        {"not on: MCU update", 0, 0, 0, 1, 0x220000, 1, nullptr},
+        {"not on: MAC entry", 0, 0, 0, 1, 0x260000, 1, nullptr},
         {"not on: class 20 has no panel", 0, 0, 0, 1, 0x140000, 0, nullptr},
         {"reverse before the source", 1, 1, 0, 1, 0x20000, 0,
          "####ReverseMode ON, cancel panel change: 0x20000 \r\n"},
@@ -130,6 +132,30 @@ TEST_F(PageSwitch, RepeatedSwitchEntersAgainOnlyForANewParameter) {
     EXPECT_TRUE(gui->OnPanelChange(0x30000, 7, 2, nullptr, 0));
     EXPECT_EQ(Calls(), Strings{"30000 enter 7 0"}) << "new parameter: entered again without animation";
     EXPECT_EQ(Panel(0x30000)->GetEnterParam(), 7);
+}
+
+// The steps before the repeat check still run: the bars go and the system update still stops the media.
+TEST_F(PageSwitch, RepeatedSwitchStillHidesTheBarsAndStopsTheMedia) {
+    KeyDef pause = {81, 119, 0, KEY_EVENT_DOWN | KEY_EVENT_UP, 0, 0, 0, nullptr, nullptr};
+    CKeyManager::GetInstance()->SetNotifyWindow(g_hUIWnd, WM_MSG_KEY);
+    CKeyManager::GetInstance()->RegisterKeys(&pause, 1);
+    gui->CreatePanel(0x2ffff);
+    gui->Data().idCurSRC = 0x20000;
+    StartOn(0x130000);
+    Pump();
+    Calls().clear();
+    auto* media = new CSmartBarMedia();
+    media->Create(nullptr, 2, g_hUIWnd, nullptr);
+    media->Show(TRUE, -1);
+    gui->m_listSmartBar.push_back(media);
+    gui->m_pSmartBarMedia = media;
+    std::string before = Log();
+    EXPECT_TRUE(gui->OnPanelChange(0x130000, 0, 0, nullptr, 0));
+    Pump();
+    EXPECT_EQ(Calls(), (Strings{"OnKey 119 2", "OnKey 119 1"})) << "no enter, no quit, no notification";
+    EXPECT_FALSE(media->IsShown());
+    EXPECT_NE(Log().find("MSG:[CGUI_Quillon::OnPanelChange]: Stop all media.\r\n", before.size()),
+              std::string::npos);
 }
 
 TEST_F(PageSwitch, AnimationKindsGiveQuitAndEnterAnimations) {
