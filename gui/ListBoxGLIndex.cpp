@@ -60,8 +60,8 @@ BOOL CListBoxGL::InsertItem(CListItemGL* pRow, int id, BOOL bPinLast, BOOL bSort
 }
 
 int CListBoxGL::FindNextByPrefix(const WCHAR* word, int start) const {
-    if (!word)
-        return -1;
+    if (!word || !GetItem(start))
+        return -1; // the search starts at a row, and there is none at start
     WCHAR upper[CListIndex::kPositions + 1];
     CListIndex::NormaliseWord(word, upper);
     for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext) {

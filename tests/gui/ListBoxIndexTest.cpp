@@ -125,6 +125,8 @@ TEST_F(ListBoxIndexTest, JumpPrefersEqualThenPrefixThenContains) {
     EXPECT_EQ(list.JumpToWord(nullptr), -1);
     EXPECT_EQ(list.FindNextByPrefix(u"f", 1), 1);
     EXPECT_EQ(list.FindNextByPrefix(u"f", 3), -1);
+    EXPECT_EQ(list.FindNextByPrefix(u"f", -1), -1); // no row -1 to start from
+    EXPECT_EQ(list.FindNextByPrefix(u"f", 9), -1);
 }
 
 TEST_F(ListBoxIndexTest, LetterPadOffersOnlyLettersThatContinueTheWord) {
