@@ -189,4 +189,6 @@ private:
     BOOL m_bDrawnOnce = FALSE;
     BOOL m_bClipCaptions = TRUE;
     void* m_pLowPad = nullptr;
+    // The pending gesture tap landed in the rows area: only such a tap is told.
+    BOOL m_bPendingTapOnRows = FALSE;
 };

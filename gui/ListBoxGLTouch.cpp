@@ -251,6 +251,7 @@ BOOL CListBoxGL::OnMessage(void* pGesture) {
         break;
     }
     case 10: // tap
+        m_bPendingTapOnRows = InRowsArea(&g.pt) && m_pFirstVisible;
         GestureTap(&g.pt);
         if (m_pfnNotify) {
             m_bPendingNotify = TRUE;
@@ -279,7 +280,7 @@ void CListBoxGL::DeliverPendingTap() {
     m_bPendingNotify = FALSE;
     m_iPendingNotifyCode = 0;
     m_bPressed = FALSE;
-    if (code == NOTIFY_CLICK && !m_pSelected)
-        return; // the tap missed every row
+    if (code == NOTIFY_CLICK && (!m_pSelected || !m_bPendingTapOnRows))
+        return; // the tap missed every row, or the rows area altogether
     NotifyRow(code, m_iCurSel, m_pSelected);
 }

@@ -419,6 +419,19 @@ TEST_F(ListBoxGLTest, GestureTapIsToldAndTheListSettles) {
     EXPECT_TRUE(list->IsReady());
 }
 
+TEST_F(ListBoxGLTest, GestureTapOutsideTheRowsTellsNothing) {
+    // Rows area x 240 .. 560: a tap in the list's right margin is on no row.
+    Build(10, nullptr, 40);
+    list->SetCurSel(2);
+    std::vector<BYTE> begin = Gesture(1, 580, RowMiddle(2)), tap = Gesture(10, 580, RowMiddle(2));
+    list->OnMessage(begin.data());
+    list->OnMessage(tap.data());
+    Frame();
+    EXPECT_TRUE(notes.empty());
+    EXPECT_TRUE(list->IsReady());
+    EXPECT_EQ(list->GetSelectedItemId(), 102);
+}
+
 TEST_F(ListBoxGLTest, GesturePanMovesAtMostOneRow) {
     Build(10);
     std::vector<BYTE> begin = Gesture(1, 300, RowMiddle(3)), pan = Gesture(4, 300, RowMiddle(0) - 20);
