@@ -159,7 +159,9 @@ BOOL CControlGL::RenderTransitionPeer() {
 void CControlGL::SetNotify(ControlNotifyProc pfnNotify, void* pContext) {
     m_pfnNotify = pfnNotify;
     m_pNotifyContext = pContext;
-    m_bNotifyEnabled = pfnNotify != nullptr;
+    // On even without a callback: a host that only wants the panel to route touches to the control
+    // (the keyboard's) sets none.
+    m_bNotifyEnabled = TRUE;
 }
 
 void CControlGL::Notify(int wMsg, int wPara, LPARAM lpPara) {

@@ -101,7 +101,7 @@ TEST_F(ControlGL, HitTestsAskTheChildrenFirstAndNeedAVisibleEnabledControl) {
     }
 }
 
-TEST_F(ControlGL, NotifyNeedsACallback) {
+TEST_F(ControlGL, NotifyFlagFollowsSetNotifyAndTheCallback) {
     CQuadControl c;
     c.EnableNotify(TRUE);
     EXPECT_FALSE(c.IsNotifyEnabled());
@@ -114,8 +114,11 @@ TEST_F(ControlGL, NotifyNeedsACallback) {
     c.SetEnable(FALSE);
     c.SetEnable(TRUE);
     EXPECT_TRUE(c.IsNotifyEnabled());
-    c.SetNotify(nullptr, nullptr);
-    EXPECT_FALSE(c.IsNotifyEnabled());
+    c.SetNotify(nullptr, nullptr); // takes part in touch delivery though nobody is told
+    EXPECT_TRUE(c.IsNotifyEnabled());
+    c.EnableNotify(TRUE);
+    c.SetEnable(TRUE);
+    EXPECT_FALSE(c.IsNotifyEnabled()) << "re-enabling keeps it only with a callback";
 }
 
 TEST_F(ControlGL, APointerInANotificationArrivesWhole) {
