@@ -211,7 +211,8 @@ TEST_F(UIMessages, RequestsOfTheSharedPanels) {
     EXPECT_EQ(gui->GetCurPanel(), gui->FindPanel(0x1c0000)) << "switched at once, not posted";
     Calls().clear();
     Send(WM_MSG_MESSAGE_BOX, 0, 0);
-    EXPECT_EQ(Calls(), Strings{"1c0000 Close"});
+    Send(WM_MSG_MESSAGE_BOX, 0, reinterpret_cast<LPARAM>(&box));
+    EXPECT_EQ(Calls(), (Strings{"1c0000 Close", "1c0000 Close"})) << "closed whether shown or not";
 
     struct Case {
         UINT message;
