@@ -1,14 +1,17 @@
 // The UI window's application messages: each reaches its handler with its parameters, answers as
 // the queries do, is dropped when its panel is not built, and frees the records it owns once.
+#include <cstring>
 #include <optional>
 
 #include "CommanderEx.h"
+#include "EventWatch.h"
 #include "home/PanelApp.h"
 #include "home/PanelHome.h"
 #include "home/PanelNaviUpdate.h"
 #include "KeyManager.h"
 #include "RecordingPanels.h"
 #include "SmartBar.h"
+#include "TouchManager.h"
 #include "UIWndProcMessages.h"
 
 using Strings = std::vector<std::string>;
@@ -208,7 +211,8 @@ TEST_F(UIMessages, RequestsOfTheSharedPanels) {
     EXPECT_EQ(gui->GetCurPanel(), gui->FindPanel(0x1c0000)) << "switched at once, not posted";
     Calls().clear();
     Send(WM_MSG_MESSAGE_BOX, 0, 0);
-    EXPECT_EQ(Calls(), Strings{"1c0000 Close"});
+    Send(WM_MSG_MESSAGE_BOX, 0, reinterpret_cast<LPARAM>(&box));
+    EXPECT_EQ(Calls(), (Strings{"1c0000 Close", "1c0000 Close"})) << "closed whether shown or not";
 
     struct Case {
         UINT message;
@@ -489,4 +493,94 @@ TEST_F(UIMessages, CopyDataIsOnlyLogged) {
     EXPECT_EQ(Send(WM_COPYDATA, 0, 5), 0);
     EXPECT_TRUE(Logged("UIWndProc WM_COPYDATA - : 5 \r\n"));
     EXPECT_EQ(Calls(), Strings{});
+}
+
+namespace {
+
+// A sink that asks for every raw record and keeps what it was handed.
+class RecordingTouchSink : public CTouchDataSink {
+public:
+    RecordingTouchSink() { m_record.flags = kTouchSinkAllRecords; }
+    void SetTouchRecord(const TouchSinkRecord* pRecord) override { m_record = *pRecord; }
+    const TouchSinkRecord* GetTouchRecord() const override { return &m_record; }
+    void doTouchData(const TouchMsg* pMsg) override {
+        handed = pMsg;
+        seen.push_back(*pMsg);
+    }
+    const TouchMsg* handed = nullptr;
+    std::vector<TouchMsg> seen;
+
+private:
+    TouchSinkRecord m_record = {};
+};
+
+void WriteTouchRecord(BYTE status, LONG x, LONG y) {
+    TouchMsg record = {};
+    record.status = status;
+    record.channel = 1;
+    record.x = x;
+    record.y = y;
+    std::memcpy(g_pTouchShareMem, &record, sizeof record);
+}
+
+} // namespace
+
+TEST_F(UIMessages, TouchRecordIsCopiedFromTheSharedMemoryForTheSinks) {
+    ASSERT_NE(g_pTouchShareMem, nullptr);
+    RecordingTouchSink sink;
+    CTouchManager::GetInstance()->Register(&sink);
+    WriteTouchRecord('/', 123, 45);
+    EXPECT_EQ(Send(WM_MSG_TOUCH, 0, 0), 0);
+    WriteTouchRecord(' ', 7, 8);
+    ASSERT_EQ(sink.seen.size(), 1u);
+    EXPECT_NE(static_cast<const void*>(sink.handed), g_pTouchShareMem) << "a copy, not the driver's memory";
+    EXPECT_EQ((std::vector<LONG>{sink.handed->status, sink.handed->x, sink.handed->y}),
+              (std::vector<LONG>{'/', 123, 45}))
+        << "the driver's next write does not reach the copy";
+    Send(WM_MSG_TOUCH, 0, 0);
+    ASSERT_EQ(sink.seen.size(), 2u);
+    EXPECT_EQ((std::vector<LONG>{sink.seen[1].status, sink.seen[1].x}), (std::vector<LONG>{' ', 7}));
+    g_pGUI = nullptr;
+    Send(WM_MSG_TOUCH, 0, 0);
+    EXPECT_EQ(sink.seen.size(), 2u) << "nothing without the controller";
+    g_pGUI = gui;
+    CTouchManager::GetInstance()->Unregister(&sink);
+}
+
+TEST_F(UIMessages, RearViewReportsSetTheMcuCommandFlagAndTheFeedback) {
+    HANDLE& feedback = g_hDriverEvents[DRIVER_EVENT_REARVIEW_FEEDBACK];
+    feedback = CreateEvent(nullptr, FALSE, FALSE, DriverEventName(DRIVER_EVENT_REARVIEW_FEEDBACK));
+    struct Step {
+        WPARAM report;
+        BOOL reverseMCUCmd;
+        bool feedback;
+    } steps[] = {{0x1111, 0, true},  {0x3333, 1, false}, {0x2222, 0, false},
+                 {0x5555, 0, false}, {0x4444, 1, false}, {0x5555, 1, false}};
+    for (const Step& s : steps) {
+        Send(WM_MSG_REARVIEW, s.report, 0);
+        EXPECT_EQ(gui->m_bReverseMCUCmd, s.reverseMCUCmd) << std::hex << s.report;
+        EXPECT_EQ(WaitForSingleObject(feedback, 0) == WAIT_OBJECT_0, s.feedback) << std::hex << s.report;
+    }
+    CloseHandle(feedback);
+    feedback = nullptr;
+}
+
+TEST_F(UIMessages, DestroyEndsTheMessageLoop) {
+    EXPECT_EQ(Send(WM_DESTROY, 0, 0), 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0u);
+}
+
+TEST_F(UIMessages, PageRequestAnswersTheSwitchResultAndIsFreedEitherWay) {
+    UseRecordingPanels({1});
+    auto request = [](int idClass) {
+        return reinterpret_cast<LPARAM>(new SwitchPageRequest{idClass, -1, 0, 0, nullptr, 0});
+    };
+    EXPECT_EQ(Send(WM_MSG_SWITCH_PAGE, 0, 0), 0);
+    EXPECT_EQ(Send(WM_MSG_SWITCH_PAGE, 0, request(1)), 1);
+    EXPECT_EQ(gui->GetCurPanel(), gui->FindPanel(0x1ffff));
+    gui->m_bOnReverseMode = 1;
+    EXPECT_EQ(Send(WM_MSG_SWITCH_PAGE, 0, request(1)), 0) << "refused in reverse gear";
+    EXPECT_EQ(Send(WM_MSG_SWITCH_PAGE, 0, request(5)), 0) << "a class without panels";
 }
