@@ -99,6 +99,8 @@ void CImageGL::BuildQuad(int w, int h, const float* pCoords) {
     m_pVertexBuffer = new GLfloat[12];
     m_pTexCoordBuffer = new GLfloat[8];
     const float hw = static_cast<float>(w) / 2, hh = static_cast<float>(h) / 2;
+    m_fQuadHalfWidth = hw;
+    m_fQuadHalfHeight = hh;
     const GLfloat corners[12] = {-hw, -hh, 0.0f, -hw, hh, 0.0f, hw, -hh, 0.0f, hw, hh, 0.0f};
     std::memcpy(m_pVertexBuffer, corners, sizeof corners);
     std::memset(m_pTexCoordBuffer, 0, 8 * sizeof(GLfloat));
@@ -134,7 +136,7 @@ void CImageGL::ApplyBrightness() const {
 
 void CImageGL::UpdateSkewedCorners() {
     // From the upright corners each time, so the shift never adds up over frames.
-    const double hw = m_iWidth / 2.0, hh = m_iHeight / 2.0;
+    const double hw = m_fQuadHalfWidth, hh = m_fQuadHalfHeight;
     const double shift =
         std::fabs(m_fSkewAngle) > 0.001f ? hh * std::tan(static_cast<double>(m_fSkewAngle)) : 0.0;
     m_pVertexBuffer[0] = static_cast<GLfloat>(-hw - shift);
@@ -144,7 +146,7 @@ void CImageGL::UpdateSkewedCorners() {
 }
 
 void CImageGL::DrawReflection() {
-    const float hw = static_cast<float>(m_iWidth) / 2, h = static_cast<float>(m_iHeight);
+    const float hw = m_fQuadHalfWidth, h = 2 * m_fQuadHalfHeight;
     const GLfloat corners[12] = {-hw, -h / 2, 0.0f, -hw, -1.2f * h, 0.0f,
                                  hw,  -h / 2, 0.0f, hw,  -1.2f * h, 0.0f};
     const float r = m_fColor[0], g = m_fColor[1], b = m_fColor[2];

@@ -60,4 +60,7 @@ protected:
     BOOL m_bOwnTexture = TRUE;
     BOOL m_bFollowTextureSize = FALSE;
     BOOL m_bReflection = FALSE;
+    // Half the upright quad as the initialising operation built it; a later size change leaves it.
+    float m_fQuadHalfWidth = 0.0f;
+    float m_fQuadHalfHeight = 0.0f;
 };

@@ -94,7 +94,6 @@ void CListItemGL::DrawCaption(float brightness, float alpha, int iconWidth) {
     float W = static_cast<float>(m_iWidth);
     float H = static_cast<float>(m_iHeight);
     float I = static_cast<float>(iconWidth);
-    t->SetParent(this);
     PrepareText(m_pCaption, m_iCaptionSize, brightness, alpha);
     if (m_bClipCaption) {
         float captionX = m_iTextAlignment == 2 ? 0.0f : m_fCaptionX;
@@ -122,6 +121,9 @@ void CListItemGL::DrawCaption(float brightness, float alpha, int iconWidth) {
 }
 
 void CListItemGL::PrepareText(const WCHAR* text, int pixelSize, float brightness, float alpha) {
+    // Also for a row without a caption: placing the text walks its parents, and the row that drew
+    // it last may have been deleted.
+    m_pText->SetParent(this);
     m_pText->SetBrightness(brightness);
     m_pText->SetAlpha(alpha, FALSE);
     m_pText->SetText(text);

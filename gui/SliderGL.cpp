@@ -442,6 +442,8 @@ void CSliderGL::RenderValue() {
         return;
     WCHAR text[16];
     wsprintf(text, u"%d", m_iValue);
+    // Placing the shared text walks its parents: the control that drew it last may be gone.
+    m_pText->SetParent(this);
     m_pText->SetScale(0.4f, 0.4f);
     m_pText->SetText(text);
     int size[2];

@@ -154,6 +154,24 @@ TEST_F(ImageGL, SkewShiftsTheTopAndBottomEdgesApartOnlyAboveTheThreshold) {
     }
 }
 
+TEST_F(ImageGL, ASizeChangeAfterInitialisingLeavesThePictureQuad) {
+    CTestImage image;
+    ASSERT_TRUE(image.Initialize(0, nullptr, FlatTexture(40, 20, kRed)));
+    image.SetSizeWH(120, 60, FALSE);
+    Draw(image);
+    ExpectFloats(image.GetVertices(), {-20, -10, 0, -20, 10, 0, 20, -10, 0, 20, 10, 0});
+    RECT rc = screen.Covered(kBlack);
+    EXPECT_EQ(rc.left, 80);
+    EXPECT_EQ(rc.right, 120);
+    EXPECT_EQ(rc.top, 50);
+    EXPECT_EQ(rc.bottom, 70);
+    image.SetSkew(0.5f);
+    Draw(image);
+    const float shift = 10.0f * std::tan(0.5f);
+    ExpectFloats(image.GetVertices(),
+                 {-20 - shift, -10, 0, -20 + shift, 10, 0, 20 - shift, -10, 0, 20 + shift, 10, 0});
+}
+
 TEST_F(ImageGL, AReflectionFadesBelowThePicture) {
     CTestImage image;
     ASSERT_TRUE(image.Initialize(0, nullptr, FlatTexture(40, 20, kGreen)));

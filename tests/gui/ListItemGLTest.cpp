@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,21 @@ TEST_F(ListItemGLTest, TagTextLiftsTheCaption) {
     // The caption moves up by a quarter of the row height less 2.5 pixels.
     EXPECT_NEAR(a.top - b.top, 80 / 4 - 2.5, 1.0);
     EXPECT_EQ(a.left, b.left);
+}
+
+TEST_F(ListItemGLTest, ARowWithoutCaptionDrawsItsTextsAfterTheRowThatDrewLastIsGone) {
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    auto gone = std::make_unique<CListItemGL>(u"Caption", nullptr, nullptr, 0.0f);
+    Place(*gone);
+    gone->SetTextObject(&text);
+    Draw(*gone); // the shared text now hangs from that row
+    gone.reset();
+    CListItemGL row(nullptr, u"Sub", u"Tag", 0.0f);
+    Place(row);
+    row.SetTextObject(&text);
+    RECT drawn = Draw(row);
+    EXPECT_LT(drawn.left, drawn.right);
+    EXPECT_EQ(text.GetParent(), &row);
 }
 
 TEST_F(ListItemGLTest, DisabledRowDrawsDimmedWithFaintTexts) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,25 @@ TEST_F(SliderGL, TheValueIsPrintedOnTheThumb) {
         EXPECT_LE(std::abs((drawn.top + drawn.bottom) / 2 - 240), 3) << value;
         EXPECT_EQ(std::u16string(text.GetText()), value == 25 ? u"25" : u"75");
     }
+}
+
+TEST_F(SliderGL, TheValueIsPrintedAfterTheControlThatDrewTextLastIsGone) {
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    auto button = std::make_unique<CButtonGL>();
+    button->SetTextObject(&text);
+    button->SetCaption(u"OK");
+    screen.BeginFrame();
+    button->Render(); // the shared text now hangs from the button
+    button.reset();
+    CSliderGL s;
+    Make(s, Params(200, 16, 0));
+    s.SetTextObject(&text);
+    s.SetShowValue(TRUE);
+    s.SetValue(40, FALSE);
+    Frames(s, 1);
+    EXPECT_EQ(std::u16string(text.GetText()), u"40");
+    EXPECT_EQ(text.GetParent(), &s);
 }
 
 TEST_F(SliderGL, ADisabledSliderDrawsAtHalfBrightnessAndIsReady) {
