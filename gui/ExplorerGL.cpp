@@ -121,6 +121,8 @@ void CExplorerGL::Render() {
 void CExplorerGL::DrawPath() {
     if (!m_pText || m_strFolder.GetLength() == 0)
         return;
+    // Placing the shared text walks its parents; with no row drawn it may still hang from a deleted one.
+    m_pText->SetParent(this);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     m_pText->SetColor(white, FALSE);
     m_pText->SetText(m_strFolder.GetBuffer());

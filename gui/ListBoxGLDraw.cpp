@@ -3,6 +3,7 @@
 #include "DrawGL.h"
 #include "ListBoxGL.h"
 #include "ListItemGL.h"
+#include "TextGL.h"
 
 BOOL CListBoxGL::IsReady() {
     // A selected row out of view is not drawn, so its frames never run out: only one in view counts.
@@ -78,6 +79,8 @@ void CListBoxGL::Render() {
         DrawBubble();
         if (m_bPressed)
             m_dwPressTime = GetTickCount() - m_dwTouchDownTime;
+        if (m_bPadEnabled && m_bPadShown && m_pText)
+            m_pText->SetParent(this); // with no row drawn it may still hang from a deleted one
         if (m_bPadEnabled && m_bPadShown)
             m_pad.Render(m_fPosX, m_fPosY, m_iHeight, m_fAlpha, m_pText, m_strSearchWord,
                          m_pLowPad != nullptr);

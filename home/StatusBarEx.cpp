@@ -56,6 +56,7 @@ void CStatusBarEx::Render() {
         return;
     if (m_bVisible && m_pText && m_pText->IsInitialized()) {
         UpdateClock();
+        m_pText->SetParent(this); // the control that drew the shared text last may be gone
         m_pText->SetFontSize(kClockFontSize);
         m_pText->SetText(m_szClock);
         int size[2] = {};

@@ -166,3 +166,17 @@ TEST_F(ExplorerGLTest, DotDotInAPathNeverReachesOutsideTheDataRoot) {
     }
     std::filesystem::remove_all(outside);
 }
+
+TEST_F(ExplorerGLTest, PathIsDrawnWhenNoRowIsAndTheLastTextDrawerIsGone) {
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    screen.BeginFrame();
+    guitest::LeaveTextHangingFromADeletedButton(text);
+    for (const char* dir : {"USB Disk", "SDMMC", "Windows"})
+        std::filesystem::remove_all(root.Host(dir));
+    explorer.SetTextObject(&text);
+    ASSERT_TRUE(explorer.SetPath(u"\\"));
+    Settle();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(text.GetParent(), &explorer);
+}

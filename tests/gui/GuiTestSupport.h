@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "ButtonGL.h"
 #include "EGLDriverGL.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
@@ -148,6 +149,15 @@ public:
 private:
     std::string m_path;
 };
+
+// Draws a captioned button with the shared text and deletes it: the text is left hanging from a
+// control that is gone, as after a page's rows are rebuilt. Needs a current GL context.
+inline void LeaveTextHangingFromADeletedButton(CTextGL& text) {
+    CButtonGL button;
+    button.SetTextObject(&text);
+    button.SetCaption(u"OK");
+    button.Render();
+}
 
 // Waits (real time, generously) for a thread to end.
 inline bool WaitForThreadEnd(HANDLE hThread) {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "ControlNotifyCode.h"
 #include "FlatPictures.h"
 #include "GlScreen.h"
+#include "GuiTestSupport.h"
 #include "SliderGL.h"
 #include "TexManagerGL.h"
 #include "TextGL.h"
@@ -385,12 +385,8 @@ TEST_F(SliderGL, TheValueIsPrintedOnTheThumb) {
 TEST_F(SliderGL, TheValueIsPrintedAfterTheControlThatDrewTextLastIsGone) {
     CTextGL text;
     ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
-    auto button = std::make_unique<CButtonGL>();
-    button->SetTextObject(&text);
-    button->SetCaption(u"OK");
     screen.BeginFrame();
-    button->Render(); // the shared text now hangs from the button
-    button.reset();
+    guitest::LeaveTextHangingFromADeletedButton(text);
     CSliderGL s;
     Make(s, Params(200, 16, 0));
     s.SetTextObject(&text);
