@@ -7,12 +7,14 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "RegisteredMessageTable.h"
 #include "RemoteMessagePolicy.h"
+#include "SentMessage.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "WindowFinder.h"
@@ -73,6 +75,16 @@ void LogRefused(const WireRequest& r, HWND hwnd) {
                   r.message, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)), r.senderPid);
     OutputDebugStringA(line);
 }
+
+// The receiver's copy of a WM_COPYDATA record; the window procedure may use it until it returns,
+// also after answering early with ReplyMessage.
+struct CopyData {
+    explicit CopyData(const WireRequest& r)
+        : bytes(r.payload), record{static_cast<ULONG_PTR>(r.dataTag), static_cast<DWORD>(bytes.size()),
+                                   bytes.empty() ? nullptr : bytes.data()} {}
+    std::string bytes;
+    COPYDATASTRUCT record;
+};
 
 HWND AsHwnd(uint64_t value) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
@@ -175,14 +187,15 @@ WireAnswer RemoteWindowServer::Deliver(const WireRequest& r) {
 }
 
 WireAnswer RemoteWindowServer::DeliverSent(const WireRequest& r) {
-    std::string bytes = r.payload;
-    COPYDATASTRUCT cds{static_cast<ULONG_PTR>(r.dataTag), static_cast<DWORD>(bytes.size()),
-                       bytes.empty() ? nullptr : bytes.data()};
-    LPARAM l = r.message == WM_COPYDATA ? reinterpret_cast<LPARAM>(&cds) : static_cast<LPARAM>(r.lParam);
+    std::shared_ptr<CopyData> copy;
+    LPARAM l = static_cast<LPARAM>(r.lParam);
+    if (r.message == WM_COPYDATA) {
+        copy = std::make_shared<CopyData>(r);
+        l = reinterpret_cast<LPARAM>(&copy->record);
+    }
     RemoteSenderMark mark;
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeout(AsHwnd(r.hwnd), r.message, static_cast<WPARAM>(r.wParam), l, SMTO_NORMAL,
-                            INFINITE, &result))
+    LRESULT result = 0;
+    if (!SendWithPayload(AsHwnd(r.hwnd), r.message, static_cast<WPARAM>(r.wParam), l, copy, &result))
         return {Status::Failed, 0};
     return {Status::Delivered, static_cast<uint64_t>(result)};
 }

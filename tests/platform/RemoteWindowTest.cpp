@@ -2,6 +2,7 @@
 // process's windows, and serves windows of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <cstring>
 #include <future>
@@ -42,10 +43,24 @@ struct CopyRecord {
 std::vector<Received> g_received;
 std::vector<CopyRecord> g_copies;
 pid_t g_killOnSend = 0;
+pid_t g_replyFirst = 0; // WM_COPYDATA answers at once and reads its record after this sender has ended
+
+// Waits for pid to end without reaping it (WindowPeer does that).
+void AwaitEnd(pid_t pid) {
+    Eventually([&] {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+               info.si_pid == pid;
+    });
+}
 
 LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COPYDATA) {
         auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (g_replyFirst) {
+            ReplyMessage(0x600D);
+            AwaitEnd(g_replyFirst);
+        }
         g_copies.push_back({cds ? cds->dwData : 0,
                             cds && cds->cbData
                                 ? std::string(static_cast<const char*>(cds->lpData), cds->cbData)
@@ -169,6 +184,21 @@ TEST_F(RemoteWindow, CopyDataBytesArriveIntact) {
             want[i] = static_cast<char>(i * 7 + 3);
         EXPECT_TRUE(g_copies[0].bytes == want) << size;
     }
+}
+
+TEST_F(RemoteWindow, CopyDataRecordOutlivesAnEarlyReply) {
+    const size_t size = 4096;
+    WindowPeer peer(root.Path(), {"find", "RemoteTestTarget", "copydata", "0x5", std::to_string(size)});
+    g_replyFirst = peer.Pid();
+    std::vector<std::string> lines = peer.Finish();
+    g_replyFirst = 0;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "copydata 0x600d");
+    ASSERT_EQ(g_copies.size(), 1u);
+    EXPECT_EQ(g_copies[0].tag, 5u);
+    ASSERT_EQ(g_copies[0].bytes.size(), size);
+    for (size_t i = 0; i < size; ++i)
+        ASSERT_EQ(g_copies[0].bytes[i], static_cast<char>(i * 7 + 3)) << i;
 }
 
 TEST_F(RemoteWindow, ProcessesOfAnotherRootDoNotSeeTheWindows) {
