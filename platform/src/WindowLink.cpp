@@ -107,7 +107,8 @@ int WindowLink::Connect(int pid) {
     SetSendGuard(fd); // also bounds connect() to a full backlog
     sockaddr_un addr;
     socklen_t len = Address(SocketName(pid), &addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+    // Any user may bind a name in the abstract namespace: only our own user's process is a peer.
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || !SameUser(fd)) {
         close(fd);
         return -1;
     }

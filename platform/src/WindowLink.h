@@ -17,7 +17,7 @@ public:
     static std::string SocketName(int pid);
     // Listening socket of this process; -1 with the reason when it cannot be made.
     static int Listen(std::string* error);
-    // Connected to pid's socket, or -1 when nobody serves there.
+    // Connected to pid's socket, or -1 when nobody of our user serves there.
     static int Connect(int pid);
     static bool WriteAll(int fd, std::string_view bytes);
     // guardMs < 0: wait as long as the peer lives. False on end of stream, corrupt bytes or the guard

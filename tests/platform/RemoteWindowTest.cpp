@@ -2,7 +2,11 @@
 // process's windows, and serves windows of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stddef.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <future>
@@ -16,8 +20,10 @@
 #include "velmora/PlatformConfig.h"
 #include "velmora/RemoteWindows.h"
 #include "windebug.h"
+#include "WindowLink.h"
 #include "WindowPeer.h"
 #include "windows.h"
+#include "WindowWire.h"
 #include "winstring.h"
 
 using velmora::test::Eventually;
@@ -76,6 +82,56 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         kill(g_killOnSend, SIGKILL); // the sender dies before it has its answer
     return static_cast<LRESULT>(wParam + 1);
 }
+
+// A process on the socket of window owner `pid` that answers every request with `answer`, run as
+// user `uid` (abstract sockets are open to every user of the machine).
+class FakePeer {
+public:
+    FakePeer(int pid, const velmora::WireAnswer& answer, uid_t uid) {
+        std::string name = velmora::WindowLink::SocketName(pid);
+        std::string reply = velmora::WindowWire::Encode(answer);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path + 1, name.data(), name.size());
+        socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) { // system calls only from here on: other threads may hold the allocator
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            if ((uid != getuid() && setuid(uid) != 0) ||
+                bind(fd, reinterpret_cast<sockaddr*>(&addr), length) || listen(fd, 8))
+                _exit(1);
+            (void)!write(ready[1], "r", 1);
+            for (;;) {
+                int c = accept(fd, nullptr, nullptr);
+                char request[velmora::WindowWire::RequestHeader];
+                (void)!read(c, request, sizeof request);
+                (void)!write(c, reply.data(), reply.size());
+                close(c);
+            }
+        }
+        close(ready[1]);
+        char c = 0;
+        ready_ = child_ > 0 && read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+    }
+    ~FakePeer() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+    }
+    bool Ready() const { return ready_; }
+
+private:
+    pid_t child_ = -1;
+    bool ready_ = false;
+};
+
+// A window owner no real process is likely to be.
+constexpr int kFakeOwner = 4100000;
 
 class RemoteWindow : public ::testing::Test {
 protected:
@@ -199,6 +255,22 @@ TEST_F(RemoteWindow, CopyDataRecordOutlivesAnEarlyReply) {
     ASSERT_EQ(g_copies[0].bytes.size(), size);
     for (size_t i = 0; i < size; ++i)
         ASSERT_EQ(g_copies[0].bytes[i], static_cast<char>(i * 7 + 3)) << i;
+}
+
+TEST_F(RemoteWindow, APeerOfAnotherUserIsNeitherAskedNorSentTo) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "only root can run a peer as another user";
+    HWND foreign = reinterpret_cast<HWND>((static_cast<uintptr_t>(kFakeOwner) << 32) | 1);
+    FakePeer peer(kFakeOwner, {velmora::WireAnswer::Status::Delivered, reinterpret_cast<uintptr_t>(foreign)},
+                  65534);
+    ASSERT_TRUE(peer.Ready());
+    UINT reg = RegisterWindowMessage(u"UWM_FOREIGN_TEST");
+    EXPECT_EQ(FindWindow(u"ForeignClass", nullptr), nullptr);
+    EXPECT_FALSE(PostMessage(foreign, reg, 1, 0));
+    COPYDATASTRUCT cds{1, 6, const_cast<char*>("secret")};
+    DWORD_PTR result = 0;
+    EXPECT_FALSE(SendMessageTimeout(foreign, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
+                                    10000, &result));
 }
 
 TEST_F(RemoteWindow, ProcessesOfAnotherRootDoNotSeeTheWindows) {
