@@ -273,6 +273,15 @@ TEST_F(RemoteWindow, APeerOfAnotherUserIsNeitherAskedNorSentTo) {
                                     10000, &result));
 }
 
+TEST_F(RemoteWindow, APeerCanOnlyAnswerALookUpWithAWindowOfItsOwn) {
+    FakePeer peer(kFakeOwner, {velmora::WireAnswer::Status::Delivered, reinterpret_cast<uintptr_t>(target)},
+                  getuid());
+    ASSERT_TRUE(peer.Ready());
+    EXPECT_EQ(FindWindow(u"ForeignClass", nullptr), nullptr);
+    HWND foreign = reinterpret_cast<HWND>((static_cast<uintptr_t>(kFakeOwner) << 32) | 1);
+    EXPECT_EQ(FindWindowEx(foreign, nullptr, u"ForeignClass", nullptr), nullptr);
+}
+
 TEST_F(RemoteWindow, ProcessesOfAnotherRootDoNotSeeTheWindows) {
     TempRoot other;
     std::vector<std::string> lines = WindowPeer(other.Path(), {"find", "RemoteTestTarget"}).Finish();
