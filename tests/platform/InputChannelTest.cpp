@@ -5,10 +5,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "InputChannel.h"
@@ -125,6 +127,40 @@ TEST_F(InputSocket, OverlongLineIsRefusedAndTheClientDropped) {
     Send(std::string(InputChannel::MaxLine + 10, 'x'));
     EXPECT_EQ(ReadLine(), "error line too long");
     EXPECT_EQ(ReadLine(), "");
+}
+
+TEST_F(InputSocket, AClientThatReadsNoRepliesHoldsUpNobody) {
+    std::string error;
+    ASSERT_TRUE(channel.Start(root, &error)) << error;
+    Connect();
+    int idle = fd;
+    // Far more lines than their replies fill the socket with, and none of the replies read.
+    const std::string line = "pointer move 3 4\n";
+    std::string lines;
+    while (lines.size() < 100000)
+        lines += line;
+    ssize_t sent = send(idle, lines.data(), lines.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ASSERT_GT(sent, 0);
+    size_t whole = static_cast<size_t>(sent) / line.size();
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20); // a bound, not a timing check
+    auto taken = [&] {
+        std::lock_guard<std::mutex> g(lock);
+        return seen.size();
+    };
+    while (taken() < whole && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(taken(), whole);
+    Connect();
+    Send("pointer down 1 2\n");
+    EXPECT_EQ(ReadLine(), "ok");
+    // Done sending, the idle client still gets every reply before the channel lets it go.
+    shutdown(idle, SHUT_WR);
+    close(fd);
+    fd = idle;
+    size_t replies = 0;
+    while (ReadLine() == "ok")
+        ++replies;
+    EXPECT_EQ(replies, whole);
 }
 
 TEST_F(InputSocket, ReplacesAStaleSocketButNotALiveOne) {
