@@ -1,8 +1,11 @@
 // Window messages between processes: a second process (WindowPeer) finds, posts and sends to this
 // process's windows, and serves windows of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stddef.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "KernelSegment.h"
 #include "KernelTestSupport.h"
 #include "RegisteredMessageTable.h"
 #include "velmora/Clock.h"
@@ -326,6 +330,25 @@ TEST_F(RemoteWindow, RegisteredIdsAgreeAcrossProcesses) {
     EXPECT_NE(first, second);
     EXPECT_GE(first, 0xC000u);
     EXPECT_GE(second, 0xC000u);
+}
+
+TEST_F(RemoteWindow, AStuckHolderOfTheRegisteredTableHoldsUpNobody) {
+    UINT known = RegisterWindowMessage(u"UWM_KNOWN_BEFORE");
+    std::string name = "/" + velmora::KernelSegment::NamespaceOf(root.Path()) + ".messages";
+    int holder = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0); // as a peer stopped while it registers a name
+    auto asking = std::async(std::launch::async, [&] {
+        return std::make_pair(RegisterWindowMessage(u"UWM_WHILE_LOCKED"),
+                              velmora::RegisteredMessageTable::IsRegistered(known));
+    });
+    bool answered = asking.wait_for(std::chrono::seconds(20)) == std::future_status::ready; // a bound
+    close(holder); // lets a call that waits for the lock go on
+    EXPECT_TRUE(answered);
+    auto [id, sharedKnown] = asking.get();
+    EXPECT_GE(id, 0xC000u) << "a name still gets an id";
+    EXPECT_FALSE(sharedKnown) << "what cannot be checked is refused";
+    EXPECT_NE(log.find("registered message table stays locked"), std::string::npos) << log;
 }
 
 // Two names that ask for the same id.
