@@ -129,8 +129,9 @@ bool InputChannel::Start(const std::string& root, std::string* error) {
     }
     unlink(path.c_str());
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Only our user may move the pointer, whatever the umask (connecting needs write permission).
     if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(listenFd_, 8) != 0 || pipe2(wakeFds_, O_CLOEXEC) != 0) {
+        chmod(path.c_str(), 0600) != 0 || listen(listenFd_, 8) != 0 || pipe2(wakeFds_, O_CLOEXEC) != 0) {
         *error = "cannot serve " + path + ": " + std::strerror(errno);
         Stop();
         return false;

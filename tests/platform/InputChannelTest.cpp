@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -175,6 +176,17 @@ TEST_F(InputSocket, ReplacesAStaleSocketButNotALiveOne) {
     Connect();
     Send("pointer down 1 1\n");
     EXPECT_EQ(ReadLine(), "ok");
+}
+
+TEST_F(InputSocket, NoOtherUserMayConnectWhateverTheUmask) {
+    mode_t was = umask(0);
+    std::string error;
+    bool started = channel.Start(root, &error);
+    umask(was);
+    ASSERT_TRUE(started) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(channel.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
 TEST_F(InputSocket, StopRemovesTheSocket) {
