@@ -351,6 +351,25 @@ TEST_F(RemoteWindow, AStuckHolderOfTheRegisteredTableHoldsUpNobody) {
     EXPECT_NE(log.find("registered message table stays locked"), std::string::npos) << log;
 }
 
+TEST_F(RemoteWindow, ARegisteredTableOthersCanWriteIsNotUsed) {
+    // As another user could leave it in the shared-memory folder before the shell first runs.
+    std::string name = "/" + velmora::KernelSegment::NamespaceOf(root.Path()) + ".messages";
+    int planted = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(planted, 0);
+    ASSERT_EQ(fchmod(planted, 0666), 0);
+    std::u16string key = u"UWM_PLANTED";
+    UINT plantedId = velmora::RegisteredMessageTable::PreferredId(key.c_str()) == 0xC001 ? 0xC002 : 0xC001;
+    std::string record{static_cast<char>(plantedId & 0xFF), static_cast<char>(plantedId >> 8),
+                       static_cast<char>(key.size()), 0};
+    for (char16_t c : key)
+        record += {static_cast<char>(c), 0};
+    ASSERT_EQ(write(planted, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+    close(planted);
+    EXPECT_NE(RegisterWindowMessage(key.c_str()), plantedId);
+    EXPECT_FALSE(velmora::RegisteredMessageTable::IsRegistered(plantedId));
+    EXPECT_NE(log.find("registered message table is open to others"), std::string::npos) << log;
+}
+
 // Two names that ask for the same id.
 std::pair<std::u16string, std::u16string> CollidingNames() {
     std::map<UINT, std::u16string> seen;
