@@ -142,8 +142,10 @@ void RemoteWindowServer::Serve(int listenFd) {
 void RemoteWindowServer::Answer(int fd) {
     WireRequest request;
     WireAnswer answer{Status::BadRequest, 0};
-    if (WindowLink::Read(fd, WindowLink::GuardMs, &request))
+    if (WindowLink::Read(fd, WindowLink::GuardMs, &request)) {
+        request.senderPid = static_cast<uint32_t>(WindowLink::PeerPid(fd)); // not what the sender claims
         answer = Handle(request);
+    }
     WindowLink::WriteAll(fd, WindowWire::Encode(answer)); // a sender that has gone is no matter
     close(fd);
     std::lock_guard<std::mutex> g(State().lock);

@@ -164,6 +164,12 @@ bool WindowLink::SameUser(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0 && peer.uid == getuid();
 }
 
+int WindowLink::PeerPid(int fd) {
+    ucred peer{};
+    socklen_t len = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0 ? peer.pid : 0;
+}
+
 void WindowLink::Close(int fd) {
     if (fd >= 0)
         close(fd);

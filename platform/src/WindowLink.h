@@ -28,6 +28,8 @@ public:
     static std::vector<int> Peers();
     // The peer runs as our user (abstract sockets have no file permissions).
     static bool SameUser(int fd);
+    // The process at the other end, as the kernel knows it (0 when unknown).
+    static int PeerPid(int fd);
     static void Close(int fd);
 
     // How long a live but stuck peer may take over one step (connect, write, a short answer).

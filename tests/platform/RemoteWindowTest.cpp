@@ -217,6 +217,22 @@ TEST_F(RemoteWindow, OnlyListedMessagesCrossAndSendsAreAnswered) {
     EXPECT_NE(log.find("message 0x10 to window"), std::string::npos) << log;
 }
 
+TEST_F(RemoteWindow, ARefusalNamesTheSenderThatReallySentIt) {
+    velmora::WireRequest r;
+    r.kind = velmora::WireRequest::Kind::Post;
+    r.hwnd = reinterpret_cast<uintptr_t>(target);
+    r.message = 0x8935;
+    r.senderPid = 4242; // what the sender claims
+    int fd = velmora::WindowLink::Connect(getpid());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(velmora::WindowLink::WriteAll(fd, velmora::WindowWire::Encode(r)));
+    velmora::WireAnswer answer;
+    ASSERT_TRUE(velmora::WindowLink::Read(fd, 20000, &answer));
+    velmora::WindowLink::Close(fd);
+    EXPECT_EQ(answer.status, velmora::WireAnswer::Status::Refused);
+    EXPECT_NE(log.find("from process " + std::to_string(getpid()) + " refused"), std::string::npos) << log;
+}
+
 TEST_F(RemoteWindow, TopLevelMessagesReachOnlyTheTopLevelWindow) {
     std::vector<std::string> lines = Run({"find", "RemoteTestTarget", "findchild", "RemoteTestTarget", "send",
                                           "0x8982", "1", "0", "copydata", "0x77", "3"});
