@@ -20,8 +20,14 @@ namespace {
 
 struct Client {
     int fd;
-    std::string pending;
+    std::string pending; // received, not yet a whole line
+    std::string replies; // answered, not yet taken by the client
+    bool ended = false;  // sends no more; kept until it has its replies
 };
+
+// A client that takes none of its replies is read no further until it does, so it holds up neither
+// the other clients nor Stop().
+constexpr size_t kMaxReplies = 64 * 1024;
 
 bool MakeAddress(const std::string& path, sockaddr_un* addr, std::string* error) {
     std::memset(addr, 0, sizeof *addr);
@@ -44,30 +50,60 @@ bool SomeoneServes(const sockaddr_un& addr) {
     return served;
 }
 
-void Reply(int fd, const std::string& text) {
-    std::string line = text + "\n";
-    size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = send(fd, line.data() + done, line.size() - done, MSG_NOSIGNAL);
-        if (n <= 0 && errno != EINTR)
-            return;
-        if (n > 0)
-            done += static_cast<size_t>(n);
+// Sends what the client takes now, without waiting; false when it has gone.
+bool Flush(Client* client) {
+    while (!client->replies.empty()) {
+        ssize_t n =
+            send(client->fd, client->replies.data(), client->replies.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        if (n <= 0)
+            return false;
+        client->replies.erase(0, static_cast<size_t>(n));
     }
+    return true;
 }
 
 // Answers every whole line that has arrived; false when the client is to be dropped.
 bool AnswerLines(const InputChannel& channel, Client* client) {
     size_t end;
     while ((end = client->pending.find('\n')) != std::string::npos) {
-        Reply(client->fd, channel.Answer(std::string_view(client->pending).substr(0, end)));
+        client->replies += channel.Answer(std::string_view(client->pending).substr(0, end)) + "\n";
         client->pending.erase(0, end + 1);
     }
     if (client->pending.size() > InputChannel::MaxLine) {
-        Reply(client->fd, "error line too long");
+        client->replies += "error line too long\n";
+        Flush(client);
         return false;
     }
-    return true;
+    return Flush(client);
+}
+
+short Events(const Client& client) {
+    bool read = !client.ended && client.replies.size() < kMaxReplies;
+    return static_cast<short>((read ? POLLIN : 0) | (client.replies.empty() ? 0 : POLLOUT));
+}
+
+// Serves one client whose socket is ready; false when it is to be dropped.
+bool ServeClient(const InputChannel& channel, Client* client, short revents) {
+    if ((revents & POLLOUT) && !Flush(client))
+        return false;
+    if (!client->ended && (revents & ~POLLOUT)) {
+        char buf[512];
+        ssize_t n = recv(client->fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n < 0)
+            return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0)
+            client->ended = true;
+        client->pending.append(buf, static_cast<size_t>(n));
+        if (!AnswerLines(channel, client))
+            return false;
+    } else if (revents & (POLLHUP | POLLERR)) {
+        return false;
+    }
+    return !(client->ended && client->replies.empty());
 }
 
 } // namespace
@@ -93,8 +129,9 @@ bool InputChannel::Start(const std::string& root, std::string* error) {
     }
     unlink(path.c_str());
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Only our user may move the pointer, whatever the umask (connecting needs write permission).
     if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(listenFd_, 8) != 0 || pipe2(wakeFds_, O_CLOEXEC) != 0) {
+        chmod(path.c_str(), 0600) != 0 || listen(listenFd_, 8) != 0 || pipe2(wakeFds_, O_CLOEXEC) != 0) {
         *error = "cannot serve " + path + ": " + std::strerror(errno);
         Stop();
         return false;
@@ -136,7 +173,7 @@ void InputChannel::Serve() {
     for (;;) {
         std::vector<pollfd> fds = {{wakeFds_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
         for (const Client& c : clients)
-            fds.push_back({c.fd, POLLIN, 0});
+            fds.push_back({c.fd, Events(c), 0});
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -145,15 +182,7 @@ void InputChannel::Serve() {
         if (fds[0].revents)
             break;
         for (size_t i = clients.size(); i-- > 0;) {
-            if (!fds[i + 2].revents)
-                continue;
-            char buf[512];
-            ssize_t n = recv(clients[i].fd, buf, sizeof buf, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n > 0)
-                clients[i].pending.append(buf, static_cast<size_t>(n));
-            if (n <= 0 || !AnswerLines(*this, &clients[i])) {
+            if (fds[i + 2].revents && !ServeClient(*this, &clients[i], fds[i + 2].revents)) {
                 close(clients[i].fd);
                 clients.erase(clients.begin() + static_cast<long>(i));
             }
@@ -161,7 +190,7 @@ void InputChannel::Serve() {
         if (fds[1].revents & POLLIN) {
             int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0)
-                clients.push_back({fd, std::string()});
+                clients.push_back({fd, {}, {}, false});
         }
     }
     for (const Client& c : clients)

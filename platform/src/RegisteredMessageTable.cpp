@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "KernelSegment.h"
@@ -60,12 +63,38 @@ void Put16(std::string* out, uint16_t v) {
     out->push_back(static_cast<char>(v >> 8));
 }
 
+// How long a holder of the table's lock that is stopped, not dead, is waited for.
+constexpr auto kLockGuard = std::chrono::seconds(2);
+
+bool LockWithinGuard(int fd) {
+    auto giveUp = std::chrono::steady_clock::now() + kLockGuard;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Made by our user for our user alone: the shared-memory folder is open to every user.
+bool OursAlone(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 // The root's table, opened and locked for as long as it lives.
 class LockedTable {
 public:
     LockedTable() {
         fd_ = shm_open(ShmName(Config().root).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
+        if (fd_ >= 0 && !OursAlone(fd_)) {
+            OutputDebugStringA(
+                "velmora: the registered message table is open to others; going on without it\n");
+            close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ >= 0 && !LockWithinGuard(fd_)) {
+            OutputDebugStringA("velmora: the registered message table stays locked; going on without it\n");
             close(fd_);
             fd_ = -1;
         }

@@ -190,8 +190,11 @@ HWND RemoteWindowClient::Find(HWND parent, HWND after, LPCWSTR cls, LPCWSTR titl
     std::vector<int> owners = parent ? std::vector<int>{OwnerOf(parent)} : WindowLink::Peers();
     for (int pid : owners) {
         WireAnswer answer;
-        if (Exchange(pid, r, &answer) && answer.status == Status::Delivered && answer.result)
-            return reinterpret_cast<HWND>(static_cast<uintptr_t>(answer.result));
+        if (!Exchange(pid, r, &answer) || answer.status != Status::Delivered || !answer.result)
+            continue;
+        HWND found = reinterpret_cast<HWND>(static_cast<uintptr_t>(answer.result));
+        if (OwnerOf(found) == pid) // a peer answers for its own windows only
+            return found;
     }
     return nullptr;
 }

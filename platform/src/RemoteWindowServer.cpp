@@ -7,12 +7,14 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "RegisteredMessageTable.h"
 #include "RemoteMessagePolicy.h"
+#include "SentMessage.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "WindowFinder.h"
@@ -74,6 +76,16 @@ void LogRefused(const WireRequest& r, HWND hwnd) {
     OutputDebugStringA(line);
 }
 
+// The receiver's copy of a WM_COPYDATA record; the window procedure may use it until it returns,
+// also after answering early with ReplyMessage.
+struct CopyData {
+    explicit CopyData(const WireRequest& r)
+        : bytes(r.payload), record{static_cast<ULONG_PTR>(r.dataTag), static_cast<DWORD>(bytes.size()),
+                                   bytes.empty() ? nullptr : bytes.data()} {}
+    std::string bytes;
+    COPYDATASTRUCT record;
+};
+
 HWND AsHwnd(uint64_t value) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
 }
@@ -130,8 +142,10 @@ void RemoteWindowServer::Serve(int listenFd) {
 void RemoteWindowServer::Answer(int fd) {
     WireRequest request;
     WireAnswer answer{Status::BadRequest, 0};
-    if (WindowLink::Read(fd, WindowLink::GuardMs, &request))
+    if (WindowLink::Read(fd, WindowLink::GuardMs, &request)) {
+        request.senderPid = static_cast<uint32_t>(WindowLink::PeerPid(fd)); // not what the sender claims
         answer = Handle(request);
+    }
     WindowLink::WriteAll(fd, WindowWire::Encode(answer)); // a sender that has gone is no matter
     close(fd);
     std::lock_guard<std::mutex> g(State().lock);
@@ -175,14 +189,15 @@ WireAnswer RemoteWindowServer::Deliver(const WireRequest& r) {
 }
 
 WireAnswer RemoteWindowServer::DeliverSent(const WireRequest& r) {
-    std::string bytes = r.payload;
-    COPYDATASTRUCT cds{static_cast<ULONG_PTR>(r.dataTag), static_cast<DWORD>(bytes.size()),
-                       bytes.empty() ? nullptr : bytes.data()};
-    LPARAM l = r.message == WM_COPYDATA ? reinterpret_cast<LPARAM>(&cds) : static_cast<LPARAM>(r.lParam);
+    std::shared_ptr<CopyData> copy;
+    LPARAM l = static_cast<LPARAM>(r.lParam);
+    if (r.message == WM_COPYDATA) {
+        copy = std::make_shared<CopyData>(r);
+        l = reinterpret_cast<LPARAM>(&copy->record);
+    }
     RemoteSenderMark mark;
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeout(AsHwnd(r.hwnd), r.message, static_cast<WPARAM>(r.wParam), l, SMTO_NORMAL,
-                            INFINITE, &result))
+    LRESULT result = 0;
+    if (!SendWithPayload(AsHwnd(r.hwnd), r.message, static_cast<WPARAM>(r.wParam), l, copy, &result))
         return {Status::Failed, 0};
     return {Status::Delivered, static_cast<uint64_t>(result)};
 }

@@ -19,7 +19,7 @@ enum class Wait { Reply, None };
 
 // False when the window is gone (before or while waiting) or the time-out passed.
 bool SendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Wait wait, UINT flags, uint64_t deadline,
-            LRESULT* result) {
+            LRESULT* result, std::shared_ptr<const void> payload = nullptr) {
     *result = 0;
     WindowSystem& ws = WindowSystem::Get();
     Lock lock(ws.Lock());
@@ -44,7 +44,7 @@ bool SendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Wait wait, UINT f
         return false;
     }
     auto sm = std::make_shared<SentMessage>();
-    *sm = SentMessage{hwnd, msg, wParam, lParam, 0, false, false, nullptr};
+    *sm = SentMessage{hwnd, msg, wParam, lParam, 0, false, false, nullptr, std::move(payload)};
     if (wait == Wait::None) {
         target->PushSent(sm);
         return true;
@@ -117,6 +117,12 @@ LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UI
     if (lpdwResult)
         *lpdwResult = static_cast<DWORD_PTR>(result);
     return ok ? TRUE : FALSE;
+}
+
+bool velmora::SendWithPayload(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                              std::shared_ptr<const void> payload, LRESULT* result) {
+    return SendTo(hwnd, msg, wParam, lParam, Wait::Reply, SMTO_NORMAL, UINT64_MAX, result,
+                  std::move(payload));
 }
 
 BOOL InSendMessage() {

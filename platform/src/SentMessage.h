@@ -18,6 +18,12 @@ struct SentMessage {
     bool done = false;                    // answered, or given up with 0
     bool dropped = false;                 // given up: the window or its thread went away
     std::shared_ptr<MessageQueue> sender; // woken when done; null for SendNotifyMessage
+    std::shared_ptr<const void> payload;  // what lParam points into, kept until the handler returns
 };
+
+// SendMessage whose lParam points into payload, which stays valid until the window procedure has
+// returned, even when it answers early with ReplyMessage (another process's WM_COPYDATA record).
+bool SendWithPayload(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::shared_ptr<const void> payload,
+                     LRESULT* result);
 
 } // namespace velmora

@@ -107,7 +107,8 @@ int WindowLink::Connect(int pid) {
     SetSendGuard(fd); // also bounds connect() to a full backlog
     sockaddr_un addr;
     socklen_t len = Address(SocketName(pid), &addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+    // Any user may bind a name in the abstract namespace: only our own user's process is a peer.
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || !SameUser(fd)) {
         close(fd);
         return -1;
     }
@@ -161,6 +162,12 @@ bool WindowLink::SameUser(int fd) {
     ucred peer{};
     socklen_t len = sizeof peer;
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0 && peer.uid == getuid();
+}
+
+int WindowLink::PeerPid(int fd) {
+    ucred peer{};
+    socklen_t len = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0 ? peer.pid : 0;
 }
 
 void WindowLink::Close(int fd) {

@@ -17,7 +17,7 @@ public:
     static std::string SocketName(int pid);
     // Listening socket of this process; -1 with the reason when it cannot be made.
     static int Listen(std::string* error);
-    // Connected to pid's socket, or -1 when nobody serves there.
+    // Connected to pid's socket, or -1 when nobody of our user serves there.
     static int Connect(int pid);
     static bool WriteAll(int fd, std::string_view bytes);
     // guardMs < 0: wait as long as the peer lives. False on end of stream, corrupt bytes or the guard
@@ -28,6 +28,8 @@ public:
     static std::vector<int> Peers();
     // The peer runs as our user (abstract sockets have no file permissions).
     static bool SameUser(int fd);
+    // The process at the other end, as the kernel knows it (0 when unknown).
+    static int PeerPid(int fd);
     static void Close(int fd);
 
     // How long a live but stuck peer may take over one step (connect, write, a short answer).

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 #include "windebug.h"
 
 namespace velmora {
@@ -117,7 +119,7 @@ EGLSurface X11Display::CreateSurface(EGLDisplay dpy, EGLConfig config, void* win
         return EGL_NO_SURFACE;
     }
     std::lock_guard<std::mutex> g(lock_);
-    shown_[surface] = Shown{win, window, x, y};
+    shown_[surface] = Shown{win, window, x, y, width, height};
     return surface;
 }
 
@@ -170,16 +172,21 @@ void X11Display::HandleEvent(const void* xevent) {
         if (!found)
             return;
     }
+    // A mouse dragged off the window lets go at its edge, as a finger can only leave a screen there.
+    auto onScreen = [&](PointerAction action, int x, int y) {
+        sinks_.pointer(action, shown.x + std::clamp(x, 0, shown.width - 1),
+                       shown.y + std::clamp(y, 0, shown.height - 1));
+    };
     switch (ev.type) {
     case ButtonPress:
     case ButtonRelease:
         if (ev.xbutton.button == Button1 && sinks_.pointer)
-            sinks_.pointer(ev.type == ButtonPress ? PointerAction::Down : PointerAction::Up,
-                           shown.x + ev.xbutton.x, shown.y + ev.xbutton.y);
+            onScreen(ev.type == ButtonPress ? PointerAction::Down : PointerAction::Up, ev.xbutton.x,
+                     ev.xbutton.y);
         break;
     case MotionNotify:
         if ((ev.xmotion.state & Button1Mask) && sinks_.pointer)
-            sinks_.pointer(PointerAction::Move, shown.x + ev.xmotion.x, shown.y + ev.xmotion.y);
+            onScreen(PointerAction::Move, ev.xmotion.x, ev.xmotion.y);
         break;
     case ClientMessage:
         if (static_cast<unsigned long>(ev.xclient.data.l[0]) == deleteAtom_ && sinks_.close)

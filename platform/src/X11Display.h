@@ -44,6 +44,8 @@ private:
         void* window = nullptr;
         int x = 0;
         int y = 0;
+        int width = 1;
+        int height = 1;
     };
     X11Display(_XDisplay* events, _XDisplay* egl, Sinks sinks);
     unsigned long CreateXWindow(EGLDisplay dpy, EGLConfig config, int x, int y, int width, int height);

@@ -2,13 +2,16 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "InputChannel.h"
@@ -127,6 +130,40 @@ TEST_F(InputSocket, OverlongLineIsRefusedAndTheClientDropped) {
     EXPECT_EQ(ReadLine(), "");
 }
 
+TEST_F(InputSocket, AClientThatReadsNoRepliesHoldsUpNobody) {
+    std::string error;
+    ASSERT_TRUE(channel.Start(root, &error)) << error;
+    Connect();
+    int idle = fd;
+    // Far more lines than their replies fill the socket with, and none of the replies read.
+    const std::string line = "pointer move 3 4\n";
+    std::string lines;
+    while (lines.size() < 100000)
+        lines += line;
+    ssize_t sent = send(idle, lines.data(), lines.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ASSERT_GT(sent, 0);
+    size_t whole = static_cast<size_t>(sent) / line.size();
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20); // a bound, not a timing check
+    auto taken = [&] {
+        std::lock_guard<std::mutex> g(lock);
+        return seen.size();
+    };
+    while (taken() < whole && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(taken(), whole);
+    Connect();
+    Send("pointer down 1 2\n");
+    EXPECT_EQ(ReadLine(), "ok");
+    // Done sending, the idle client still gets every reply before the channel lets it go.
+    shutdown(idle, SHUT_WR);
+    close(fd);
+    fd = idle;
+    size_t replies = 0;
+    while (ReadLine() == "ok")
+        ++replies;
+    EXPECT_EQ(replies, whole);
+}
+
 TEST_F(InputSocket, ReplacesAStaleSocketButNotALiveOne) {
     std::filesystem::create_directories(root + "/.velmora");
     std::ofstream(root + "/.velmora/shell.sock") << "left by a crash";
@@ -139,6 +176,17 @@ TEST_F(InputSocket, ReplacesAStaleSocketButNotALiveOne) {
     Connect();
     Send("pointer down 1 1\n");
     EXPECT_EQ(ReadLine(), "ok");
+}
+
+TEST_F(InputSocket, NoOtherUserMayConnectWhateverTheUmask) {
+    mode_t was = umask(0);
+    std::string error;
+    bool started = channel.Start(root, &error);
+    umask(was);
+    ASSERT_TRUE(started) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(channel.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
 TEST_F(InputSocket, StopRemovesTheSocket) {

@@ -1,7 +1,15 @@
 // Window messages between processes: a second process (WindowPeer) finds, posts and sends to this
 // process's windows, and serves windows of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stddef.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <future>
@@ -9,14 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "KernelSegment.h"
 #include "KernelTestSupport.h"
 #include "RegisteredMessageTable.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/RemoteWindows.h"
 #include "windebug.h"
+#include "WindowLink.h"
 #include "WindowPeer.h"
 #include "windows.h"
+#include "WindowWire.h"
 #include "winstring.h"
 
 using velmora::test::Eventually;
@@ -42,10 +53,24 @@ struct CopyRecord {
 std::vector<Received> g_received;
 std::vector<CopyRecord> g_copies;
 pid_t g_killOnSend = 0;
+pid_t g_replyFirst = 0; // WM_COPYDATA answers at once and reads its record after this sender has ended
+
+// Waits for pid to end without reaping it (WindowPeer does that).
+void AwaitEnd(pid_t pid) {
+    Eventually([&] {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+               info.si_pid == pid;
+    });
+}
 
 LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COPYDATA) {
         auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (g_replyFirst) {
+            ReplyMessage(0x600D);
+            AwaitEnd(g_replyFirst);
+        }
         g_copies.push_back({cds ? cds->dwData : 0,
                             cds && cds->cbData
                                 ? std::string(static_cast<const char*>(cds->lpData), cds->cbData)
@@ -61,6 +86,56 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         kill(g_killOnSend, SIGKILL); // the sender dies before it has its answer
     return static_cast<LRESULT>(wParam + 1);
 }
+
+// A process on the socket of window owner `pid` that answers every request with `answer`, run as
+// user `uid` (abstract sockets are open to every user of the machine).
+class FakePeer {
+public:
+    FakePeer(int pid, const velmora::WireAnswer& answer, uid_t uid) {
+        std::string name = velmora::WindowLink::SocketName(pid);
+        std::string reply = velmora::WindowWire::Encode(answer);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path + 1, name.data(), name.size());
+        socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) { // system calls only from here on: other threads may hold the allocator
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            if ((uid != getuid() && setuid(uid) != 0) ||
+                bind(fd, reinterpret_cast<sockaddr*>(&addr), length) || listen(fd, 8))
+                _exit(1);
+            (void)!write(ready[1], "r", 1);
+            for (;;) {
+                int c = accept(fd, nullptr, nullptr);
+                char request[velmora::WindowWire::RequestHeader];
+                (void)!read(c, request, sizeof request);
+                (void)!write(c, reply.data(), reply.size());
+                close(c);
+            }
+        }
+        close(ready[1]);
+        char c = 0;
+        ready_ = child_ > 0 && read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+    }
+    ~FakePeer() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+    }
+    bool Ready() const { return ready_; }
+
+private:
+    pid_t child_ = -1;
+    bool ready_ = false;
+};
+
+// A window owner no real process is likely to be.
+constexpr int kFakeOwner = 4100000;
 
 class RemoteWindow : public ::testing::Test {
 protected:
@@ -142,6 +217,22 @@ TEST_F(RemoteWindow, OnlyListedMessagesCrossAndSendsAreAnswered) {
     EXPECT_NE(log.find("message 0x10 to window"), std::string::npos) << log;
 }
 
+TEST_F(RemoteWindow, ARefusalNamesTheSenderThatReallySentIt) {
+    velmora::WireRequest r;
+    r.kind = velmora::WireRequest::Kind::Post;
+    r.hwnd = reinterpret_cast<uintptr_t>(target);
+    r.message = 0x8935;
+    r.senderPid = 4242; // what the sender claims
+    int fd = velmora::WindowLink::Connect(getpid());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(velmora::WindowLink::WriteAll(fd, velmora::WindowWire::Encode(r)));
+    velmora::WireAnswer answer;
+    ASSERT_TRUE(velmora::WindowLink::Read(fd, 20000, &answer));
+    velmora::WindowLink::Close(fd);
+    EXPECT_EQ(answer.status, velmora::WireAnswer::Status::Refused);
+    EXPECT_NE(log.find("from process " + std::to_string(getpid()) + " refused"), std::string::npos) << log;
+}
+
 TEST_F(RemoteWindow, TopLevelMessagesReachOnlyTheTopLevelWindow) {
     std::vector<std::string> lines = Run({"find", "RemoteTestTarget", "findchild", "RemoteTestTarget", "send",
                                           "0x8982", "1", "0", "copydata", "0x77", "3"});
@@ -169,6 +260,46 @@ TEST_F(RemoteWindow, CopyDataBytesArriveIntact) {
             want[i] = static_cast<char>(i * 7 + 3);
         EXPECT_TRUE(g_copies[0].bytes == want) << size;
     }
+}
+
+TEST_F(RemoteWindow, CopyDataRecordOutlivesAnEarlyReply) {
+    const size_t size = 4096;
+    WindowPeer peer(root.Path(), {"find", "RemoteTestTarget", "copydata", "0x5", std::to_string(size)});
+    g_replyFirst = peer.Pid();
+    std::vector<std::string> lines = peer.Finish();
+    g_replyFirst = 0;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "copydata 0x600d");
+    ASSERT_EQ(g_copies.size(), 1u);
+    EXPECT_EQ(g_copies[0].tag, 5u);
+    ASSERT_EQ(g_copies[0].bytes.size(), size);
+    for (size_t i = 0; i < size; ++i)
+        ASSERT_EQ(g_copies[0].bytes[i], static_cast<char>(i * 7 + 3)) << i;
+}
+
+TEST_F(RemoteWindow, APeerOfAnotherUserIsNeitherAskedNorSentTo) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "only root can run a peer as another user";
+    HWND foreign = reinterpret_cast<HWND>((static_cast<uintptr_t>(kFakeOwner) << 32) | 1);
+    FakePeer peer(kFakeOwner, {velmora::WireAnswer::Status::Delivered, reinterpret_cast<uintptr_t>(foreign)},
+                  65534);
+    ASSERT_TRUE(peer.Ready());
+    UINT reg = RegisterWindowMessage(u"UWM_FOREIGN_TEST");
+    EXPECT_EQ(FindWindow(u"ForeignClass", nullptr), nullptr);
+    EXPECT_FALSE(PostMessage(foreign, reg, 1, 0));
+    COPYDATASTRUCT cds{1, 6, const_cast<char*>("secret")};
+    DWORD_PTR result = 0;
+    EXPECT_FALSE(SendMessageTimeout(foreign, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
+                                    10000, &result));
+}
+
+TEST_F(RemoteWindow, APeerCanOnlyAnswerALookUpWithAWindowOfItsOwn) {
+    FakePeer peer(kFakeOwner, {velmora::WireAnswer::Status::Delivered, reinterpret_cast<uintptr_t>(target)},
+                  getuid());
+    ASSERT_TRUE(peer.Ready());
+    EXPECT_EQ(FindWindow(u"ForeignClass", nullptr), nullptr);
+    HWND foreign = reinterpret_cast<HWND>((static_cast<uintptr_t>(kFakeOwner) << 32) | 1);
+    EXPECT_EQ(FindWindowEx(foreign, nullptr, u"ForeignClass", nullptr), nullptr);
 }
 
 TEST_F(RemoteWindow, ProcessesOfAnotherRootDoNotSeeTheWindows) {
@@ -215,6 +346,44 @@ TEST_F(RemoteWindow, RegisteredIdsAgreeAcrossProcesses) {
     EXPECT_NE(first, second);
     EXPECT_GE(first, 0xC000u);
     EXPECT_GE(second, 0xC000u);
+}
+
+TEST_F(RemoteWindow, AStuckHolderOfTheRegisteredTableHoldsUpNobody) {
+    UINT known = RegisterWindowMessage(u"UWM_KNOWN_BEFORE");
+    std::string name = "/" + velmora::KernelSegment::NamespaceOf(root.Path()) + ".messages";
+    int holder = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0); // as a peer stopped while it registers a name
+    auto asking = std::async(std::launch::async, [&] {
+        return std::make_pair(RegisterWindowMessage(u"UWM_WHILE_LOCKED"),
+                              velmora::RegisteredMessageTable::IsRegistered(known));
+    });
+    bool answered = asking.wait_for(std::chrono::seconds(20)) == std::future_status::ready; // a bound
+    close(holder); // lets a call that waits for the lock go on
+    EXPECT_TRUE(answered);
+    auto [id, sharedKnown] = asking.get();
+    EXPECT_GE(id, 0xC000u) << "a name still gets an id";
+    EXPECT_FALSE(sharedKnown) << "what cannot be checked is refused";
+    EXPECT_NE(log.find("registered message table stays locked"), std::string::npos) << log;
+}
+
+TEST_F(RemoteWindow, ARegisteredTableOthersCanWriteIsNotUsed) {
+    // As another user could leave it in the shared-memory folder before the shell first runs.
+    std::string name = "/" + velmora::KernelSegment::NamespaceOf(root.Path()) + ".messages";
+    int planted = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(planted, 0);
+    ASSERT_EQ(fchmod(planted, 0666), 0);
+    std::u16string key = u"UWM_PLANTED";
+    UINT plantedId = velmora::RegisteredMessageTable::PreferredId(key.c_str()) == 0xC001 ? 0xC002 : 0xC001;
+    std::string record{static_cast<char>(plantedId & 0xFF), static_cast<char>(plantedId >> 8),
+                       static_cast<char>(key.size()), 0};
+    for (char16_t c : key)
+        record += {static_cast<char>(c), 0};
+    ASSERT_EQ(write(planted, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+    close(planted);
+    EXPECT_NE(RegisterWindowMessage(key.c_str()), plantedId);
+    EXPECT_FALSE(velmora::RegisteredMessageTable::IsRegistered(plantedId));
+    EXPECT_NE(log.find("registered message table is open to others"), std::string::npos) << log;
 }
 
 // Two names that ask for the same id.

@@ -170,6 +170,10 @@ TEST(X11Display, ShowsTheSurfaceAndPassesButtonOneAndCloseOn) {
     SendMotion(peer, win, 11, 21, Button1Mask);
     SendMotion(peer, win, 12, 22, 0); // not pressed: ignored
     SendButton(peer, win, ButtonRelease, Button1, 13, 23, Button1Mask);
+    // Dragged off the window, the button lets go at its edge, as a finger leaves a screen.
+    SendButton(peer, win, ButtonPress, Button1, 5, 5, 0);
+    SendMotion(peer, win, 400, -7, Button1Mask);
+    SendButton(peer, win, ButtonRelease, Button1, 400, -7, Button1Mask);
     XEvent close = {};
     close.type = ClientMessage;
     close.xclient.window = win;
@@ -178,8 +182,9 @@ TEST(X11Display, ShowsTheSurfaceAndPassesButtonOneAndCloseOn) {
     close.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
     XSendEvent(peer, win, False, NoEventMask, &close);
     XFlush(peer);
-    EXPECT_EQ(seen.WaitFor(4),
-              (std::vector<std::string>{"down 110 70", "move 111 71", "up 113 73", "close"}));
+    EXPECT_EQ(seen.WaitFor(7),
+              (std::vector<std::string>{"down 110 70", "move 111 71", "up 113 73", "down 105 55",
+                                        "move 419 50", "up 419 50", "close"}));
 
     eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(dpy, ctx);

@@ -14,9 +14,10 @@ protected:
         VelmoraUi::TearDown();
     }
 
+    // The shell closes itself only after 15 s: ample for start-up and the cases on a loaded machine.
     void StartShell(const std::string& root) {
         std::vector<std::string> args{VELMORAUI_PATH, "--headless",   "--no-sim", "--root",
-                                      root,           "--quit-after", "6"};
+                                      root,           "--quit-after", "15"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

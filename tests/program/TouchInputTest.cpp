@@ -29,8 +29,9 @@ TEST_F(TouchInput, DriverTouchesAndPointerEventsReachARunningShell) {
     HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
     ASSERT_NE(launched, nullptr);
     int shellCode = -1;
+    // The shell closes itself only then: ample for the steps below on a loaded machine.
     std::thread shell([&] {
-        shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "4"});
+        shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "15"});
     });
     // A bound only so that a shell that never comes up fails the test instead of hanging it.
     ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "KernelSegment.h"
+
 extern char** environ;
 
 class VelmoraUi : public ::testing::Test {
@@ -28,7 +30,12 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The named kernel objects of the roots the tests use go too: they would stay in /dev/shm.
+    void TearDown() override {
+        for (const std::string& root : {dir, dir + "/root"})
+            velmora::KernelSegment::RemoveNamespace(root);
+        std::filesystem::remove_all(dir);
+    }
 
     // Runs the program with its stderr kept in `log`; returns its exit code (-1 when it had to be killed).
     int Run(std::vector<std::string> args) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "KernelSegment.h"
 #include "sim/frame/SimCli.h"
 #include "velmora/PlatformConfig.h"
 
@@ -25,7 +26,10 @@ protected:
         m_root = tmpl;
         velmora::Config().root = m_root;
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    void TearDown() override {
+        velmora::KernelSegment::RemoveNamespace(m_root); // its named objects would stay in /dev/shm
+        std::filesystem::remove_all(m_root);
+    }
 
     Result Cli(std::vector<std::string> words) {
         words.insert(words.begin(), m_root);
