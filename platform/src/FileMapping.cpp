@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PrivateShm.h"
 #include "winbase.h"
 #include "winhandle.h"
 
@@ -64,6 +65,12 @@ std::shared_ptr<FileMapping> FileMapping::CreateNamed(const WCHAR* name, uint64_
             state->size = size;
         } else {
             fd = shm_open(data.c_str(), O_RDWR | O_CLOEXEC, 0600);
+            if (fd >= 0 && !OwnedByUsAlone(fd)) {
+                close(fd);
+                fd = -1;
+                SetLastError(ERROR_ACCESS_DENIED);
+                return false;
+            }
             actual = state->size;
         }
         if (fd < 0)

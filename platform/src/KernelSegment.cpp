@@ -16,7 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PrivateShm.h"
 #include "velmora/PlatformConfig.h"
+#include "windebug.h"
 #include "winstring.h"
 
 namespace velmora {
@@ -109,6 +111,11 @@ std::shared_ptr<KernelSegment> KernelSegment::Attach(const std::string& ns) {
         }
         if (fd < 0)
             return nullptr;
+        if (!creator && !OwnedByUsAlone(fd)) {
+            close(fd);
+            OutputDebugStringA("velmora: the named-object table is open to others; named objects refused\n");
+            return nullptr;
+        }
         if (creator && ftruncate(fd, sizeof(SegmentHeader)) != 0) {
             close(fd);
             shm_unlink(name.c_str());

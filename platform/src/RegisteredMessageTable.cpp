@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KernelSegment.h"
+#include "PrivateShm.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "winstring.h"
@@ -76,18 +77,12 @@ bool LockWithinGuard(int fd) {
     return true;
 }
 
-// Made by our user for our user alone: the shared-memory folder is open to every user.
-bool OursAlone(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-}
-
 // The root's table, opened and locked for as long as it lives.
 class LockedTable {
 public:
     LockedTable() {
         fd_ = shm_open(ShmName(Config().root).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0 && !OursAlone(fd_)) {
+        if (fd_ >= 0 && !OwnedByUsAlone(fd_)) {
             OutputDebugStringA(
                 "velmora: the registered message table is open to others; going on without it\n");
             close(fd_);

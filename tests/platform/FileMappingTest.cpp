@@ -1,6 +1,9 @@
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,4 +209,35 @@ TEST(FileMapping, FileMappingReadsTheFileAndWritesViewsBack) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_INVALID));
     CloseHandle(hEmpty);
     CloseHandle(hFile);
+}
+
+// Shared-memory names can be guessed and the folder is open to every user: a file that someone else
+// may write is never taken as ours.
+TEST(FileMapping, SharedMemoryOthersCanWriteIsRefused) {
+    TempRoot root;
+    std::string ns = velmora::KernelSegment::NamespaceOf(root.Path());
+    HANDLE map = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, u"MAP_SHARED");
+    ASSERT_TRUE(map);
+    int opened = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(ns + "-map", 0) == 0) {
+            ASSERT_EQ(chmod(entry.path().c_str(), 0666), 0);
+            ++opened;
+        }
+    }
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, u"MAP_SHARED"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    CloseHandle(map);
+
+    TempRoot other; // a table of named objects planted before any process of ours made it
+    std::string table = "/dev/shm/" + velmora::KernelSegment::NamespaceOf(other.Path()) + "-kernel1";
+    std::ofstream(table) << std::string(4096, '\0');
+    ASSERT_EQ(chmod(table.c_str(), 0666), 0);
+    EXPECT_EQ(CreateEvent(nullptr, FALSE, FALSE, u"PLANTED_TABLE"), nullptr);
+    HANDLE unnamed = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    EXPECT_TRUE(unnamed) << "unnamed objects need no table";
+    CloseHandle(unnamed);
+    std::filesystem::remove(table);
 }
