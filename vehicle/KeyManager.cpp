@@ -16,6 +16,7 @@ void CKeyManager::RegisterKeys(const KeyDef* pTable, int nCount) {
     m_keys.clear();
     if (pTable && nCount > 0)
         m_keys.assign(pTable, pTable + nCount);
+    m_pressed.assign(m_keys.size(), false);
 }
 
 HWND CKeyManager::GetNotifyWindow() const {
@@ -34,20 +35,34 @@ int CKeyManager::GetKeyCount() const {
 }
 
 void CKeyManager::OnKeyDown(DWORD dwRawCode, DWORD) {
-    PostKeyEvent(dwRawCode, KEY_EVENT_DOWN);
-}
-
-void CKeyManager::OnKeyUp(DWORD dwRawCode, BOOL) {
-    PostKeyEvent(dwRawCode, KEY_EVENT_UP);
-}
-
-void CKeyManager::PostKeyEvent(DWORD dwRawCode, DWORD dwEvent) {
     std::lock_guard<std::mutex> g(m_lock);
-    for (const KeyDef& key : m_keys) {
-        if (key.dwRawCode != dwRawCode || !(key.dwFlags & dwEvent))
-            continue;
-        if (m_hNotifyWnd)
-            PostMessage(m_hNotifyWnd, m_uNotifyMsg, key.idKey, dwEvent);
+    int i = FindKey(dwRawCode);
+    if (i < 0 || m_pressed[i])
         return;
+    m_pressed[i] = true;
+    PostKeyEvent(m_keys[i], KEY_EVENT_DOWN);
+}
+
+// An up without a down is still posted: the MCU's release names the key it last reported.
+void CKeyManager::OnKeyUp(DWORD dwRawCode, BOOL bCancel) {
+    std::lock_guard<std::mutex> g(m_lock);
+    int i = FindKey(dwRawCode);
+    if (i < 0)
+        return;
+    m_pressed[i] = false;
+    if (!bCancel)
+        PostKeyEvent(m_keys[i], KEY_EVENT_UP);
+}
+
+int CKeyManager::FindKey(DWORD dwRawCode) const {
+    for (int i = static_cast<int>(m_keys.size()) - 1; i >= 0; --i) {
+        if (m_keys[i].dwRawCode == dwRawCode)
+            return i;
     }
+    return -1;
+}
+
+void CKeyManager::PostKeyEvent(const KeyDef& key, DWORD dwEvent) const {
+    if ((key.dwFlags & dwEvent) && m_hNotifyWnd && m_uNotifyMsg)
+        PostMessage(m_hNotifyWnd, m_uNotifyMsg, key.idKey, dwEvent);
 }

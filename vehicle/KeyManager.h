@@ -16,8 +16,9 @@ public:
     void RegisterKeys(const KeyDef* pTable, int nCount);
 
     // A raw key pressed and released, as the key's table entry asks: the down event (2) on the press
-    // and the up event (1) on the release; a raw code without an entry gives nothing. The
-    // press-and-hold events come with the key handling.
+    // and the up event (1) on the release; a raw code without an entry gives nothing. A second down
+    // without an up is no new press, and a cancelled release posts no up. The press-and-hold events
+    // come with the key handling.
     void OnKeyDown(DWORD dwRawCode, DWORD dwSource = 0);
     void OnKeyUp(DWORD dwRawCode, BOOL bCancel);
 
@@ -27,10 +28,13 @@ public:
 
 private:
     CKeyManager() = default;
-    void PostKeyEvent(DWORD dwRawCode, DWORD dwEvent);
+    // The entry of that raw code, -1 when none; a later entry of a code replaces an earlier one.
+    int FindKey(DWORD dwRawCode) const;
+    void PostKeyEvent(const KeyDef& key, DWORD dwEvent) const;
 
     mutable std::mutex m_lock;
     HWND m_hNotifyWnd = nullptr;
     UINT m_uNotifyMsg = 0;
     std::vector<KeyDef> m_keys;
+    std::vector<bool> m_pressed; // one per entry
 };
