@@ -37,7 +37,7 @@ public:
 
     DWORD GetIndex() const { return m_nIndex; }
     BOOL IsShown() const { return m_bShown; }
-    // GetTickCount when it was last shown.
+    // GetTickCount when it was last shown or kept alive.
     DWORD GetShowTick() const { return m_dwShowTick; }
     HWND GetNotifyWindow() const { return m_hNotifyWnd; }
 
