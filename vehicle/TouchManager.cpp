@@ -13,16 +13,21 @@ void CTouchManager::Initialize(HWND hNotifyWnd, UINT uMsg, int nTouchType) {
     m_nTouchType = nTouchType;
 }
 
+// Sinks are kept in the order of their ids, as their records give them at registration; an id
+// already present keeps its first sink.
 BOOL CTouchManager::Register(CTouchDataSink* pSink) {
     if (!pSink)
         return 0;
-    if (std::find(m_sinks.begin(), m_sinks.end(), pSink) == m_sinks.end())
-        m_sinks.push_back(pSink);
+    const TouchSinkRecord* record = pSink->GetTouchRecord();
+    DWORD id = record ? record->id : 0;
+    auto at = std::find_if(m_sinks.begin(), m_sinks.end(), [id](const SinkEntry& e) { return e.id >= id; });
+    if (at == m_sinks.end() || at->id != id)
+        m_sinks.insert(at, SinkEntry{id, pSink});
     return 1;
 }
 
 void CTouchManager::Unregister(CTouchDataSink* pSink) {
-    m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), pSink), m_sinks.end());
+    std::erase_if(m_sinks, [pSink](const SinkEntry& e) { return e.sink == pSink; });
 }
 
 TouchPhase CTouchManager::Classify(BYTE status, BOOL bTouching) {
@@ -47,9 +52,9 @@ void CTouchManager::OnTouchMsg(const TouchMsg* pMsg) {
         return;
     m_lastPhase = Classify(pMsg->status, m_bTouching);
     m_bTouching = m_lastPhase != TOUCH_PHASE_UP;
-    for (CTouchDataSink* sink : m_sinks) {
-        const TouchSinkRecord* record = sink->GetTouchRecord();
+    for (const SinkEntry& e : m_sinks) {
+        const TouchSinkRecord* record = e.sink->GetTouchRecord();
         if (record && (record->flags & kTouchSinkAllRecords))
-            sink->doTouchData(pMsg);
+            e.sink->doTouchData(pMsg);
     }
 }

@@ -13,7 +13,8 @@ public:
     static CTouchManager* GetInstance();
 
     void Initialize(HWND hNotifyWnd, UINT uMsg, int nTouchType);
-    // 1 when added, 0 for a null sink.
+    // 1 when added, 0 for a null sink. Keyed by the id in the sink's record: a second sink of an id
+    // already present is not added.
     BOOL Register(CTouchDataSink* pSink);
     void Unregister(CTouchDataSink* pSink);
     // Classifies the record, then passes it to every sink that asked for all records. Called on the
@@ -34,7 +35,11 @@ private:
     HWND m_hNotifyWnd = nullptr;
     UINT m_uNotifyMsg = 0;
     int m_nTouchType = 0;
-    std::vector<CTouchDataSink*> m_sinks;
+    struct SinkEntry {
+        DWORD id;
+        CTouchDataSink* sink;
+    };
+    std::vector<SinkEntry> m_sinks; // in id order
     BOOL m_bTouching = FALSE;
     TouchPhase m_lastPhase = TOUCH_PHASE_NONE;
 };

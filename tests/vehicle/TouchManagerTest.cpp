@@ -9,15 +9,24 @@ namespace {
 
 class RecordingSink : public CTouchDataSink {
 public:
-    explicit RecordingSink(BYTE flags) { m_record.flags = flags; }
+    explicit RecordingSink(BYTE flags, DWORD id = 0, std::vector<DWORD>* pCalls = nullptr)
+        : m_pCalls(pCalls) {
+        m_record.flags = flags;
+        m_record.id = id;
+    }
     void SetTouchRecord(const TouchSinkRecord* pRecord) override { m_record = *pRecord; }
     const TouchSinkRecord* GetTouchRecord() const override { return &m_record; }
-    void doTouchData(const TouchMsg* pMsg) override { xs.push_back(pMsg->x); }
+    void doTouchData(const TouchMsg* pMsg) override {
+        xs.push_back(pMsg->x);
+        if (m_pCalls)
+            m_pCalls->push_back(m_record.id);
+    }
 
     std::vector<LONG> xs;
 
 private:
     TouchSinkRecord m_record = {};
+    std::vector<DWORD>* m_pCalls;
 };
 
 TouchMsg Touch(LONG x) {
@@ -32,7 +41,7 @@ TouchMsg Touch(LONG x) {
 
 TEST(TouchManager, OnlySinksAskingForEveryRecordGetThem) {
     CTouchManager* manager = CTouchManager::GetInstance();
-    RecordingSink all(kTouchSinkAllRecords), keysOnly(0);
+    RecordingSink all(kTouchSinkAllRecords, 1), keysOnly(0, 2);
     EXPECT_EQ(manager->Register(&all), 1);
     EXPECT_EQ(manager->Register(&keysOnly), 1);
     EXPECT_EQ(manager->Register(&all), 1) << "registering again keeps one entry";
@@ -47,6 +56,24 @@ TEST(TouchManager, OnlySinksAskingForEveryRecordGetThem) {
     manager->OnTouchMsg(&first);
     EXPECT_EQ(all.xs.size(), 2u) << "an unregistered sink hears nothing more";
     manager->Unregister(&keysOnly);
+}
+
+TEST(TouchManager, SinksAreKeyedAndCalledByTheIdOfTheirRecord) {
+    CTouchManager* manager = CTouchManager::GetInstance();
+    std::vector<DWORD> calls;
+    RecordingSink seven(kTouchSinkAllRecords, 7, &calls), three(kTouchSinkAllRecords, 3, &calls),
+        otherSeven(kTouchSinkAllRecords, 7, &calls), five(kTouchSinkAllRecords, 5, &calls);
+    for (RecordingSink* sink : {&seven, &three, &otherSeven, &five})
+        EXPECT_EQ(manager->Register(sink), 1);
+    EXPECT_EQ(manager->GetSinkCount(), 3);
+    TouchMsg msg = Touch(1);
+    manager->OnTouchMsg(&msg);
+    EXPECT_EQ(calls, (std::vector<DWORD>{3, 5, 7}));
+    EXPECT_TRUE(otherSeven.xs.empty()) << "an id already present keeps its first sink";
+    EXPECT_EQ(seven.xs.size(), 1u);
+    for (RecordingSink* sink : {&seven, &three, &otherSeven, &five})
+        manager->Unregister(sink);
+    EXPECT_EQ(manager->GetSinkCount(), 0);
 }
 
 TEST(TouchManager, RecordLayoutIsTheDriversOne) {
