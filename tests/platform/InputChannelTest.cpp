@@ -143,7 +143,7 @@ TEST_F(InputSocket, AClientThatReadsNoRepliesHoldsUpNobody) {
     ssize_t sent = send(idle, lines.data(), lines.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     ASSERT_GT(sent, 0);
     size_t whole = static_cast<size_t>(sent) / line.size();
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20); // a bound, not a timing check
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60); // a bound, not a timing check
     auto taken = [&] {
         std::lock_guard<std::mutex> g(lock);
         return seen.size();

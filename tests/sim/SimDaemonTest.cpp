@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -70,7 +71,9 @@ protected:
     // The pty hands bytes on asynchronously: ask until the simulator has them all.
     std::string ReceivedUntil(const std::string& want) {
         std::string all;
-        for (int i = 0; i < 500; ++i) {
+        // A bound only against a hang: a loaded machine may hold the pty back for seconds.
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < giveUp) {
             Result r = Cli({"mcu", "received"});
             EXPECT_EQ(r.code, 0) << r.err;
             all.clear();
