@@ -1,6 +1,7 @@
 #include "QuitTimer.h"
 
 #include <cmath>
+#include <string>
 
 #include "velmora/Clock.h"
 #include "windebug.h"
@@ -31,22 +32,22 @@ QuitTimer::~QuitTimer() {
     Clock::RemoveWakeListener(listener_);
 }
 
-void QuitTimer::Arm(double seconds) {
+void QuitTimer::Arm(double seconds, const char* note) {
     Cancel();
     uint64_t deadline = Clock::NowMs() + static_cast<uint64_t>(std::llround(seconds * 1000.0));
     std::lock_guard<std::mutex> g(lock_);
     cancelled_ = false;
     fired_ = false;
-    thread_ = std::thread([this, deadline] { Run(deadline); });
+    thread_ = std::thread([this, deadline, note] { Run(deadline, note); });
 }
 
-void QuitTimer::Run(uint64_t deadline) {
+void QuitTimer::Run(uint64_t deadline, const char* note) {
     std::unique_lock<std::mutex> l(lock_);
     if (Clock::WaitUntil(l, wake_, deadline, [this] { return cancelled_; }))
         return;
     fired_ = true;
     l.unlock();
-    OutputDebugStringA("quit-after: time is up, closing the shell\n");
+    OutputDebugStringA((std::string(note) + "\n").c_str());
     while (!action_()) {
         l.lock();
         if (Clock::WaitUntil(l, wake_, Clock::NowMs() + RetryMs, [this] { return cancelled_; }))

@@ -23,8 +23,9 @@ public:
     QuitTimer(const QuitTimer&) = delete;
     QuitTimer& operator=(const QuitTimer&) = delete;
 
-    // Runs the action once, seconds from now on the program's clock. A second Arm replaces the first.
-    void Arm(double seconds);
+    // Runs the action once, seconds from now on the program's clock, logging note then. A second Arm
+    // replaces the first.
+    void Arm(double seconds, const char* note = "quit-after: time is up, closing the shell");
     void Cancel();
     bool Fired() const;
 
@@ -32,7 +33,7 @@ public:
     static bool CloseAllTopLevelWindows();
 
 private:
-    void Run(uint64_t deadline);
+    void Run(uint64_t deadline, const char* note);
 
     Action action_;
     mutable std::mutex lock_;
