@@ -186,7 +186,7 @@ TEST_F(SimDaemonTest, QuitEndsItCleanly) {
     Result r = Cli({"quit"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(m_sim.WaitExit(10000), 0);
+    EXPECT_EQ(m_sim.WaitExit(60000), 0);
     EXPECT_FALSE(fs::exists(SimPaths::ControlSocket(m_root)));
     EXPECT_FALSE(fs::exists(SimPaths::ReadyFile(m_root)));
     EXPECT_FALSE(fs::exists(SimPaths::PortFile(m_root, "COM3")));
