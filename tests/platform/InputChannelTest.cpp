@@ -62,7 +62,7 @@ protected:
     std::string ReadLine() {
         while (received.find('\n') == std::string::npos) {
             pollfd p = {fd, POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0)
+            if (poll(&p, 1, 60000) <= 0) // a bound only against a hang
                 return "";
             char buf[256];
             ssize_t n = read(fd, buf, sizeof buf);

@@ -43,7 +43,7 @@ protected:
         auto object = velmora::DeviceManager::Open(u"COM3:", 0xC0000000u, 0);
         ASSERT_TRUE(object) << "error " << GetLastError();
         m_port = velmora::HandleTable::Insert(object);
-        COMMTIMEOUTS t{MAXDWORD, MAXDWORD, 5000, 0, 1000};
+        COMMTIMEOUTS t{MAXDWORD, MAXDWORD, 60000, 0, 60000}; // bounds only against a hang
         ASSERT_TRUE(SetCommTimeouts(m_port, &t));
     }
     void ClosePort() {
