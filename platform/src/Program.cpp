@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "InputChannel.h"
 #include "PointerRouter.h"
+#include "QuitSignal.h"
 #include "QuitTimer.h"
 #include "SimulatorProcess.h"
 #include "velmora/FrameCapture.h"
@@ -73,10 +75,13 @@ int Program::Run(int argc, char** argv, WinMainProc winMain) {
     QuitTimer quit;
     if (config.quitAfterSeconds > 0)
         quit.Arm(config.quitAfterSeconds);
+    auto stopSignals = std::make_unique<QuitSignal>(
+        [&quit](int) { quit.Arm(0, "velmoraui: asked to quit, closing the shell"); });
 
     std::u16string commandLine = Utf8ToUtf16(rest);
     int code = winMain(GetModuleHandle(nullptr), nullptr, commandLine.data(), SW_SHOW);
 
+    stopSignals.reset(); // before the timer it arms goes
     quit.Cancel();
     if (!config.finalFramePath.empty())
         WriteFinalFrame(config.finalFramePath);

@@ -13,7 +13,8 @@ public:
     // Returns the process exit code: WinMain's, or 2 for a bad command line.
     static int Run(int argc, char** argv, WinMainProc winMain);
 
-    static constexpr int SimulatorReadyMs = 5000;
+    // Long enough for a slow start on a loaded machine; a simulator that fails ends sooner and is seen then.
+    static constexpr int SimulatorReadyMs = 30000;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "QuitTimer.h"
 
 #include <cmath>
+#include <string>
 
 #include "velmora/Clock.h"
 #include "windebug.h"
@@ -9,8 +10,9 @@
 namespace velmora {
 namespace {
 
-BOOL CALLBACK PostClose(HWND hwnd, LPARAM) {
-    PostMessage(hwnd, WM_CLOSE, 0, 0);
+BOOL CALLBACK PostClose(HWND hwnd, LPARAM posted) {
+    if (PostMessage(hwnd, WM_CLOSE, 0, 0))
+        ++*reinterpret_cast<int*>(posted);
     return TRUE;
 }
 
@@ -18,7 +20,7 @@ BOOL CALLBACK PostClose(HWND hwnd, LPARAM) {
 
 QuitTimer::QuitTimer() : QuitTimer(CloseAllTopLevelWindows) {}
 
-QuitTimer::QuitTimer(std::function<void()> action) : action_(std::move(action)) {
+QuitTimer::QuitTimer(Action action) : action_(std::move(action)) {
     listener_ = Clock::AddWakeListener([this] {
         std::lock_guard<std::mutex> g(lock_);
         wake_.notify_all();
@@ -30,21 +32,28 @@ QuitTimer::~QuitTimer() {
     Clock::RemoveWakeListener(listener_);
 }
 
-void QuitTimer::Arm(double seconds) {
+void QuitTimer::Arm(double seconds, const char* note) {
     Cancel();
     uint64_t deadline = Clock::NowMs() + static_cast<uint64_t>(std::llround(seconds * 1000.0));
     std::lock_guard<std::mutex> g(lock_);
     cancelled_ = false;
     fired_ = false;
-    thread_ = std::thread([this, deadline] {
-        std::unique_lock<std::mutex> l(lock_);
-        if (Clock::WaitUntil(l, wake_, deadline, [this] { return cancelled_; }))
+    thread_ = std::thread([this, deadline, note] { Run(deadline, note); });
+}
+
+void QuitTimer::Run(uint64_t deadline, const char* note) {
+    std::unique_lock<std::mutex> l(lock_);
+    if (Clock::WaitUntil(l, wake_, deadline, [this] { return cancelled_; }))
+        return;
+    fired_ = true;
+    l.unlock();
+    OutputDebugStringA((std::string(note) + "\n").c_str());
+    while (!action_()) {
+        l.lock();
+        if (Clock::WaitUntil(l, wake_, Clock::NowMs() + RetryMs, [this] { return cancelled_; }))
             return;
-        fired_ = true;
         l.unlock();
-        OutputDebugStringA("quit-after: time is up, closing the shell\n");
-        action_();
-    });
+    }
 }
 
 void QuitTimer::Cancel() {
@@ -62,8 +71,10 @@ bool QuitTimer::Fired() const {
     return fired_;
 }
 
-void QuitTimer::CloseAllTopLevelWindows() {
-    EnumWindows(PostClose, 0);
+bool QuitTimer::CloseAllTopLevelWindows() {
+    int posted = 0;
+    EnumWindows(PostClose, reinterpret_cast<LPARAM>(&posted));
+    return posted > 0;
 }
 
 } // namespace velmora

@@ -18,9 +18,9 @@ public:
 
     // Spawns the simulator and waits until it has written its ready file.
     bool Start(const std::string& root, std::string* error, const std::string& binary = DefaultBinary(),
-               int readyTimeoutMs = 10000);
+               int readyTimeoutMs = 60000);
     // SIGTERM, then SIGKILL when it has not gone within graceMs. Returns its exit status (-1: none).
-    int Stop(int graceMs = 5000);
+    int Stop(int graceMs = 30000);
     // Waits for an exit that something else asked for ("quit"); -1 when it is still running.
     int WaitExit(int timeoutMs);
     pid_t Pid() const { return m_pid; }

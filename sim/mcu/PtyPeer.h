@@ -23,10 +23,11 @@ public:
     bool IsOpen() const { return m_master >= 0; }
     const std::string& SlavePath() const { return m_slavePath; }
 
-    // False when the line is closed or nobody has read it for stuckMs (real time).
-    bool Write(const std::vector<uint8_t>& bytes, int stuckMs = 5000);
+    // False when the line is closed or nobody has read it for stuckMs (real time). The defaults of
+    // both are bounds only against a hang: a loaded machine may hold the other side back for seconds.
+    bool Write(const std::vector<uint8_t>& bytes, int stuckMs = 60000);
     // Reads until n bytes have come; fewer when none comes for idleMs (real time).
-    std::vector<uint8_t> Read(size_t n, int idleMs = 5000);
+    std::vector<uint8_t> Read(size_t n, int idleMs = 60000);
     // Whatever arrives until the line has been quiet for idleMs.
     std::vector<uint8_t> ReadQuiet(int idleMs);
 

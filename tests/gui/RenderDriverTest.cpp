@@ -163,7 +163,7 @@ bool DestroysPromptly(TestDriver* pDriver) {
         delete pDriver;
         done->set_value();
     }).detach();
-    return finished.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    return finished.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
 
 } // namespace

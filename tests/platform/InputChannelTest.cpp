@@ -62,7 +62,7 @@ protected:
     std::string ReadLine() {
         while (received.find('\n') == std::string::npos) {
             pollfd p = {fd, POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0)
+            if (poll(&p, 1, 60000) <= 0) // a bound only against a hang
                 return "";
             char buf[256];
             ssize_t n = read(fd, buf, sizeof buf);
@@ -143,7 +143,7 @@ TEST_F(InputSocket, AClientThatReadsNoRepliesHoldsUpNobody) {
     ssize_t sent = send(idle, lines.data(), lines.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     ASSERT_GT(sent, 0);
     size_t whole = static_cast<size_t>(sent) / line.size();
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20); // a bound, not a timing check
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60); // a bound, not a timing check
     auto taken = [&] {
         std::lock_guard<std::mutex> g(lock);
         return seen.size();

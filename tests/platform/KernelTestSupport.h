@@ -38,7 +38,7 @@ private:
 // Waits in real time for done() (a thread reaching a point), failing after a generous bound
 // rather than hanging the run. Not a timing assertion: only a guard.
 inline bool Eventually(const std::function<bool()>& done) {
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > give_up)
             return false;

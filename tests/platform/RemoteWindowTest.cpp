@@ -358,7 +358,7 @@ TEST_F(RemoteWindow, AStuckHolderOfTheRegisteredTableHoldsUpNobody) {
         return std::make_pair(RegisterWindowMessage(u"UWM_WHILE_LOCKED"),
                               velmora::RegisteredMessageTable::IsRegistered(known));
     });
-    bool answered = asking.wait_for(std::chrono::seconds(20)) == std::future_status::ready; // a bound
+    bool answered = asking.wait_for(std::chrono::seconds(60)) == std::future_status::ready; // a bound
     close(holder); // lets a call that waits for the lock go on
     EXPECT_TRUE(answered);
     auto [id, sharedKnown] = asking.get();

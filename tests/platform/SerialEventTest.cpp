@@ -1,3 +1,4 @@
+#include <atomic>
 #include <future>
 
 #include "SerialPtyFixture.h"
@@ -185,14 +186,17 @@ TEST_F(SerialPtyTest, ReadThreadPatternGetsEveryByteAndEndsOnClose) {
     OpenPort();
     SetTimeouts(MAXDWORD, 0, 0, 0, 50);
     ASSERT_TRUE(SetCommMask(m_port, 0x139));
+    std::atomic<size_t> seenCount{0};
     auto loop = std::async(std::launch::async, [&] {
         std::string seen;
         DWORD events = 0;
         while (WaitCommEvent(m_port, &events, nullptr) && SetCommMask(m_port, 0x119)) {
             char c;
             DWORD got = 0;
-            while ((events & EV_RXCHAR) && ReadFile(m_port, &c, 1, &got, nullptr) && got == 1)
+            while ((events & EV_RXCHAR) && ReadFile(m_port, &c, 1, &got, nullptr) && got == 1) {
                 seen.push_back(c);
+                seenCount = seen.size();
+            }
         }
         return seen;
     });
@@ -203,15 +207,11 @@ TEST_F(SerialPtyTest, ReadThreadPatternGetsEveryByteAndEndsOnClose) {
         sent += chunk;
         usleep(2000);
     }
-    // Let the loop drain before the close ends it.
-    for (int i = 0; i < 2000; ++i) {
-        COMSTAT stat{};
-        ClearCommError(m_port, nullptr, &stat);
-        if (stat.cbInQue == 0)
-            break;
+    // Let the loop take every byte before the close ends it. An empty input queue is not enough:
+    // the pty may not have handed the last bytes on yet.
+    auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+    while (seenCount.load() < sent.size() && std::chrono::steady_clock::now() < giveUp)
         usleep(1000);
-    }
-    usleep(20000);
     HANDLE port = m_port;
     m_port = INVALID_HANDLE_VALUE;
     ASSERT_TRUE(CloseHandle(port));

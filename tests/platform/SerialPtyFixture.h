@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -63,9 +64,14 @@ protected:
         ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
+    // A bound on real-time waits for the pty or another thread, only against a hang: a loaded
+    // machine may hold either back for seconds.
+    static constexpr auto kGiveUp = std::chrono::seconds(60);
+
     // The pty hands bytes on asynchronously; wait until the port sees n of them.
     void WaitForInQueue(DWORD n) {
-        for (int i = 0; i < 2000; ++i) {
+        for (auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+             std::chrono::steady_clock::now() < giveUp;) {
             COMSTAT stat{};
             DWORD errors = 0;
             ASSERT_TRUE(ClearCommError(m_port, &errors, &stat));
@@ -80,7 +86,7 @@ protected:
         std::string got;
         while (got.size() < n) {
             pollfd p{m_master, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0)
+            if (poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kGiveUp).count())) <= 0)
                 break;
             char buf[4096];
             ssize_t k = read(m_master, buf, std::min(sizeof buf, n - got.size()));

@@ -54,7 +54,7 @@ const char kGetReady[] = "mkdir -p \"$2/.velmora/sim\" && touch \"$2/.velmora/si
 TEST_F(FakeSimulator, StartsWithTheRootWaitsForReadyAndStops) {
     SimulatorProcess sim;
     std::string why;
-    ASSERT_TRUE(sim.Start(Script(kGetReady), root, 10000, &why)) << why;
+    ASSERT_TRUE(sim.Start(Script(kGetReady), root, 60000, &why)) << why;
     EXPECT_TRUE(sim.Running());
     EXPECT_EQ(Read("args"), "--root " + root + "\n");
     EXPECT_TRUE(Alive());
@@ -68,7 +68,7 @@ TEST_F(FakeSimulator, ReadyMarkOfAnEarlierRunDoesNotCount) {
     std::ofstream(SimulatorProcess::ReadyFile(root)) << "";
     SimulatorProcess sim;
     std::string why;
-    EXPECT_FALSE(sim.Start(Script("exit 0"), root, 10000, &why));
+    EXPECT_FALSE(sim.Start(Script("exit 0"), root, 60000, &why));
     EXPECT_NE(why.find("ended before it was ready"), std::string::npos) << why;
     EXPECT_FALSE(sim.Running());
 }
@@ -76,7 +76,7 @@ TEST_F(FakeSimulator, ReadyMarkOfAnEarlierRunDoesNotCount) {
 TEST_F(FakeSimulator, MissingProgramIsReported) {
     SimulatorProcess sim;
     std::string why;
-    EXPECT_FALSE(sim.Start(dir + "/velmora-simd", root, 10000, &why));
+    EXPECT_FALSE(sim.Start(dir + "/velmora-simd", root, 60000, &why));
     EXPECT_EQ(why, dir + "/velmora-simd is missing");
 }
 
@@ -94,7 +94,7 @@ TEST_F(FakeSimulator, OneThatIgnoresTerminationIsKilled) {
     std::string body = std::string("trap '' TERM\n") +
                        "mkdir -p \"$2/.velmora/sim\" && touch \"$2/.velmora/sim/ready\"\n" +
                        "while :; do sleep 1; done";
-    ASSERT_TRUE(sim.Start(Script(body), root, 10000, &why)) << why;
+    ASSERT_TRUE(sim.Start(Script(body), root, 60000, &why)) << why;
     sim.Stop();
     EXPECT_FALSE(Alive());
 }

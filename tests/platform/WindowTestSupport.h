@@ -66,7 +66,7 @@ public:
     // log's lock, so it must look only at the calls it is given.
     bool WaitFor(const std::function<bool(const std::vector<Call>&)>& pred) {
         std::unique_lock<std::mutex> l(lock_);
-        return cv_.wait_for(l, std::chrono::seconds(20), [&] { return pred(calls_); });
+        return cv_.wait_for(l, std::chrono::seconds(60), [&] { return pred(calls_); });
     }
     void SetHook(Hook hook) {
         std::lock_guard<std::mutex> g(lock_);

@@ -81,7 +81,7 @@ struct Seen {
     // Waits (a generous real-time bound, only so a fault cannot hang the run) for n events.
     std::vector<std::string> WaitFor(size_t n) {
         std::unique_lock<std::mutex> g(lock);
-        changed.wait_for(g, std::chrono::seconds(10), [&] { return events.size() >= n; });
+        changed.wait_for(g, std::chrono::seconds(60), [&] { return events.size() >= n; });
         return events;
     }
 };

@@ -14,10 +14,10 @@ protected:
         VelmoraUi::TearDown();
     }
 
-    // The shell closes itself only after 15 s: ample for start-up and the cases on a loaded machine.
+    // The test asks the shell to close once its cases are done; --quit-after is only against a hang.
     void StartShell(const std::string& root) {
         std::vector<std::string> args{VELMORAUI_PATH, "--headless",   "--no-sim", "--root",
-                                      root,           "--quit-after", "15"};
+                                      root,           "--quit-after", "120"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -35,8 +35,9 @@ protected:
         return Spawn(words);
     }
 
-    // The shell's exit code once it has closed at its --quit-after time.
-    int WaitForShell() {
+    // Asks the shell to close in order; its exit code once it has.
+    int CloseShell() {
+        kill(shell, SIGTERM);
         int status = 0;
         waitpid(shell, &status, 0);
         shell = -1;
@@ -58,13 +59,7 @@ TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
     std::string root = dir + "/root";
     StartShell(root);
     // Up once its top-level window can be found (a bound, not a timing check).
-    bool up = false;
-    for (int i = 0; i < 200 && !up; ++i) {
-        up = Window(root, {"find", "VELMORAUI/MAIN_UI_WINDOW"}) == 0;
-        if (!up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ASSERT_TRUE(up) << log;
+    ASSERT_TRUE(Eventually([&] { return Window(root, {"find", "VELMORAUI/MAIN_UI_WINDOW"}) == 0; })) << log;
 
     const struct {
         std::vector<std::string> words;
@@ -83,7 +78,7 @@ TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
         EXPECT_EQ(Window(root, c.words), c.code)
             << c.words[0] << " " << c.words[1] << " " << c.words[2] << log;
 
-    ASSERT_EQ(WaitForShell(), 0) << shellLog;
+    ASSERT_EQ(CloseShell(), 0) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "MSG: g_pGUI->OnResumeMainUI(wParam, lParam);")) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "**MainWndProc -WM_COPYDATA dwData:0x5a17")) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "UIWndProc WM_COPYDATA - : ")) << shellLog;

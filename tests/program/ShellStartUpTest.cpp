@@ -71,9 +71,7 @@ protected:
         std::vector<char*> argv = {path.data(), const_cast<char*>("--root"), const_cast<char*>(root.c_str()),
                                    nullptr};
         ASSERT_EQ(posix_spawn(&simd, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        for (int i = 0; i < 200 && !std::filesystem::exists(root + "/.velmora/sim/ready"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(std::filesystem::exists(root + "/.velmora/sim/ready"));
+        ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(root + "/.velmora/sim/ready"); }));
     }
 
     pid_t simd = -1;
@@ -85,11 +83,24 @@ TEST_F(SilentMcu, TheShellGreetsAgainWhileTheMcuDoesNotAnswer) {
     StartSimulator(root);
     ASSERT_EQ(Spawn({VELMORA_SIM_TOOL, root, "mcu", "answer", "off"}), 0) << log;
 
-    ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "4.5"}), 0) << log;
+    // The shell runs until it has greeted twice (a retry is due every 3 s), then is asked to close;
+    // --quit-after is only against a hang.
+    int code = -1;
+    std::thread shell([&] { code = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "120"}); });
+    std::string received;
+    auto handshakes = [&] {
+        received = ReadFile(root + "/.velmora/sim/mcu-rx.log");
+        size_t n = 0;
+        for (size_t at = received.find("F8 51 01 52"); at != std::string::npos;
+             at = received.find("F8 51 01 52", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_TRUE(Eventually([&] { return handshakes() >= 2; })) << received;
+    EXPECT_TRUE(AskToQuit());
+    shell.join();
+    ASSERT_EQ(code, 0) << log;
     EXPECT_TRUE(Contains(log, "#### Connect to MCU Failed! re-connect... ###\r\n")) << log;
-    std::string received = ReadFile(root + "/.velmora/sim/mcu-rx.log");
-    size_t handshakes = 0;
-    for (size_t at = received.find("F8 51 01 52"); at != std::string::npos; at = received.find("F8 51 01 52", at + 1))
-        ++handshakes;
-    EXPECT_GE(handshakes, 2u) << received;
+    EXPECT_TRUE(Contains(log, "velmoraui: asked to quit, closing the shell")) << log;
+    EXPECT_TRUE(Contains(log, ">>>>>Save [dwBacklight] :22")) << "settings saved on the way out: " << log;
 }

@@ -29,9 +29,9 @@ TEST_F(TouchInput, DriverTouchesAndPointerEventsReachARunningShell) {
     HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
     ASSERT_NE(launched, nullptr);
     int shellCode = -1;
-    // The shell closes itself only then: ample for the steps below on a loaded machine.
+    // Asked to close once the steps are done; --quit-after is only against a hang.
     std::thread shell([&] {
-        shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "15"});
+        shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "120"});
     });
     // A bound only so that a shell that never comes up fails the test instead of hanging it.
     ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
@@ -41,6 +41,7 @@ TEST_F(TouchInput, DriverTouchesAndPointerEventsReachARunningShell) {
     EXPECT_EQ(Sim(root, "touch tap 700 20"), 0);
     EXPECT_EQ(Sim(root, "pointer tap 300 300"), 0);
     EXPECT_EQ(Sim(root, "pointer down 900 10"), 1) << "the shell itself refuses a point off its screen";
+    EXPECT_TRUE(AskToQuit());
     shell.join();
     CloseHandle(launched);
     EXPECT_EQ(shellCode, 0) << log;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -70,6 +71,7 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0)
             return -1;
+        running = pid;
         int status = 0;
         // A bound only so that a hang fails the test instead of the whole run.
         for (int waited = 0; waitpid(pid, &status, WNOHANG) != pid; waited += 50) {
@@ -80,6 +82,7 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        running = -1;
         std::ifstream in(logPath);
         std::stringstream s;
         s << in.rdbuf();
@@ -110,6 +113,20 @@ protected:
         EXPECT_EQ(wrong, 0u);
     }
 
+    // Asks the program that Run or Spawn is running on another thread to close in order.
+    bool AskToQuit() {
+        return Eventually([&] { return running.load() > 0; }) && kill(running, SIGTERM) == 0;
+    }
+
+    // Waits (a real-time bound only against a hang) until done() holds.
+    template <typename Done> static bool Eventually(Done done) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        return done();
+    }
+
     std::string dir;
     std::string log;
+    std::atomic<pid_t> running{-1}; // what Spawn is waiting for
 };

@@ -133,7 +133,7 @@ TEST_F(GUIQuillon, StoppingTheGpsThreadEndsItsStartUpWait) {
     CGUI_Quillon* gui = Start();
     ASSERT_TRUE(gui->IsGpsThreadRunning());
     auto stopped = std::async(std::launch::async, [gui] { gui->EnableGpsThread(FALSE); });
-    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(60)), std::future_status::ready)
         << "the stop was not heard";
     EXPECT_FALSE(gui->IsGpsThreadRunning());
     gui->EnableGpsThread(FALSE);         // stopping again changes nothing

@@ -84,14 +84,14 @@ public:
     // Waits (in real time, generously) for posted messages to arrive.
     std::vector<ReceivedMessage> WaitForCount(size_t count) {
         std::unique_lock<std::mutex> l(m_lock);
-        m_arrived.wait_for(l, std::chrono::seconds(20), [&] { return m_received.size() >= count; });
+        m_arrived.wait_for(l, std::chrono::seconds(60), [&] { return m_received.size() >= count; });
         return m_received;
     }
     // Everything posted before this call has been handled when it returns.
     std::vector<ReceivedMessage> Settle() {
         PostMessage(m_hWnd, kSettleMessage, 0, 0);
         std::unique_lock<std::mutex> l(m_lock);
-        m_arrived.wait_for(l, std::chrono::seconds(20), [&] { return m_settled; });
+        m_arrived.wait_for(l, std::chrono::seconds(60), [&] { return m_settled; });
         m_settled = false;
         return m_received;
     }

@@ -35,7 +35,8 @@ protected:
     // "mcu frames" once it shows want as its last line (the pty hands bytes on asynchronously).
     std::string LastFrameUntil(const std::string& want) {
         std::string last;
-        for (int i = 0; i < 400 && last != want; ++i) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60); // only against a hang
+        while (last != want && std::chrono::steady_clock::now() < giveUp) {
             std::string out = Cli({"mcu", "frames"}).out;
             if (!out.empty())
                 out.pop_back();

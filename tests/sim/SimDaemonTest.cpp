@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -42,7 +43,7 @@ protected:
         auto object = velmora::DeviceManager::Open(u"COM3:", 0xC0000000u, 0);
         ASSERT_TRUE(object) << "error " << GetLastError();
         m_port = velmora::HandleTable::Insert(object);
-        COMMTIMEOUTS t{MAXDWORD, MAXDWORD, 5000, 0, 1000};
+        COMMTIMEOUTS t{MAXDWORD, MAXDWORD, 60000, 0, 60000}; // bounds only against a hang
         ASSERT_TRUE(SetCommTimeouts(m_port, &t));
     }
     void ClosePort() {
@@ -70,7 +71,9 @@ protected:
     // The pty hands bytes on asynchronously: ask until the simulator has them all.
     std::string ReceivedUntil(const std::string& want) {
         std::string all;
-        for (int i = 0; i < 500; ++i) {
+        // A bound only against a hang: a loaded machine may hold the pty back for seconds.
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < giveUp) {
             Result r = Cli({"mcu", "received"});
             EXPECT_EQ(r.code, 0) << r.err;
             all.clear();
@@ -183,7 +186,7 @@ TEST_F(SimDaemonTest, QuitEndsItCleanly) {
     Result r = Cli({"quit"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(m_sim.WaitExit(10000), 0);
+    EXPECT_EQ(m_sim.WaitExit(60000), 0);
     EXPECT_FALSE(fs::exists(SimPaths::ControlSocket(m_root)));
     EXPECT_FALSE(fs::exists(SimPaths::ReadyFile(m_root)));
     EXPECT_FALSE(fs::exists(SimPaths::PortFile(m_root, "COM3")));

@@ -63,7 +63,8 @@ protected:
     // Waits (real time, generously) until done() holds; the read thread gets there a moment after
     // the call that started it. A guard against hanging, not a timing assertion.
     static bool Eventually(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i)
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return done();
     }

@@ -34,12 +34,15 @@ TEST_F(CommanderPtyTest, SkipIfSameSendsOnlyChangedValues) {
     EXPECT_TRUE(m_link->SendCmd(0x02, 0x06, TRUE));
     EXPECT_TRUE(m_link->SendCmd(0x2F, 0x06, TRUE));  // other ids have their own last value
     EXPECT_TRUE(m_link->SendCmd(0x02, 0x06, FALSE)); // without the flag it always goes out
-    EXPECT_EQ(m_peer.ReadQuiet(300), mcu_test::Concat({
-                                         {0xF8, 0x50, 0x02, 0x05, 0x07},
-                                         {0xF8, 0x50, 0x02, 0x06, 0x08},
-                                         {0xF8, 0x50, 0x2F, 0x06, 0x35},
-                                         {0xF8, 0x50, 0x02, 0x06, 0x08},
-                                     }));
+    const Bytes sent = mcu_test::Concat({
+        {0xF8, 0x50, 0x02, 0x05, 0x07},
+        {0xF8, 0x50, 0x02, 0x06, 0x08},
+        {0xF8, 0x50, 0x2F, 0x06, 0x35},
+        {0xF8, 0x50, 0x02, 0x06, 0x08},
+    });
+    // All that is expected, however slowly the pty hands it on; then nothing more.
+    EXPECT_EQ(m_peer.Read(sent.size()), sent);
+    EXPECT_TRUE(m_peer.ReadQuiet(100).empty());
 }
 
 TEST_F(CommanderPtyTest, ClosedLinkReportsWritesAsFailedAndRecordsNothing) {

@@ -73,7 +73,7 @@ public:
     // Waits (real time, generously) until n notes have come; returns them.
     std::vector<McuNote> WaitNotes(size_t n) {
         std::unique_lock<std::mutex> l(m_lock);
-        m_cv.wait_for(l, std::chrono::seconds(20), [&] { return m_notes.size() >= n; });
+        m_cv.wait_for(l, std::chrono::seconds(60), [&] { return m_notes.size() >= n; });
         return m_notes;
     }
     void Clear() {
