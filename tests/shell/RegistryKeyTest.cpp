@@ -1,45 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "RegistryKey.h"
-#include "velmora/PlatformConfig.h"
+#include "ShellTestRoot.h"
 
 namespace {
 
-constexpr const WCHAR* kSettingsKey = u"Software\\QUILLONUI\\";
-
 // Each case gets a registry of its own under a fresh data root.
-class RegistryKeyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::random_device random;
-        m_root = std::filesystem::temp_directory_path() / ("velmora-regkey-" + std::to_string(random()));
-        std::filesystem::create_directories(m_root);
-        velmora::Config().root = m_root.string();
-        velmora::Registry::Reopen();
-    }
-    void TearDown() override {
-        velmora::Registry::Reopen();
-        std::filesystem::remove_all(m_root);
-    }
-
-    // Writes a value directly, in any type and size.
-    void Store(const WCHAR* name, DWORD type, const void* data, DWORD size) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-        RegCloseKey(key);
-    }
-
-    std::filesystem::path m_root;
-};
+class RegistryKeyTest : public ShellTestRoot {};
 
 } // namespace
 
