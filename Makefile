@@ -1,11 +1,14 @@
-# make run: install what is missing, build, start the shell on the simulated car.
+# make run: install what is missing, build an optimised shell, start it on the simulated car.
 # make test: the same set-up, then every test under the sanitizers.
+# make release: every target of the optimised build (CI builds it so that it keeps compiling).
 BUILD ?= build
+RUN_BUILD ?= build-run
 ROOT ?= run-root
 JOBS ?= $(shell tools/build-jobs.sh)
 RUN_ARGS ?=
+RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-reg velmora-skin default-skin
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build configure-run build-run release run test clean
 
 all: build
 
@@ -18,12 +21,21 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@tools/prepare-root.sh $(BUILD) $(ROOT)
-	$(BUILD)/velmoraui --root $(ROOT) $(RUN_ARGS)
+configure-run: deps
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build-run: configure-run
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
+release: configure-run
+	@cmake --build $(RUN_BUILD) -j $(JOBS)
+
+run: build-run
+	@tools/prepare-root.sh $(RUN_BUILD) $(ROOT)
+	$(RUN_BUILD)/velmoraui --root $(ROOT) $(RUN_ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD)

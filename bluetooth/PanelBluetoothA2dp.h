@@ -1,7 +1,7 @@
 // The Bluetooth music screen 0x40002. Its player comes with the Bluetooth audio.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelBluetoothA2dp : public CPanelGL {
 public:

@@ -1,7 +1,7 @@
 // The in-call screen 0x40001. Its call controls come with the phone.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CSmartBarPhone;
 

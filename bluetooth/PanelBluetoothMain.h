@@ -1,7 +1,7 @@
 // The Bluetooth main screen 0x40000: devices, dialling, phonebook. Its pages come with the phone.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelBluetoothMain : public CPanelGL {
 public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "BtAdapterEvent.h"
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CSmartBarMedia;
 class CSmartBarPhone;

@@ -5,7 +5,8 @@ function(velmora_folder_library folder)
         return()
     endif()
     add_library(velmora_${folder} STATIC ${sources})
-    target_include_directories(velmora_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/${folder} ${CMAKE_SOURCE_DIR})
+    # Includes name their folder ("base/WideString.h"); only the tree's top is on the path.
+    target_include_directories(velmora_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(velmora_${folder} PUBLIC velmora_platform ${ARGN})
 endfunction()
 

@@ -1,7 +1,7 @@
 // The MCU firmware update panel 0x220000. Its update comes with the factory tools.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelUpdate : public CPanelGL {
 public:

@@ -1,7 +1,7 @@
 // The system-image update screen 0x130000. Its update comes with the factory tools.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelUpdateARM : public CPanelGL {
 public:

@@ -1,8 +1,8 @@
 #include "CalendarGL.h"
 
+#include "base/AppConfig.h"
 #include "TexManagerGL.h"
 #include "TextGL.h"
-#include "vehicle/AppConfigProxy.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ void CCalendarGL::SetPos(float x, float y, float z, BOOL bAnimated) {
 }
 
 DWORD CCalendarGL::Language() const {
-    CAppConfigProxy* pConfig = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
+    CAppConfig* pConfig = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
     return pConfig ? pConfig->GetData().idLanguage : 0;
 }
 

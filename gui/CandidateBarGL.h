@@ -3,11 +3,11 @@
 // the bar mirrors it on its buttons.
 #pragma once
 
+#include "base/WideString.h"
 #include "ButtonGL.h"
 #include "CandidateList.h"
 #include "ControlGL.h"
 #include "PinyinTable.h"
-#include "WideString.h"
 
 class CCandidateBarGL : public CControlGL {
 public:

@@ -3,8 +3,8 @@
 // out as the bar's buttons show them (x of each button's centre, bar centre = 0).
 #pragma once
 
+#include "base/WideString.h"
 #include "PinyinTable.h"
-#include "WideString.h"
 
 struct CandidateSlot {
     CWideString strCaption;

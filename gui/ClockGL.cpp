@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
+#include "base/AppConfig.h"
 #include "TexManagerGL.h"
-#include "vehicle/AppConfigProxy.h"
 
 CClockGL::CClockGL() = default;
 
@@ -72,7 +72,7 @@ SYSTEMTIME CClockGL::ShownTime() const {
 }
 
 DWORD CClockGL::TimeMode() const {
-    CAppConfigProxy* pConfig = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
+    CAppConfig* pConfig = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
     return pConfig ? pConfig->GetData().idTimeMode : 0;
 }
 

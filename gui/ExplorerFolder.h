@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "WideString.h"
+#include "base/WideString.h"
 #include "windows.h"
 
 class CExplorerFolder {

@@ -3,10 +3,10 @@
 // the owner. An extension filter restricts the files shown.
 #pragma once
 
+#include "base/WideString.h"
 #include "ExplorerFolder.h"
 #include "ImageGL.h"
 #include "ListBoxGL.h"
-#include "WideString.h"
 
 class CExplorerGL : public CControlGL {
 public:

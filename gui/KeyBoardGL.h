@@ -3,6 +3,7 @@
 // candidate bar, and a Turkish letter layout. The host learns of OK and close from the hit tests.
 #pragma once
 
+#include "base/WideString.h"
 #include "ButtonGL.h"
 #include "CandidateBarGL.h"
 #include "ControlGL.h"
@@ -10,7 +11,6 @@
 #include "KeyboardLayout.h"
 #include "KeyboardStyle.h"
 #include "NodeList.h"
-#include "WideString.h"
 
 class CKeyBoardGL : public CControlGL {
 public:

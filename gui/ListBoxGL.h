@@ -4,13 +4,13 @@
 // and lists of names can carry an A-Z letter pad with an index bubble.
 #pragma once
 
+#include "base/WideString.h"
 #include "ButtonGL.h"
 #include "ControlGL.h"
 #include "ListBoxStyle.h"
 #include "ListIndex.h"
 #include "ListLetterPad.h"
 #include "ListScroll.h"
-#include "WideString.h"
 
 class CListItemGL;
 class CSliderGL;

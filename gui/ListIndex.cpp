@@ -1,6 +1,6 @@
 #include "ListIndex.h"
 
-#include "IndexLetter.h"
+#include "base/IndexLetter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and how a typed word matches an index text.
 #pragma once
 
-#include "WideString.h"
+#include "base/WideString.h"
 #include "windows.h"
 
 class CListIndex {

@@ -5,8 +5,8 @@
 // deletes them.
 #pragma once
 
+#include "base/WideString.h"
 #include "ControlGL.h"
-#include "WideString.h"
 
 class CImageGL;
 class CImageBufferGL;

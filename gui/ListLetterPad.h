@@ -3,9 +3,9 @@
 // the top row. It draws and hit-tests its buttons; the list decides what a press means.
 #pragma once
 
+#include "base/WideString.h"
 #include "ButtonGL.h"
 #include "ImageGL.h"
-#include "WideString.h"
 
 class CTexManagerGL;
 class CTextGL;

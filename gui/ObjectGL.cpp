@@ -2,7 +2,7 @@
 
 #include "AnimationId.h"
 #include "AnimationPreset.h"
-#include "IntegerMath.h"
+#include "base/IntegerMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // One line of the syllable table: a lower-case syllable and its characters, most used first.
 #pragma once
 
-#include "WideString.h"
+#include "base/WideString.h"
 
 struct PinyinEntry {
     CWideString strSyllable;

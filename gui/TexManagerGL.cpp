@@ -7,7 +7,7 @@
 #include "ImageBufferGL.h"
 #include "TextureGL.h"
 
-CTexManagerGL::CTexManagerGL(CGUI_Quillon* pOwner, CAppConfigProxy* pConfig)
+CTexManagerGL::CTexManagerGL(CGUI_Quillon* pOwner, CAppConfig* pConfig)
     : m_pOwner(pOwner), m_pConfig(pConfig) {}
 
 CTexManagerGL::~CTexManagerGL() {

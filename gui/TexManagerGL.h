@@ -3,18 +3,18 @@
 // GUI thread only; textures belong to its GL context.
 #pragma once
 
+#include "base/WideString.h"
 #include "NodeList.h"
-#include "WideString.h"
 #include "windows.h"
 
 class CGUI_Quillon;
-class CAppConfigProxy;
+class CAppConfig;
 class CTextureGL;
 class CImageBufferGL;
 
 class CTexManagerGL {
 public:
-    CTexManagerGL(CGUI_Quillon* pOwner, CAppConfigProxy* pConfig);
+    CTexManagerGL(CGUI_Quillon* pOwner, CAppConfig* pConfig);
     // Deletes the kept images, then releases and deletes every texture.
     virtual ~CTexManagerGL();
     // Kept for the objects that call through the manager's table; does nothing.
@@ -23,7 +23,7 @@ public:
     CTexManagerGL& operator=(const CTexManagerGL&) = delete;
 
     CGUI_Quillon* GetOwner() const { return m_pOwner; }
-    CAppConfigProxy* GetConfig() const { return m_pConfig; }
+    CAppConfig* GetConfig() const { return m_pConfig; }
     const CWideString& GetSkinName() const { return m_strSkinName; }
     const CWideString& GetSkinPath() const { return m_strSkinPath; }
 
@@ -60,7 +60,7 @@ private:
     BOOL Keep(int id, CTextureGL* pTexture, CImageBufferGL* pImage, BOOL created);
 
     CGUI_Quillon* m_pOwner;
-    CAppConfigProxy* m_pConfig;
+    CAppConfig* m_pConfig;
     CWideString m_strSkinName;
     CWideString m_strSkinPath;
     CNodeList m_listTexture;

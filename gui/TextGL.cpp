@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "IntegerMath.h"
+#include "base/IntegerMath.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/IntegerMath.h"
 #include "ddraw.h"
 #include "ImageBufferGL.h"
-#include "IntegerMath.h"
 
 namespace {
 

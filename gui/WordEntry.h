@@ -2,8 +2,8 @@
 // whole word). Tails keep their order; an empty tail stays in the list.
 #pragma once
 
+#include "base/WideString.h"
 #include "NodeList.h"
-#include "WideString.h"
 
 class WordEntry {
 public:

@@ -2,8 +2,8 @@
 // hold of navigation. The launching comes with the home screen; for now it keeps what the shell sets.
 #pragma once
 
-#include "PanelGL.h"
-#include "WideString.h"
+#include "base/WideString.h"
+#include "gui/PanelGL.h"
 
 class CSmartBarDrop;
 class CSmartBarMedia;

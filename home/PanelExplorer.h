@@ -1,8 +1,8 @@
 // The file-explorer panel 0x1d0000. Its list comes with the shell chrome.
 #pragma once
 
-#include "PanelGL.h"
-#include "PanelRequests.h"
+#include "gui/PanelGL.h"
+#include "shell/PanelRequests.h"
 
 class CPanelExplorer : public CPanelGL {
 public:

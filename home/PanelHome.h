@@ -2,7 +2,7 @@
 // takes the shell's calls and has no widget to offer.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelHome : public CPanelGL {
 public:

@@ -2,8 +2,8 @@
 // chrome.
 #pragma once
 
-#include "PanelGL.h"
-#include "PanelRequests.h"
+#include "gui/PanelGL.h"
+#include "shell/PanelRequests.h"
 
 class CPanelKeyboard : public CPanelGL {
 public:

@@ -1,8 +1,8 @@
 // The shell's confirmation dialog 0x1c0000. Its texts and buttons come with the shell chrome.
 #pragma once
 
-#include "PanelGL.h"
-#include "PanelRequests.h"
+#include "gui/PanelGL.h"
+#include "shell/PanelRequests.h"
 
 class CPanelMessageBox : public CPanelGL {
 public:

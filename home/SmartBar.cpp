@@ -1,6 +1,6 @@
 #include "SmartBar.h"
 
-#include "UIWndProcMessages.h"
+#include "shell/UIWndProcMessages.h"
 
 CSmartBar::CSmartBar()
     : m_nX(0), m_nY(GetSystemMetrics(SM_CYSCREEN) - 100), m_nWidth(GetSystemMetrics(SM_CXSCREEN)),

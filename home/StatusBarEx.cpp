@@ -1,8 +1,8 @@
 #include "StatusBarEx.h"
 
-#include "PageRequests.h"
-#include "ShellCommands.h"
-#include "TextGL.h"
+#include "gui/TextGL.h"
+#include "shell/PageRequests.h"
+#include "shell/ShellCommands.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // clock and equaliser touch areas. Its Bluetooth icons and the rest of its slots come with the chrome.
 #pragma once
 
-#include "ControlGL.h"
+#include "gui/ControlGL.h"
 #include "windows.h"
 
 class CTexManagerGL;

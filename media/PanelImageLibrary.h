@@ -1,7 +1,7 @@
 // The picture list 0x110001. Its list comes with the picture playback.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelImageLibrary : public CPanelGL {
 public:

@@ -1,7 +1,7 @@
 // The picture viewer 0x110000. Its viewing comes with the picture playback.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelImageMain : public CPanelGL {
 public:

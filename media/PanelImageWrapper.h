@@ -2,7 +2,7 @@
 // picture playback.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelImageWrapper : public CPanelGL {
 public:

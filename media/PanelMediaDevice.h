@@ -1,7 +1,7 @@
 // The storage-device choice 0x20002. Its list comes with the media playback.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelMediaDevice : public CPanelGL {
 public:

@@ -1,7 +1,7 @@
 // The media library 0x20001. Its scanner and lists come with the media playback.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelMediaLibrary : public CPanelGL {
 public:

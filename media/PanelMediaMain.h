@@ -1,7 +1,7 @@
 // The now-playing screen 0x20000. Its controls come with the media playback.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelMediaMain : public CPanelGL {
 public:

@@ -2,7 +2,7 @@
 // Its playback comes with the media subsystem.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CSmartBarMedia;
 class CSmartBarVolume;

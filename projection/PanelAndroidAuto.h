@@ -2,7 +2,7 @@
 // phone projection.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelBluetoothWrapper;
 

@@ -2,7 +2,7 @@
 // comes with the phone projection; its timers run on the UI window.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CSmartBarMedia;
 class CSmartBarVolume;

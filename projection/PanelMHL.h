@@ -2,7 +2,7 @@
 // the phone projection.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CVideoWindow;
 

@@ -1,7 +1,7 @@
 // The iPod's library screen 0xd0001. Its lists come with the iPod.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPaneliPodLibrary : public CPanelGL {
 public:

@@ -1,7 +1,7 @@
 // The iPod's now-playing screen 0xd0000. Its controls come with the iPod.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CSmartBarMedia;
 

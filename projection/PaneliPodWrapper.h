@@ -2,7 +2,7 @@
 // comes with the iPod.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPaneliPodWrapper : public CPanelGL {
 public:

@@ -1,7 +1,7 @@
 // The radio's station list 0x30001. Its list comes with the radio.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelRadioList : public CPanelGL {
 public:

@@ -1,7 +1,7 @@
 // The radio's tuning screen 0x30000. Its controls come with the radio.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelRadioMain : public CPanelGL {
 public:

@@ -2,7 +2,7 @@
 // commands come with the radio.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CSmartBarMedia;
 

@@ -2,8 +2,8 @@
 // the settings; for now the container keeps what the shell hands it and takes the shell's forwards.
 #pragma once
 
-#include "PanelGL.h"
-#include "PanelRequests.h"
+#include "gui/PanelGL.h"
+#include "shell/PanelRequests.h"
 
 class CAppConfigProxy;
 class CAudioCodecAK7738;

@@ -5,13 +5,13 @@
 #include <atomic>
 #include <vector>
 
-#include "EGLDriverGL.h"
-#include "ImageGL.h"
-#include "NodeList.h"
-#include "PanelGL.h"
+#include "base/WideString.h"
+#include "gui/EGLDriverGL.h"
+#include "gui/ImageGL.h"
+#include "gui/NodeList.h"
+#include "gui/PanelGL.h"
 #include "SwitchPageRequest.h"
-#include "TouchDataSink.h"
-#include "WideString.h"
+#include "vehicle/TouchDataSink.h"
 #include "windows.h"
 
 class CAppConfigProxy;

@@ -1,13 +1,10 @@
 // Messages the controller hands to the panel that owns them; a message for a panel that has not been
 // built is dropped.
-#include "AppConfigProxy.h"
 #include "bluetooth/PanelBluetoothWrapper.h"
-#include "CommanderEx.h"
 #include "factory/PanelUpdate.h"
 #include "GUI_Quillon.h"
 #include "home/PanelApp.h"
 #include "home/PanelHome.h"
-#include "McuStateItems.h"
 #include "media/PanelImageWrapper.h"
 #include "media/PanelMediaWrapper.h"
 #include "PanelClasses.h"
@@ -17,6 +14,9 @@
 #include "radio/PanelRadioWrapper.h"
 #include "settings/PanelSettingWrapper.h"
 #include "UIWndProcMessages.h"
+#include "vehicle/AppConfigProxy.h"
+#include "vehicle/CommanderEx.h"
+#include "vehicle/McuStateItems.h"
 #include "vehicle/PanelVehicleInfoWrapper.h"
 
 namespace {

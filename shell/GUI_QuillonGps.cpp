@@ -1,10 +1,10 @@
 // The GPS time-sync thread: sets the clock once from the first valid fix and reports the GPS speed.
 #include <cstring>
 
-#include "AppConfigProxy.h"
-#include "GpsApi.h"
 #include "GUI_Quillon.h"
 #include "UIWndProcMessages.h"
+#include "vehicle/AppConfigProxy.h"
+#include "vehicle/GpsApi.h"
 
 namespace {
 

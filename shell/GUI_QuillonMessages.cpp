@@ -1,6 +1,5 @@
 // The UI window's application messages: each reaches its controller handler or is forwarded to the
 // panel that owns it; a message for a panel that has not been built is dropped.
-#include "AppConfigProxy.h"
 #include "bluetooth/PanelBluetoothWrapper.h"
 #include "EventWatch.h"
 #include "GUI_Quillon.h"
@@ -9,12 +8,13 @@
 #include "home/PanelKeyboard.h"
 #include "home/PanelMessageBox.h"
 #include "home/PanelNaviUpdate.h"
-#include "KeyManager.h"
+#include "home/SmartBar.h"
 #include "PageRequests.h"
 #include "PanelClasses.h"
 #include "settings/PanelSettingWrapper.h"
-#include "SmartBar.h"
 #include "UIWndProcMessages.h"
+#include "vehicle/AppConfigProxy.h"
+#include "vehicle/KeyManager.h"
 #include "WinMain.h"
 
 InfoValues g_LastSourceInfo = {};

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "AppConfigProxy.h"
 #include "GUI_Quillon.h"
-#include "StatusBarEx.h"
+#include "home/StatusBarEx.h"
+#include "vehicle/AppConfigProxy.h"
 
 namespace {
 

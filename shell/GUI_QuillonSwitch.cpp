@@ -2,19 +2,19 @@
 // effects, the return to the previous panel and the source cycle.
 #include <new>
 
-#include "AppConfigProxy.h"
 #include "GUI_Quillon.h"
 #include "home/PanelHome.h"
-#include "KeyManager.h"
+#include "home/SmartBarMedia.h"
+#include "home/SmartBarPhone.h"
+#include "home/SmartBarTopBanner.h"
+#include "home/SmartBarVolume.h"
 #include "PageRequests.h"
 #include "PanelClasses.h"
 #include "PanelSources.h"
 #include "projection/CarplayAdapter.h"
 #include "ShellCommands.h"
-#include "SmartBarMedia.h"
-#include "SmartBarPhone.h"
-#include "SmartBarTopBanner.h"
-#include "SmartBarVolume.h"
+#include "vehicle/AppConfigProxy.h"
+#include "vehicle/KeyManager.h"
 #include "WinMain.h"
 
 namespace {

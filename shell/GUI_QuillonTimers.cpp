@@ -1,13 +1,13 @@
 // The UI window's timers, and the screen area the shown smart bars cover.
 #include <algorithm>
 
+#include "base/ScreenMetrics.h"
 #include "GUI_Quillon.h"
+#include "home/SmartBar.h"
 #include "PageRequests.h"
 #include "PanelClasses.h"
 #include "projection/PanelCarPlay.h"
 #include "radio/PanelRadioWrapper.h"
-#include "ScreenMetrics.h"
-#include "SmartBar.h"
 #include "UITimers.h"
 #include "UIWndProcMessages.h"
 #include "vehicle/PanelVehicleInfoWrapper.h"

@@ -1,17 +1,17 @@
 // Touch routing in the controller: the window system's pointer messages for the status bar and the
 // current panel, and the touch driver's raw records for the smart bars, the beep and the screen wake.
-#include "AppConfigProxy.h"
+#include "base/ShellFlags.h"
 #include "GUI_Quillon.h"
+#include "home/SmartBarDrop.h"
+#include "home/SmartBarMedia.h"
+#include "home/SmartBarPhone.h"
+#include "home/SmartBarTopBanner.h"
+#include "home/SmartBarVolume.h"
+#include "home/StatusBarEx.h"
 #include "PageRequests.h"
 #include "PanelSources.h"
 #include "ShellCommands.h"
-#include "ShellFlags.h"
-#include "SmartBarDrop.h"
-#include "SmartBarMedia.h"
-#include "SmartBarPhone.h"
-#include "SmartBarTopBanner.h"
-#include "SmartBarVolume.h"
-#include "StatusBarEx.h"
+#include "vehicle/AppConfigProxy.h"
 #include "WinMain.h"
 
 namespace {

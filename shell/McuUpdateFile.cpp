@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Crc32.h"
+#include "base/Crc32.h"
 
 namespace {
 

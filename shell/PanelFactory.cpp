@@ -3,7 +3,6 @@
 #include <map>
 #include <new>
 
-#include "AppConfigProxy.h"
 #include "bluetooth/PanelBluetoothA2dp.h"
 #include "bluetooth/PanelBluetoothCall.h"
 #include "bluetooth/PanelBluetoothMain.h"
@@ -35,6 +34,7 @@
 #include "radio/PanelRadioMain.h"
 #include "radio/PanelRadioWrapper.h"
 #include "settings/PanelSettingWrapper.h"
+#include "vehicle/AppConfigProxy.h"
 #include "vehicle/PanelVehicleInfoWrapper.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CGUI_Quillon;
 

@@ -3,7 +3,7 @@
 // receiving panel copies what it keeps. Answers come back through the callback with the context.
 #pragma once
 
-#include "ControlGL.h"
+#include "gui/ControlGL.h"
 #include "windows.h"
 
 #define IDC_PANEL_KEYBOARD 5000

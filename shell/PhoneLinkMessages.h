@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "GlobalValue.h"
+#include "base/GlobalValue.h"
 #include "wintypes.h"
 
 struct PhoneLinkMessages {

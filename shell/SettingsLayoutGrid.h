@@ -2,7 +2,7 @@
 // and the factory panel, scaled from the 800 x 480 design grid to the screen. Each panel has its set.
 #pragma once
 
-#include "ScreenMetrics.h"
+#include "base/ScreenMetrics.h"
 
 struct SettingsLayoutGrid {
     struct PinPad {

@@ -5,8 +5,8 @@
 #include "bluetooth/BtAdapterEvent.h"
 #include "GUI_Quillon.h"
 #include "SwitchPageRequest.h"
-#include "TouchManager.h"
 #include "UIWndProcMessages.h"
+#include "vehicle/TouchManager.h"
 #include "WinMain.h"
 
 BOOL g_bLButtonDown = FALSE;

@@ -3,10 +3,10 @@
 
 #include <new>
 
+#include "base/ScreenMetrics.h"
 #include "EventWatch.h"
 #include "GUI_Quillon.h"
 #include "MainWndProc.h"
-#include "ScreenMetrics.h"
 #include "StringTable.h"
 #include "UIWndProc.h"
 

@@ -2,8 +2,8 @@
 // rear-view, gamma, backlight and power values outside the registry.
 #pragma once
 
+#include "base/AppConfig.h"
 #include "OemSector.h"
-#include "shell/AppConfig.h"
 
 class CAppConfigProxy : public CAppConfig {
 public:

@@ -2,7 +2,7 @@
 // The CAN protocol comes with the vehicle subsystem.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CPanelVehicleInfoWrapper : public CPanelGL {
 public:

@@ -1,11 +1,16 @@
 #include "sim/mcu/McuWire.h"
 
+#include <algorithm>
+
 namespace velmora::sim {
 
 std::vector<uint8_t> McuWire::FullState(const uint8_t* items) {
-    std::vector<uint8_t> f{kStart, kFullState};
-    f.insert(f.end(), items, items + kFullStateItems);
-    f.push_back(Sum(items, kFullStateItems));
+    // Sized at once: g++ 12 at -O2 takes a grown brace-initialised vector for an overflow.
+    std::vector<uint8_t> f(2 + kFullStateItems + 1);
+    f[0] = kStart;
+    f[1] = kFullState;
+    std::copy(items, items + kFullStateItems, f.begin() + 2);
+    f.back() = Sum(items, kFullStateItems);
     return f;
 }
 
@@ -14,9 +19,12 @@ std::vector<uint8_t> McuWire::Item(uint8_t id, uint8_t value) {
 }
 
 std::vector<uint8_t> McuWire::Payload(uint8_t kind, const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> f{kStart, kind, static_cast<uint8_t>(payload.size())};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(Sum(f.data() + 2, f.size() - 2));
+    std::vector<uint8_t> f(3 + payload.size() + 1);
+    f[0] = kStart;
+    f[1] = kind;
+    f[2] = static_cast<uint8_t>(payload.size());
+    std::copy(payload.begin(), payload.end(), f.begin() + 3);
+    f.back() = Sum(f.data() + 2, f.size() - 3);
     return f;
 }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "BmpReader.h"
+#include "gui/BmpReader.h"
+#include "gui/TiffReader.h"
 #include "ImageDecoder.h"
-#include "TiffReader.h"
 #include "windebug.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

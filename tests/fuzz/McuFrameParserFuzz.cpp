@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "McuFrameLayout.h"
-#include "McuFrameParser.h"
+#include "vehicle/McuFrameLayout.h"
+#include "vehicle/McuFrameParser.h"
 
 namespace {
 

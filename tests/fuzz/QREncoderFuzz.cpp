@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "QREncoder.h"
+#include "gui/QREncoder.h"
 
 namespace {
 

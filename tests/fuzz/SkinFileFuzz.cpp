@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "SkinFile.h"
-#include "SkinFileWriter.h"
+#include "gui/SkinFile.h"
+#include "gui/SkinFileWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSkinFile skin;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "AnimationId.h"
-#include "AnimationPreset.h"
 #include "GlScreen.h"
-#include "ObjectGL.h"
+#include "gui/AnimationId.h"
+#include "gui/AnimationPreset.h"
+#include "gui/ObjectGL.h"
 
 namespace {
 

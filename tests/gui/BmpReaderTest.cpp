@@ -5,11 +5,11 @@
 #include <climits>
 #include <memory>
 
-#include "BmpReader.h"
 #include "fixtures/BmpTestFile.h"
 #include "GlScreen.h"
+#include "gui/BmpReader.h"
 #include "gui/GuiTestSupport.h"
-#include "ImageBufferGL.h"
+#include "gui/ImageBufferGL.h"
 #include "TextureTestSupport.h"
 #include "velmora/Resources.h"
 

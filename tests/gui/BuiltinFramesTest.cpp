@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "BuiltinFrames.h"
-#include "DrawGL.h"
 #include "GlScreen.h"
-#include "TextureGL.h"
+#include "gui/BuiltinFrames.h"
+#include "gui/DrawGL.h"
+#include "gui/TextureGL.h"
+#include "gui/TiffReader.h"
 #include "TextureTestSupport.h"
-#include "TiffReader.h"
 #include "velmora/Resources.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "ButtonGL.h"
-#include "ControlNotifyCode.h"
 #include "GlScreen.h"
+#include "gui/ButtonGL.h"
+#include "gui/ControlNotifyCode.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TextGL.h"
 #include "PictureTestSupport.h"
 #include "TestControls.h"
-#include "TextGL.h"
 #include "TextureTestSupport.h"
 #include "velmora/Clock.h"
 

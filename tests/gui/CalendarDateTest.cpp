@@ -1,8 +1,8 @@
 // The calendar's weekdays, month lengths and month and year steps.
 #include <gtest/gtest.h>
 
-#include "CalendarDate.h"
 #include "DateTimes.h"
+#include "gui/CalendarDate.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "CalendarGL.h"
 #include "DateTimes.h"
 #include "FlatPictures.h"
 #include "GlScreen.h"
-#include "TexManagerGL.h"
-#include "TextGL.h"
+#include "gui/CalendarGL.h"
+#include "gui/TexManagerGL.h"
+#include "gui/TextGL.h"
 #include "velmora/Clock.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // on the same candidate.
 #include <gtest/gtest.h>
 
-#include "CandidateBarGL.h"
+#include "gui/CandidateBarGL.h"
 #include "KeyboardTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "CandidateList.h"
+#include "gui/CandidateList.h"
 #include "PinyinTestTables.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ClockGL.h"
+#include "base/AppConfig.h"
 #include "DateTimes.h"
 #include "FlatPictures.h"
 #include "GlScreen.h"
+#include "gui/ClockGL.h"
 #include "gui/GuiTestSupport.h"
-#include "TexManagerGL.h"
-#include "vehicle/AppConfigProxy.h"
+#include "gui/TexManagerGL.h"
 #include "velmora/Clock.h"
 
 namespace {
@@ -209,7 +209,7 @@ TEST_F(ClockGL, TheHoursFollowTheTimeModeOfTheSettings) {
         std::u16string want;
     } cases[] = {{0, 2, u"00"}, {13, 2, u"13"}, {0, 1, u"AM 12"}, {12, 1, u"PM 12"}, {13, 0, u"PM 01"}};
     guitest::TempRoot root;
-    CAppConfigProxy config;
+    CAppConfig config;
     CTexManagerGL withSettings(nullptr, &config);
     for (const Case& k : cases) {
         config.GetData().idTimeMode = k.mode;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ClockTime.h"
 #include "DateTimes.h"
+#include "gui/ClockTime.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "SkinFile.h"
+#include "gui/SkinFile.h"
 
 namespace {
 

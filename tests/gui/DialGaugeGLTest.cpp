@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "DialGaugeGL.h"
 #include "FlatPictures.h"
 #include "GlScreen.h"
-#include "TexManagerGL.h"
+#include "gui/DialGaugeGL.h"
+#include "gui/TexManagerGL.h"
 
 namespace {
 

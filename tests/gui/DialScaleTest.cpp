@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "DialScale.h"
+#include "gui/DialScale.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ExplorerFolder.h"
+#include "gui/ExplorerFolder.h"
 #include "GuiTestSupport.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ExplorerGL.h"
 #include "GlScreen.h"
+#include "gui/ExplorerGL.h"
+#include "gui/ListItemGL.h"
+#include "gui/TextGL.h"
 #include "GuiTestSupport.h"
-#include "ListItemGL.h"
-#include "TextGL.h"
 #include "velmora/Clock.h"
 
 namespace {

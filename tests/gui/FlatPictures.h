@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "TexManagerGL.h"
+#include "gui/TexManagerGL.h"
 
 inline void AddFlatPicture(CTexManagerGL& textures, int id, int w, int h, BYTE r = 255, BYTE g = 255,
                            BYTE b = 255) {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "ButtonGL.h"
-#include "EGLDriverGL.h"
+#include "gui/ButtonGL.h"
+#include "gui/EGLDriverGL.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
 #include "windows.h"

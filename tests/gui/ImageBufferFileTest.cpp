@@ -4,7 +4,7 @@
 
 #include "EncodedPictures.h"
 #include "gui/GuiTestSupport.h"
-#include "ImageBufferGL.h"
+#include "gui/ImageBufferGL.h"
 #include "imaging.h"
 #include "TextureTestSupport.h"
 

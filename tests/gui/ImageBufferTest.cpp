@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/GuiTestSupport.h"
-#include "ImageBufferGL.h"
+#include "gui/ImageBufferGL.h"
 
 TEST(ImageBuffer, ConstructionGivesSizesAndThe565Code) {
     CImageBufferGL empty;

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "BuiltinFrames.h"
 #include "EncodedPictures.h"
 #include "GlScreen.h"
+#include "gui/BuiltinFrames.h"
 #include "gui/GuiTestSupport.h"
-#include "ImageBufferGL.h"
-#include "ImageGL.h"
+#include "gui/ImageBufferGL.h"
+#include "gui/ImageGL.h"
+#include "gui/TexManagerGL.h"
 #include "PictureTestSupport.h"
-#include "TexManagerGL.h"
 #include "TextureTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "KeyboardLayout.h"
+#include "gui/KeyboardLayout.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GlScreen.h"
-#include "KeyBoardGL.h"
+#include "gui/KeyBoardGL.h"
+#include "gui/TexManagerGL.h"
 #include "PinyinTestTables.h"
-#include "TexManagerGL.h"
 #include "velmora/Clock.h"
 
 namespace keyboardtest {

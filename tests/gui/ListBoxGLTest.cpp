@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ControlNotifyCode.h"
 #include "GlScreen.h"
-#include "ImageGL.h"
-#include "ListBoxGL.h"
-#include "ListItemGL.h"
-#include "SliderGL.h"
-#include "TexManagerGL.h"
+#include "gui/ControlNotifyCode.h"
+#include "gui/ImageGL.h"
+#include "gui/ListBoxGL.h"
+#include "gui/ListItemGL.h"
+#include "gui/SliderGL.h"
+#include "gui/TexManagerGL.h"
 #include "velmora/Clock.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "GlScreen.h"
-#include "ListBoxGL.h"
-#include "ListItemGL.h"
-#include "SliderGL.h"
+#include "gui/ListBoxGL.h"
+#include "gui/ListItemGL.h"
+#include "gui/SliderGL.h"
 #include "velmora/Clock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ListIndex.h"
+#include "gui/ListIndex.h"
 
 namespace {
 

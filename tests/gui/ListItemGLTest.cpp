@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "GlScreen.h"
-#include "ImageBufferGL.h"
-#include "ImageGL.h"
-#include "ListItemGL.h"
-#include "TextGL.h"
-#include "TextureGL.h"
+#include "gui/ImageBufferGL.h"
+#include "gui/ImageGL.h"
+#include "gui/ListItemGL.h"
+#include "gui/TextGL.h"
+#include "gui/TextureGL.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ListScroll.h"
+#include "gui/ListScroll.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "NodeList.h"
+#include "gui/NodeList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GlScreen.h"
-#include "ObjectGL.h"
+#include "gui/ObjectGL.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "ImageBufferGL.h"
-#include "TextureGL.h"
+#include "gui/ImageBufferGL.h"
+#include "gui/TextureGL.h"
 #include "TextureTestSupport.h"
 
 namespace guitest {

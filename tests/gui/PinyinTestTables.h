@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PinyinTable.h"
+#include "gui/PinyinTable.h"
 
 namespace pinyintest {
 

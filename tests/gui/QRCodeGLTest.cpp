@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "GlScreen.h"
+#include "gui/QRCodeGL.h"
+#include "gui/TextureGL.h"
 #include "GuiTestSupport.h"
-#include "QRCodeGL.h"
 #include "QRReadBack.h"
-#include "TextureGL.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "QREncoder.h"
+#include "gui/QREncoder.h"
 #include "QRReadBack.h"
 
 namespace {

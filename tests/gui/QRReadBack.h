@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QREncoder.h"
+#include "gui/QREncoder.h"
 
 namespace guitest {
 

@@ -6,7 +6,7 @@
 
 #include "ddraw.h"
 #include "GlScreen.h"
-#include "TextureGL.h"
+#include "gui/TextureGL.h"
 #include "TextureTestSupport.h"
 #include "velmora/FrameCapture.h"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "SkinFile.h"
-#include "SkinFileWriter.h"
+#include "gui/SkinFile.h"
+#include "gui/SkinFileWriter.h"
 
 namespace {
 

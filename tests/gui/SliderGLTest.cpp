@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ControlNotifyCode.h"
 #include "FlatPictures.h"
 #include "GlScreen.h"
+#include "gui/ControlNotifyCode.h"
+#include "gui/SliderGL.h"
+#include "gui/TexManagerGL.h"
+#include "gui/TextGL.h"
 #include "GuiTestSupport.h"
-#include "SliderGL.h"
-#include "TexManagerGL.h"
-#include "TextGL.h"
 #include "velmora/Clock.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The slider's range and its mapping between values, thumb positions and touch points.
 #include <gtest/gtest.h>
 
-#include "SliderScale.h"
+#include "gui/SliderScale.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "ControlNotifyCode.h"
-#include "DrawGL.h"
-#include "PanelGL.h"
+#include "gui/ControlNotifyCode.h"
+#include "gui/DrawGL.h"
+#include "gui/PanelGL.h"
 
 // Draws its children after itself, as every container of the toolkit does.
 inline void RenderChildren(const CNodeList& children) {

@@ -7,10 +7,10 @@
 
 #include "GlScreen.h"
 #include "gui/GuiTestSupport.h"
-#include "ImageBufferGL.h"
-#include "SkinFileWriter.h"
-#include "TexManagerGL.h"
-#include "TextureGL.h"
+#include "gui/ImageBufferGL.h"
+#include "gui/SkinFileWriter.h"
+#include "gui/TexManagerGL.h"
+#include "gui/TextureGL.h"
 
 namespace {
 
@@ -274,7 +274,7 @@ TEST_F(TexManager, UpdateFromFileBufferNeedsATextureAndBytes) {
 
 TEST_F(TexManager, OwnerAndSettingsAreThoseItWasMadeWith) {
     auto* owner = reinterpret_cast<CGUI_Quillon*>(0x1000);
-    auto* config = reinterpret_cast<CAppConfigProxy*>(0x2000);
+    auto* config = reinterpret_cast<CAppConfig*>(0x2000);
     CTexManagerGL manager(owner, config);
     EXPECT_EQ(manager.GetOwner(), owner);
     EXPECT_EQ(manager.GetConfig(), config);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/TextArbicGL.h"
 #include "GuiTestSupport.h"
-#include "TextArbicGL.h"
 
 namespace {
 

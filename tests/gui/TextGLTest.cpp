@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GlScreen.h"
+#include "gui/TextGL.h"
 #include "GuiTestSupport.h"
-#include "TextGL.h"
 
 namespace {
 

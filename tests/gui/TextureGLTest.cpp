@@ -8,7 +8,7 @@
 #include "EncodedPictures.h"
 #include "GlScreen.h"
 #include "gui/GuiTestSupport.h"
-#include "ImageBufferGL.h"
+#include "gui/ImageBufferGL.h"
 #include "TextureTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GlScreen.h"
-#include "TextureGL.h"
+#include "gui/TextureGL.h"
 
 namespace guitest {
 

@@ -7,9 +7,9 @@
 
 #include "GlScreen.h"
 #include "gui/GuiTestSupport.h"
-#include "ImageBufferGL.h"
+#include "gui/ImageBufferGL.h"
+#include "gui/TiffReader.h"
 #include "TextureTestSupport.h"
-#include "TiffReader.h"
 #include "velmora/Resources.h"
 
 namespace {
@@ -27,8 +27,9 @@ public:
 
     void Put16(std::vector<uint8_t>* out, uint32_t v) const {
         uint8_t a = static_cast<uint8_t>(v), b = static_cast<uint8_t>(v >> 8);
-        out->insert(out->end(),
-                    m_big ? std::initializer_list<uint8_t>{b, a} : std::initializer_list<uint8_t>{a, b});
+        // One byte at a time: g++ 12 at -O2 takes an initializer-list insert for an overflow.
+        out->push_back(m_big ? b : a);
+        out->push_back(m_big ? a : b);
     }
     void Put32(std::vector<uint8_t>* out, uint32_t v) const {
         Put16(out, m_big ? v >> 16 : v & 0xFFFF);

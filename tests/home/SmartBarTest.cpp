@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SmartBarMedia.h"
-#include "UIWndProcMessages.h"
+#include "home/SmartBarMedia.h"
+#include "shell/UIWndProcMessages.h"
 #include "vehicle/PostTarget.h"
 #include "velmora/Clock.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StatusBarEx.h"
+#include "home/StatusBarEx.h"
 #include "velmora/PlatformConfig.h"
 
 // The clock and equaliser areas on the 800 × 480 grid, scaled to the screen.

@@ -1,7 +1,7 @@
 // The build date and time from the compiler's texts.
 #include <gtest/gtest.h>
 
-#include "BuildTime.h"
+#include "shell/BuildTime.h"
 
 namespace {
 

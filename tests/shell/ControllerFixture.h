@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "AppConfigProxy.h"
-#include "GUI_Quillon.h"
-#include "PanelFactory.h"
-#include "ShellTestRoot.h"
-#include "StringTable.h"
-#include "UIWndProc.h"
-#include "WinMain.h"
+#include "fixtures/ShellTestRoot.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/PanelFactory.h"
+#include "shell/StringTable.h"
+#include "shell/UIWndProc.h"
+#include "shell/WinMain.h"
+#include "vehicle/AppConfigProxy.h"
 
 // What the panels and the controller were asked to do, in order.
 inline std::vector<std::string>& Calls() {

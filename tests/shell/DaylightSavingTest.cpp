@@ -1,7 +1,7 @@
 // Whether a local date lies in a zone's daylight period, compared as dates of one year.
 #include <gtest/gtest.h>
 
-#include "DaylightSaving.h"
+#include "shell/DaylightSaving.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pixel clock goes to the display driver and comes back through its escapes.
 #include <gtest/gtest.h>
 
-#include "DisplayPixelClock.h"
+#include "shell/DisplayPixelClock.h"
 
 TEST(DisplayPixelClock, SetClockIsReadBack) {
     DWORD clock = 0;

@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "EventWatch.h"
-#include "ShellTestRoot.h"
-#include "UIWndProcMessages.h"
-#include "WinMain.h"
+#include "fixtures/ShellTestRoot.h"
+#include "shell/EventWatch.h"
+#include "shell/UIWndProcMessages.h"
+#include "shell/WinMain.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FilePathText.h"
+#include "shell/FilePathText.h"
 
 namespace {
 

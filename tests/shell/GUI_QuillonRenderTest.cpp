@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "RenderControllerFixture.h"
 #include "fixtures/BmpTestFile.h"
-#include "StatusBarEx.h"
+#include "home/StatusBarEx.h"
+#include "RenderControllerFixture.h"
 #include "velmora/FrameCapture.h"
 
 namespace {

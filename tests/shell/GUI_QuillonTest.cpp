@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "AppConfigProxy.h"
-#include "AudioCodecAK7738.h"
-#include "GUI_Quillon.h"
-#include "KeyManager.h"
-#include "LED.h"
+#include "fixtures/ShellTestRoot.h"
+#include "gui/TextGL.h"
+#include "home/SmartBar.h"
+#include "home/StatusBarEx.h"
 #include "RunAdvancing.h"
-#include "ShellTestRoot.h"
-#include "SmartBar.h"
-#include "StatusBarEx.h"
-#include "StringTable.h"
-#include "TextGL.h"
-#include "TouchManager.h"
-#include "UIWndProcMessages.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/StringTable.h"
+#include "shell/UIWndProcMessages.h"
+#include "shell/WinMain.h"
+#include "vehicle/AppConfigProxy.h"
+#include "vehicle/AudioCodecAK7738.h"
+#include "vehicle/KeyManager.h"
+#include "vehicle/LED.h"
+#include "vehicle/TouchManager.h"
 #include "velmora/Clock.h"
-#include "WinMain.h"
 
 namespace {
 

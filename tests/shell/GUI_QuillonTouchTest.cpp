@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "AppConfigProxy.h"
-#include "EventWatch.h"
+#include "base/ShellFlags.h"
+#include "home/SmartBar.h"
+#include "home/StatusBarEx.h"
 #include "RenderControllerFixture.h"
-#include "ShellFlags.h"
-#include "SmartBar.h"
-#include "StatusBarEx.h"
-#include "SwitchPageRequest.h"
-#include "TouchManager.h"
-#include "UIWndProcMessages.h"
+#include "shell/EventWatch.h"
+#include "shell/SwitchPageRequest.h"
+#include "shell/UIWndProcMessages.h"
+#include "vehicle/AppConfigProxy.h"
+#include "vehicle/TouchManager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The GPIO driver "GPD1:": opened for random access, each pin control with its code and the pin.
 #include <memory>
 
-#include "GpioPins.h"
+#include "fixtures/ShellTestRoot.h"
 #include "RecordingStreamDriver.h"
-#include "ShellTestRoot.h"
+#include "shell/GpioPins.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "NaviSpeech.h"
+#include "fixtures/ShellTestRoot.h"
 #include "RecordingStreamDriver.h"
-#include "ShellTestRoot.h"
+#include "shell/NaviSpeech.h"
 #include "UIWindowThread.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "GUI_Quillon.h"
-#include "PageRequests.h"
-#include "ShellCommands.h"
-#include "ShellTestRoot.h"
+#include "fixtures/ShellTestRoot.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/PageRequests.h"
+#include "shell/ShellCommands.h"
 #include "UIWindowThread.h"
 #include "velmora/Clock.h"
 

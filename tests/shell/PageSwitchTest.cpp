@@ -2,13 +2,13 @@
 // animations, the zoom origin and the return to the previous panel.
 #include "ControllerFixture.h"
 #include "home/PanelHome.h"
-#include "KeyManager.h"
-#include "PageRequests.h"
-#include "SmartBarMedia.h"
-#include "SmartBarPhone.h"
-#include "SmartBarTopBanner.h"
-#include "SmartBarVolume.h"
-#include "UIWndProcMessages.h"
+#include "home/SmartBarMedia.h"
+#include "home/SmartBarPhone.h"
+#include "home/SmartBarTopBanner.h"
+#include "home/SmartBarVolume.h"
+#include "shell/PageRequests.h"
+#include "shell/UIWndProcMessages.h"
+#include "vehicle/KeyManager.h"
 
 using Strings = std::vector<std::string>;
 

@@ -1,15 +1,15 @@
 // The panel factory: which panels each class builds, in which order, and what they are wired to.
 #include "bluetooth/PanelBluetoothCall.h"
 #include "bluetooth/PanelBluetoothWrapper.h"
-#include "CommanderEx.h"
 #include "ControllerFixture.h"
 #include "home/PanelApp.h"
+#include "home/SmartBarMedia.h"
+#include "home/SmartBarPhone.h"
+#include "home/StatusBarEx.h"
 #include "projection/PanelAndroidAuto.h"
 #include "projection/PaneliPodMain.h"
 #include "settings/PanelSettingWrapper.h"
-#include "SmartBarMedia.h"
-#include "SmartBarPhone.h"
-#include "StatusBarEx.h"
+#include "vehicle/CommanderEx.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Which panel ids are media-class sources, and the AudioSRC each plays through.
 #include <gtest/gtest.h>
 
-#include "PanelSources.h"
+#include "shell/PanelSources.h"
 
 TEST(PanelSources, MediaClassSources) {
     const struct {

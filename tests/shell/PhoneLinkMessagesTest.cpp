@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "PhoneLinkMessages.h"
+#include "shell/PhoneLinkMessages.h"
 #include "windows.h"
 
 TEST(PhoneLinkMessages, EachIsRegisteredUnderItsNameWithTheSharedSuffix) {

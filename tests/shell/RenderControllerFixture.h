@@ -2,13 +2,13 @@
 // its current panel (the page switching that would choose one is not needed here).
 #pragma once
 
-#include "GUI_Quillon.h"
+#include "fixtures/ShellTestRoot.h"
 #include "RenderTestPanel.h"
 #include "RunAdvancing.h"
-#include "ShellTestRoot.h"
-#include "StringTable.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/StringTable.h"
+#include "shell/WinMain.h"
 #include "velmora/Clock.h"
-#include "WinMain.h"
 
 class RenderControllerFixture : public ShellTestRoot {
 protected:

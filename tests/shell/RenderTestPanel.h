@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "DrawGL.h"
-#include "PanelGL.h"
-#include "StatusBarEx.h"
-#include "UIWndProcMessages.h"
+#include "gui/DrawGL.h"
+#include "gui/PanelGL.h"
+#include "home/StatusBarEx.h"
+#include "shell/UIWndProcMessages.h"
+#include "shell/WinMain.h"
 #include "velmora/Clock.h"
-#include "WinMain.h"
 
 class CRenderTestPanel : public CPanelGL {
 public:

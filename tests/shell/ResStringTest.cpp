@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "GUI_Quillon.h"
-#include "ResString.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/ResString.h"
+#include "shell/WinMain.h"
 #include "velmora/Resources.h"
-#include "WinMain.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "GUI_Quillon.h"
-#include "NaviSpeech.h"
-#include "ShellCommands.h"
-#include "ShellTestRoot.h"
+#include "fixtures/ShellTestRoot.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/NaviSpeech.h"
+#include "shell/ShellCommands.h"
 #include "UIWindowThread.h"
 
 namespace {

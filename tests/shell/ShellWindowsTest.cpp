@@ -1,12 +1,12 @@
 // InitInstance: the touch record, the two hidden windows and their classes.
 #include <string>
 
-#include "ShellTestRoot.h"
-#include "PageRequests.h"
-#include "StringTable.h"
-#include "SwitchPageRequest.h"
-#include "UIWndProcMessages.h"
-#include "WinMain.h"
+#include "fixtures/ShellTestRoot.h"
+#include "shell/PageRequests.h"
+#include "shell/StringTable.h"
+#include "shell/SwitchPageRequest.h"
+#include "shell/UIWndProcMessages.h"
+#include "shell/WinMain.h"
 
 namespace {
 

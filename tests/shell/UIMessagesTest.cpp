@@ -3,16 +3,16 @@
 #include <cstring>
 #include <optional>
 
-#include "CommanderEx.h"
-#include "EventWatch.h"
 #include "home/PanelApp.h"
 #include "home/PanelHome.h"
 #include "home/PanelNaviUpdate.h"
-#include "KeyManager.h"
+#include "home/SmartBar.h"
 #include "RecordingPanels.h"
-#include "SmartBar.h"
-#include "TouchManager.h"
-#include "UIWndProcMessages.h"
+#include "shell/EventWatch.h"
+#include "shell/UIWndProcMessages.h"
+#include "vehicle/CommanderEx.h"
+#include "vehicle/KeyManager.h"
+#include "vehicle/TouchManager.h"
 
 using Strings = std::vector<std::string>;
 

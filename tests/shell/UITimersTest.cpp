@@ -1,8 +1,8 @@
 // The UI window's timers: each id reaches its handler; on the manual clock they start, fire and stop
 // as their starters and handlers say.
-#include "UITimers.h"
+#include "shell/UITimers.h"
 #include "RecordingPanels.h"
-#include "UIWndProcMessages.h"
+#include "shell/UIWndProcMessages.h"
 #include "velmora/Clock.h"
 
 using Strings = std::vector<std::string>;

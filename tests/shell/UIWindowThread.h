@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "PanelRequests.h"
-#include "SwitchPageRequest.h"
-#include "UIWndProcMessages.h"
+#include "shell/PanelRequests.h"
+#include "shell/SwitchPageRequest.h"
+#include "shell/UIWndProcMessages.h"
+#include "shell/WinMain.h"
 #include "windows.h"
-#include "WinMain.h"
 
 struct ReceivedMessage {
     UINT message = 0;

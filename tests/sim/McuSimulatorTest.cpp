@@ -2,11 +2,11 @@
 #include <chrono>
 #include <thread>
 
-#include "CommanderEx.h"
-#include "McuStateItems.h"
 #include "sim/frame/SimulatorProcess.h"
 #include "SimTestRoot.h"
+#include "vehicle/CommanderEx.h"
 #include "vehicle/McuOwnerWindow.h"
+#include "vehicle/McuStateItems.h"
 
 using namespace velmora::sim;
 using mcu_test::McuNote;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "AppConfigProxy.h"
 #include "DeviceTestRoot.h"
+#include "vehicle/AppConfigProxy.h"
 
 namespace {
 

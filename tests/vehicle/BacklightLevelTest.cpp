@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "BacklightLevel.h"
 #include "DeviceTestRoot.h"
+#include "vehicle/BacklightLevel.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "CommanderEx.h"
 #include "McuOwnerWindow.h"
 #include "McuTestFrames.h"
 #include "sim/mcu/PtyPeer.h"
+#include "vehicle/CommanderEx.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
 #include "windows.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "DeviceUuidString.h"
+#include "vehicle/DeviceUuidString.h"
 
 TEST(DeviceUuidString, WordsArePrintedHighHalfFirst) {
     BYTE id[16];

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KeyManager.h"
+#include "vehicle/KeyManager.h"
 #include "vehicle/PostTarget.h"
 
 namespace {

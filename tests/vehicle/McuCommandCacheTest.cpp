@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "McuCommandCache.h"
-#include "McuCommandIds.h"
+#include "vehicle/McuCommandCache.h"
+#include "vehicle/McuCommandIds.h"
 
 namespace {
 

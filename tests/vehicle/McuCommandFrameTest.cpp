@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "McuCommandFrame.h"
-#include "McuCommandIds.h"
+#include "vehicle/McuCommandFrame.h"
+#include "vehicle/McuCommandIds.h"
 
 TEST(McuCommandFrame, StartKindIdValueAndWrappingSum) {
     struct Case {

@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
-#include "McuFrameLayout.h"
-#include "McuFrameParser.h"
 #include "McuTestFrames.h"
+#include "vehicle/McuFrameLayout.h"
+#include "vehicle/McuFrameParser.h"
 
 using namespace mcu_test;
 

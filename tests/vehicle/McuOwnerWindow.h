@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "CommanderEx.h"
-#include "McuMessages.h"
+#include "vehicle/CommanderEx.h"
+#include "vehicle/McuMessages.h"
 #include "windows.h"
 
 namespace mcu_test {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "McuStateTable.h"
+#include "vehicle/McuStateTable.h"
 
 TEST(McuStateTable, IdsOutsideTheTableReadZero) {
     McuStateTable table;

@@ -1,7 +1,10 @@
 // Frames as the MCU sends them, built independently of the parser under test.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace mcu_test {
@@ -15,10 +18,18 @@ inline uint8_t SumOf(const Bytes& b, size_t from, size_t to) {
     return static_cast<uint8_t>(s);
 }
 
+// The head bytes, then the body. Sized at once: g++ 12 at -O2 takes an insert into a brace-initialised
+// vector for an overflow.
+inline Bytes Joined(std::initializer_list<uint8_t> head, const Bytes& body) {
+    Bytes f(head.size() + body.size());
+    std::copy(head.begin(), head.end(), f.begin());
+    std::copy(body.begin(), body.end(), f.begin() + static_cast<std::ptrdiff_t>(head.size()));
+    return f;
+}
+
 // F8 70 id body..., then the sum of id and body unless the item carries no check byte.
 inline Bytes ItemFrame(uint8_t id, const Bytes& body, bool checked = true) {
-    Bytes f{0xF8, 0x70, id};
-    f.insert(f.end(), body.begin(), body.end());
+    Bytes f = Joined({0xF8, 0x70, id}, body);
     f.push_back(checked ? SumOf(f, 2, f.size()) : 0xA5);
     return f;
 }
@@ -28,16 +39,14 @@ inline Bytes OneItem(uint8_t id, uint8_t value) {
 }
 
 inline Bytes FullState(const Bytes& items) {
-    Bytes f{0xF8, 0x71};
-    f.insert(f.end(), items.begin(), items.end());
+    Bytes f = Joined({0xF8, 0x71}, items);
     f.push_back(SumOf(f, 2, f.size()));
     return f;
 }
 
 // F8 kind n payload..., then a byte nobody checks.
 inline Bytes PayloadFrame(uint8_t kind, const Bytes& payload) {
-    Bytes f{0xF8, kind, static_cast<uint8_t>(payload.size())};
-    f.insert(f.end(), payload.begin(), payload.end());
+    Bytes f = Joined({0xF8, kind, static_cast<uint8_t>(payload.size())}, payload);
     f.push_back(0x5A);
     return f;
 }

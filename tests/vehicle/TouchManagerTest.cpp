@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "TouchManager.h"
+#include "vehicle/TouchManager.h"
 
 namespace {
 

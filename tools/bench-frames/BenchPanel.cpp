@@ -1,7 +1,7 @@
 #include "BenchPanel.h"
 
-#include "DrawGL.h"
-#include "StatusBarEx.h"
+#include "gui/DrawGL.h"
+#include "home/StatusBarEx.h"
 
 namespace {
 

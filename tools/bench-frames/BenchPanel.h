@@ -1,7 +1,7 @@
 // A panel as busy as a typical screen: a background, a grid of tiles and the status bar over it.
 #pragma once
 
-#include "PanelGL.h"
+#include "gui/PanelGL.h"
 
 class CBenchPanel : public CPanelGL {
 public:

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "BenchPanel.h"
-#include "GUI_Quillon.h"
-#include "StringTable.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/StringTable.h"
+#include "shell/WinMain.h"
 #include "velmora/PlatformConfig.h"
-#include "WinMain.h"
 
 namespace {
 

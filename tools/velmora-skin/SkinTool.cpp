@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "gui/SkinFile.h"
+#include "gui/SkinFileWriter.h"
 #include "PngImage.h"
-#include "SkinFile.h"
-#include "SkinFileWriter.h"
 #include "SkinPixels.h"
 #include "winstring.h"
 

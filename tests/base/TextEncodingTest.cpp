@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TextEncoding.h"
+#include "base/TextEncoding.h"
 
 namespace {
 

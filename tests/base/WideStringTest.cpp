@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "WideString.h"
+#include "base/WideString.h"
 
 namespace {
 

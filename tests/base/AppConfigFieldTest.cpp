@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-#include "AppConfig.h"
-#include "AppConfigField.h"
-#include "AppConfigFieldIo.h"
 #include "AppConfigTestRoot.h"
+#include "base/AppConfig.h"
+#include "base/AppConfigField.h"
+#include "base/AppConfigFieldIo.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "GbkTable.h"
-#include "GbkTableResources.h"
-#include "TextEncoding.h"
-#include "TxtResourceTable.h"
+#include "base/GbkTable.h"
+#include "base/GbkTableResources.h"
+#include "base/TextEncoding.h"
+#include "base/TxtResourceTable.h"
 #include "windows.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GbkTable.h"
-#include "IndexLetter.h"
-#include "IndexLetterTables.h"
+#include "base/GbkTable.h"
+#include "base/IndexLetter.h"
+#include "base/IndexLetterTables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The process-wide flags start as the shell expects and keep what is stored.
 #include <gtest/gtest.h>
 
-#include "ShellFlags.h"
+#include "base/ShellFlags.h"
 
 TEST(ShellFlags, StartValuesAndStores) {
     const struct {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppConfig.h"
 #include "AppConfigTestRoot.h"
+#include "base/AppConfig.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RegistryKey.h"
-#include "ShellTestRoot.h"
+#include "base/RegistryKey.h"
+#include "fixtures/ShellTestRoot.h"
 
 namespace {
 

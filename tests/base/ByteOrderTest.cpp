@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ByteOrder.h"
+#include "base/ByteOrder.h"
 
 TEST(ByteOrder, ReadsInTheNamedOrder) {
     const BYTE data[] = {0x12, 0x34, 0x56, 0x78};

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "IntegerMath.h"
+#include "base/IntegerMath.h"
 
 TEST(IntegerMath, NextPowerOfTwo) {
     struct Case {

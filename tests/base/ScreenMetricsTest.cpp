@@ -1,7 +1,7 @@
 // Screen metrics: the screen size and its scale against the 800 x 480 design grid.
 #include <gtest/gtest.h>
 
-#include "ScreenMetrics.h"
+#include "base/ScreenMetrics.h"
 #include "velmora/PlatformConfig.h"
 #include "windows.h"
 

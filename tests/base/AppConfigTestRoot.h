@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTestRoot.h"
+#include "fixtures/ShellTestRoot.h"
 
 class AppConfigTestRoot : public ShellTestRoot {
 protected:
