@@ -1,7 +1,7 @@
 // The settings panels' layout grid on the design screen and on a 1024 x 600 screen.
 #include <gtest/gtest.h>
 
-#include "shell/SettingsLayoutGrid.h"
+#include "base/SettingsLayoutGrid.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "shell/PhoneLinkMessages.h"
+#include "base/PhoneLinkMessages.h"
 #include "windows.h"
 
 TEST(PhoneLinkMessages, EachIsRegisteredUnderItsNameWithTheSharedSuffix) {
