@@ -14,6 +14,7 @@
 #include "sim/frame/SimPaths.h"
 #include "sim/mcu/McuStateCommands.h"
 #include "velmora/Clock.h"
+#include "velmora/PrivateFolder.h"
 
 namespace velmora::sim {
 
@@ -64,9 +65,8 @@ bool SimDaemon::Start(std::string* error) {
     }
     std::error_code ec;
     fs::remove_all(SimPaths::Dir(m_root), ec);
-    fs::create_directories(SimPaths::Dir(m_root), ec);
-    if (ec) {
-        *error = SimPaths::Dir(m_root) + ": " + ec.message();
+    if (PrivateFolder::Ensure(m_root, "sim").empty()) {
+        *error = SimPaths::Dir(m_root) + ": " + std::strerror(errno);
         return false;
     }
     m_started = true;
@@ -74,8 +74,11 @@ bool SimDaemon::Start(std::string* error) {
         !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
         !m_server.Listen(SimPaths::ControlSocket(m_root), error) || !CatchSignals(error))
         return false;
+    PrivateFolder::Restrict(SimPaths::McuLog(m_root));
+    PrivateFolder::Restrict(SimPaths::ControlSocket(m_root));
     std::ofstream ready(SimPaths::ReadyFile(m_root));
     ready << getpid() << "\n";
+    PrivateFolder::Restrict(SimPaths::ReadyFile(m_root));
     if (!ready) {
         *error = "cannot write " + SimPaths::ReadyFile(m_root);
         return false;
