@@ -57,6 +57,23 @@ TEST_F(ShellStartUp, SecondStartReadsTheChangedSettings) {
     EXPECT_TRUE(Contains(log, ">>>>>Save [idFont] :0x2")) << "Russian takes font 2: " << log;
 }
 
+TEST_F(ShellStartUp, ASkinSettingThatNamesNoFileLeavesTheShellWithoutTheSkin) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
+    ASSERT_EQ(mkfifo((root + "/ResidentFlash/VelmoraUI/Skins/pipe.skn").c_str(), 0600), 0);
+    for (const char* skin :
+         {"\\ResidentFlash\\VelmoraUI\\Skins", "", "\\ResidentFlash\\VelmoraUI\\Skins\\pipe.skn"}) {
+        SCOPED_TRACE(skin);
+        ASSERT_EQ(Reg(root, {"set", kSettingsKey, "strSkinFileName", "sz", skin}), 0) << log;
+        // Twice: the setting is kept, and the start after must get through as well.
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "0.5"}), 0) << log;
+            EXPECT_TRUE(Contains(log, std::string("Skin file not found ") + skin + ".")) << log;
+            EXPECT_TRUE(Contains(log, "---QUIT GUIRenderThreadProc!")) << log;
+        }
+    }
+}
+
 // Every folder of the platform's is 0700 and every other entry 0600; what is not lists the offenders.
 std::string WiderThanPrivate(const std::string& folder) {
     std::string wider;
