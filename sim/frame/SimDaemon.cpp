@@ -8,6 +8,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "sim/drivers/OemSectorDriver.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/McuCommands.h"
 #include "sim/frame/SilentProtocol.h"
@@ -53,7 +54,6 @@ CommandReply SimDaemon::Status() const {
 }
 
 bool SimDaemon::Start(std::string* error) {
-    namespace fs = std::filesystem;
     Clock::NowMs(); // bursts are timed from here
     {
         LineClient probe;
@@ -63,8 +63,7 @@ bool SimDaemon::Start(std::string* error) {
             return false;
         }
     }
-    std::error_code ec;
-    fs::remove_all(SimPaths::Dir(m_root), ec);
+    ClearLastRun();
     if (PrivateFolder::Ensure(m_root, "sim").empty()) {
         *error = SimPaths::Dir(m_root) + ": " + std::strerror(errno);
         return false;
@@ -84,6 +83,17 @@ bool SimDaemon::Start(std::string* error) {
         return false;
     }
     return true;
+}
+
+// What a run before left goes, but the OEM sector: it outlives the program as the flash sector does.
+void SimDaemon::ClearLastRun() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path keep = fs::path(OemSectorDriver::SectorFile(m_root)).filename();
+    for (const auto& entry : fs::directory_iterator(SimPaths::Dir(m_root), ec)) {
+        if (entry.path().filename() != keep)
+            fs::remove_all(entry.path(), ec);
+    }
 }
 
 bool SimDaemon::CatchSignals(std::string* error) {
