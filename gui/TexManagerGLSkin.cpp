@@ -13,18 +13,20 @@ namespace {
 
 // Skin pictures are stored as 5-6-5 when they take 2 bytes.
 constexpr int kSkinFormatCode = CImageBufferGL::kFormatRGB565;
+// A skin of a few hundred full-screen pictures stays far below this; a larger file is not read.
+constexpr long kMaxSkinFileBytes = 256L << 20;
 
 struct FileCloser {
     void operator()(FILE* file) const { fclose(file); }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-// The file's length, with the position back at its start; -1 when it cannot be told.
+// The file's length, with the position back at its start; -1 when it cannot be told or is too large.
 long FileLength(FILE* file) {
     if (fseek(file, 0, SEEK_END) != 0)
         return -1;
     long length = ftell(file);
-    if (fseek(file, 0, SEEK_SET) != 0)
+    if (fseek(file, 0, SEEK_SET) != 0 || length > kMaxSkinFileBytes)
         return -1;
     return length;
 }

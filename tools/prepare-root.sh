@@ -4,6 +4,10 @@ set -euo pipefail
 build=$1
 root=$2
 mkdir -p "$root/ResidentFlash/VelmoraUI/Skins" "$root/USB Disk" "$root/Temp" "$root/Windows"
+# The platform's own folder is our user's only, also when an earlier run left it wider.
+mkdir -p -m 0700 "$root/.velmora"
+find "$root/.velmora" -type d -exec chmod 0700 {} +
+find "$root/.velmora" -type f -exec chmod 0600 {} +
 skin="$build/assets/skin_velmora.skn"
 if [[ ! -f "$skin" ]]; then
     echo "prepare-root: $skin is missing; build first" >&2

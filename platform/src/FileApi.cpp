@@ -11,15 +11,15 @@
 #include "FileSharing.h"
 #include "HandleTable.h"
 #include "HostFileInfo.h"
+#include "UnitPathWalk.h"
 #include "velmora/StreamDriver.h"
-#include "velmora/UnitPath.h"
 #include "winfile.h"
 #include "winstring.h"
 
 using velmora::FileOpener;
 using velmora::FileSharing;
 using velmora::HostFileInfo;
-using velmora::UnitPath;
+using Walk = velmora::UnitPathWalk;
 
 namespace {
 
@@ -37,12 +37,12 @@ BOOL CopyContents(velmora::FileObject& from, velmora::FileObject& to) {
     }
 }
 
-BOOL CopyHostFile(const std::string& from, const std::string& to, BOOL failIfExists) {
+BOOL CopyHostFile(const Walk::Entry& from, const Walk::Entry& to, BOOL failIfExists) {
     auto source = FileOpener::Open(from, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
     if (!source)
         return FALSE;
     WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!HostFileInfo::QueryOpen(source->Descriptor(), &info))
+    if (!HostFileInfo::Query(source->Descriptor(), &info))
         return FALSE;
     auto target = FileOpener::Open(to, GENERIC_WRITE, 0, failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0);
     if (!target)
@@ -52,8 +52,7 @@ BOOL CopyHostFile(const std::string& from, const std::string& to, BOOL failIfExi
     // The copy keeps the source's time of last write and its attributes, as on the unit.
     timespec times[2] = {{0, UTIME_OMIT}, HostFileInfo::FromFileTime(info.ftLastWriteTime)};
     futimens(target->Descriptor(), times);
-    target.reset();
-    if (!HostFileInfo::SetAttributes(to, info.dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL))
+    if (!HostFileInfo::SetAttributes(target->Descriptor(), info.dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL))
         return FALSE;
     SetLastError(ERROR_SUCCESS);
     return TRUE;
@@ -63,15 +62,31 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string FolderOf(const std::string& hostPath) {
-    return hostPath.substr(0, hostPath.find_last_of('/'));
-}
-
 // The name as the caller wrote it: a move that only changes the case of a name keeps the new case.
 std::string GivenLastComponent(LPCWSTR unitPath) {
     std::u16string_view p(unitPath);
     size_t sep = p.find_last_of(u"\\/");
     return velmora::Utf16ToUtf8(sep == std::u16string_view::npos ? p : p.substr(sep + 1));
+}
+
+// An existing entry, not the root, for the calls that change it; else FALSE with the last error set.
+BOOL ExistingEntry(const Walk::Entry& entry) {
+    if (!entry.exists)
+        return HostFileInfo::Fail(entry.MissingError());
+    if (entry.isRoot)
+        return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
+    return TRUE;
+}
+
+// Another volume (a USB drive): files move by copy and delete; folders cannot.
+BOOL MoveAcrossVolumes(const Walk::Entry& source, const Walk::Entry& target) {
+    if (!S_ISREG(source.st.st_mode))
+        return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
+    if (!CopyHostFile(source, target, TRUE))
+        return FALSE;
+    if (unlinkat(source.folder.Get(), source.name.c_str(), 0) != 0)
+        return HostFileInfo::FailErrno(source.hostPath);
+    return TRUE;
 }
 
 } // namespace
@@ -89,10 +104,10 @@ HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
         SetLastError(ERROR_SUCCESS);
         return velmora::HandleTable::Insert(std::move(device));
     }
-    std::string host;
-    if (!UnitPath::ToHost(name, &host))
+    Walk::Entry entry;
+    if (!Walk::Walk(name, Walk::Last::Follow, &entry))
         return INVALID_HANDLE_VALUE;
-    auto file = FileOpener::Open(host, access, share, disposition, flags);
+    auto file = FileOpener::Open(entry, access, share, disposition, flags);
     if (!file)
         return INVALID_HANDLE_VALUE;
     DWORD error = GetLastError();
@@ -102,58 +117,48 @@ HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
 }
 
 BOOL DeleteFile(LPCWSTR name) {
-    std::string host;
-    if (!UnitPath::ToHost(name, &host))
+    Walk::Entry entry;
+    if (!Walk::Walk(name, Walk::Last::Keep, &entry) || !ExistingEntry(entry))
         return FALSE;
-    struct stat st;
-    if (lstat(host.c_str(), &st) != 0)
-        return HostFileInfo::FailErrno(host);
+    const struct stat& st = entry.st;
     if (S_ISDIR(st.st_mode) || HostFileInfo::IsReadOnly(st))
         return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
     if (!FileSharing::AllowsDelete(st.st_dev, st.st_ino))
         return HostFileInfo::Fail(ERROR_SHARING_VIOLATION);
-    if (unlink(host.c_str()) != 0)
-        return HostFileInfo::FailErrno(host);
+    if (unlinkat(entry.folder.Get(), entry.name.c_str(), 0) != 0)
+        return HostFileInfo::FailErrno(entry.hostPath);
     return TRUE;
 }
 
 BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
-    std::string source, target;
-    if (!UnitPath::ToHost(from, &source) || !UnitPath::ToHost(to, &target))
+    Walk::Entry source, target;
+    if (!Walk::Walk(from, Walk::Last::Follow, &source) || !Walk::Walk(to, Walk::Last::Follow, &target))
         return FALSE;
-    struct stat a, b;
-    if (stat(source.c_str(), &a) == 0 && stat(target.c_str(), &b) == 0 && SameEntry(a, b))
+    if (source.exists && target.exists && SameEntry(source.st, target.st))
         return HostFileInfo::Fail(failIfExists ? ERROR_FILE_EXISTS : ERROR_SHARING_VIOLATION);
     return CopyHostFile(source, target, failIfExists);
 }
 
 BOOL MoveFile(LPCWSTR from, LPCWSTR to) {
-    std::string source, target;
-    if (!UnitPath::ToHost(from, &source) || !UnitPath::ToHost(to, &target))
+    Walk::Entry source, target;
+    if (!Walk::Walk(from, Walk::Last::Keep, &source) || !Walk::Walk(to, Walk::Last::Keep, &target) ||
+        !ExistingEntry(source))
         return FALSE;
-    struct stat a, b;
-    if (lstat(source.c_str(), &a) != 0)
-        return HostFileInfo::FailErrno(source);
-    if (lstat(target.c_str(), &b) == 0) {
-        if (!SameEntry(a, b))
+    if (!target.folder.Valid())
+        return HostFileInfo::Fail(ERROR_PATH_NOT_FOUND);
+    if (target.exists) {
+        if (!SameEntry(source.st, target.st))
             return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
-        target = FolderOf(target) + "/" + GivenLastComponent(to);
+        target.name = GivenLastComponent(to);
     }
-    if (!FileSharing::AllowsDelete(a.st_dev, a.st_ino))
+    if (!FileSharing::AllowsDelete(source.st.st_dev, source.st.st_ino))
         return HostFileInfo::Fail(ERROR_SHARING_VIOLATION);
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    if (renameat2(source.folder.Get(), source.name.c_str(), target.folder.Get(), target.name.c_str(),
+                  RENAME_NOREPLACE) == 0)
         return TRUE;
     if (errno == EEXIST)
         return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
-    // Another volume (a USB drive): files move by copy and delete; folders cannot.
-    if (errno == EXDEV && S_ISREG(a.st_mode)) {
-        if (!CopyHostFile(source, target, TRUE))
-            return FALSE;
-        if (unlink(source.c_str()) != 0)
-            return HostFileInfo::FailErrno(source);
-        return TRUE;
-    }
     if (errno == EXDEV)
-        return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
-    return HostFileInfo::FailErrno(target);
+        return MoveAcrossVolumes(source, target);
+    return HostFileInfo::FailErrno(target.hostPath);
 }

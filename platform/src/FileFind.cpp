@@ -1,14 +1,16 @@
 #include "FileFind.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
+#include "HostFd.h"
 #include "HostFileInfo.h"
+#include "UnitPathWalk.h"
 #include "velmora/UnitPath.h"
 #include "winstring.h"
 
@@ -40,28 +42,10 @@ bool Glob(std::u16string_view p, std::u16string_view n) {
     return pi == p.size();
 }
 
-// A link listed in a folder must lead to an entry of the unit's storage.
-bool LinkStaysInside(const std::string& hostPath) {
-    struct stat st;
-    if (lstat(hostPath.c_str(), &st) != 0)
-        return false;
-    if (!S_ISLNK(st.st_mode))
-        return true;
-    char real[PATH_MAX];
-    if (!realpath(hostPath.c_str(), real))
-        return false;
-    std::string platform = UnitPath::PlatformFolder();
-    std::string r = real;
-    bool inPlatform = r == platform || r.rfind(platform + "/", 0) == 0;
-    return !UnitPath::FromHost(r).empty() && !inPlatform;
-}
-
-bool MakeEntry(const std::string& hostPath, const std::string& name, WIN32_FIND_DATA* entry) {
+bool FillEntry(int pinned, const std::string& name, WIN32_FIND_DATA* entry) {
     std::u16string wide = Utf8ToUtf16(name);
-    if (wide.size() >= MAX_PATH || !LinkStaysInside(hostPath))
-        return false;
     WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!HostFileInfo::Query(hostPath, &info))
+    if (wide.size() >= MAX_PATH || !HostFileInfo::Query(pinned, &info))
         return false;
     std::memset(entry, 0, sizeof *entry);
     entry->dwFileAttributes = info.dwFileAttributes;
@@ -74,20 +58,37 @@ bool MakeEntry(const std::string& hostPath, const std::string& name, WIN32_FIND_
     return true;
 }
 
-std::vector<WIN32_FIND_DATA> List(const std::string& folder, std::u16string_view leaf) {
+// An entry of a listed folder; a link is listed as what it leads to, when that is part of the storage.
+bool MakeEntry(int folder, const std::u16string& unitFolder, const std::string& name,
+               WIN32_FIND_DATA* entry) {
+    struct stat st;
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (!S_ISLNK(st.st_mode)) {
+        HostFd pinned(openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        return pinned.Valid() && FillEntry(pinned.Get(), name, entry);
+    }
+    auto target = UnitPathWalk::Walk(unitFolder + u"\\" + Utf8ToUtf16(name), UnitPathWalk::Last::Follow);
+    if (!target.ok || !target.exists)
+        return false;
+    HostFd pinned = target.Pin();
+    return pinned.Valid() && FillEntry(pinned.Get(), name, entry);
+}
+
+std::vector<WIN32_FIND_DATA> List(const UnitPathWalk::Entry& folder, const std::u16string& unitFolder,
+                                  std::u16string_view leaf) {
     std::vector<WIN32_FIND_DATA> entries;
-    DIR* dir = opendir(folder.c_str());
+    HostFd fd = folder.OpenFolder();
+    DIR* dir = fd.Valid() ? fdopendir(dup(fd.Get())) : nullptr;
     if (!dir)
         return entries;
-    bool atRoot = folder == UnitPath::RootFolder();
     while (dirent* e = readdir(dir)) {
         std::string name = e->d_name;
-        if (name == "." || name == ".." || (atRoot && name == ".velmora"))
-            continue;
-        if (!FileFind::Matches(leaf, Utf8ToUtf16(name)))
+        std::u16string wide = Utf8ToUtf16(name);
+        if (name == "." || name == ".." || (folder.isRoot && UnitPathWalk::IsPlatformFolderName(wide)))
             continue;
         WIN32_FIND_DATA entry;
-        if (MakeEntry(folder + "/" + name, name, &entry))
+        if (FileFind::Matches(leaf, wide) && MakeEntry(fd.Get(), unitFolder, name, &entry))
             entries.push_back(entry);
     }
     closedir(dir);
@@ -96,10 +97,6 @@ std::vector<WIN32_FIND_DATA> List(const std::string& folder, std::u16string_view
         return fa != fb ? fa < fb : std::u16string_view(a.cFileName) < std::u16string_view(b.cFileName);
     });
     return entries;
-}
-
-std::string LastComponent(const std::string& hostPath) {
-    return hostPath.substr(hostPath.find_last_of('/') + 1);
 }
 
 } // namespace
@@ -126,31 +123,30 @@ std::shared_ptr<FileFind> FileFind::Start(const WCHAR* pattern) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    std::string host;
-    bool exists = false;
+    UnitPathWalk::Entry entry;
     std::vector<WIN32_FIND_DATA> entries;
     if (!HasWildcards(leaf)) {
-        if (!UnitPath::ToHost(pattern, &host, &exists))
+        if (!UnitPathWalk::Walk(pattern, UnitPathWalk::Last::Follow, &entry))
             return nullptr;
-        WIN32_FIND_DATA entry;
-        if (exists && MakeEntry(host, LastComponent(host), &entry))
-            entries.push_back(entry);
+        HostFd pinned = entry.exists ? entry.Pin() : HostFd();
+        WIN32_FIND_DATA found;
+        if (pinned.Valid() && FillEntry(pinned.Get(), entry.leafName, &found))
+            entries.push_back(found);
     } else {
         if (leaf.find(u':') != std::u16string_view::npos) {
             SetLastError(ERROR_INVALID_NAME);
             return nullptr;
         }
-        if (!UnitPath::ToHost(folder.c_str(), &host, &exists))
+        if (!UnitPathWalk::Walk(folder.c_str(), UnitPathWalk::Last::Follow, &entry))
             return nullptr;
-        struct stat st;
-        if (!exists || stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (!entry.exists || !S_ISDIR(entry.st.st_mode)) {
             SetLastError(ERROR_PATH_NOT_FOUND);
             return nullptr;
         }
-        entries = List(host, leaf);
+        entries = List(entry, folder, leaf);
     }
     if (entries.empty()) {
-        SetLastError(exists || HasWildcards(leaf) ? ERROR_FILE_NOT_FOUND : HostFileInfo::MissingError(host));
+        SetLastError(entry.exists || HasWildcards(leaf) ? ERROR_FILE_NOT_FOUND : entry.MissingError());
         return nullptr;
     }
     return std::shared_ptr<FileFind>(new FileFind(std::move(entries)));

@@ -6,13 +6,13 @@
 #include "FileObject.h"
 #include "HandleTable.h"
 #include "HostFileInfo.h"
-#include "velmora/UnitPath.h"
+#include "UnitPathWalk.h"
 #include "winfile.h"
 
 using velmora::FileObject;
 using velmora::HandleTable;
 using velmora::HostFileInfo;
-using velmora::UnitPath;
+using Walk = velmora::UnitPathWalk;
 
 DWORD GetFileAttributes(LPCWSTR name) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -21,22 +21,48 @@ DWORD GetFileAttributes(LPCWSTR name) {
     return data.dwFileAttributes;
 }
 
+namespace {
+
+// The existing entry a unit path names, a last link followed, held open; invalid with the last error set.
+velmora::HostFd PinnedEntry(LPCWSTR name, bool* isRoot) {
+    Walk::Entry entry;
+    if (!Walk::Walk(name, Walk::Last::Follow, &entry))
+        return {};
+    if (!entry.exists) {
+        SetLastError(entry.MissingError());
+        return {};
+    }
+    *isRoot = entry.isRoot;
+    velmora::HostFd pinned = entry.Pin();
+    struct stat st;
+    // A link put in its place since the walk is not followed.
+    if (!pinned.Valid() || fstat(pinned.Get(), &st) != 0 || S_ISLNK(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return {};
+    }
+    return pinned;
+}
+
+} // namespace
+
 BOOL GetFileAttributesEx(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info) {
     if (level != GetFileExInfoStandard || !info)
         return HostFileInfo::Fail(ERROR_INVALID_PARAMETER);
-    std::string host;
-    if (!UnitPath::ToHost(name, &host))
+    bool isRoot = false;
+    velmora::HostFd entry = PinnedEntry(name, &isRoot);
+    if (!entry.Valid())
         return FALSE;
-    return HostFileInfo::Query(host, static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info)) ? TRUE : FALSE;
+    return HostFileInfo::Query(entry.Get(), static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info)) ? TRUE : FALSE;
 }
 
 BOOL SetFileAttributes(LPCWSTR name, DWORD attributes) {
-    std::string host;
-    if (!UnitPath::ToHost(name, &host))
+    bool isRoot = false;
+    velmora::HostFd entry = PinnedEntry(name, &isRoot);
+    if (!entry.Valid())
         return FALSE;
-    if (host == UnitPath::RootFolder())
+    if (isRoot)
         return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
-    return HostFileInfo::SetAttributes(host, attributes) ? TRUE : FALSE;
+    return HostFileInfo::SetAttributes(entry.Get(), attributes) ? TRUE : FALSE;
 }
 
 BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME access, LPFILETIME write) {
@@ -44,7 +70,7 @@ BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME access, LPFILETIME wr
     if (!file)
         return HostFileInfo::Fail(ERROR_INVALID_HANDLE);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!HostFileInfo::QueryOpen(file->Descriptor(), &data))
+    if (!HostFileInfo::Query(file->Descriptor(), &data))
         return FALSE;
     if (creation)
         *creation = data.ftCreationTime;

@@ -8,6 +8,7 @@
 
 #include "FileSharing.h"
 #include "HostFileInfo.h"
+#include "RegularFile.h"
 #include "winfile.h"
 
 namespace velmora {
@@ -32,19 +33,17 @@ bool Fail(DWORD error) {
 }
 
 // The checks a disposition makes before anything on disk changes.
-bool CheckDisposition(const std::string& path, bool exists, const struct stat& st, DWORD access,
+bool CheckDisposition(const UnitPathWalk::Entry& entry, bool exists, const struct stat& st, DWORD access,
                       DWORD disposition) {
     bool writes = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
     if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING)
         return Fail(ERROR_INVALID_PARAMETER);
     if (!exists) {
-        if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING)
-            return Fail(HostFileInfo::MissingError(path));
-        if (HostFileInfo::MissingError(path) == ERROR_PATH_NOT_FOUND)
-            return Fail(ERROR_PATH_NOT_FOUND);
+        if (!entry.folder.Valid() || disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING)
+            return Fail(entry.MissingError());
         return true;
     }
-    if (S_ISDIR(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
     if (disposition == CREATE_NEW)
         return Fail(ERROR_FILE_EXISTS);
@@ -57,33 +56,41 @@ bool CheckDisposition(const std::string& path, bool exists, const struct stat& s
     return true;
 }
 
-void ApplyCreationAttributes(const std::string& path, DWORD flags) {
+void ApplyCreationAttributes(int fd, DWORD flags) {
     DWORD wanted = flags & kCreationAttributes;
     if (wanted)
-        HostFileInfo::SetAttributes(path, wanted | FILE_ATTRIBUTE_ARCHIVE);
+        HostFileInfo::SetAttributes(fd, wanted | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// Creates the file, or opens it when it appeared meanwhile and the disposition allows.
+int CreateOrOpen(const UnitPathWalk::Entry& entry, int flags, DWORD disposition, bool* created) {
+    int folder = entry.folder.Get();
+    int fd = RegularFile::Open(folder, entry.name, flags | O_CREAT | O_EXCL);
+    *created = fd >= 0;
+    if (fd < 0 && errno == EEXIST && disposition != CREATE_NEW)
+        fd = RegularFile::Open(folder, entry.name, flags);
+    return fd;
 }
 
 } // namespace
 
-std::shared_ptr<FileObject> FileOpener::Open(const std::string& path, DWORD access, DWORD share,
+std::shared_ptr<FileObject> FileOpener::Open(const UnitPathWalk::Entry& entry, DWORD access, DWORD share,
                                              DWORD disposition, DWORD flags) {
+    // Looked at again, not taken from the walk: the entry may have changed since.
     struct stat st;
-    bool exists = stat(path.c_str(), &st) == 0;
-    if (!CheckDisposition(path, exists, st, access, disposition))
+    bool exists =
+        entry.folder.Valid() &&
+        (entry.name.empty() ? fstat(entry.folder.Get(), &st) == 0
+                            : fstatat(entry.folder.Get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0);
+    if (!CheckDisposition(entry, exists, st, access, disposition))
         return nullptr;
     int openFlags = OpenFlags(access, flags);
-    int fd = -1;
     bool created = false;
-    if (!exists) {
-        fd = open(path.c_str(), openFlags | O_CREAT | O_EXCL, 0666);
-        created = fd >= 0;
-        if (fd < 0 && errno == EEXIST && disposition != CREATE_NEW)
-            fd = open(path.c_str(), openFlags);
-    } else {
-        fd = open(path.c_str(), openFlags);
-    }
+    int fd = exists ? RegularFile::Open(entry.folder.Get(), entry.name, openFlags)
+                    : CreateOrOpen(entry, openFlags, disposition, &created);
     if (fd < 0) {
-        SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : HostFileInfo::ErrorFromErrno(errno, path));
+        SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS
+                                     : HostFileInfo::ErrorFromErrno(errno, entry.hostPath));
         return nullptr;
     }
     fstat(fd, &st);
@@ -92,14 +99,14 @@ std::shared_ptr<FileObject> FileOpener::Open(const std::string& path, DWORD acce
         close(fd);
         return nullptr;
     }
-    auto file = std::make_shared<FileObject>(fd, access, token, path);
+    auto file = std::make_shared<FileObject>(fd, access, token, entry.hostPath);
     bool empties = !created && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING);
-    if (empties && truncate(path.c_str(), 0) != 0) {
-        SetLastError(HostFileInfo::ErrorFromErrno(errno, path));
+    if (empties && ftruncate(fd, 0) != 0) {
+        SetLastError(HostFileInfo::ErrorFromErrno(errno, entry.hostPath));
         return nullptr;
     }
     if (created || disposition == CREATE_ALWAYS)
-        ApplyCreationAttributes(path, flags);
+        ApplyCreationAttributes(fd, flags);
     bool existed = !created && (disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS);
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return file;

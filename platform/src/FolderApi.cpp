@@ -1,4 +1,5 @@
 // Folders of the unit's storage and the searches over them.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,42 +8,42 @@
 #include "FileFind.h"
 #include "HandleTable.h"
 #include "HostFileInfo.h"
-#include "velmora/UnitPath.h"
+#include "UnitPathWalk.h"
 #include "winfile.h"
 
 using velmora::FileFind;
 using velmora::HandleTable;
 using velmora::HostFileInfo;
-using velmora::UnitPath;
+using Walk = velmora::UnitPathWalk;
 
 BOOL CreateDirectory(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
-    std::string host;
-    bool exists = false;
-    if (!UnitPath::ToHost(name, &host, &exists))
+    Walk::Entry entry;
+    if (!Walk::Walk(name, Walk::Last::Keep, &entry))
         return FALSE;
-    if (exists)
+    if (entry.exists)
         return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
-    if (mkdir(host.c_str(), 0777) != 0)
+    if (!entry.folder.Valid())
+        return HostFileInfo::Fail(ERROR_PATH_NOT_FOUND);
+    if (mkdirat(entry.folder.Get(), entry.name.c_str(), 0777) != 0)
         return HostFileInfo::Fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
                                   : errno == ENOENT ? ERROR_PATH_NOT_FOUND
-                                                    : HostFileInfo::ErrorFromErrno(errno, host));
+                                                    : HostFileInfo::ErrorFromErrno(errno, entry.hostPath));
     return TRUE;
 }
 
 BOOL RemoveDirectory(LPCWSTR name) {
-    std::string host;
-    if (!UnitPath::ToHost(name, &host))
+    Walk::Entry entry;
+    if (!Walk::Walk(name, Walk::Last::Keep, &entry))
         return FALSE;
-    if (host == UnitPath::RootFolder())
+    if (entry.isRoot)
         return HostFileInfo::Fail(ERROR_ACCESS_DENIED);
-    struct stat st;
-    if (lstat(host.c_str(), &st) != 0)
-        return HostFileInfo::FailErrno(host);
-    if (!S_ISDIR(st.st_mode))
+    if (!entry.exists)
+        return HostFileInfo::Fail(entry.MissingError());
+    if (!S_ISDIR(entry.st.st_mode))
         return HostFileInfo::Fail(ERROR_DIRECTORY);
-    if (rmdir(host.c_str()) != 0)
+    if (unlinkat(entry.folder.Get(), entry.name.c_str(), AT_REMOVEDIR) != 0)
         return HostFileInfo::Fail(errno == EEXIST ? ERROR_DIR_NOT_EMPTY
-                                                  : HostFileInfo::ErrorFromErrno(errno, host));
+                                                  : HostFileInfo::ErrorFromErrno(errno, entry.hostPath));
     return TRUE;
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "HostFd.h"
+
 namespace velmora {
 namespace {
 
@@ -21,9 +23,10 @@ std::string ParentOf(const std::string& path) {
     return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Bits kept beside the file; files that never had any report archive, as the unit's FAT does.
-DWORD StoredBits(const std::string& path, bool isDirectory) {
+// Bits kept beside the file fd holds; files that never had any report archive, as the unit's FAT does.
+DWORD StoredBits(int fd, bool isDirectory) {
     uint32_t bits = 0;
+    std::string path = HostFd::PathOf(fd);
     if (getxattr(path.c_str(), kAttributeName, &bits, sizeof bits) == static_cast<ssize_t>(sizeof bits))
         return bits & kStoredBits;
     return isDirectory ? 0 : FILE_ATTRIBUTE_ARCHIVE;
@@ -134,52 +137,35 @@ bool HostFileInfo::IsReadOnly(const struct stat& st) {
     return (st.st_mode & S_IWUSR) == 0;
 }
 
-DWORD HostFileInfo::Attributes(const std::string& path, const struct stat& st) {
-    return Compose(StoredBits(path, S_ISDIR(st.st_mode)), st);
-}
-
-bool HostFileInfo::Query(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
-    struct statx sx;
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
-        SetLastError(ErrorFromErrno(errno, path));
-        return false;
-    }
-    struct stat st = StatFromStatx(sx);
-    FillFromStatx(sx, Attributes(path, st), data);
-    return true;
-}
-
-bool HostFileInfo::QueryOpen(int fd, WIN32_FILE_ATTRIBUTE_DATA* data) {
+bool HostFileInfo::Query(int fd, WIN32_FILE_ATTRIBUTE_DATA* data) {
     struct statx sx;
     if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
         SetLastError(ErrorFromErrno(errno, ""));
         return false;
     }
     struct stat st = StatFromStatx(sx);
-    uint32_t bits = 0;
-    DWORD stored = FILE_ATTRIBUTE_ARCHIVE;
-    if (fgetxattr(fd, kAttributeName, &bits, sizeof bits) == static_cast<ssize_t>(sizeof bits))
-        stored = bits & kStoredBits;
-    FillFromStatx(sx, Compose(stored, st), data);
+    FillFromStatx(sx, Compose(StoredBits(fd, S_ISDIR(st.st_mode)), st), data);
     return true;
 }
 
-bool HostFileInfo::SetAttributes(const std::string& path, DWORD attributes) {
+bool HostFileInfo::SetAttributes(int fd, DWORD attributes) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        SetLastError(ErrorFromErrno(errno, path));
+    if (fstat(fd, &st) != 0) {
+        SetLastError(ErrorFromErrno(errno, ""));
         return false;
     }
+    // The calls below take paths; this one names the entry fd holds, not whatever a path names now.
+    std::string path = HostFd::PathOf(fd);
     uint32_t bits = attributes & kStoredBits;
     if (setxattr(path.c_str(), kAttributeName, &bits, sizeof bits, 0) != 0 &&
-        bits != StoredBits(path, S_ISDIR(st.st_mode))) {
-        SetLastError(ErrorFromErrno(errno, path));
+        bits != StoredBits(fd, S_ISDIR(st.st_mode))) {
+        SetLastError(ErrorFromErrno(errno, ""));
         return false;
     }
     mode_t mode = st.st_mode & 07777;
     mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
     if (mode != (st.st_mode & 07777) && chmod(path.c_str(), mode) != 0) {
-        SetLastError(ErrorFromErrno(errno, path));
+        SetLastError(ErrorFromErrno(errno, ""));
         return false;
     }
     return true;

@@ -24,15 +24,14 @@ public:
     static FILETIME ToFileTime(const timespec& t);
     static timespec FromFileTime(const FILETIME& ft);
 
-    // Follows links; false with the last error set when path cannot be read.
-    static bool Query(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data);
-    static bool QueryOpen(int fd, WIN32_FILE_ATTRIBUTE_DATA* data);
-    static DWORD Attributes(const std::string& path, const struct stat& st);
+    // Of the entry fd holds open (O_PATH will do); false with the last error set when it cannot be read.
+    static bool Query(int fd, WIN32_FILE_ATTRIBUTE_DATA* data);
     static bool IsReadOnly(const struct stat& st);
 
     // Read-only maps to the write permission; hidden, system, archive and temporary to an extended
-    // attribute. False with the last error set when they cannot be kept.
-    static bool SetAttributes(const std::string& path, DWORD attributes);
+    // attribute. fd holds the entry open (O_PATH will do). False with the last error set when they
+    // cannot be kept.
+    static bool SetAttributes(int fd, DWORD attributes);
 };
 
 } // namespace velmora

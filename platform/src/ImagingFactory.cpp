@@ -1,13 +1,18 @@
 #include "ImagingFactory.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
+#include "HostFd.h"
 #include "ImagingBitmap.h"
 #include "ImagingImage.h"
 #include "ImagingScaler.h"
-#include "velmora/UnitPath.h"
+#include "RegularFile.h"
+#include "UnitPathWalk.h"
 #include "windebug.h"
 #include "winstring.h"
 
@@ -15,26 +20,32 @@ namespace velmora {
 namespace {
 
 // No picture the component decodes comes near this; a larger file is not read into memory.
-constexpr std::streamoff kMaxFileBytes = 64 << 20;
+constexpr off_t kMaxFileBytes = 64 << 20;
 // Bitmaps may be asked larger than their picture, but not without bound.
 constexpr UINT kMaxBitmapSide = 2 * IMAGING_MAX_SIDE;
 
-bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std::string* error) {
-    std::ifstream in(hostPath, std::ios::binary | std::ios::ate);
-    if (!in) {
+bool ReadWholeFile(const UnitPathWalk::Entry& entry, std::vector<uint8_t>* bytes, std::string* error) {
+    HostFd fd(RegularFile::Open(entry.folder.Get(), entry.name, O_RDONLY));
+    struct stat st;
+    if (!fd.Valid() || fstat(fd.Get(), &st) != 0) {
         *error = "cannot be opened";
         return false;
     }
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) {
+    if (st.st_size > kMaxFileBytes) {
         *error = "file too large";
         return false;
     }
-    bytes->resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) {
-        *error = "read failed";
-        return false;
+    bytes->resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes->size()) {
+        ssize_t n = read(fd.Get(), bytes->data() + got, bytes->size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = "read failed";
+            return false;
+        }
+        got += static_cast<size_t>(n);
     }
     return true;
 }
@@ -71,15 +82,14 @@ HRESULT ImagingFactory::CreateImageFromFile(const WCHAR* pszFilename, IImage** p
     if (!pszFilename)
         return E_INVALIDARG;
     std::string origin = Utf16ToUtf8(pszFilename);
-    std::string hostPath;
-    bool exists = false;
-    if (!UnitPath::ToHost(pszFilename, &hostPath, &exists) || !exists) {
+    UnitPathWalk::Entry entry;
+    if (!UnitPathWalk::Walk(pszFilename, UnitPathWalk::Last::Follow, &entry) || !entry.exists) {
         OutputDebugStringA(("imaging: " + origin + ": no such file\n").c_str());
         return E_FAIL;
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeFile(hostPath, &bytes, &error)) {
+    if (!ReadWholeFile(entry, &bytes, &error)) {
         OutputDebugStringA(("imaging: " + origin + ": " + error + "\n").c_str());
         return E_FAIL;
     }

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "velmora/PlatformConfig.h"
+#include "velmora/PrivateFolder.h"
 #include "windebug.h"
 
 namespace velmora {
@@ -116,10 +116,12 @@ InputChannel::~InputChannel() {
 
 bool InputChannel::Start(const std::string& root, std::string* error) {
     Stop();
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::path(root) / ".velmora";
-    std::filesystem::create_directories(dir, ec);
-    std::string path = (dir / "shell.sock").string();
+    std::string dir = PrivateFolder::Ensure(root);
+    if (dir.empty()) {
+        *error = "cannot make the private folder under " + root;
+        return false;
+    }
+    std::string path = dir + "/shell.sock";
     sockaddr_un addr;
     if (!MakeAddress(path, &addr, error))
         return false;

@@ -1,12 +1,12 @@
 #include "RegistryHandles.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
 #include <mutex>
 
 #include "velmora/PlatformConfig.h"
+#include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
 #include "windebug.h"
 #include "winreg.h"
@@ -35,12 +35,16 @@ LONG EnsureOpenLocked() {
         store.Abandon();
     if (store.IsOpen())
         return ERROR_SUCCESS;
-    std::string folder = UnitPath::PlatformFolder();
-    if (folder.empty()) {
+    std::string root = UnitPath::RootFolder();
+    if (root.empty()) {
         NKDbgPrintfW(u"Registry: the data root %S does not exist\r\n", Config().root.c_str());
         return ERROR_CANTOPEN;
     }
-    mkdir(folder.c_str(), 0700);
+    std::string folder = PrivateFolder::Ensure(root);
+    if (folder.empty()) {
+        NKDbgPrintfW(u"Registry: cannot make the private folder under %S\r\n", root.c_str());
+        return ERROR_CANTOPEN;
+    }
     LONG r = store.Open(folder + "/registry.db");
     if (r == ERROR_SUCCESS)
         g_storePid = getpid();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "SqliteStatement.h"
+#include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
 #include "windebug.h"
 #include "winreg.h"
@@ -108,6 +109,9 @@ LONG RegistryStore::Open(const std::string& path) {
         Close();
         return ERROR_CANTOPEN;
     }
+    // Settings and paired phones' keys: our user's only. SQLite gives its journal files the database's mode.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        PrivateFolder::Restrict(path + suffix);
     // Another process (the shell, velmora-reg) may hold the write lock for a moment.
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     LONG r = Prepare();

@@ -7,6 +7,7 @@
 
 #include "sim/frame/SimPaths.h"
 #include "velmora/PlatformConfig.h"
+#include "velmora/PrivateFolder.h"
 
 namespace velmora::sim {
 namespace {
@@ -151,12 +152,15 @@ bool OemSectorDriver::StoreLocked(const std::vector<BYTE>& sector) {
     // Written aside and renamed over, so a power cut leaves the old sector or the new one.
     std::string file = FileLocked();
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    if (m_file.empty())
+        PrivateFolder::Ensure(Config().root, "sim");
+    else
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     std::string staged = file + ".new";
     {
         std::ofstream out(staged, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(sector.data()), static_cast<std::streamsize>(sector.size()));
-        if (!out.flush())
+        if (!out.flush() || !PrivateFolder::Restrict(staged))
             return false;
     }
     std::filesystem::rename(staged, file, ec);

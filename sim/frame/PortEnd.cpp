@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "velmora/Clock.h"
+#include "velmora/PrivateFolder.h"
 
 namespace velmora::sim {
 namespace {
@@ -23,7 +24,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     {
         std::ofstream out(temp, std::ios::trunc);
         out << text;
-        if (!out) {
+        if (!out || !PrivateFolder::Restrict(temp)) {
             *error = "cannot write " + temp;
             return false;
         }

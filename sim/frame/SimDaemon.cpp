@@ -8,12 +8,14 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "sim/drivers/OemSectorDriver.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/McuCommands.h"
 #include "sim/frame/SilentProtocol.h"
 #include "sim/frame/SimPaths.h"
 #include "sim/mcu/McuStateCommands.h"
 #include "velmora/Clock.h"
+#include "velmora/PrivateFolder.h"
 
 namespace velmora::sim {
 
@@ -52,7 +54,6 @@ CommandReply SimDaemon::Status() const {
 }
 
 bool SimDaemon::Start(std::string* error) {
-    namespace fs = std::filesystem;
     Clock::NowMs(); // bursts are timed from here
     {
         LineClient probe;
@@ -62,11 +63,9 @@ bool SimDaemon::Start(std::string* error) {
             return false;
         }
     }
-    std::error_code ec;
-    fs::remove_all(SimPaths::Dir(m_root), ec);
-    fs::create_directories(SimPaths::Dir(m_root), ec);
-    if (ec) {
-        *error = SimPaths::Dir(m_root) + ": " + ec.message();
+    ClearLastRun();
+    if (PrivateFolder::Ensure(m_root, "sim").empty()) {
+        *error = SimPaths::Dir(m_root) + ": " + std::strerror(errno);
         return false;
     }
     m_started = true;
@@ -74,13 +73,27 @@ bool SimDaemon::Start(std::string* error) {
         !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
         !m_server.Listen(SimPaths::ControlSocket(m_root), error) || !CatchSignals(error))
         return false;
+    PrivateFolder::Restrict(SimPaths::McuLog(m_root));
+    PrivateFolder::Restrict(SimPaths::ControlSocket(m_root));
     std::ofstream ready(SimPaths::ReadyFile(m_root));
     ready << getpid() << "\n";
+    PrivateFolder::Restrict(SimPaths::ReadyFile(m_root));
     if (!ready) {
         *error = "cannot write " + SimPaths::ReadyFile(m_root);
         return false;
     }
     return true;
+}
+
+// What a run before left goes, but the OEM sector: it outlives the program as the flash sector does.
+void SimDaemon::ClearLastRun() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path keep = fs::path(OemSectorDriver::SectorFile(m_root)).filename();
+    for (const auto& entry : fs::directory_iterator(SimPaths::Dir(m_root), ec)) {
+        if (entry.path().filename() != keep)
+            fs::remove_all(entry.path(), ec);
+    }
 }
 
 bool SimDaemon::CatchSignals(std::string* error) {

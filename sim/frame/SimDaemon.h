@@ -28,6 +28,7 @@ public:
 
 private:
     void AddCommands();
+    void ClearLastRun() const;
     bool CatchSignals(std::string* error);
     void OnSignal();
     void Cleanup();

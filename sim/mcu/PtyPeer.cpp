@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "sim/frame/SimPaths.h"
+#include "velmora/PrivateFolder.h"
 
 namespace velmora::sim {
 
@@ -39,10 +39,10 @@ bool PtyPeer::Open(const std::string& root, const std::string& port, std::string
     tcgetattr(m_slave, &t);
     cfmakeraw(&t);
     tcsetattr(m_slave, TCSANOW, &t);
-    std::error_code ec;
-    std::filesystem::create_directories(SimPaths::Dir(root), ec);
+    PrivateFolder::Ensure(root, "sim");
     m_portFile = SimPaths::PortFile(root, port);
     std::ofstream(m_portFile, std::ios::trunc) << m_slavePath << "\n";
+    PrivateFolder::Restrict(m_portFile);
     return true;
 }
 

@@ -168,6 +168,27 @@ TEST_F(TexManager, DamagedSkinIsRefusedWhole) {
     }
 }
 
+TEST_F(TexManager, SkinThatIsNoFileOrTooLargeIsNotRead) {
+    Write("huge.skn", DaySkin().GetBytes());
+    // Sparse: the length, not the bytes, is what the loader must refuse before reading.
+    std::filesystem::resize_file(root.Host("ResidentFlash/huge.skn"), 1ull << 41);
+    struct {
+        const char16_t* path;
+        const char* line;
+    } cases[] = {
+        {u"\\ResidentFlash", "Skin file not found \\ResidentFlash.\n"},
+        {u"", "Skin file not found .\n"},
+        {u"\\ResidentFlash\\huge.skn", "Skin file cannot be read \\ResidentFlash\\huge.skn.\n"},
+    };
+    for (const auto& c : cases) {
+        CTexManagerGL manager(nullptr, nullptr);
+        EXPECT_FALSE(manager.LoadSkin(c.path)) << c.line;
+        EXPECT_EQ(log.Count(c.line), 1) << log.Text();
+        EXPECT_FALSE(manager.ReloadTextureFromSkin(11, c.path)) << c.line;
+        EXPECT_EQ(manager.GetTexture(11), nullptr);
+    }
+}
+
 TEST_F(TexManager, SkinWithoutPicturesLoads) {
     CSkinFileWriter empty;
     empty.SetName(u"Bare");

@@ -1,5 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -329,6 +336,79 @@ TEST_F(FileTest, CStreamsOnUnitPaths) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
     EXPECT_EQ(velmora::UnitFopen("\\ResidentFlash\\Radio\\none.dat", "rb"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// Runs open on a thread of its own; one that blocks on the FIFO is let go (by opening both of its ends)
+// and counts as opened.
+bool OpensWithoutBlocking(const std::function<bool()>& open, const std::string& fifo) {
+    auto done = std::async(std::launch::async, open);
+    if (done.wait_for(std::chrono::seconds(60)) == std::future_status::ready)
+        return done.get();
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    done.wait();
+    close(reader);
+    close(writer);
+    ADD_FAILURE() << "the open blocked";
+    return true;
+}
+
+TEST_F(FileTest, OnlyRegularFilesOpenAsFiles) {
+    root.MakeDir("Temp/Folder");
+    std::string fifo = root.Host("Temp/pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Open {
+        const char* what;
+        std::function<bool(const WCHAR*)> run;
+    } opens[] = {
+        {"CreateFile read",
+         [](const WCHAR* p) {
+             HANDLE h = CreateFile(p, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+             return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+         }},
+        {"CreateFile write",
+         [](const WCHAR* p) {
+             HANDLE h = CreateFile(p, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+             return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+         }},
+        {"_wfopen rb",
+         [](const WCHAR* p) {
+             FILE* f = _wfopen(p, u"rb");
+             return f && !fclose(f);
+         }},
+        {"_wfopen wb",
+         [](const WCHAR* p) {
+             FILE* f = _wfopen(p, u"wb");
+             return f && !fclose(f);
+         }},
+        {"_wfopen a+",
+         [](const WCHAR* p) {
+             FILE* f = _wfopen(p, u"a+");
+             return f && !fclose(f);
+         }},
+    };
+    // A folder, the root (an empty path names it too) and a FIFO: the unit answers access denied.
+    for (const WCHAR* path : {u"\\Temp\\Folder", u"\\", u"", u"\\Temp\\pipe"}) {
+        for (const Open& open : opens) {
+            SCOPED_TRACE(testing::Message() << open.what << " " << velmora::Utf16ToUtf8(path));
+            DWORD error = 0;
+            int err = 0;
+            EXPECT_FALSE(OpensWithoutBlocking(
+                [&] {
+                    bool opened = open.run(path);
+                    error = GetLastError();
+                    err = errno;
+                    return opened;
+                },
+                fifo));
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+            if (open.what[0] == '_') {
+                EXPECT_EQ(err, EACCES);
+            }
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(root.Host("Temp/Folder")));
 }
 
 class RecordingDriver : public velmora::StreamDriver {

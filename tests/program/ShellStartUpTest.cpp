@@ -1,5 +1,7 @@
 // The shell's start-up and orderly end, seen from outside: its log, what the simulated MCU was sent
 // and the settings it keeps between runs.
+#include <sys/stat.h>
+
 #include "VelmoraUiFixture.h"
 
 namespace {
@@ -53,6 +55,65 @@ TEST_F(ShellStartUp, SecondStartReadsTheChangedSettings) {
     ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "0.5"}), 0) << log;
     EXPECT_TRUE(Contains(log, "--Bengin to read Skin file....\\ResidentFlash\\Skins\\night.skn")) << log;
     EXPECT_TRUE(Contains(log, ">>>>>Save [idFont] :0x2")) << "Russian takes font 2: " << log;
+}
+
+TEST_F(ShellStartUp, ASkinSettingThatNamesNoFileLeavesTheShellWithoutTheSkin) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
+    ASSERT_EQ(mkfifo((root + "/ResidentFlash/VelmoraUI/Skins/pipe.skn").c_str(), 0600), 0);
+    for (const char* skin :
+         {"\\ResidentFlash\\VelmoraUI\\Skins", "", "\\ResidentFlash\\VelmoraUI\\Skins\\pipe.skn"}) {
+        SCOPED_TRACE(skin);
+        ASSERT_EQ(Reg(root, {"set", kSettingsKey, "strSkinFileName", "sz", skin}), 0) << log;
+        // Twice: the setting is kept, and the start after must get through as well.
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "0.5"}), 0) << log;
+            EXPECT_TRUE(Contains(log, std::string("Skin file not found ") + skin + ".")) << log;
+            EXPECT_TRUE(Contains(log, "---QUIT GUIRenderThreadProc!")) << log;
+        }
+    }
+}
+
+// Every folder of the platform's is 0700 and every other entry 0600; what is not lists the offenders.
+std::string WiderThanPrivate(const std::string& folder) {
+    std::string wider;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat st;
+        if (lstat(e.path().c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        mode_t want = S_ISDIR(st.st_mode) ? 0700 : 0600;
+        if ((st.st_mode & 07777) != want)
+            wider += e.path().string() + " ";
+    }
+    return wider;
+}
+
+TEST_F(ShellStartUp, ThePlatformFolderIsOurUsersOnly) {
+    std::string root = dir + "/root";
+    std::string folder = root + "/.velmora";
+    std::filesystem::create_directories(root);
+    mode_t saved = umask(022);
+    ASSERT_EQ(Reg(root, {"set", kSettingsKey, "idLanguage", "dword", "11"}), 0) << log;
+    EXPECT_EQ(WiderThanPrivate(folder), "") << "made by the registry tool";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/registry.db"));
+    // As a root made by an older run leaves it.
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((folder + "/registry.db").c_str(), 0644), 0);
+
+    int code = -1;
+    std::thread shell([&] { code = Run({"--headless", "--root", root, "--quit-after", "120"}); });
+    // Running: the simulator's links and records and the shell's socket are there.
+    EXPECT_TRUE(Eventually([&] {
+        return std::filesystem::exists(folder + "/sim/ready") &&
+               std::filesystem::exists(folder + "/shell.sock") &&
+               Contains(ReadFile(folder + "/sim/mcu-rx.log"), "F8 51 01 52");
+    }));
+    EXPECT_EQ(WiderThanPrivate(folder), "") << "while the shell runs";
+    EXPECT_TRUE(AskToQuit());
+    shell.join();
+    umask(saved);
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_EQ(WiderThanPrivate(folder), "") << "after the shell ended";
 }
 
 // A simulator started by the test, so that its MCU can be told to stay silent before the shell starts.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "HandleTable.h"
+#include "sim/drivers/OemSectorDriver.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/SimPaths.h"
 #include "sim/frame/SimulatorProcess.h"
@@ -103,15 +104,17 @@ TEST_F(SimDaemonTest, LaysOutItsFolder) {
     EXPECT_NE(r.out.find("mcu port COM3 " + pty + "\n"), std::string::npos) << r.out;
 }
 
-TEST_F(SimDaemonTest, RestartClearsTheFolderAndAPrecedingRunIsRefused) {
+TEST_F(SimDaemonTest, RestartClearsTheFolderButTheOemSectorAndAPrecedingRunIsRefused) {
     SimulatorProcess second;
     std::string error;
     EXPECT_FALSE(second.Start(m_root, &error));
     EXPECT_EQ(Cli({"status"}).code, 0); // the first one is unharmed
     ASSERT_EQ(m_sim.Stop(), 0);
     std::ofstream(SimPaths::Dir(m_root) + "/leftover") << "x";
+    std::ofstream(OemSectorDriver::SectorFile(m_root)) << "sector";
     ASSERT_TRUE(m_sim.Start(m_root, &error)) << error;
     EXPECT_FALSE(fs::exists(SimPaths::Dir(m_root) + "/leftover"));
+    EXPECT_EQ(ReadLine(OemSectorDriver::SectorFile(m_root)), "sector") << "the flash sector outlives a run";
 }
 
 TEST_F(SimDaemonTest, ShellBytesShowInMcuReceived) {

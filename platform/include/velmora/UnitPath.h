@@ -13,13 +13,14 @@ class UnitPath {
 public:
     struct Result {
         bool ok = false;
-        std::string hostPath;        // set when ok
+        std::string hostPath;        // set when ok: where the entry lies, links on the way followed
         bool exists = false;         // the whole path names an existing entry
         DWORD error = ERROR_SUCCESS; // ERROR_INVALID_NAME, ERROR_ACCESS_DENIED or ERROR_PATH_NOT_FOUND
         std::string reason;          // why the path was refused, for the debug output
     };
 
-    // '\' and '/' both separate; a path without a leading separator starts at the root too.
+    // '\' and '/' both separate; a path without a leading separator starts at the root too. Links are
+    // followed as long as they stay under the root and out of the platform's folder.
     static Result Resolve(std::u16string_view unitPath);
     static Result Resolve(std::string_view unitPathUtf8);
 
