@@ -64,7 +64,7 @@ public:
     CGUI_Quillon();
     ~CGUI_Quillon() override;
 
-    // Builds everything the shell needs, in a fixed order; 0 only when COM cannot be initialised.
+    // Builds everything the shell needs, in a fixed order; 0, at once, when EGL or COM cannot be set up.
     virtual BOOL Initialize(HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                             int nCmdShow, int nPriority);
     // Touch-manager registration and the first start-up timers.
