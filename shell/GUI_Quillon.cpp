@@ -121,6 +121,11 @@ void CGUI_Quillon::OnActive(WPARAM wParam) {
     m_bActive = LOWORD(wParam);
 }
 
+void CGUI_Quillon::OnResumeMainUI(WPARAM wParam, LPARAM lParam) {
+    for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
+        static_cast<CPanelGL*>(node->pData)->OnResumeMainUI(wParam, lParam);
+}
+
 void CGUI_Quillon::OnAutoOpenSrc() {
     if (!m_pCommander)
         return;

@@ -64,7 +64,7 @@ public:
     CGUI_Quillon();
     ~CGUI_Quillon() override;
 
-    // Builds everything the shell needs, in a fixed order; 0 only when COM cannot be initialised.
+    // Builds everything the shell needs, in a fixed order; 0, at once, when EGL or COM cannot be set up.
     virtual BOOL Initialize(HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                             int nCmdShow, int nPriority);
     // Touch-manager registration and the first start-up timers.
@@ -86,10 +86,12 @@ public:
 
     // The top-level window's messages.
     void OnActive(WPARAM wParam);
-    void OnDeviceArrival(const WCHAR*) {}
-    void OnDeviceRemoval(const WCHAR*) {}
+    // A port device (such as a storage volume) by its name, e.g. "DSK2:".
+    virtual void OnDeviceArrival(const WCHAR*) {}
+    virtual void OnDeviceRemoval(const WCHAR*) {}
     virtual void OnSystemPowerState(WPARAM) {}
-    void OnResumeMainUI(WPARAM, LPARAM) {}
+    // Every panel, in list order, hears that the UI comes back.
+    void OnResumeMainUI(WPARAM wParam, LPARAM lParam);
 
     // Timer 131: retries the MCU link while the MCU has not answered (the source opening comes with
     // the audio-source switching).

@@ -56,7 +56,9 @@ Bar* CreateSmartBar(std::vector<CSmartBar*>* list, CTexManagerGL* pTexManager, D
 BOOL CGUI_Quillon::Initialize(HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                               int nCmdShow, int nPriority) {
     m_hTrackAngleEvent = CreateEvent(nullptr, FALSE, FALSE, u"DYNAMIC_TRACK_ANGLE_DATA_EVENT");
-    CEGLDriverGL::Start(hWnd, hInstance, hPrevInstance, lpCmdLine, nCmdShow, nPriority);
+    // Without a display there is nothing to show: start-up ends here, after the EGL step's log line.
+    if (!CEGLDriverGL::Start(hWnd, hInstance, hPrevInstance, lpCmdLine, nCmdShow, nPriority))
+        return 0;
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
         return 0;
     CKeyManager::GetInstance()->SetNotifyWindow(hWnd, WM_MSG_KEY);

@@ -32,7 +32,10 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) 
     while (!MessagePump::Peek(*queue, filter, true, lpMsg, lock))
         MessagePump::Wait(*queue, filter, lock);
     queue->last = *lpMsg;
-    return lpMsg->message != WM_QUIT;
+    if (lpMsg->message != WM_QUIT)
+        return TRUE;
+    MessagePump::NoteQuitTaken();
+    return FALSE;
 }
 
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {

@@ -41,4 +41,18 @@ void MessagePump::Wait(MessageQueue& queue, const MessageFilter& filter, std::un
     Clock::WaitUntil(lock, queue.cv, deadline, [&] { return queue.Generation() != generation; });
 }
 
+namespace {
+
+thread_local unsigned t_quitsTaken = 0;
+
+} // namespace
+
+unsigned MessagePump::QuitsTaken() {
+    return t_quitsTaken;
+}
+
+void MessagePump::NoteQuitTaken() {
+    ++t_quitsTaken;
+}
+
 } // namespace velmora

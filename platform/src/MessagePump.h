@@ -15,6 +15,10 @@ public:
                      std::unique_lock<std::mutex>& lock);
     // Waits until the queue may hold something new or one of its timers is due.
     static void Wait(MessageQueue& queue, const MessageFilter& filter, std::unique_lock<std::mutex>& lock);
+
+    // How many WM_QUITs GetMessage has handed the calling thread: each ends a message loop.
+    static unsigned QuitsTaken();
+    static void NoteQuitTaken();
 };
 
 } // namespace velmora

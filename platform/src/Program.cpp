@@ -6,6 +6,7 @@
 #include <string>
 
 #include "InputChannel.h"
+#include "MessagePump.h"
 #include "PointerRouter.h"
 #include "QuitSignal.h"
 #include "QuitTimer.h"
@@ -79,15 +80,19 @@ int Program::Run(int argc, char** argv, WinMainProc winMain) {
         [&quit](int) { quit.Arm(0, "velmoraui: asked to quit, closing the shell"); });
 
     std::u16string commandLine = Utf8ToUtf16(rest);
+    unsigned quitsBefore = MessagePump::QuitsTaken();
     int code = winMain(GetModuleHandle(nullptr), nullptr, commandLine.data(), SW_SHOW);
+    // A WinMain that returns before its message loop took WM_QUIT failed to start (it answers 0 then,
+    // as on the unit) and has logged why: that line stays the last one.
+    bool started = MessagePump::QuitsTaken() != quitsBefore;
 
     stopSignals.reset(); // before the timer it arms goes
     quit.Cancel();
-    if (!config.finalFramePath.empty())
+    if (!config.finalFramePath.empty() && started)
         WriteFinalFrame(config.finalFramePath);
     sim.Stop();
     input.Stop();
-    return code;
+    return started ? code : StartFailedExitCode;
 }
 
 } // namespace velmora

@@ -72,12 +72,20 @@ public:
         return {rgba[0], rgba[1], rgba[2]};
     }
 
+    // Which pixels differ from the background, rows as GL reads them (bottom first).
+    std::vector<bool> Ink(std::array<int, 3> background) const {
+        std::vector<GLubyte> rgba = ReadFrame();
+        std::vector<bool> ink(rgba.size() / 4);
+        for (size_t i = 0; i < ink.size(); ++i)
+            ink[i] = rgba[i * 4] != background[0] || rgba[i * 4 + 1] != background[1] ||
+                     rgba[i * 4 + 2] != background[2];
+        return ink;
+    }
+
     // The columns and rows (window coordinates) where the pixel differs from the background.
     RECT Covered(std::array<int, 3> background) const {
         RECT rc = {m_iWidth, m_iHeight, 0, 0};
-        std::vector<GLubyte> rgba(static_cast<size_t>(m_iWidth) * m_iHeight * 4);
-        glFinish();
-        glReadPixels(0, 0, m_iWidth, m_iHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<GLubyte> rgba = ReadFrame();
         for (int row = 0; row < m_iHeight; ++row) {
             for (int x = 0; x < m_iWidth; ++x) {
                 const GLubyte* p = &rgba[(static_cast<size_t>(row) * m_iWidth + x) * 4];
@@ -100,6 +108,13 @@ public:
     int Height() const { return m_iHeight; }
 
 private:
+    std::vector<GLubyte> ReadFrame() const {
+        std::vector<GLubyte> rgba(static_cast<size_t>(m_iWidth) * m_iHeight * 4);
+        glFinish();
+        glReadPixels(0, 0, m_iWidth, m_iHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
     // The fixed state of the shell's frames: blending on, and a frustum whose plane at z = -2w shows
     // exactly w x h units.
     void InitState() {

@@ -1,7 +1,9 @@
 // The text object measured and drawn on a real GL ES frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,13 @@ protected:
                     static_cast<float>(screen.Height() / 2 - top), 0.0f, FALSE);
         text.Render();
         return screen.Covered(kBlack);
+    }
+
+    // Which pixels of the screen the text alone inks, drawn at a fixed spot.
+    std::vector<bool> InkOf(const std::u16string& letters) {
+        text.SetText(letters.c_str());
+        RenderAt(100, 50);
+        return screen.Ink(kBlack);
     }
 
     // The columns of the covered rectangle that have no ink at all.
@@ -90,6 +99,31 @@ TEST_F(TextGLTest, CaptionsInkTheirBoxAtThePosition) {
         EXPECT_LE(ink.bottom, 50 + box[1] + 1) << c.language << " " << Describe(ink);
         EXPECT_GT(ink.right - ink.left, box[0] * 3 / 4) << c.language << " " << Describe(ink);
         EXPECT_GT(ink.bottom - ink.top, box[1] / 3) << c.language << " " << Describe(ink);
+    }
+}
+
+// Every letter of every caption is a glyph of its own, not the missing-glyph box a font draws for a
+// character it lacks (as the Chinese letters are when no CJK font is installed).
+TEST_F(TextGLTest, CaptionLettersAreRealGlyphsNotTheMissingBox) {
+    text.SetFontSize(24);
+    // U+0378 is no character: no font has it, so it is drawn as the box.
+    std::vector<bool> box = InkOf(u"\u0378");
+    ASSERT_NE(std::count(box.begin(), box.end(), true), 0) << "the box has ink";
+    for (const Caption& c : kCaptions) {
+        text.SetLeftToRight(c.leftToRight);
+        std::set<std::vector<bool>> glyphs;
+        for (char16_t letter : c.text) {
+            if (letter == u' ')
+                continue;
+            std::vector<bool> ink = InkOf(std::u16string(1, letter));
+            EXPECT_NE(std::count(ink.begin(), ink.end(), true), 0) << c.language << " " << int(letter);
+            EXPECT_NE(ink, box) << c.language << " U+" << std::hex << int(letter)
+                                << " is the missing-glyph box: is its font installed?";
+            glyphs.insert(ink);
+        }
+        if (c.language == std::string("SimplifiedChinese")) {
+            EXPECT_EQ(glyphs.size(), c.text.size()) << "four letters, four glyphs";
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "SimulatorProcess.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
+#include "winuser.h"
 
 using velmora::Program;
 
@@ -38,21 +39,32 @@ bool Serves(const std::string& path) {
     return ok;
 }
 
+// Runs its message loop to the WM_QUIT it posts and answers its wParam, as a shell that started does.
 int WINAPI FakeWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int show) {
     g_seen.called = true;
     g_seen.commandLine = commandLine;
     g_seen.show = show;
     g_seen.socketServed = Serves(g_root + "/.velmora/shell.sock");
-    return 7;
+    PostQuitMessage(7);
+    MSG msg = {};
+    while (GetMessage(&msg, nullptr, 0, 0))
+        DispatchMessage(&msg);
+    return static_cast<int>(msg.wParam);
 }
 
-int RunProgram(std::vector<std::string> args) {
+// A shell whose start-up failed: it logs why and returns 0 without running its message loop.
+int WINAPI FailingWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    OutputDebugStringA("ERROR: failed on eglGetDisplay\n");
+    return 0;
+}
+
+int RunProgram(std::vector<std::string> args, velmora::WinMainProc winMain = FakeWinMain) {
     args.insert(args.begin(), "velmoraui");
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    return Program::Run(static_cast<int>(args.size()), argv.data(), FakeWinMain);
+    return Program::Run(static_cast<int>(args.size()), argv.data(), winMain);
 }
 
 class ProgramRun : public ::testing::Test {
@@ -103,4 +115,11 @@ TEST_F(ProgramRun, MissingSimulatorIsLoggedAndTheShellRunsOn) {
     if (!std::filesystem::exists(velmora::SimulatorProcess::DefaultProgram())) {
         EXPECT_NE(log.find("running without the simulated car"), std::string::npos) << log;
     }
+}
+
+TEST_F(ProgramRun, ShellThatDidNotStartExitsOneWithItsReasonLast) {
+    std::string png = dir + "/f.png";
+    EXPECT_EQ(RunProgram({"--headless", "--no-sim", "--root", g_root, "--final-frame", png}, FailingWinMain),
+              1);
+    EXPECT_TRUE(log.ends_with("ERROR: failed on eglGetDisplay\n")) << log;
 }

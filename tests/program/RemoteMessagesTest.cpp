@@ -1,5 +1,5 @@
 // Another process reaching the running shell's windows with velmora-sim's window command: the
-// top-level window's messages and WM_COPYDATA are handled, application messages are refused.
+// top-level window's messages and WM_COPYDATA are handled, the UI window's own messages are refused.
 #include "VelmoraUiFixture.h"
 
 namespace {
@@ -70,7 +70,6 @@ TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
         {{"send", "VELMORAUI", "0x8983", "1", "2"}, 0},
         {{"copydata", "VELMORAUI", "0x5A17", "hello"}, 0},
         {{"copydata", "VELMORAUI/MAIN_UI_WINDOW", "7", "hex:00010203"}, 0},
-        {{"post", "VELMORAUI/MAIN_UI_WINDOW", "0x8935", "0", "0"}, 1},
         {{"send", "VELMORAUI", "0x0010", "0", "0"}, 1},
         {{"post", "NO_SUCH_WINDOW", "0x8982", "0", "0"}, 2},
     };
@@ -82,7 +81,44 @@ TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
     EXPECT_TRUE(Contains(shellLog, "MSG: g_pGUI->OnResumeMainUI(wParam, lParam);")) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "**MainWndProc -WM_COPYDATA dwData:0x5a17")) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "UIWndProc WM_COPYDATA - : ")) << shellLog;
-    EXPECT_TRUE(Contains(shellLog, "message 0x8935 to window")) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "message 0x10 to window")) << shellLog;
+    EXPECT_FALSE(Contains(shellLog, "ERROR: AddressSanitizer")) << shellLog;
+}
+
+// The UI window's messages are the shell's own: from another process each is refused and logged,
+// and its handler never runs. The two that name a program to start carry a pointer, which means
+// nothing in the shell's address space.
+TEST_F(RemoteMessages, UIWindowMessagesFromAnotherProcessAreRefused) {
+    std::string root = dir + "/root";
+    StartShell(root);
+    ASSERT_TRUE(Eventually([&] { return Window(root, {"find", "VELMORAUI/MAIN_UI_WINDOW"}) == 0; })) << log;
+
+    const struct {
+        const char* message;
+        const char* lParam;
+        const char* refused; // the shell's refusal line names it so
+        const char* handled; // what the handler would have logged, if anything
+    } cases[] = {
+        {"0x8914", "0x1000", "message 0x8914 to window", nullptr},      // WM_MSG_SET_APP_TEXT
+        {"0x8984", "0x1000", "message 0x8984 to window", nullptr},      // WM_MSG_SET_NAVI_UPDATE_PATH
+        {"0x8903", "0", "message 0x8903 to window", "WM_MSG_REARVIEW"}, // reverse gear from the driver
+        {"0x8985", "0", "message 0x8985 to window", "ReturnToPrevPanel"},
+    };
+    for (const auto& c : cases)
+        for (const char* how : {"post", "send"})
+            EXPECT_EQ(Window(root, {how, "VELMORAUI/MAIN_UI_WINDOW", c.message, "1", c.lParam}), 1)
+                << how << " " << c.message << log;
+
+    ASSERT_EQ(CloseShell(), 0) << "the shell outlived them: " << shellLog;
+    for (const auto& c : cases) {
+        size_t refusals = 0;
+        for (size_t at = shellLog.find(c.refused); at != std::string::npos;
+             at = shellLog.find(c.refused, at + 1))
+            ++refusals;
+        EXPECT_EQ(refusals, 2u) << "posted and sent: " << c.message << " " << shellLog;
+        if (c.handled) {
+            EXPECT_FALSE(Contains(shellLog, c.handled)) << c.message << " " << shellLog;
+        }
+    }
     EXPECT_FALSE(Contains(shellLog, "ERROR: AddressSanitizer")) << shellLog;
 }

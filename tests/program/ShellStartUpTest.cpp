@@ -39,6 +39,18 @@ TEST_F(ShellStartUp, WithoutTheMcuTheShellStillStartsAndEnds) {
         << "no handshake on a port that did not open";
 }
 
+TEST_F(ShellStartUp, WithoutEglTheShellEndsAtOnceAndFails) {
+    // The EGL loader finds no driver: no display can be had.
+    env = {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl_vendor.json"};
+    std::string root = dir + "/root";
+    EXPECT_EQ(Run({"--headless", "--root", root, "--quit-after", "2"}), 1) << log;
+    EXPECT_TRUE(log.ends_with("\nERROR: failed on eglGetDisplay\n")) << "the last line: " << log;
+    EXPECT_FALSE(Contains(log, "Skin file")) << "no skin loaded: " << log;
+    EXPECT_FALSE(Contains(log, "Initialize COM3")) << "no MCU port opened: " << log;
+    ASSERT_TRUE(std::filesystem::exists(root + "/.velmora/sim/mcu-rx.log")) << "the simulated car ran";
+    EXPECT_EQ(ReadFile(root + "/.velmora/sim/mcu-rx.log"), "") << "nothing sent to the MCU";
+}
+
 TEST_F(ShellStartUp, SecondStartReadsTheChangedSettings) {
     std::string root = dir + "/root";
     ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "0.5"}), 0) << log;

@@ -66,8 +66,14 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e)
+            envp.push_back(*e);
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
         pid_t pid = -1;
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0)
             return -1;
@@ -128,5 +134,6 @@ protected:
 
     std::string dir;
     std::string log;
+    std::vector<std::string> env;   // NAME=VALUE entries added to the environment of what Spawn runs
     std::atomic<pid_t> running{-1}; // what Spawn is waiting for
 };

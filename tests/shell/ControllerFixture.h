@@ -44,6 +44,9 @@ public:
     }
     void OnCurPanelChanged(PanelId id) override { Record("%x told %x", this->GetID(), id); }
     void OnDeviceArrivedReady(const WCHAR*) override { Record("%x device", this->GetID()); }
+    void OnResumeMainUI(WPARAM w, LPARAM l) override {
+        Record("%x resume %d %d", this->GetID(), int(w), int(l));
+    }
     void OnFactoryCmd(WPARAM w, LPARAM l) override {
         Record("%x factory %d %d", this->GetID(), int(w), int(l));
     }
@@ -151,6 +154,12 @@ public:
     BOOL OnTouchUp(const TouchPoint& pt) override { return Record("up %d %d", pt.x, pt.y), TRUE; }
     BOOL OnTouchMove(const TouchPoint& pt) override { return Record("move %d %d", pt.x, pt.y), TRUE; }
     void OnSystemPowerState(WPARAM w) override { Record("OnSystemPowerState %d", int(w)); }
+    void OnDeviceArrival(const WCHAR* name) override {
+        Record("OnDeviceArrival %s", velmora::Utf16ToUtf8(name).c_str());
+    }
+    void OnDeviceRemoval(const WCHAR* name) override {
+        Record("OnDeviceRemoval %s", velmora::Utf16ToUtf8(name).c_str());
+    }
     void OnTouchKeyVolume(LPARAM l) override { Record("OnTouchKeyVolume %d", int(l)); }
     RECORD_TIMER(OnCarPlayArrived)
     RECORD_TIMER(OnCarPlayRemove)

@@ -72,6 +72,22 @@ TEST_F(GUIQuillon, InitializeBuildsTheShellAndShowsBothWindows) {
     delete gui;
 }
 
+TEST_F(GUIQuillon, InitializeStopsWhereEglFails) {
+    // No window surface fits a window without width.
+    HWND hNarrow = CreateWindowEx(0, u"MAIN_UI_WINDOW", u"Main UI Window", WS_CHILD, 0, 0, 0, 480, g_hMainWnd,
+                                  nullptr, g_hInstance, nullptr);
+    ASSERT_NE(hNarrow, nullptr);
+    auto* gui = new CGUI_Quillon();
+    EXPECT_EQ(gui->Initialize(hNarrow, g_hInstance, nullptr, nullptr, SW_SHOW, 250), 0);
+    EXPECT_TRUE(Log().ends_with("\nERROR: failed in eglCreateSurface\n")) << "the last line: " << Log();
+    EXPECT_EQ(gui->GetAppConfig(), nullptr) << "no settings loaded";
+    EXPECT_EQ(gui->GetCommander(), nullptr) << "no MCU link";
+    EXPECT_FALSE(gui->IsGpsThreadRunning());
+    EXPECT_FALSE(IsWindowVisible(g_hMainWnd));
+    delete gui;
+    DestroyWindow(hNarrow);
+}
+
 TEST_F(GUIQuillon, LanguagePicksFontAndDirection) {
     struct Case {
         DWORD idLanguage;
