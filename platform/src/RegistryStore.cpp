@@ -3,8 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "RegistrySchema.h"
 #include "SqliteStatement.h"
-#include "velmora/UnitPath.h"
+#include "velmora/CaseFold.h"
 #include "windebug.h"
 #include "winreg.h"
 #include "winstring.h"
@@ -15,30 +16,12 @@ namespace {
 constexpr size_t kMaxKeyNameLength = 255;
 constexpr int kBusyTimeoutMs = 10000;
 
-const char kSchema[] =
-    "CREATE TABLE IF NOT EXISTS keys("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL, folded TEXT NOT NULL, class TEXT NOT NULL DEFAULT '',"
-    " written INTEGER NOT NULL DEFAULT 0);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, folded);"
-    "CREATE TABLE IF NOT EXISTS vals("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL, folded TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS vals_by_name ON vals(key, folded);"
-    "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES"
-    " (1, NULL, 'HKEY_CLASSES_ROOT', 'HKEY_CLASSES_ROOT'),"
-    " (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),"
-    " (3, NULL, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE'),"
-    " (4, NULL, 'HKEY_USERS', 'HKEY_USERS');";
-
 std::string Utf8(std::u16string_view s) {
     return Utf16ToUtf8(s);
 }
 
 std::string Folded(std::u16string_view s) {
-    return Utf16ToUtf8(UnitPath::Fold(s));
+    return Utf16ToUtf8(CaseFold::Fold(s));
 }
 
 bool SplitKeyPath(std::u16string_view path, std::vector<std::u16string>* parts) {
@@ -134,21 +117,14 @@ LONG RegistryStore::Prepare() {
     }
 }
 
+// Only reads when the store is current, so opening never waits behind a writer.
 int RegistryStore::Setup() {
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return rc;
     }
-    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc;
+    return RegistrySchema::Prepare(m_db);
 }
 
 template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "velmora/CaseFold.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "winstring.h"
@@ -59,13 +60,13 @@ bool FindCaseInsensitive(const std::string& folder, std::u16string_view part, st
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return false;
-    std::u16string want = UnitPath::Fold(part);
+    std::u16string want = CaseFold::Fold(part);
     bool any = false;
     while (dirent* e = readdir(dir)) {
         std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        if (UnitPath::Fold(Utf8ToUtf16(name)) != want)
+        if (CaseFold::Fold(Utf8ToUtf16(name)) != want)
             continue;
         if (!any || name < *found)
             *found = name;
@@ -88,13 +89,6 @@ std::string CheckLink(const std::string& link, const std::string& root) {
 }
 
 } // namespace
-
-std::u16string UnitPath::Fold(std::u16string_view name) {
-    std::u16string out(name);
-    for (auto& c : out)
-        c = towupper(c);
-    return out;
-}
 
 std::string UnitPath::RootFolder() {
     char real[PATH_MAX];
@@ -122,7 +116,7 @@ UnitPath::Result UnitPath::Resolve(std::u16string_view unitPath) {
         if (!why.empty())
             return Refuse(ERROR_INVALID_NAME, why);
     }
-    if (!parts.empty() && Fold(parts[0]) == Fold(u".velmora"))
+    if (!parts.empty() && CaseFold::Equal(parts[0], u".velmora"))
         return Refuse(ERROR_ACCESS_DENIED, "the platform's folder is not part of the unit's storage");
 
     Result r;
