@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "RegistryRecovery.h"
 #include "RegistrySchema.h"
 #include "SqliteStatement.h"
 #include "velmora/CaseFold.h"
@@ -77,54 +78,62 @@ bool RegistryStore::Exec(const char* sql) {
 
 LONG RegistryStore::Failure(int rc, bool write) {
     NKDbgPrintfW(u"Registry store: %S\r\n", m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
-    int primary = rc & 0xff;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    if (RegistryRecovery::IsDamage(rc))
         return ERROR_REGISTRY_CORRUPT;
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
 }
 
 LONG RegistryStore::Open(const std::string& path) {
+    int rc = Connect(path);
+    if (RegistryRecovery::IsDamage(rc)) {
+        // Closed without its checkpoint, so the damaged file is set aside as it was found.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Close();
+        LONG r = RegistryRecovery(path, kBusyTimeoutMs).Run();
+        if (r != ERROR_SUCCESS)
+            return r;
+        rc = Connect(path);
+    }
+    if (rc == SQLITE_OK)
+        return ERROR_SUCCESS;
+    LONG r = Failure(rc, false);
+    Close();
+    return r == ERROR_REGISTRY_CORRUPT ? r : ERROR_CANTOPEN;
+}
+
+int RegistryStore::Connect(const std::string& path) {
     Close();
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        Failure(rc, false);
-        Close();
-        return ERROR_CANTOPEN;
-    }
+    if (rc != SQLITE_OK)
+        return rc;
     // Another process (the shell, velmora-reg) may hold the write lock for a moment.
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    LONG r = Prepare();
-    if (r != ERROR_SUCCESS) {
-        Close();
-        return r == ERROR_REGISTRY_CORRUPT ? r : ERROR_CANTOPEN;
-    }
-    return ERROR_SUCCESS;
+    return Prepare();
 }
 
 // Switching a new file to WAL and the schema's first write can meet another process doing the same;
 // SQLite answers some of those clashes at once with SQLITE_BUSY instead of waiting, so they are retried.
-LONG RegistryStore::Prepare() {
+int RegistryStore::Prepare() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
     for (;;) {
         int rc = Setup();
-        if (rc == SQLITE_OK)
-            return ERROR_SUCCESS;
         int primary = rc & 0xff;
         if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
             std::chrono::steady_clock::now() > deadline)
-            return Failure(rc, true);
+            return rc;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-// Only reads when the store is current, so opening never waits behind a writer.
+// Only reads when the store is sound and current, so opening never waits behind a writer.
 int RegistryStore::Setup() {
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return rc;
     }
-    return RegistrySchema::Prepare(m_db);
+    int rc = RegistryRecovery::QuickCheck(m_db);
+    return rc == SQLITE_OK ? RegistrySchema::Prepare(m_db) : rc;
 }
 
 template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {

@@ -1,5 +1,6 @@
 // The registry's keys and values in one SQLite database: each call is one transaction, in WAL mode
 // with full sync, so a process killed at any moment leaves every value old or new and the file intact.
+// A store found damaged on open is replaced by a fresh one with what could still be read of it.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +69,8 @@ private:
     template <typename Body> LONG Transact(bool write, Body body);
     // A transaction whose body runs only while the key still exists.
     template <typename Body> LONG TransactOnKey(int64_t key, bool write, Body body);
-    LONG Prepare();
+    int Connect(const std::string& path);
+    int Prepare();
     int Setup();
     bool Exec(const char* sql);
     LONG Failure(int rc, bool write);
