@@ -89,7 +89,7 @@ int RegistryRecovery::QuickCheck(sqlite3* db, std::string* finding) {
 LONG RegistryRecovery::Run() {
     int lock = LockWithin(m_path + ".lock", m_busyTimeoutMs);
     if (lock < 0)
-        return ERROR_CANTOPEN;
+        return ERROR_BUSY;
     LONG r = ERROR_SUCCESS;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -101,7 +101,7 @@ LONG RegistryRecovery::Run() {
         if (IsDamage(rc))
             r = Mend(db, finding);
         else if (rc != SQLITE_OK)
-            r = ERROR_CANTOPEN;
+            r = (rc & 0xff) == SQLITE_BUSY ? ERROR_BUSY : ERROR_CANTOPEN;
     }
     sqlite3_close_v2(db); // the store that was there may be gone: nothing to mend then
     close(lock);

@@ -20,7 +20,7 @@ public:
         : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs) {}
 
     // ERROR_SUCCESS when the path holds no damaged store any more (also when another process mended it),
-    // else ERROR_CANTOPEN.
+    // ERROR_BUSY when the lock was not had in time, ERROR_CANTOPEN when the store could not be replaced.
     LONG Run();
 
     // SQLite's quick check: SQLITE_CORRUPT (with its first finding) when it finds damage, else its answer.

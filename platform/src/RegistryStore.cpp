@@ -15,7 +15,6 @@ namespace velmora {
 namespace {
 
 constexpr size_t kMaxKeyNameLength = 255;
-constexpr int kBusyTimeoutMs = 10000;
 
 std::string Utf8(std::u16string_view s) {
     return Utf16ToUtf8(s);
@@ -78,8 +77,11 @@ bool RegistryStore::Exec(const char* sql) {
 
 LONG RegistryStore::Failure(int rc, bool write) {
     NKDbgPrintfW(u"Registry store: %S\r\n", m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    int primary = rc & 0xff;
     if (RegistryRecovery::IsDamage(rc))
         return ERROR_REGISTRY_CORRUPT;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return ERROR_BUSY;
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
 }
 
@@ -89,7 +91,7 @@ LONG RegistryStore::Open(const std::string& path) {
         // Closed without its checkpoint, so the damaged file is set aside as it was found.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Close();
-        LONG r = RegistryRecovery(path, kBusyTimeoutMs).Run();
+        LONG r = RegistryRecovery(path, m_busyTimeoutMs).Run();
         if (r != ERROR_SUCCESS)
             return r;
         rc = Connect(path);
@@ -98,7 +100,7 @@ LONG RegistryStore::Open(const std::string& path) {
         return ERROR_SUCCESS;
     LONG r = Failure(rc, false);
     Close();
-    return r == ERROR_REGISTRY_CORRUPT ? r : ERROR_CANTOPEN;
+    return r == ERROR_BUSY || r == ERROR_REGISTRY_CORRUPT ? r : ERROR_CANTOPEN;
 }
 
 int RegistryStore::Connect(const std::string& path) {
@@ -107,14 +109,14 @@ int RegistryStore::Connect(const std::string& path) {
     if (rc != SQLITE_OK)
         return rc;
     // Another process (the shell, velmora-reg) may hold the write lock for a moment.
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     return Prepare();
 }
 
 // Switching a new file to WAL and the schema's first write can meet another process doing the same;
 // SQLite answers some of those clashes at once with SQLITE_BUSY instead of waiting, so they are retried.
 int RegistryStore::Prepare() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_busyTimeoutMs);
     for (;;) {
         int rc = Setup();
         int primary = rc & 0xff;

@@ -38,11 +38,15 @@ public:
     // Ids of the root keys.
     static constexpr int64_t kClassesRoot = 1, kCurrentUser = 2, kLocalMachine = 3, kUsers = 4;
 
-    RegistryStore() = default;
+    // How long a call waits for another process's write before it answers ERROR_BUSY.
+    static constexpr int kBusyTimeoutMs = 10000;
+
+    explicit RegistryStore(int busyTimeoutMs = kBusyTimeoutMs) : m_busyTimeoutMs(busyTimeoutMs) {}
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
+    // ERROR_BUSY when another process held the store for longer than the busy time-out.
     LONG Open(const std::string& path);
     void Close();
     // Forgets a connection inherited over fork without touching it (it belongs to the parent).
@@ -81,6 +85,7 @@ private:
     LONG Touch(int64_t key);
 
     sqlite3* m_db = nullptr;
+    int m_busyTimeoutMs;
 };
 
 } // namespace velmora
