@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "velmora/CaseFold.h"
 #include "winstring.h"
 
 namespace velmora {
@@ -21,10 +22,7 @@ Atoms& State() {
 }
 
 std::u16string Key(const WCHAR* name) {
-    std::u16string key(name);
-    for (auto& c : key)
-        c = towupper(c);
-    return key;
+    return CaseFold::Fold(name);
 }
 
 } // namespace

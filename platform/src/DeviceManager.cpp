@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "KernelObject.h"
+#include "velmora/CaseFold.h"
 #include "winstring.h"
 
 namespace velmora {
@@ -11,10 +12,8 @@ namespace {
 
 std::mutex g_lock;
 
-std::u16string Key(std::u16string name) {
-    for (auto& c : name)
-        c = towupper(c);
-    return name;
+std::u16string Key(const std::u16string& name) {
+    return CaseFold::Fold(name);
 }
 
 std::map<std::u16string, std::shared_ptr<StreamDriver>>& Drivers() {

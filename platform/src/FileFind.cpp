@@ -11,6 +11,7 @@
 #include "HostFd.h"
 #include "HostFileInfo.h"
 #include "UnitPathWalk.h"
+#include "velmora/CaseFold.h"
 #include "velmora/UnitPath.h"
 #include "winstring.h"
 
@@ -93,8 +94,8 @@ std::vector<WIN32_FIND_DATA> List(const UnitPathWalk::Entry& folder, const std::
     }
     closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
-        std::u16string fa = UnitPath::Fold(a.cFileName), fb = UnitPath::Fold(b.cFileName);
-        return fa != fb ? fa < fb : std::u16string_view(a.cFileName) < std::u16string_view(b.cFileName);
+        int folded = CaseFold::Compare(a.cFileName, b.cFileName);
+        return folded != 0 ? folded < 0 : std::u16string_view(a.cFileName) < std::u16string_view(b.cFileName);
     });
     return entries;
 }
@@ -102,7 +103,7 @@ std::vector<WIN32_FIND_DATA> List(const UnitPathWalk::Entry& folder, const std::
 } // namespace
 
 bool FileFind::Matches(std::u16string_view pattern, std::u16string_view name) {
-    std::u16string p = UnitPath::Fold(pattern), n = UnitPath::Fold(name);
+    std::u16string p = CaseFold::Fold(pattern), n = CaseFold::Fold(name);
     if (Glob(p, n))
         return true;
     // The unit's "x.*" also matches "x": a name without an extension has an empty one.

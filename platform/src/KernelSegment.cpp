@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PrivateShm.h"
+#include "velmora/CaseFold.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "winstring.h"
@@ -52,11 +53,10 @@ void SleepRealMs(int ms) {
 }
 
 bool SameName(const char16_t* stored, std::u16string_view name) {
-    size_t i = 0;
-    for (; i < name.size(); ++i)
-        if (!stored[i] || towupper(stored[i]) != towupper(name[i]))
-            return false;
-    return stored[i] == 0;
+    size_t length = 0;
+    while (length < KernelSegment::kNameChars && stored[length])
+        ++length;
+    return CaseFold::Equal(std::u16string_view(stored, length), name);
 }
 
 std::mutex& AttachLock() {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "velmora/CaseFold.h"
 #include "velmora/UnitPath.h"
 #include "windebug.h"
 #include "winstring.h"
@@ -29,8 +30,7 @@ std::map<void*, Module>& Modules() {
 }
 
 bool EndsWithNoCase(std::u16string_view s, std::u16string_view tail) {
-    return s.size() >= tail.size() &&
-           UnitPath::Fold(s.substr(s.size() - tail.size())) == UnitPath::Fold(tail);
+    return s.size() >= tail.size() && CaseFold::Equal(s.substr(s.size() - tail.size()), tail);
 }
 
 // "x.dll" and "x" become "x.so"; any other name stays as it is.

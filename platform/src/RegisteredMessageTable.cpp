@@ -15,6 +15,7 @@
 
 #include "KernelSegment.h"
 #include "PrivateShm.h"
+#include "velmora/CaseFold.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "winstring.h"
@@ -29,10 +30,7 @@ std::string ShmName(const std::string& root) {
 }
 
 std::u16string Key(const WCHAR* name) {
-    std::u16string key(name);
-    for (auto& c : key)
-        c = towupper(c);
-    return key;
+    return CaseFold::Fold(name);
 }
 
 UINT Preferred(const std::u16string& key) {

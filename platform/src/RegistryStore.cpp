@@ -3,7 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "RegistryRecovery.h"
+#include "RegistrySchema.h"
 #include "SqliteStatement.h"
+#include "velmora/CaseFold.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
 #include "windebug.h"
@@ -14,32 +17,13 @@ namespace velmora {
 namespace {
 
 constexpr size_t kMaxKeyNameLength = 255;
-constexpr int kBusyTimeoutMs = 10000;
-
-const char kSchema[] =
-    "CREATE TABLE IF NOT EXISTS keys("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL, folded TEXT NOT NULL, class TEXT NOT NULL DEFAULT '',"
-    " written INTEGER NOT NULL DEFAULT 0);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, folded);"
-    "CREATE TABLE IF NOT EXISTS vals("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL, folded TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS vals_by_name ON vals(key, folded);"
-    "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES"
-    " (1, NULL, 'HKEY_CLASSES_ROOT', 'HKEY_CLASSES_ROOT'),"
-    " (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),"
-    " (3, NULL, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE'),"
-    " (4, NULL, 'HKEY_USERS', 'HKEY_USERS');";
 
 std::string Utf8(std::u16string_view s) {
     return Utf16ToUtf8(s);
 }
 
 std::string Folded(std::u16string_view s) {
-    return Utf16ToUtf8(UnitPath::Fold(s));
+    return Utf16ToUtf8(CaseFold::Fold(s));
 }
 
 bool SplitKeyPath(std::u16string_view path, std::vector<std::u16string>* parts) {
@@ -96,63 +80,67 @@ bool RegistryStore::Exec(const char* sql) {
 LONG RegistryStore::Failure(int rc, bool write) {
     NKDbgPrintfW(u"Registry store: %S\r\n", m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
     int primary = rc & 0xff;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    if (RegistryRecovery::IsDamage(rc))
         return ERROR_REGISTRY_CORRUPT;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return ERROR_BUSY;
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
 }
 
 LONG RegistryStore::Open(const std::string& path) {
+    int rc = Connect(path);
+    if (RegistryRecovery::IsDamage(rc)) {
+        // Closed without its checkpoint, so the damaged file is set aside as it was found.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Close();
+        LONG r = RegistryRecovery(path, m_busyTimeoutMs).Run();
+        if (r != ERROR_SUCCESS)
+            return r;
+        rc = Connect(path);
+    }
+    if (rc == SQLITE_OK)
+        return ERROR_SUCCESS;
+    LONG r = Failure(rc, false);
+    Close();
+    return r == ERROR_BUSY || r == ERROR_REGISTRY_CORRUPT ? r : ERROR_CANTOPEN;
+}
+
+int RegistryStore::Connect(const std::string& path) {
     Close();
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        Failure(rc, false);
-        Close();
-        return ERROR_CANTOPEN;
-    }
+    if (rc != SQLITE_OK)
+        return rc;
     // Settings and paired phones' keys: our user's only. SQLite gives its journal files the database's mode.
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         PrivateFolder::Restrict(path + suffix);
     // Another process (the shell, velmora-reg) may hold the write lock for a moment.
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    LONG r = Prepare();
-    if (r != ERROR_SUCCESS) {
-        Close();
-        return r == ERROR_REGISTRY_CORRUPT ? r : ERROR_CANTOPEN;
-    }
-    return ERROR_SUCCESS;
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    return Prepare();
 }
 
 // Switching a new file to WAL and the schema's first write can meet another process doing the same;
 // SQLite answers some of those clashes at once with SQLITE_BUSY instead of waiting, so they are retried.
-LONG RegistryStore::Prepare() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+int RegistryStore::Prepare() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_busyTimeoutMs);
     for (;;) {
         int rc = Setup();
-        if (rc == SQLITE_OK)
-            return ERROR_SUCCESS;
         int primary = rc & 0xff;
         if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
             std::chrono::steady_clock::now() > deadline)
-            return Failure(rc, true);
+            return rc;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
+// Only reads when the store is sound and current, so opening never waits behind a writer.
 int RegistryStore::Setup() {
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return rc;
     }
-    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc;
+    int rc = RegistryRecovery::QuickCheck(m_db);
+    return rc == SQLITE_OK ? RegistrySchema::Prepare(m_db) : rc;
 }
 
 template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {

@@ -1,5 +1,6 @@
 // The registry's keys and values in one SQLite database: each call is one transaction, in WAL mode
 // with full sync, so a process killed at any moment leaves every value old or new and the file intact.
+// A store found damaged on open is replaced by a fresh one with what could still be read of it.
 #pragma once
 
 #include <cstdint>
@@ -37,11 +38,15 @@ public:
     // Ids of the root keys.
     static constexpr int64_t kClassesRoot = 1, kCurrentUser = 2, kLocalMachine = 3, kUsers = 4;
 
-    RegistryStore() = default;
+    // How long a call waits for another process's write before it answers ERROR_BUSY.
+    static constexpr int kBusyTimeoutMs = 10000;
+
+    explicit RegistryStore(int busyTimeoutMs = kBusyTimeoutMs) : m_busyTimeoutMs(busyTimeoutMs) {}
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
+    // ERROR_BUSY when another process held the store for longer than the busy time-out.
     LONG Open(const std::string& path);
     void Close();
     // Forgets a connection inherited over fork without touching it (it belongs to the parent).
@@ -68,7 +73,8 @@ private:
     template <typename Body> LONG Transact(bool write, Body body);
     // A transaction whose body runs only while the key still exists.
     template <typename Body> LONG TransactOnKey(int64_t key, bool write, Body body);
-    LONG Prepare();
+    int Connect(const std::string& path);
+    int Prepare();
     int Setup();
     bool Exec(const char* sql);
     LONG Failure(int rc, bool write);
@@ -79,6 +85,7 @@ private:
     LONG Touch(int64_t key);
 
     sqlite3* m_db = nullptr;
+    int m_busyTimeoutMs;
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "ResourceName.h"
 
+#include "velmora/CaseFold.h"
 #include "winstring.h"
 
 namespace velmora {
@@ -17,8 +18,7 @@ ResourceName::ResourceName(LPCWSTR name) {
             return;
         }
     }
-    for (const WCHAR* p = name; *p; ++p)
-        text_.push_back(towupper(*p));
+    text_ = CaseFold::Fold(name);
 }
 
 } // namespace velmora

@@ -18,13 +18,6 @@ bool IsWithin(const std::string& path, const std::string& folder) {
 
 } // namespace
 
-std::u16string UnitPath::Fold(std::u16string_view name) {
-    std::u16string out(name);
-    for (auto& c : out)
-        c = towupper(c);
-    return out;
-}
-
 std::string UnitPath::RootFolder() {
     char real[PATH_MAX];
     if (!realpath(Config().root.c_str(), real))

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "velmora/CaseFold.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
@@ -100,11 +101,11 @@ bool Lookup(int folder, const std::string& name, std::string* found, struct stat
             close(fd);
         return false;
     }
-    std::u16string want = UnitPath::Fold(Utf8ToUtf16(name));
+    std::u16string want = CaseFold::Fold(Utf8ToUtf16(name));
     bool any = false;
     while (dirent* e = readdir(dir)) {
         std::string candidate = e->d_name;
-        if (candidate == "." || candidate == ".." || UnitPath::Fold(Utf8ToUtf16(candidate)) != want)
+        if (candidate == "." || candidate == ".." || CaseFold::Fold(Utf8ToUtf16(candidate)) != want)
             continue;
         if (!any || candidate < *found)
             *found = candidate;
@@ -288,7 +289,7 @@ HostFd UnitPathWalk::Entry::OpenFolder() const {
 }
 
 bool UnitPathWalk::IsPlatformFolderName(std::u16string_view name) {
-    return UnitPath::Fold(name) == UnitPath::Fold(Utf8ToUtf16(PrivateFolder::kName));
+    return CaseFold::Fold(name) == CaseFold::Fold(Utf8ToUtf16(PrivateFolder::kName));
 }
 
 UnitPathWalk::Entry UnitPathWalk::Walk(std::u16string_view unitPath, Last last) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "velmora/CaseFold.h"
 #include "winstring.h"
 
 size_t wcslen(const WCHAR* s) {
@@ -93,15 +94,10 @@ WCHAR towlower(WCHAR c) {
     return c;
 }
 
+// Names compare as the unit's file system and registry compare them.
 int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        WCHAR x = towlower(a[i]), y = towlower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (!x)
-            return 0;
-    }
-    return 0;
+    return velmora::CaseFold::Compare(std::u16string_view(a, wcsnlen(a, count)),
+                                      std::u16string_view(b, wcsnlen(b, count)));
 }
 
 int _wcsicmp(const WCHAR* a, const WCHAR* b) {

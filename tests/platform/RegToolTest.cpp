@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SqliteTestFile.h"
 #include "StorageTestRoot.h"
 #include "windows.h"
 
@@ -150,6 +151,18 @@ TEST_F(RegToolTest, UsageErrorsExitTwo) {
     EXPECT_NE(noRoot.err.find("no data root"), std::string::npos);
     EXPECT_EQ(Tool({"list"}).out,
               "HKEY_CLASSES_ROOT\\\nHKEY_CURRENT_USER\\\nHKEY_LOCAL_MACHINE\\\nHKEY_USERS\\\n");
+}
+
+// The tool waits out the store's busy time-out, then says why it gave up.
+TEST_F(RegToolTest, AStoreAnotherProgramHoldsIsReportedBusy) {
+    ASSERT_EQ(Tool({"set", kKey, "v", "dword", "1"}).code, 0);
+    SqliteTestFile writer(root.Host(".velmora/registry.db"));
+    writer.Exec("BEGIN IMMEDIATE");
+    EXPECT_EQ(Tool({"get", kKey, "v"}).out, "v  dword  0x00000001 (1)\n");
+    Outcome set = Tool({"set", kKey, "v", "dword", "2"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("is busy"), std::string::npos) << set.err;
+    writer.Exec("COMMIT");
 }
 
 } // namespace

@@ -39,6 +39,8 @@ std::string Describe(LONG r) {
         return "the registry store cannot be opened";
     case ERROR_REGISTRY_CORRUPT:
         return "the registry store is damaged";
+    case ERROR_BUSY:
+        return "the registry store is busy: another program kept it locked for writing; try again";
     default:
         return "error " + std::to_string(r);
     }

@@ -34,9 +34,6 @@ public:
     static std::string RootFolder();
     // <root>/.velmora: the platform's own files, out of reach of unit paths.
     static std::string PlatformFolder();
-
-    // Case-insensitive comparison of names as the unit's file system and registry make it.
-    static std::u16string Fold(std::u16string_view name);
 };
 
 } // namespace velmora
