@@ -62,10 +62,14 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
         g_root = dir + "/new/root";
-        velmora::AddDebugHook([this](const std::string& s) { log += s; });
+        hook = velmora::AddDebugHook([this](const std::string& s) { log += s; });
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        velmora::RemoveDebugHook(hook);
+        std::filesystem::remove_all(dir);
+    }
     std::string dir, log;
+    int hook = 0;
 };
 
 } // namespace
