@@ -1,5 +1,7 @@
 // The shell's start-up and orderly end, seen from outside: its log, what the simulated MCU was sent
 // and the settings it keeps between runs.
+#include <sys/prctl.h>
+
 #include "VelmoraUiFixture.h"
 
 namespace {
@@ -53,6 +55,32 @@ TEST_F(ShellStartUp, SecondStartReadsTheChangedSettings) {
     ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "0.5"}), 0) << log;
     EXPECT_TRUE(Contains(log, "--Bengin to read Skin file....\\ResidentFlash\\Skins\\night.skn")) << log;
     EXPECT_TRUE(Contains(log, ">>>>>Save [idFont] :0x2")) << "Russian takes font 2: " << log;
+}
+
+TEST_F(ShellStartUp, TheSimulatorEndsWhenItsShellIsKilled) {
+    // Orphans come to this process, so the simulator's end can be seen and reaped here.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    std::string root = dir + "/root";
+    pid_t shell =
+        Start({VELMORAUI_PATH, "--headless", "--root", root, "--quit-after", "120"}, dir + "/shell.log");
+    ASSERT_GT(shell, 0);
+    pid_t simd = 0;
+    EXPECT_TRUE(Eventually([&] {
+        std::string ready = ReadFile(root + "/.velmora/sim/ready"); // the simulator's pid
+        simd = !ready.empty() && ready.back() == '\n' ? std::atoi(ready.c_str()) : 0;
+        return simd > 0;
+    }));
+    kill(shell, SIGKILL);
+    waitpid(shell, nullptr, 0);
+    bool ended = false;
+    if (simd > 0)
+        Eventually([&] { return ended = ended || waitpid(simd, nullptr, WNOHANG) == simd; });
+    if (simd > 0 && !ended) {
+        kill(simd, SIGKILL);
+        waitpid(simd, nullptr, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(ended) << ReadFile(dir + "/shell.log");
 }
 
 // A simulator started by the test, so that its MCU can be told to stay silent before the shell starts.
