@@ -68,6 +68,11 @@ TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
     for (const auto& c : cases)
         EXPECT_EQ(Window(root, c.words), c.code)
             << c.words[0] << " " << c.words[1] << " " << c.words[2] << log;
+    // A number for WM_COPYDATA's record would be taken as a pointer: the tool points to copydata.
+    for (const char* verb : {"send", "post"}) {
+        EXPECT_EQ(Window(root, {verb, "VELMORAUI", "0x4A", "0", "4096"}), 2) << verb << log;
+        EXPECT_TRUE(Contains(log, "use window copydata WINDOW DWDATA")) << verb << log;
+    }
 
     ASSERT_EQ(CloseShell(), 0) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "MSG: g_pGUI->OnResumeMainUI(wParam, lParam);")) << shellLog;
