@@ -1,4 +1,5 @@
-// Debug output: each line goes to stderr as UTF-8, and to a hook that tests can read.
+// Debug output: each line goes to stderr as UTF-8 (written behind the caller's back, so a stalled
+// stderr holds up nobody), and to the hooks that tests read.
 #pragma once
 
 #include <functional>
@@ -15,9 +16,11 @@ void NKDbgPrintfW(const WCHAR* fmt, ...);
 
 namespace velmora {
 
-// Receives each piece of debug output as UTF-8, exactly as written (line ends kept).
+// Receives each piece of debug output as UTF-8, exactly as written (line ends kept), on the thread
+// that wrote it and in that thread's order. A hook may log; it is not given its own output.
 using DebugHook = std::function<void(const std::string& utf8)>;
 int AddDebugHook(DebugHook hook);
+// Waits for the hook's calls under way: once this returns, it is called no more.
 void RemoveDebugHook(int id);
 // Stops the copy to stderr (tests that expect much output keep their logs short).
 void SetDebugToStderr(bool enabled);

@@ -1,49 +1,118 @@
+// Hooks are called on the thread that logs, outside any lock, so a hook may log or block. Output a
+// hook writes reaches the other hooks after the piece it was called for, never the hook itself.
+#include <atomic>
+#include <condition_variable>
 #include <cstdarg>
-#include <cstdio>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
+#include "DebugWriter.h"
 #include "windebug.h"
 #include "winstring.h"
 
 namespace velmora {
 namespace {
 
-std::mutex g_lock;
-bool g_toStderr = true;
+struct Hook {
+    DebugHook call;
+    int running = 0; // calls under way, on any thread
+    bool removed = false;
+};
 
-std::map<int, DebugHook>& Hooks() {
-    static std::map<int, DebugHook> hooks;
-    return hooks;
+struct Hooks {
+    std::mutex lock;
+    std::condition_variable callEnded;
+    std::map<int, std::shared_ptr<Hook>> byId;
+    int next = 1;
+};
+
+Hooks& TheHooks() {
+    static Hooks* hooks = new Hooks; // threads may log during static destruction
+    return *hooks;
+}
+
+std::atomic<bool> g_toStderr{true};
+
+// What this thread is doing with the hooks.
+struct Delivery {
+    const Hook* current = nullptr;                           // the hook this thread is inside
+    std::deque<std::pair<std::string, const Hook*>> pending; // written by `current`, for the others
+};
+thread_local Delivery t_delivery;
+
+void Call(const std::shared_ptr<Hook>& hook, const std::string& utf8) {
+    Hooks& hooks = TheHooks();
+    {
+        std::lock_guard<std::mutex> g(hooks.lock);
+        if (hook->removed)
+            return;
+        ++hook->running;
+    }
+    t_delivery.current = hook.get();
+    hook->call(utf8);
+    t_delivery.current = nullptr;
+    std::lock_guard<std::mutex> g(hooks.lock);
+    --hook->running;
+    hooks.callEnded.notify_all();
+}
+
+void Deliver(const std::string& utf8, const Hook* origin) {
+    std::vector<std::shared_ptr<Hook>> hooks;
+    {
+        std::lock_guard<std::mutex> g(TheHooks().lock);
+        for (auto& [id, hook] : TheHooks().byId)
+            if (hook.get() != origin)
+                hooks.push_back(hook);
+    }
+    for (auto& hook : hooks)
+        Call(hook, utf8);
 }
 
 void Emit(const std::string& utf8) {
-    std::lock_guard<std::mutex> g(g_lock);
-    if (g_toStderr) {
-        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-        std::fflush(stderr);
+    if (g_toStderr)
+        DebugWriter::Get().Push(utf8);
+    Delivery& self = t_delivery;
+    if (self.current) { // from inside a hook: after the piece under way, in order
+        self.pending.emplace_back(utf8, self.current);
+        return;
     }
-    for (auto& [id, hook] : Hooks())
-        hook(utf8);
+    Deliver(utf8, nullptr);
+    while (!self.pending.empty()) {
+        auto [text, origin] = std::move(self.pending.front());
+        self.pending.pop_front();
+        Deliver(text, origin);
+    }
 }
 
 } // namespace
 
 int AddDebugHook(DebugHook hook) {
-    static int next = 1;
-    std::lock_guard<std::mutex> g(g_lock);
-    int id = next++;
-    Hooks()[id] = std::move(hook);
+    Hooks& hooks = TheHooks();
+    std::lock_guard<std::mutex> g(hooks.lock);
+    int id = hooks.next++;
+    hooks.byId[id] = std::make_shared<Hook>(Hook{std::move(hook)});
     return id;
 }
 
 void RemoveDebugHook(int id) {
-    std::lock_guard<std::mutex> g(g_lock);
-    Hooks().erase(id);
+    Hooks& hooks = TheHooks();
+    std::unique_lock<std::mutex> g(hooks.lock);
+    auto it = hooks.byId.find(id);
+    if (it == hooks.byId.end())
+        return;
+    std::shared_ptr<Hook> hook = it->second;
+    hooks.byId.erase(it);
+    hook->removed = true;
+    // Once this returns the hook is never called again, so what it captured may go; a hook that
+    // removes itself is one of the calls under way.
+    int own = t_delivery.current == hook.get() ? 1 : 0;
+    hooks.callEnded.wait(g, [&] { return hook->running == own; });
 }
 
 void SetDebugToStderr(bool enabled) {
-    std::lock_guard<std::mutex> g(g_lock);
     g_toStderr = enabled;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "velmora/Clock.h"
@@ -51,6 +52,9 @@ bool Delivered(const WireAnswer& a) {
     case Status::BadRequest:
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
+    case Status::Busy:
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA); // as a full message queue answers
+        return false;
     default:
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
@@ -93,13 +97,21 @@ bool AwaitAnswer(int fd, UINT flags, uint64_t deadline, WireAnswer* answer) {
     std::unique_lock<std::mutex> lock(ws.Lock());
     auto self = ws.CurrentQueue();
     auto pending = std::make_shared<PendingAnswer>();
-    std::thread reader([fd, pending, self] {
-        WireAnswer a;
-        bool ok = WindowLink::Read(fd, -1, &a);
-        std::lock_guard<std::mutex> g(WindowSystem::Get().Lock());
-        *pending = PendingAnswer{true, ok, a};
-        self->Wake();
-    });
+    std::thread reader;
+    try {
+        reader = std::thread([fd, pending, self] {
+            WireAnswer a;
+            bool ok = WindowLink::Read(fd, -1, &a);
+            std::lock_guard<std::mutex> g(WindowSystem::Get().Lock());
+            *pending = PendingAnswer{true, ok, a};
+            self->Wake();
+        });
+    } catch (const std::system_error&) { // the message may still arrive; its answer cannot be waited for
+        lock.unlock();
+        WindowLink::Close(fd);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
     while (!pending->done) {
         if (!(flags & SMTO_BLOCK) && self->HandleOneSent(lock))
             continue;

@@ -3,18 +3,26 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 
+#include "AcceptBackoff.h"
+#include "RefusalLog.h"
 #include "RegisteredMessageTable.h"
 #include "RemoteMessagePolicy.h"
 #include "SentMessage.h"
+#include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "WindowFinder.h"
@@ -35,6 +43,10 @@ struct ServerState {
     // still gets its answer to the sender.
     int answering = 0;
     std::condition_variable idle;
+    // Troubles already logged since nothing was last under way.
+    bool busyLogged = false;
+    bool threadLogged = false;
+    RefusalLog refusals;
 };
 
 ServerState& State() {
@@ -69,10 +81,26 @@ bool LocalWindow(HWND hwnd, bool* topLevel) {
     return true;
 }
 
+void Log(const std::string& line) {
+    OutputDebugStringA((line + "\n").c_str());
+}
+
 void LogRefused(const WireRequest& r, HWND hwnd) {
-    char line[160];
-    std::snprintf(line, sizeof line, "velmora: message 0x%x to window 0x%llx from process %u refused\n",
-                  r.message, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)), r.senderPid);
+    RefusalLog::Verdict verdict;
+    {
+        std::lock_guard<std::mutex> g(State().lock);
+        verdict = State().refusals.Note(r.senderPid, Clock::NowMs());
+    }
+    char line[240];
+    if (verdict.full)
+        std::snprintf(line, sizeof line, "velmora: message 0x%x to window 0x%llx from process %u refused%s\n",
+                      r.message, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)),
+                      r.senderPid, verdict.last ? "; its further refusals are only counted" : "");
+    else if (verdict.counted)
+        std::snprintf(line, sizeof line, "velmora: %llu more messages from process %u refused\n",
+                      static_cast<unsigned long long>(verdict.counted), r.senderPid);
+    else
+        return;
     OutputDebugStringA(line);
 }
 
@@ -110,11 +138,18 @@ void RemoteWindowServer::EnsureRunning() {
     std::string error;
     int fd = WindowLink::Listen(&error);
     if (fd < 0) {
-        OutputDebugStringA(("velmora: windows not reachable from other processes: " + error + "\n").c_str());
+        Log("velmora: windows not reachable from other processes: " + error);
+        return;
+    }
+    try {
+        std::thread(Serve, fd).detach();
+    } catch (const std::system_error& e) {
+        close(fd);
+        state.started = false; // the next window tries again
+        Log(std::string("velmora: windows not reachable from other processes: ") + e.what());
         return;
     }
     std::atexit(AwaitAnswers);
-    std::thread(Serve, fd).detach();
 }
 
 bool RemoteWindowServer::IsRemoteSender(DWORD threadId) {
@@ -123,20 +158,82 @@ bool RemoteWindowServer::IsRemoteSender(DWORD threadId) {
 }
 
 void RemoteWindowServer::Serve(int listenFd) {
+    AcceptBackoff backoff;
     for (;;) {
         int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            if (!WaitAfterAcceptError(errno, &backoff))
+                return;
             continue;
+        }
+        if (int failures = backoff.AfterSuccess())
+            Log("velmora: accepting window messages again; attempts that failed: " +
+                std::to_string(failures));
         if (!WindowLink::SameUser(fd)) {
             close(fd);
             continue;
         }
-        {
-            std::lock_guard<std::mutex> g(State().lock);
-            ++State().answering;
-        }
-        std::thread(Answer, fd).detach();
+        Admit(fd);
     }
+}
+
+// False when the socket is broken for good.
+bool RemoteWindowServer::WaitAfterAcceptError(int err, AcceptBackoff* backoff) {
+    int waitMs = backoff->AfterError(err);
+    if (waitMs == AcceptBackoff::Stop) {
+        Log(std::string("velmora: windows no longer reachable from other processes: ") + std::strerror(err));
+        return false;
+    }
+    if (waitMs == 0)
+        return true;
+    if (backoff->StartedWaiting())
+        Log(std::string("velmora: cannot accept window messages from other processes: ") +
+            std::strerror(err) + "; trying again");
+    std::mutex lock;
+    std::condition_variable never;
+    std::unique_lock<std::mutex> g(lock);
+    Clock::WaitUntil(g, never, Clock::NowMs() + static_cast<uint64_t>(waitMs), [] { return false; });
+    return true;
+}
+
+// An answering thread for fd, or a Busy answer when too many are under way or none can be started.
+// Each trouble is logged once until the requests under way have all been answered.
+void RemoteWindowServer::Admit(int fd) {
+    ServerState& state = State();
+    bool full = false, firstTime = false;
+    {
+        std::lock_guard<std::mutex> g(state.lock);
+        full = state.answering >= MaxAnswering;
+        if (full)
+            firstTime = !std::exchange(state.busyLogged, true);
+        else
+            ++state.answering;
+    }
+    if (full) {
+        if (firstTime)
+            Log("velmora: " + std::to_string(MaxAnswering) +
+                " window messages from other processes under way; more are answered busy");
+        AnswerBusy(fd);
+        return;
+    }
+    try {
+        std::thread(Answer, fd).detach();
+    } catch (const std::system_error& e) {
+        {
+            std::lock_guard<std::mutex> g(state.lock);
+            firstTime = !std::exchange(state.threadLogged, true);
+        }
+        if (firstTime)
+            Log(std::string("velmora: no thread for a window message from another process: ") + e.what());
+        AnswerBusy(fd);
+        Answered();
+    }
+}
+
+void RemoteWindowServer::AnswerBusy(int fd) {
+    // A fresh socket's buffer takes the few bytes at once.
+    WindowLink::WriteAll(fd, WindowWire::Encode(WireAnswer{Status::Busy, 0}));
+    close(fd);
 }
 
 void RemoteWindowServer::Answer(int fd) {
@@ -148,9 +245,16 @@ void RemoteWindowServer::Answer(int fd) {
     }
     WindowLink::WriteAll(fd, WindowWire::Encode(answer)); // a sender that has gone is no matter
     close(fd);
-    std::lock_guard<std::mutex> g(State().lock);
-    if (--State().answering == 0)
-        State().idle.notify_all();
+    Answered();
+}
+
+void RemoteWindowServer::Answered() {
+    ServerState& state = State();
+    std::lock_guard<std::mutex> g(state.lock);
+    if (--state.answering > 0)
+        return;
+    state.busyLogged = state.threadLogged = false;
+    state.idle.notify_all();
 }
 
 WireAnswer RemoteWindowServer::Handle(const WireRequest& r) {

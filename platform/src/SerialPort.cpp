@@ -8,13 +8,17 @@
 #include <set>
 
 #include "SerialDevicePath.h"
+#include "SerialTermios.h"
 
 namespace velmora {
 namespace {
 
 // How often a wait looks again at what poll() cannot watch: modem lines, error counters, the
-// output queue, and input that is buffered but already reported.
+// output queue, and input left in the tty while the port's queue is full.
 constexpr uint64_t kTickMs = 10;
+// The input queue holds what the tty's own does (4 KiB); the rest stays in the tty, whose flow control
+// then holds the sender, and is reported as new input once the reader has made room.
+constexpr size_t kMaxInput = 4096;
 
 std::mutex g_openLock;
 std::set<int> g_openPorts; // one read/write open per port, as on the unit
@@ -38,8 +42,8 @@ uint64_t Remaining(const SerialTimeoutPlan& plan, uint64_t start, uint64_t lastB
     return left;
 }
 
-DWORD IoError(bool reading) {
-    if (errno == EIO)
+DWORD IoError(bool reading, int err) {
+    if (err == EIO)
         return ERROR_BROKEN_PIPE;
     return reading ? ERROR_READ_FAULT : ERROR_WRITE_FAULT;
 }
@@ -177,18 +181,22 @@ BOOL SerialPort::Read(void* buffer, DWORD size, DWORD* read) {
     bool hungUp = false;
     std::optional<SerialWakeList::Waiter> waiter;
     while (!ClosedOr(abortGen, m_rxAbortGen, &error)) {
-        ssize_t n = m_line->ReadSome(bytes + got, size - got);
-        if (n < 0 || (n == 0 && hungUp)) {
-            error = n < 0 ? IoError(true) : ERROR_BROKEN_PIPE;
-            break;
-        }
+        ssize_t raw = 0;
+        int readError = 0;
+        DWORD n = TakeInput(bytes + got, size - got, &raw, &readError);
         if (n > 0) {
-            got += static_cast<DWORD>(n);
+            got += n;
             lastByte = NowMs();
             if (got == size || plan.returnOnFirstByte)
                 break;
             continue;
         }
+        if (raw < 0 || (raw == 0 && hungUp)) {
+            error = raw < 0 ? IoError(true, readError) : ERROR_BROKEN_PIPE;
+            break;
+        }
+        if (raw > 0)
+            continue; // only the start of an error mark came
         if (plan.returnAtOnce)
             break;
         uint64_t left = Remaining(plan, start, lastByte, got);
@@ -200,16 +208,44 @@ BOOL SerialPort::Read(void* buffer, DWORD size, DWORD* read) {
         }
         hungUp = PollLine(POLLIN, *waiter, left) == PollResult::HangUp;
     }
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_rxReported = m_rxReported > got ? m_rxReported - got : 0;
-    }
     *read = got;
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return FALSE;
     }
     return TRUE;
+}
+
+ssize_t SerialPort::PullLocked(int* error) {
+    ssize_t total = 0;
+    while (m_rx.size() < kMaxInput) {
+        std::string data;
+        ssize_t n = m_line->ReadInto(&data, kMaxInput - m_rx.size());
+        if (n <= 0) {
+            if (n < 0)
+                *error = errno;
+            if (total == 0)
+                total = n;
+            break;
+        }
+        total += n;
+        if ((m_mask & EV_RXFLAG) && data.find(m_dcb.EvtChar) != std::string::npos)
+            m_rxFlag = true;
+        m_rx.insert(m_rx.end(), data.begin(), data.end());
+    }
+    if (total > 0)
+        m_wake.WakeAll(); // a reader or waiter polling the tty would not see these bytes now
+    return total;
+}
+
+DWORD SerialPort::TakeInput(uint8_t* buffer, DWORD size, ssize_t* raw, int* error) {
+    std::lock_guard<std::mutex> g(m_lock);
+    *raw = PullLocked(error);
+    DWORD n = static_cast<DWORD>(std::min<size_t>(size, m_rx.size()));
+    std::copy_n(m_rx.begin(), n, buffer);
+    m_rx.erase(m_rx.begin(), m_rx.begin() + n);
+    m_rxReported = m_rxReported > n ? m_rxReported - n : 0;
+    return n;
 }
 
 BOOL SerialPort::Write(const void* buffer, DWORD size, DWORD* written) {
@@ -235,7 +271,7 @@ BOOL SerialPort::Write(const void* buffer, DWORD size, DWORD* written) {
     while (put < size && !ClosedOr(abortGen, m_txAbortGen, &error)) {
         ssize_t n = m_line->WriteSome(bytes + put, size - put);
         if (n < 0) {
-            error = IoError(false);
+            error = IoError(false, errno);
             break;
         }
         if (n > 0) {
@@ -289,7 +325,7 @@ BOOL SerialPort::GetState(DCB* dcb) {
 }
 
 BOOL SerialPort::SetState(const DCB& dcb) {
-    if (!SerialLine::IsValid(dcb)) {
+    if (!SerialTermios::IsValid(dcb)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -326,8 +362,11 @@ BOOL SerialPort::Purge(DWORD flags) {
             ++m_rxAbortGen;
         if (flags & PURGE_TXABORT)
             ++m_txAbortGen;
-        if (flags & PURGE_RXCLEAR)
+        if (flags & PURGE_RXCLEAR) {
+            m_rx.clear();
+            m_rxFlag = false;
             m_rxReported = 0;
+        }
         m_line->Flush(flags & PURGE_RXCLEAR, flags & PURGE_TXCLEAR);
     }
     if (flags & (PURGE_RXABORT | PURGE_TXABORT))
@@ -346,8 +385,10 @@ BOOL SerialPort::ClearError(DWORD* errors, COMSTAT* stat) {
     if (errors)
         *errors = found;
     if (stat) {
+        int ignored = 0; // a read fails again, and says so, in ReadFile
+        PullLocked(&ignored);
         *stat = COMSTAT{};
-        stat->cbInQue = m_line->InQueue();
+        stat->cbInQue = static_cast<DWORD>(m_rx.size()) + m_line->InQueue();
         stat->cbOutQue = m_line->OutQueue();
     }
     return TRUE;
@@ -358,6 +399,7 @@ BOOL SerialPort::SetMask(DWORD mask) {
         std::lock_guard<std::mutex> g(m_lock);
         m_mask = mask;
         ++m_maskGen;
+        m_rxFlag = false;
         m_modemSeen = m_line->ModemStatus();
         m_line->ReadCounters(&m_eventCounters);
     }
@@ -373,10 +415,16 @@ BOOL SerialPort::GetMask(DWORD* mask) {
 
 DWORD SerialPort::CollectLocked(DWORD mask) {
     DWORD events = 0;
-    DWORD inQueue = m_line->InQueue();
+    int ignored = 0; // a read fails again, and says so, in ReadFile
+    PullLocked(&ignored);
+    DWORD inQueue = static_cast<DWORD>(m_rx.size());
     if ((mask & EV_RXCHAR) && inQueue > m_rxReported) {
         events |= EV_RXCHAR;
         m_rxReported = inQueue;
+    }
+    if ((mask & EV_RXFLAG) && m_rxFlag) {
+        events |= EV_RXFLAG;
+        m_rxFlag = false;
     }
     if ((mask & EV_TXEMPTY) && m_txPending && m_line->OutQueue() == 0) {
         events |= EV_TXEMPTY;
@@ -400,11 +448,11 @@ DWORD SerialPort::CollectLocked(DWORD mask) {
 uint64_t SerialPort::WaitTickLocked(DWORD mask, short* events) {
     *events = 0;
     uint64_t timeout = SerialTimeoutPlan::None;
-    if (mask & EV_RXCHAR) {
+    if (mask & (EV_RXCHAR | EV_RXFLAG)) {
         if (m_line->InQueue() == 0)
             *events = POLLIN;
         else
-            timeout = kTickMs; // buffered but reported: POLLIN would not block
+            timeout = kTickMs; // left in the tty while our queue is full: POLLIN would not block
     }
     if ((mask & EV_TXEMPTY) && m_txPending)
         timeout = kTickMs;

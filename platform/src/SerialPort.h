@@ -1,8 +1,10 @@
 // A "COMn:" handle: a tty in raw mode with the Windows serial semantics on top (time-outs,
 // event masks, purges). Reads, writes and event waits may run on different threads at once.
+// Received bytes pass through an input queue of the port's own, where EvtChar is looked for.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -48,6 +50,11 @@ private:
     // Events of the mask that happened since they were last reported. Caller holds m_lock.
     DWORD CollectLocked(DWORD mask);
     uint64_t WaitTickLocked(DWORD mask, short* events);
+    // Moves what the tty has into the input queue. What the tty gave: see SerialLine::ReadInto, with
+    // *error its errno. Wakes the other waiters when bytes came. Caller holds m_lock.
+    ssize_t PullLocked(int* error);
+    // Takes up to size bytes of input; *raw and *error as PullLocked gives them.
+    DWORD TakeInput(uint8_t* buffer, DWORD size, ssize_t* raw, int* error);
     bool ClosedOr(uint64_t abortGen, const uint64_t& currentGen, DWORD* error);
 
     const int m_index;
@@ -62,6 +69,8 @@ private:
     uint64_t m_maskGen = 0;
     uint64_t m_rxAbortGen = 0;
     uint64_t m_txAbortGen = 0;
+    std::deque<char> m_rx;  // received, not yet read
+    bool m_rxFlag = false;  // EvtChar came since the mask was set or the event reported
     DWORD m_rxReported = 0; // bytes at the head of the input queue already reported as EV_RXCHAR
     bool m_txPending = false;
     int m_txWaiters = 0;

@@ -1,5 +1,6 @@
 #include "SimulatorProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +18,17 @@ namespace {
 
 constexpr int kPollMs = 20;
 constexpr int kStopGraceMs = 3000;
+
+// A pipe whose read end the child inherits and whose write end stays here alone.
+bool Lifeline(int* readEnd, int* writeEnd) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    fcntl(fds[0], F_SETFD, 0);
+    *readEnd = fds[0];
+    *writeEnd = fds[1];
+    return true;
+}
 
 // True once the child has ended (and is reaped).
 bool Ended(pid_t pid, int* status) {
@@ -50,14 +62,21 @@ bool SimulatorProcess::Start(const std::string& program, const std::string& root
     std::string ready = ReadyFile(root);
     std::error_code ec;
     std::filesystem::remove(ready, ec);
-    std::vector<std::string> args = {program, "--root", root};
+    int readEnd = -1;
+    if (!Lifeline(&readEnd, &lifeline_)) {
+        *why = "cannot make the simulator's pipe";
+        return false;
+    }
+    std::vector<std::string> args = {program, "--root", root, "--parent-fd", std::to_string(readEnd)};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     int rc = posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    close(readEnd);
     if (rc != 0) {
         pid_ = -1;
+        Stop();
         *why = "cannot start " + program;
         return false;
     }
@@ -69,6 +88,7 @@ bool SimulatorProcess::Start(const std::string& program, const std::string& root
         int status = 0;
         if (Ended(pid_, &status)) {
             pid_ = -1;
+            Stop();
             *why = program + " ended before it was ready";
             return false;
         }
@@ -82,6 +102,10 @@ bool SimulatorProcess::Start(const std::string& program, const std::string& root
 }
 
 void SimulatorProcess::Stop() {
+    if (lifeline_ >= 0) {
+        close(lifeline_);
+        lifeline_ = -1;
+    }
     if (pid_ <= 0)
         return;
     kill(pid_, SIGTERM);

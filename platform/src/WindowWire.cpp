@@ -111,7 +111,7 @@ WindowWire::Parse WindowWire::Decode(std::string_view bytes, WireAnswer* a) {
     if (bytes.size() < AnswerSize)
         return Parse::Incomplete;
     uint32_t status = Get<uint32_t>(bytes, 4);
-    if (status > static_cast<uint32_t>(WireAnswer::Status::BadRequest) || bytes.size() > AnswerSize)
+    if (status > static_cast<uint32_t>(WireAnswer::Status::Busy) || bytes.size() > AnswerSize)
         return Parse::Corrupt;
     a->status = static_cast<WireAnswer::Status>(status);
     a->result = Get<uint64_t>(bytes, 8);

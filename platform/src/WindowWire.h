@@ -22,7 +22,8 @@ struct WireRequest {
 };
 
 struct WireAnswer {
-    enum class Status : uint32_t { Delivered = 0, NoWindow, Refused, Failed, BadRequest };
+    // Busy: the receiver has too many requests under way, or no thread to answer with.
+    enum class Status : uint32_t { Delivered = 0, NoWindow, Refused, Failed, BadRequest, Busy };
     Status status = Status::Delivered;
     uint64_t result = 0; // the LRESULT, or the window found
 };

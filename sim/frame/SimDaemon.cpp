@@ -1,6 +1,7 @@
 #include "sim/frame/SimDaemon.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,21 @@ void SimDaemon::OnSignal() {
         m_quit = true;
 }
 
+void SimDaemon::WatchParent(int fd) {
+    m_parentFd = fd;
+    m_loop.Watch(fd, POLLIN, [this](short) { OnParent(); });
+}
+
+void SimDaemon::OnParent() {
+    char byte;
+    ssize_t n = read(m_parentFd, &byte, 1);
+    if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN)))
+        return; // nothing is written there; only its end counts
+    std::fprintf(stderr, "velmora-simd: the shell has gone, ending\n");
+    m_loop.Unwatch(m_parentFd);
+    m_quit = true;
+}
+
 int SimDaemon::Run() {
     while (!m_quit) {
         if (!m_loop.RunOnce(-1)) {
@@ -143,6 +159,11 @@ void SimDaemon::Cleanup() {
         close(m_signalFd);
         m_signalFd = -1;
         pthread_sigmask(SIG_SETMASK, &m_savedMask, nullptr);
+    }
+    if (m_parentFd >= 0) {
+        m_loop.Unwatch(m_parentFd);
+        close(m_parentFd);
+        m_parentFd = -1;
     }
 }
 

@@ -1,6 +1,6 @@
 // The simulated car's process: the MCU port end and the control socket on one poll loop.
-// Start lays out <root>/.velmora/sim/; Run serves until "quit", SIGTERM or SIGINT and then
-// removes the socket, the port file and the ready file.
+// Start lays out <root>/.velmora/sim/; Run serves until "quit", SIGTERM or SIGINT (or the end of the
+// shell it was started for) and then removes the socket, the port file and the ready file.
 #pragma once
 
 #include <csignal>
@@ -21,6 +21,9 @@ public:
     SimDaemon& operator=(const SimDaemon&) = delete;
 
     bool Start(std::string* error);
+    // Ends Run once fd, the read end of a pipe whose write end only the shell holds, reads end of
+    // file: the shell is gone, however it ended.
+    void WatchParent(int fd);
     int Run();
 
     PortEnd& Mcu() { return m_mcu; }
@@ -31,6 +34,7 @@ private:
     void ClearLastRun() const;
     bool CatchSignals(std::string* error);
     void OnSignal();
+    void OnParent();
     void Cleanup();
     CommandReply Status() const;
 
@@ -40,6 +44,7 @@ private:
     ControlServer m_server;
     PortEnd m_mcu;
     int m_signalFd = -1;
+    int m_parentFd = -1;
     sigset_t m_savedMask{};
     bool m_quit = false;
     bool m_started = false;

@@ -2,10 +2,13 @@
 // process's windows, and serves windows of its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stddef.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -17,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "DebugWriter.h"
 #include "KernelSegment.h"
 #include "KernelTestSupport.h"
+#include "RefusalLog.h"
 #include "RegisteredMessageTable.h"
+#include "RemoteWindowServer.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/RemoteWindows.h"
@@ -87,17 +93,77 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(wParam + 1);
 }
 
+// The abstract address of window owner pid's socket.
+socklen_t SocketAddress(int pid, sockaddr_un* addr) {
+    std::string name = velmora::WindowLink::SocketName(pid);
+    *addr = sockaddr_un{};
+    addr->sun_family = AF_UNIX;
+    std::memcpy(addr->sun_path + 1, name.data(), name.size());
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+velmora::WireRequest Request(velmora::WireRequest::Kind kind, HWND hwnd, UINT msg, WPARAM wParam) {
+    velmora::WireRequest r;
+    r.kind = kind;
+    r.hwnd = reinterpret_cast<uintptr_t>(hwnd);
+    r.message = msg;
+    r.wParam = wParam;
+    return r;
+}
+
+// A request written to this process's own socket, as a peer would write it; the connection, or -1.
+int SendToSelf(const velmora::WireRequest& r) {
+    int fd = velmora::WindowLink::Connect(getpid());
+    if (fd >= 0 && !velmora::WindowLink::WriteAll(fd, velmora::WindowWire::Encode(r))) {
+        velmora::WindowLink::Close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The answer on fd (a guard of a minute), which is then closed; BadRequest when none came.
+velmora::WireAnswer AnswerOn(int fd) {
+    velmora::WireAnswer answer{velmora::WireAnswer::Status::BadRequest, 0};
+    if (fd >= 0)
+        velmora::WindowLink::Read(fd, 60000, &answer);
+    velmora::WindowLink::Close(fd);
+    return answer;
+}
+
+// Runs body while no thread can be started in this process (std::thread throws); false when that
+// could not be arranged.
+template <typename Body> bool WithoutNewThreads(Body body) {
+    OutputDebugStringA("threads cannot start from here on\n"); // the output's own thread is started before
+    pthread_attr_t attr;
+    if (pthread_getattr_default_np(&attr) != 0)
+        return false;
+    size_t normal = 0;
+    pthread_attr_getstacksize(&attr, &normal);
+    pthread_attr_setstacksize(&attr, size_t{1} << 50); // more than the address space
+    bool arranged = pthread_setattr_default_np(&attr) == 0;
+    if (arranged)
+        body();
+    pthread_attr_setstacksize(&attr, normal);
+    pthread_setattr_default_np(&attr);
+    pthread_attr_destroy(&attr);
+    return arranged;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // A process on the socket of window owner `pid` that answers every request with `answer`, run as
 // user `uid` (abstract sockets are open to every user of the machine).
 class FakePeer {
 public:
     FakePeer(int pid, const velmora::WireAnswer& answer, uid_t uid) {
-        std::string name = velmora::WindowLink::SocketName(pid);
         std::string reply = velmora::WindowWire::Encode(answer);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path + 1, name.data(), name.size());
-        socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        sockaddr_un addr;
+        socklen_t length = SocketAddress(pid, &addr);
         int ready[2];
         if (pipe(ready) != 0)
             return;
@@ -218,19 +284,113 @@ TEST_F(RemoteWindow, OnlyListedMessagesCrossAndSendsAreAnswered) {
 }
 
 TEST_F(RemoteWindow, ARefusalNamesTheSenderThatReallySentIt) {
-    velmora::WireRequest r;
-    r.kind = velmora::WireRequest::Kind::Post;
-    r.hwnd = reinterpret_cast<uintptr_t>(target);
-    r.message = 0x8935;
+    velmora::WireRequest r = Request(velmora::WireRequest::Kind::Post, target, 0x8935, 0);
     r.senderPid = 4242; // what the sender claims
-    int fd = velmora::WindowLink::Connect(getpid());
+    int fd = SendToSelf(r);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(velmora::WindowLink::WriteAll(fd, velmora::WindowWire::Encode(r)));
-    velmora::WireAnswer answer;
-    ASSERT_TRUE(velmora::WindowLink::Read(fd, 20000, &answer));
-    velmora::WindowLink::Close(fd);
-    EXPECT_EQ(answer.status, velmora::WireAnswer::Status::Refused);
+    EXPECT_EQ(AnswerOn(fd).status, velmora::WireAnswer::Status::Refused);
     EXPECT_NE(log.find("from process " + std::to_string(getpid()) + " refused"), std::string::npos) << log;
+}
+
+TEST_F(RemoteWindow, ASenderThatKeepsBeingRefusedGetsItsFirstRefusalsLoggedOnly) {
+    std::vector<std::string> commands{"find", "RemoteTestTarget"};
+    for (int i = 0; i < 25; ++i)
+        commands.insert(commands.end(), {"post", "0x8935", std::to_string(i), "0"});
+    WindowPeer peer(root.Path(), commands);
+    std::string sender = "from process " + std::to_string(peer.Pid()) + " refused";
+    std::vector<std::string> lines = peer.Finish();
+    ASSERT_EQ(lines.size(), 26u);
+    EXPECT_EQ(lines.back(), "post 0 5");
+    EXPECT_EQ(Occurrences(log, sender), velmora::RefusalLog::FullLines) << log;
+    EXPECT_EQ(Occurrences(log, sender + "; its further refusals are only counted"), 1u) << log;
+}
+
+TEST_F(RemoteWindow, RequestsBeyondTheBoundAreAnsweredBusyUntilOnesUnderWayEnd) {
+    // Each send waits for this thread, which takes no messages until the extra request is answered.
+    g_received.clear();
+    std::vector<int> held;
+    for (int i = 0; i < velmora::RemoteWindowServer::MaxAnswering; ++i) {
+        held.push_back(SendToSelf(Request(velmora::WireRequest::Kind::Send, target, 0x8983, i)));
+        ASSERT_GE(held.back(), 0);
+    }
+    int extra = SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 99));
+    ASSERT_GE(extra, 0);
+    EXPECT_EQ(AnswerOn(extra).status, velmora::WireAnswer::Status::Busy);
+    EXPECT_NE(log.find("window messages from other processes under way; more are answered busy"),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(Eventually([&] {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        return g_received.size() >= held.size();
+    }));
+    for (size_t i = 0; i < held.size(); ++i) {
+        velmora::WireAnswer answer = AnswerOn(held[i]);
+        EXPECT_EQ(answer.status, velmora::WireAnswer::Status::Delivered) << i;
+    }
+    int after = SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 7));
+    EXPECT_EQ(AnswerOn(after).status, velmora::WireAnswer::Status::Delivered);
+}
+
+TEST_F(RemoteWindow, ARequestNoThreadCanBeStartedForIsAnsweredBusyAndTheServerGoesOn) {
+    int fd = -1;
+    velmora::WireAnswer answer;
+    ASSERT_TRUE(WithoutNewThreads([&] {
+        fd = SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 1));
+        if (fd >= 0)
+            answer = AnswerOn(fd);
+    }));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(answer.status, velmora::WireAnswer::Status::Busy);
+    EXPECT_NE(log.find("no thread for a window message from another process"), std::string::npos) << log;
+    int again = SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 2));
+    EXPECT_EQ(AnswerOn(again).status, velmora::WireAnswer::Status::Delivered);
+}
+
+TEST_F(RemoteWindow, AcceptOutOfDescriptorsWaitsForTheClockAndRecovers) {
+    using Kind = velmora::WireRequest::Kind;
+    velmora::Clock::UseManual(1000);
+    // Whatever threads the output and an answer start (and the sanitizers' checks of them) come
+    // before descriptors run out.
+    OutputDebugStringA("descriptors run out from here on\n");
+    velmora::DebugWriter::Get().Drain(60000);
+    ASSERT_EQ(AnswerOn(SendToSelf(Request(Kind::Post, target, 0x8982, 1))).status,
+              velmora::WireAnswer::Status::Delivered);
+    int first = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(first, 0);
+    sockaddr_un addr;
+    socklen_t length = SocketAddress(getpid(), &addr);
+    rlimit normal{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &normal), 0);
+    int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = normal;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    // The server's accept fails now, or (having taken its descriptor before) once it has this one.
+    bool connected = connect(first, reinterpret_cast<sockaddr*>(&addr), length) == 0 &&
+                     velmora::WindowLink::WriteAll(
+                         first, velmora::WindowWire::Encode(Request(Kind::Post, target, 0x8982, 2)));
+    const std::string failing = "cannot accept window messages from other processes: Too many open files";
+    bool logged = connected && Eventually([&] { return log.find(failing) != std::string::npos; });
+    setrlimit(RLIMIT_NOFILE, &normal);
+    ASSERT_TRUE(connected);
+    ASSERT_TRUE(logged) << log;
+    // While the clock stands still the server does not try again; once it moves, it serves again.
+    int second = SendToSelf(Request(Kind::Post, target, 0x8982, 3));
+    ASSERT_GE(second, 0);
+    EXPECT_TRUE(velmora::test::AdvanceUntil([&] {
+        pollfd p[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+        return poll(p, 2, 0) == 2;
+    }));
+    EXPECT_EQ(AnswerOn(first).status, velmora::WireAnswer::Status::Delivered);
+    EXPECT_EQ(AnswerOn(second).status, velmora::WireAnswer::Status::Delivered);
+    EXPECT_EQ(Occurrences(log, failing), 1u) << log;
+    EXPECT_NE(log.find("accepting window messages again; attempts that failed: 1\n"), std::string::npos)
+        << log;
+    velmora::Clock::UseReal();
 }
 
 TEST_F(RemoteWindow, TopLevelMessagesReachOnlyTheTopLevelWindow) {
@@ -434,6 +594,22 @@ TEST_F(RemoteWindow, PostsAndSendsReachAWindowOfAnotherProcess) {
     EXPECT_TRUE(PostMessage(remote, reg, 1, 0x51)); // the peer quits on it
     std::vector<std::string> lines = peer.Finish();
     EXPECT_EQ(lines.back(), "served");
+}
+
+TEST_F(RemoteWindow, ASendWithNoThreadToAwaitItsAnswerFailsAndLaterOnesWork) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    LRESULT result = -1;
+    DWORD error = 0;
+    ASSERT_TRUE(WithoutNewThreads([&] {
+        result = SendMessage(remote, reg, 21, 0);
+        error = GetLastError();
+    }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(SendMessage(remote, reg, 21, 0), 42);
 }
 
 TEST_F(RemoteWindow, SendsCrossingBetweenProcessesDoNotDeadlock) {

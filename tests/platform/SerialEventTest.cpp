@@ -82,6 +82,52 @@ TEST_F(SerialPtyTest, NewInputAfterAPartialReadIsReported) {
     EXPECT_EQ(events, static_cast<DWORD>(EV_RXCHAR));
 }
 
+TEST_F(SerialPtyTest, EvtCharRaisesRxFlagAndOtherInputDoesNot) {
+    OpenPort();
+    DCB dcb{};
+    ASSERT_TRUE(GetCommState(m_port, &dcb));
+    dcb.EvtChar = 0x7E;
+    ASSERT_TRUE(SetCommState(m_port, &dcb));
+    ASSERT_TRUE(SetCommMask(m_port, EV_RXFLAG));
+    auto wait = WaitAsync(m_port);
+    SendFromMaster("ab");
+    WaitForInQueue(2);
+    SendFromMaster("c\x7E");
+    if (wait.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+        SetCommMask(m_port, EV_RXFLAG); // ends the wait, which has failed
+    WaitResult r = wait.get();
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.events, static_cast<DWORD>(EV_RXFLAG));
+    SetTimeouts(MAXDWORD, 0, 0);
+    char buf[8];
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(m_port, buf, sizeof buf, &got, nullptr));
+    EXPECT_EQ(std::string(buf, got), "abc\x7E");
+}
+
+TEST_F(SerialPtyTest, EvtCharThatCameBeforeTheWaitIsReportedOnceEvenWhenReadAlready) {
+    OpenPort();
+    DCB dcb{};
+    ASSERT_TRUE(GetCommState(m_port, &dcb));
+    dcb.EvtChar = '\n';
+    ASSERT_TRUE(SetCommState(m_port, &dcb));
+    ASSERT_TRUE(SetCommMask(m_port, EV_RXCHAR | EV_RXFLAG));
+    SendFromMaster("line\n");
+    WaitForInQueue(5);
+    SetTimeouts(MAXDWORD, 0, 0);
+    char buf[8];
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(m_port, buf, sizeof buf, &got, nullptr));
+    EXPECT_EQ(got, 5u);
+    DWORD events = 0;
+    ASSERT_TRUE(WaitCommEvent(m_port, &events, nullptr));
+    EXPECT_EQ(events, static_cast<DWORD>(EV_RXFLAG));
+    auto next = WaitAsync(m_port);
+    SendFromMaster("x");
+    WaitResult r = next.get();
+    EXPECT_EQ(r.events, static_cast<DWORD>(EV_RXCHAR)) << "the flag was reported already";
+}
+
 TEST_F(SerialPtyTest, SetCommMaskFromAnotherThreadEndsTheWait) {
     OpenPort();
     ASSERT_TRUE(SetCommMask(m_port, EV_RXCHAR));

@@ -159,6 +159,57 @@ TEST_F(SerialPtyTest, StandardBaudReachesTheTerminal) {
     EXPECT_EQ(t.c_lflag & (ECHO | ICANON), 0u);
 }
 
+TEST_F(SerialPtyTest, ParityReachesTheTerminalWithErroredBytesMarked) {
+    OpenPort();
+    struct Case {
+        BYTE parity;
+        DWORD check;
+        tcflag_t cflag; // of PARENB | PARODD | CMSPAR
+        tcflag_t iflag; // of INPCK | PARMRK | IGNPAR
+    } cases[] = {
+        {NOPARITY, 0, 0, 0},
+        {NOPARITY, 1, 0, 0},
+        {EVENPARITY, 1, PARENB, INPCK | PARMRK},
+        {EVENPARITY, 0, PARENB, 0},
+        {ODDPARITY, 1, PARENB | PARODD, INPCK | PARMRK},
+        {MARKPARITY, 1, PARENB | PARODD | CMSPAR, INPCK | PARMRK},
+        {SPACEPARITY, 1, PARENB | CMSPAR, INPCK | PARMRK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.parity) + " check " + std::to_string(c.check));
+        DCB dcb{};
+        ASSERT_TRUE(GetCommState(m_port, &dcb));
+        dcb.Parity = c.parity;
+        dcb.fParity = c.check;
+        dcb.fErrorChar = 1;
+        dcb.ErrorChar = '?';
+        ASSERT_TRUE(SetCommState(m_port, &dcb));
+        // The master reports the slave's settings; a pty keeps no parity generation (PARENB).
+        termios t{};
+        ASSERT_EQ(tcgetattr(m_master, &t), 0);
+        EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR), c.cflag & (PARODD | CMSPAR));
+        EXPECT_EQ(t.c_iflag & (INPCK | PARMRK | IGNPAR), c.iflag);
+        EXPECT_EQ(t.c_iflag & ISTRIP, 0u);
+    }
+}
+
+TEST_F(SerialPtyTest, ByteFFArrivesOnceWhileErrorsAreMarked) {
+    OpenPort();
+    DCB dcb{};
+    ASSERT_TRUE(GetCommState(m_port, &dcb));
+    dcb.Parity = EVENPARITY; // the Bluetooth chip's 8E1
+    dcb.fParity = 1;
+    ASSERT_TRUE(SetCommState(m_port, &dcb));
+    SetTimeouts(0, 0, 0);
+    const std::string sent("\x01\xFF\x00\xFF\xFF\x02\xFF", 7);
+    SendFromMaster(sent);
+    std::string got;
+    BOOL ok = FALSE;
+    ReadSome(m_port, static_cast<DWORD>(sent.size()), &got, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(got, sent);
+}
+
 TEST_F(SerialPtyTest, UnsupportedSettingsAreRefusedAndKeepTheOld) {
     OpenPort();
     DCB good{};

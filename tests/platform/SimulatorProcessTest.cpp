@@ -56,7 +56,9 @@ TEST_F(FakeSimulator, StartsWithTheRootWaitsForReadyAndStops) {
     std::string why;
     ASSERT_TRUE(sim.Start(Script(kGetReady), root, 60000, &why)) << why;
     EXPECT_TRUE(sim.Running());
-    EXPECT_EQ(Read("args"), "--root " + root + "\n");
+    std::string args = Read("args");
+    std::string want = "--root " + root + " --parent-fd ";
+    EXPECT_EQ(args.substr(0, want.size()), want) << args;
     EXPECT_TRUE(Alive());
     sim.Stop();
     EXPECT_FALSE(sim.Running());

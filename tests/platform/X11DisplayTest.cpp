@@ -197,10 +197,11 @@ TEST(X11Display, ShowsTheSurfaceAndPassesButtonOneAndCloseOn) {
 
 TEST(X11Display, UnreachableServerFallsBackToHeadlessWithALogLine) {
     std::string log;
-    velmora::AddDebugHook([&](const std::string& s) { log += s; });
+    int hook = velmora::AddDebugHook([&](const std::string& s) { log += s; });
     setenv("DISPLAY", ":4093", 1);
     velmora::Config().headless = false;
     EXPECT_FALSE(velmora::DisplayBackend::Current().IsWindowed());
+    velmora::RemoveDebugHook(hook);
     EXPECT_NE(log.find("cannot open X display :4093, running headless"), std::string::npos) << log;
 }
 

@@ -16,18 +16,9 @@ protected:
 
     // The test asks the shell to close once its cases are done; --quit-after is only against a hang.
     void StartShell(const std::string& root) {
-        std::vector<std::string> args{VELMORAUI_PATH, "--headless",   "--no-sim", "--root",
-                                      root,           "--quit-after", "120"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string logPath = dir + "/shell.log";
-        posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&shell, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        shell = Start({VELMORAUI_PATH, "--headless", "--no-sim", "--root", root, "--quit-after", "120"},
+                      dir + "/shell.log");
+        ASSERT_GT(shell, 0);
     }
 
     int Window(const std::string& root, std::vector<std::string> words) {
@@ -76,6 +67,11 @@ TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
     for (const auto& c : cases)
         EXPECT_EQ(Window(root, c.words), c.code)
             << c.words[0] << " " << c.words[1] << " " << c.words[2] << log;
+    // A number for WM_COPYDATA's record would be taken as a pointer: the tool points to copydata.
+    for (const char* verb : {"send", "post"}) {
+        EXPECT_EQ(Window(root, {verb, "VELMORAUI", "0x4A", "0", "4096"}), 2) << verb << log;
+        EXPECT_TRUE(Contains(log, "use window copydata WINDOW DWDATA")) << verb << log;
+    }
 
     ASSERT_EQ(CloseShell(), 0) << shellLog;
     EXPECT_TRUE(Contains(shellLog, "MSG: g_pGUI->OnResumeMainUI(wParam, lParam);")) << shellLog;

@@ -1,6 +1,9 @@
 // The shell's start-up and orderly end, seen from outside: its log, what the simulated MCU was sent
 // and the settings it keeps between runs.
+#include <sys/prctl.h>
 #include <sys/stat.h>
+
+#include <sstream>
 
 #include "VelmoraUiFixture.h"
 
@@ -44,7 +47,13 @@ TEST_F(ShellStartUp, WithoutEglTheShellEndsAtOnceAndFails) {
     env = {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl_vendor.json"};
     std::string root = dir + "/root";
     EXPECT_EQ(Run({"--headless", "--root", root, "--quit-after", "2"}), 1) << log;
-    EXPECT_TRUE(log.ends_with("\nERROR: failed on eglGetDisplay\n")) << "the last line: " << log;
+    // The shell's own last line; the simulator beside it says after it that its shell has gone.
+    std::string shellLines;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("velmora-simd:"))
+            shellLines += line + "\n";
+    EXPECT_TRUE(shellLines.ends_with("\nERROR: failed on eglGetDisplay\n")) << "the last line: " << log;
     EXPECT_FALSE(Contains(log, "Skin file")) << "no skin loaded: " << log;
     EXPECT_FALSE(Contains(log, "Initialize COM3")) << "no MCU port opened: " << log;
     ASSERT_TRUE(std::filesystem::exists(root + "/.velmora/sim/mcu-rx.log")) << "the simulated car ran";
@@ -126,6 +135,32 @@ TEST_F(ShellStartUp, ThePlatformFolderIsOurUsersOnly) {
     umask(saved);
     ASSERT_EQ(code, 0) << log;
     EXPECT_EQ(WiderThanPrivate(folder), "") << "after the shell ended";
+}
+
+TEST_F(ShellStartUp, TheSimulatorEndsWhenItsShellIsKilled) {
+    // Orphans come to this process, so the simulator's end can be seen and reaped here.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    std::string root = dir + "/root";
+    pid_t shell =
+        Start({VELMORAUI_PATH, "--headless", "--root", root, "--quit-after", "120"}, dir + "/shell.log");
+    ASSERT_GT(shell, 0);
+    pid_t simd = 0;
+    EXPECT_TRUE(Eventually([&] {
+        std::string ready = ReadFile(root + "/.velmora/sim/ready"); // the simulator's pid
+        simd = !ready.empty() && ready.back() == '\n' ? std::atoi(ready.c_str()) : 0;
+        return simd > 0;
+    }));
+    kill(shell, SIGKILL);
+    waitpid(shell, nullptr, 0);
+    bool ended = false;
+    if (simd > 0)
+        Eventually([&] { return ended = ended || waitpid(simd, nullptr, WNOHANG) == simd; });
+    if (simd > 0 && !ended) {
+        kill(simd, SIGKILL);
+        waitpid(simd, nullptr, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(ended) << ReadFile(dir + "/shell.log");
 }
 
 // A simulator started by the test, so that its MCU can be told to stay silent before the shell starts.

@@ -57,12 +57,12 @@ protected:
         return s.str();
     }
 
-    int Spawn(std::vector<std::string> args) {
+    // Starts args (the program first) with its stderr in logPath; its pid, or -1.
+    pid_t Start(std::vector<std::string> args, const std::string& logPath) {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::string logPath = dir + "/stderr.log";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -75,7 +75,13 @@ protected:
         pid_t pid = -1;
         int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
+        return rc == 0 ? pid : -1;
+    }
+
+    int Spawn(std::vector<std::string> args) {
+        std::string logPath = dir + "/stderr.log";
+        pid_t pid = Start(std::move(args), logPath);
+        if (pid < 0)
             return -1;
         running = pid;
         int status = 0;

@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 
 #include "McuOwnerWindow.h"
 #include "McuTestFrames.h"
+#include "platform/KernelTestSupport.h"
 #include "sim/mcu/PtyPeer.h"
 #include "vehicle/CommanderEx.h"
 #include "velmora/Clock.h"
@@ -26,9 +26,7 @@ protected:
     static constexpr const WCHAR* kPort = u"COM5:";
 
     void SetUp() override {
-        std::random_device rd;
-        m_root = std::filesystem::temp_directory_path() / ("velmora-commander-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_root);
+        m_root = m_tempRoot.Path();
         velmora::Config().root = m_root.string();
         m_hook = velmora::AddDebugHook([this](const std::string& text) {
             std::lock_guard<std::mutex> g(m_logLock);
@@ -40,7 +38,6 @@ protected:
         m_owner.reset();
         m_peer.Close();
         velmora::RemoveDebugHook(m_hook);
-        std::filesystem::remove_all(m_root);
     }
 
     void AttachPeer() {
@@ -75,6 +72,7 @@ protected:
         return Eventually([&] { return !m_link->IsOpen(); });
     }
 
+    velmora::test::TempRoot m_tempRoot; // the root and its named objects go with the fixture
     std::filesystem::path m_root;
     velmora::sim::PtyPeer m_peer;
     std::unique_ptr<mcu_test::McuOwnerWindow> m_owner;

@@ -108,12 +108,17 @@ int WindowCommand::Message(const std::vector<std::string>& words, std::ostream& 
     unsigned long long wParam = 0, lParam = 0;
     if (!Number(words[3], &wParam) || !Number(words[4], &lParam))
         return Usage(err);
+    UINT msg = MessageId(words[2]);
+    if (msg == WM_COPYDATA) { // its LPARAM is a record here, not a number from the command line
+        err << "velmora-sim: WM_COPYDATA (0x4A) carries a record: use window copydata WINDOW DWDATA "
+               "TEXT|hex:BYTES\n";
+        return 2;
+    }
     HWND hwnd = FindByPath(words[1]);
     if (!hwnd) {
         err << "velmora-sim: no window " << words[1] << "\n";
         return 2;
     }
-    UINT msg = MessageId(words[2]);
     SetLastError(0);
     if (words[0] == "post")
         return PostMessage(hwnd, msg, wParam, static_cast<LPARAM>(lParam)) ? 0 : Failed(err, "post");
