@@ -21,7 +21,7 @@ namespace {
 
 constexpr size_t kMaxText = 256;
 // The GBK table is searched entry by entry: longer texts only slow the fuzzer down.
-constexpr size_t kMaxGbkText = 24;
+constexpr size_t kMaxGbkText = 32;
 
 struct Text {
     explicit Text(std::span<const uint8_t> bytes) : size(bytes.size()), block(new char[bytes.size()]) {
@@ -53,14 +53,15 @@ struct Output {
 void CheckUtf8(const Text& text, unsigned count) {
     Output out(count);
     const char* end = Utf8ToUnicode(text.block.get(), static_cast<int>(text.size), out.block.get(), count);
-    if (end < text.block.get() || static_cast<size_t>(end - text.block.get()) > text.UpToNul())
+    if (end < text.block.get() || static_cast<size_t>(end - text.block.get()) > text.UpToNul() ||
+        (!count && end != text.block.get()))
         __builtin_trap();
     if (count)
         out.Terminated(count);
 }
 
 // Characters of the basic plane as UTF-8 decode back to themselves, whole or cut anywhere.
-void CheckUtf8RoundTrip(const Text& text) {
+void CheckUtf8RoundTrip(const Text& text, unsigned where) {
     std::u16string units;
     for (size_t i = 0; i + 1 < text.size; i += 2) {
         auto unit = static_cast<char16_t>(static_cast<uint8_t>(text.block[i]) |
@@ -74,7 +75,7 @@ void CheckUtf8RoundTrip(const Text& text) {
     if (out.Terminated(out.count) != units || end != utf8.c_str() + utf8.size())
         __builtin_trap();
     // Cut inside the text, only the characters wholly before the cut come out.
-    const size_t cut = utf8.size() / 2;
+    const size_t cut = where % (utf8.size() + 1);
     size_t whole = 0, bytes = 0;
     while (whole < units.size() && bytes + velmora::Utf16ToUtf8(units.substr(whole, 1)).size() <= cut)
         bytes += velmora::Utf16ToUtf8(units.substr(whole++, 1)).size();
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned count = in.Word() % (kMaxText + 2);
     Text text(in.Bytes(kMaxText));
     CheckUtf8(text, count);
-    CheckUtf8RoundTrip(text);
+    CheckUtf8RoundTrip(text, count);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.block.get());
     CheckGbk(Text(std::span(bytes, std::min(text.size, kMaxGbkText))), count);
     CheckCp1251(text, count);

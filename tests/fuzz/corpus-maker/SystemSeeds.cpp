@@ -11,9 +11,9 @@
 #include "base/AppConfigField.h"
 #include "base/Crc32.h"
 #include "base/GbkTable.h"
+#include "fixtures/TouchRecord.h"
 #include "Seeds.h"
 #include "vehicle/OemSector.h"
-#include "vehicle/TouchMsg.h"
 #include "winstring.h"
 
 using namespace std::string_literals;
@@ -165,12 +165,8 @@ void AddUnitPaths(SeedSet& seeds) {
     }
 }
 
-Bytes TouchRecord(uint8_t status, int32_t x, int32_t y, uint8_t channel = 1) {
-    TouchMsg msg = {};
-    msg.status = status;
-    msg.channel = channel;
-    msg.x = x;
-    msg.y = y;
+Bytes TouchBytes(uint8_t status, int32_t x, int32_t y, uint8_t channel = 1) {
+    TouchMsg msg = TouchRecord(status, x, y, channel);
     Bytes b(sizeof msg);
     std::memcpy(b.data(), &msg, sizeof msg);
     return b;
@@ -184,12 +180,11 @@ void AddTouches(SeedSet& seeds) {
             b.insert(b.end(), r.begin(), r.end());
         return b;
     };
-    seeds.Add("tap", with({1, 3, 2}, {TouchRecord('/', 100, 200), TouchRecord('.', 101, 202),
-                                      TouchRecord(' ', 101, 202)}));
-    seeds.Add("two-sinks", with({2, 5, 2, 1, 2}, {TouchRecord('.', 10, 10), TouchRecord('x', 12, 11),
-                                                  TouchRecord('O', 12, 11), TouchRecord('.', 0, 0)}));
-    seeds.Add("same-id",
-              with({3, 4, 0, 4, 2, 0, 0x82}, {TouchRecord('/', 1, 1, 2), TouchRecord(0xFF, 0, 0)}));
+    seeds.Add("tap", with({1, 3, 2},
+                          {TouchBytes('/', 100, 200), TouchBytes('.', 101, 202), TouchBytes(' ', 101, 202)}));
+    seeds.Add("two-sinks", with({2, 5, 2, 1, 2}, {TouchBytes('.', 10, 10), TouchBytes('x', 12, 11),
+                                                  TouchBytes('O', 12, 11), TouchBytes('.', 0, 0)}));
+    seeds.Add("same-id", with({3, 4, 0, 4, 2, 0, 0x82}, {TouchBytes('/', 1, 1, 2), TouchBytes(0xFF, 0, 0)}));
 }
 
 // Input: a flags byte (1: reads fail, 2: reads short, 4: writes fail), four record values, the sector.
