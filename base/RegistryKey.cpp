@@ -106,7 +106,9 @@ const WCHAR* CRegistryKey::QueryValue(const WCHAR* name) {
     // The text ends at the stored size even when the value was written without its NUL.
     size_t length = StoredTextLength(bytes);
     m_valueBuffer.assign((length + 1) * sizeof(WCHAR), 0);
-    std::memcpy(m_valueBuffer.data(), bytes.data(), length * sizeof(WCHAR));
+    // A value of no bytes has no data to copy from.
+    if (length)
+        std::memcpy(m_valueBuffer.data(), bytes.data(), length * sizeof(WCHAR));
     return reinterpret_cast<const WCHAR*>(m_valueBuffer.data());
 }
 

@@ -84,6 +84,18 @@ TEST_F(RegistryKeyTest, StringsWithoutTerminatorAreBoundedByTheStoredSize) {
     EXPECT_EQ(std::u16string(fits), u"abc");
 }
 
+TEST_F(RegistryKeyTest, StringOfNoBytesReadsAsEmpty) {
+    Store(u"strNothing", REG_SZ, nullptr, 0);
+    CRegistryKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kSettingsKey, KEY_READ), 1);
+    const WCHAR* text = key.QueryValue(u"strNothing");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text[0], 0);
+    WCHAR buffer[2] = {u'x', u'x'};
+    EXPECT_EQ(key.GetString(u"strNothing", buffer, 2), 1);
+    EXPECT_EQ(buffer[0], 0);
+}
+
 TEST_F(RegistryKeyTest, OddSizedStringDropsTheHalfCharacter) {
     const BYTE odd[3] = {'a', 0, 'b'};
     Store(u"strOdd", REG_SZ, odd, sizeof(odd));

@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BYTE* pixels = nullptr;
     SIZE dims = {};
     int bpp = 0, code = 0;
-    CheckRead(CBmpReader::Read(data, size, "fuzz", &pixels, &dims, &bpp, &code), pixels, dims, bpp,
-              CBmpReader::kMaxSide);
-    pixels = nullptr;
-    CheckRead(CTiffReader::Read(data, size, "fuzz", &pixels, &dims, &bpp), pixels, dims, bpp,
-              CTiffReader::kMaxSide);
+    // Read first: the order in which a call's arguments are taken is the compiler's.
+    BOOL ok = CBmpReader::Read(data, size, "fuzz", &pixels, &dims, &bpp, &code);
+    CheckRead(ok, pixels, dims, bpp, CBmpReader::kMaxSide);
+    ok = CTiffReader::Read(data, size, "fuzz", &pixels, &dims, &bpp);
+    CheckRead(ok, pixels, dims, bpp, CTiffReader::kMaxSide);
     velmora::DecodedPicture picture;
     std::string error;
     if (velmora::ImageDecoder::Decode(data, size, true, &picture, &error) &&

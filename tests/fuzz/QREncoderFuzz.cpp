@@ -93,14 +93,19 @@ bool HasFinder(const CQREncoder& qr, int left, int top) {
     return true;
 }
 
+// Larger symbols cost the fuzzer more than they teach it: the layouts of every version are table tests.
+// 100 bytes fit version 10 at every level, so no symbol grows past it.
+constexpr size_t kMaxInput = 100;
+constexpr int kMaxVersion = 10;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A length of 0 would ask for NUL-terminated bytes.
-    if (size < 3)
+    if (size < 3 || size - 2 > kMaxInput)
         return 0;
     const int level = data[0] & 3, mask = static_cast<int>((data[0] >> 2) % 9) - 1;
-    const int version = data[1] % 41;
+    const int version = data[1] % (kMaxVersion + 1);
     static CQREncoder qr; // too large for a fuzzer's stack frame
     if (!qr.Encode(level, version, data[0] & 0x80, mask, data + 2, static_cast<int>(size - 2)))
         return 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "fixtures/TiffTestFile.h"
 #include "GlScreen.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/ImageBufferGL.h"
@@ -14,64 +15,9 @@
 
 namespace {
 
-struct Entry {
-    uint16_t tag;
-    uint16_t type; // 3 SHORT, 4 LONG
-    uint32_t count;
-    uint32_t value;
-};
-
-class TiffBuilder {
-public:
-    explicit TiffBuilder(bool bigEndian) : m_big(bigEndian) {}
-
-    void Put16(std::vector<uint8_t>* out, uint32_t v) const {
-        uint8_t a = static_cast<uint8_t>(v), b = static_cast<uint8_t>(v >> 8);
-        // One byte at a time: g++ 12 at -O2 takes an initializer-list insert for an overflow.
-        out->push_back(m_big ? b : a);
-        out->push_back(m_big ? a : b);
-    }
-    void Put32(std::vector<uint8_t>* out, uint32_t v) const {
-        Put16(out, m_big ? v >> 16 : v & 0xFFFF);
-        Put16(out, m_big ? v & 0xFFFF : v >> 16);
-    }
-
-    // The directory at offset 8, the pixels right after it (their offset is kPixels).
-    std::vector<uint8_t> Build(const std::vector<Entry>& entries, const std::vector<uint8_t>& pixels) const {
-        std::vector<uint8_t> out = m_big ? std::vector<uint8_t>{'M', 'M'} : std::vector<uint8_t>{'I', 'I'};
-        Put16(&out, 42);
-        Put32(&out, 8);
-        Put16(&out, static_cast<uint32_t>(entries.size()));
-        for (const Entry& e : entries) {
-            Put16(&out, e.tag);
-            Put16(&out, e.type);
-            Put32(&out, e.count);
-            if (e.type == 3 && e.count == 1) {
-                Put16(&out, e.value); // a held SHORT sits in the first half of the field
-                Put16(&out, 0);
-            } else {
-                Put32(&out, e.value);
-            }
-        }
-        Put32(&out, 0);
-        out.resize(PixelOffset(entries.size()), 0);
-        out.insert(out.end(), pixels.begin(), pixels.end());
-        return out;
-    }
-
-    static uint32_t PixelOffset(size_t entries) {
-        return static_cast<uint32_t>(8 + 2 + 12 * entries + 4 + 2);
-    }
-
-private:
-    bool m_big;
-};
-
-// The frame layout: width, height, samples as SHORT, one strip as LONG.
-std::vector<Entry> FrameEntries(uint32_t w, uint32_t h, uint32_t samples, uint32_t extra = 0) {
-    uint32_t offset = TiffBuilder::PixelOffset(4 + extra);
-    return {{256, 3, 1, w}, {257, 3, 1, h}, {273, 4, 1, offset}, {277, 3, 1, samples}};
-}
+using tifftest::Entry;
+using tifftest::FrameEntries;
+using tifftest::TiffBuilder;
 
 struct Read {
     BOOL ok = FALSE;

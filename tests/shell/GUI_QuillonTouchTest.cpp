@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ShellFlags.h"
+#include "fixtures/TouchRecord.h"
 #include "home/SmartBar.h"
 #include "home/StatusBarEx.h"
 #include "RenderControllerFixture.h"
@@ -15,15 +16,6 @@
 #include "vehicle/TouchManager.h"
 
 namespace {
-
-TouchMsg Record(BYTE status, LONG x, LONG y, BYTE channel = 1) {
-    TouchMsg msg = {};
-    msg.status = status;
-    msg.channel = channel;
-    msg.x = x;
-    msg.y = y;
-    return msg;
-}
 
 class ControllerTouch : public RenderControllerFixture {
 protected:
@@ -57,7 +49,7 @@ protected:
     // Beeps are at most one per 100 ms: each step of a case starts past that.
     void Raw(BYTE status, LONG x, LONG y, BYTE channel = 1) {
         velmora::Clock::Advance(200);
-        TouchMsg msg = Record(status, x, y, channel);
+        TouchMsg msg = TouchRecord(status, x, y, channel);
         gui->doTouchData(&msg);
     }
     CSmartBar* Bar(DWORD index) {
@@ -311,7 +303,7 @@ TEST_F(ControllerTouch, RawTouchBeeps) {
 }
 
 TEST_F(ControllerTouch, RawRecordsBeforeStartUpOrWithoutARecordAreRefused) {
-    TouchMsg msg = Record('/', 5, 5);
+    TouchMsg msg = TouchRecord('/', 5, 5);
     gui->doTouchData(nullptr);
     EXPECT_TRUE(Logged("ERR:[CGUI_Quillon::doTouchData]: pTouchEnsemble is NULL\r\n")) << Log();
     RunAdvancing([this] { gui->PrepareForPowerDown(); }); // clears the init flag
@@ -331,7 +323,7 @@ TEST_F(ControllerTouch, DriverTouchReachesTheSinksAndThePanelUnderIt) {
     void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TouchMsg));
     ASSERT_NE(view, nullptr);
     HANDLE event = CreateEvent(nullptr, FALSE, FALSE, u"TOUCH_EVENT_NAME");
-    TouchMsg down = Record('/', 120, 200);
+    TouchMsg down = TouchRecord('/', 120, 200);
     std::memcpy(view, &down, sizeof down);
     SetEvent(event);
     EXPECT_TRUE(PumpUntil([] { return CGUI_Quillon::GetRawTouch().bDown == TRUE; }));
@@ -343,7 +335,7 @@ TEST_F(ControllerTouch, DriverTouchReachesTheSinksAndThePanelUnderIt) {
     ASSERT_EQ(panel.touches.size(), 1u);
     EXPECT_EQ(panel.touches[0].pt.x, 120);
     EXPECT_EQ(panel.touches[0].pt.y, 200);
-    TouchMsg up = Record(' ', 120, 200);
+    TouchMsg up = TouchRecord(' ', 120, 200);
     std::memcpy(view, &up, sizeof up);
     SetEvent(event);
     EXPECT_TRUE(PumpUntil([] { return CGUI_Quillon::GetRawTouch().bDown == FALSE; }));

@@ -1,0 +1,100 @@
+// Frames of the MCU link and of the window system, skin files and QR Code inputs.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "gui/SkinFileWriter.h"
+#include "Seeds.h"
+#include "vehicle/McuTestFrames.h"
+#include "WindowWire.h"
+
+namespace {
+
+// The target's first byte seeds its burst sizes.
+void AddMcuFrames(SeedSet& seeds) {
+    using namespace mcu_test;
+    auto with = [](uint8_t seed, const Bytes& frames) { return Concat({Bytes{seed}, frames}); };
+    seeds.Add("items", with(7, Concat({OneItem(0x05, 1), OneItem(0x21, 0x40),
+                                       ItemFrame(0x8F, Counting(8, 1), false)})));
+    seeds.Add("long-texts",
+              with(1, Concat({ItemFrame(0x90, Counting(64, 'A'), false), ItemFrame(0x94, {3, 4})})));
+    seeds.Add("full-state", with(200, FullState(Counting(180, 0))));
+    seeds.Add("payloads",
+              with(3, Concat({PayloadFrame(0x7C, Counting(5, 9)), PayloadFrame(0x7D, {0x20, 0x01}),
+                              PayloadFrame(0x7E, {'R', 'A', 'D', 'I', 'O'}), UpdateAck(1)})));
+    seeds.Add("noise-between", with(0, Concat({Bytes{0x00, 0xF8, 0x42}, OneItem(0x05, 1), Bytes{0xF8}})));
+}
+
+void AddWindowFrames(SeedSet& seeds) {
+    using velmora::WindowWire;
+    using velmora::WireRequest;
+    WireRequest post;
+    post.kind = WireRequest::Kind::Post;
+    post.hwnd = 0x10001;
+    post.message = 0x8929;
+    post.wParam = 1;
+    post.lParam = 2;
+    seeds.Add("post", WindowWire::Encode(post));
+    WireRequest copy = post;
+    copy.kind = WireRequest::Kind::Send;
+    copy.message = 0x004A;
+    copy.dataTag = 7;
+    copy.payload = "hello";
+    seeds.Add("copydata", WindowWire::Encode(copy));
+    WireRequest find;
+    find.kind = WireRequest::Kind::Find;
+    find.payload = WindowWire::EncodeNames(u"VELMORAUI", nullptr);
+    seeds.Add("find", WindowWire::Encode(find));
+    seeds.Add("names", WindowWire::EncodeNames(u"MAIN_UI_WINDOW", u"title"));
+    velmora::WireAnswer answer;
+    answer.result = 42;
+    seeds.Add("answer", WindowWire::Encode(answer));
+}
+
+void AddSkins(SeedSet& seeds) {
+    const BYTE rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 255, 255, 255, 255};
+    const BYTE rgb[3 * 1 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const BYTE rgb565[2 * 2 * 2] = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF};
+    CSkinFileWriter writer;
+    writer.SetName(u"seed");
+    writer.AddRecord(1, 4, 2, 2, rgba, sizeof rgba);
+    writer.AddRecord(7, 3, 3, 1, rgb, sizeof rgb);
+    writer.AddRecord(9, 2, 2, 2, rgb565, sizeof rgb565);
+    seeds.Add("three-records.skn", writer.GetBytes());
+    CSkinFileWriter empty;
+    empty.SetName(u"");
+    seeds.Add("no-records.skn", empty.GetBytes());
+}
+
+// The target's first byte: level in bits 0-1, mask + 1 as (bits 2-7) % 9, larger versions in bit 7.
+uint8_t QrFlags(int level, int mask, bool larger) {
+    for (int b = 0; b < 256; ++b)
+        if ((b & 3) == level && (b >> 2) % 9 - 1 == mask && ((b & 0x80) != 0) == larger)
+            return static_cast<uint8_t>(b);
+    throw std::logic_error("no QR flags byte for that level and mask");
+}
+
+// The second byte is the smallest version.
+void AddQrInputs(SeedSet& seeds) {
+    auto with = [](uint8_t flags, uint8_t version, const std::string& text) {
+        return std::string{static_cast<char>(flags), static_cast<char>(version)} + text;
+    };
+    seeds.Add("numeric", with(QrFlags(1, -1, true), 0, "0123456789012345"));
+    seeds.Add("alphanumeric", with(QrFlags(2, 3, true), 2, "HELLO WORLD $%*+-./:"));
+    seeds.Add("bytes", with(QrFlags(0, -1, false), 4, "https://example.org/velmora?x=1"));
+    seeds.Add("kanji", with(QrFlags(3, 5, true), 0, "\x93\x5F\xE4\xAA\x88\x9F"));
+    seeds.Add("mixed", with(QrFlags(1, 0, true), 1, "ABC123456789abc\x93\x5F"));
+}
+
+} // namespace
+
+void AddProtocolSeeds(SeedSet& seeds) {
+    seeds.Target("mcu_frame_parser_fuzz");
+    AddMcuFrames(seeds);
+    seeds.Target("window_wire_fuzz");
+    AddWindowFrames(seeds);
+    seeds.Target("skin_file_fuzz");
+    AddSkins(seeds);
+    seeds.Target("qr_encoder_fuzz");
+    AddQrInputs(seeds);
+}

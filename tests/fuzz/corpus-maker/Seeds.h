@@ -1,0 +1,12 @@
+// The seeds of each group of fuzz targets.
+#pragma once
+
+#include "SeedSet.h"
+
+// image_reader_fuzz: BMP, TIFF, PNG, JPEG and GIF files.
+void AddImageSeeds(SeedSet& seeds);
+// mcu_frame_parser_fuzz, window_wire_fuzz, skin_file_fuzz and qr_encoder_fuzz.
+void AddProtocolSeeds(SeedSet& seeds);
+// text_encoding_fuzz, app_config_fuzz, mcu_update_file_fuzz, unit_path_fuzz, touch_record_fuzz and
+// oem_sector_fuzz, in the input layouts their targets describe.
+void AddSystemSeeds(SeedSet& seeds);
