@@ -118,6 +118,9 @@ bool WriteLastFrameAsPng(const std::string& path, std::string* why) {
                                                      : "the last presented frame was not read back";
         return false;
     }
+    // The screen shows no alpha: whatever GL left in that channel, the picture is opaque.
+    for (size_t i = 3; i < frame.rgba.size(); i += 4)
+        frame.rgba[i] = 255;
     return PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), why);
 }
 

@@ -28,8 +28,8 @@ bool KeepLastFrame();
 bool GetLastPresentedFrame(CapturedFrame* frame);
 // Frames presented since the start (read back or not).
 uint64_t PresentedFrameCount();
-// Writes the last presented frame as a PNG file; false with the reason in *why when there is none
-// or the file cannot be written.
+// Writes the last presented frame as an opaque PNG file, as the screen shows it; false with the reason
+// in *why when there is none or the file cannot be written.
 bool WriteLastFrameAsPng(const std::string& path, std::string* why);
 
 } // namespace velmora
