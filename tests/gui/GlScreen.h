@@ -72,12 +72,18 @@ public:
         return {rgba[0], rgba[1], rgba[2]};
     }
 
-    // The columns and rows (window coordinates) where the pixel differs from the background.
-    RECT Covered(std::array<int, 3> background) const {
-        RECT rc = {m_iWidth, m_iHeight, 0, 0};
+    // Every pixel as RGBA, bottom row first, as GL reads them.
+    std::vector<GLubyte> Pixels() const {
         std::vector<GLubyte> rgba(static_cast<size_t>(m_iWidth) * m_iHeight * 4);
         glFinish();
         glReadPixels(0, 0, m_iWidth, m_iHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+    // The columns and rows (window coordinates) where the pixel differs from the background.
+    RECT Covered(std::array<int, 3> background) const {
+        RECT rc = {m_iWidth, m_iHeight, 0, 0};
+        std::vector<GLubyte> rgba = Pixels();
         for (int row = 0; row < m_iHeight; ++row) {
             for (int x = 0; x < m_iWidth; ++x) {
                 const GLubyte* p = &rgba[(static_cast<size_t>(row) * m_iWidth + x) * 4];
