@@ -122,7 +122,7 @@ void CEGLDriverGL::SetUpCapture() {
         eglSurfaceAttrib(m_eglDisplay, m_eglSurface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     if (m_bSurfaceKeepsFrame)
         return;
-    eglGetError();
+    eglGetError(); // the refusal is not left for the next caller to find
     velmora::RequestFrameCapture(true);
     m_bFrameCaptureRequested = true;
 }

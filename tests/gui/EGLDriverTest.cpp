@@ -195,3 +195,33 @@ TEST_F(EglDriver, ThePresentedFrameStaysCapturableWhileSwapIsOffAndAfterTheDrive
     EXPECT_EQ(FramePixel(frame, 10, 10), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(FramePixel(frame, 10, 470), (std::vector<int>{255, 255, 0}));
 }
+
+TEST_F(EglDriver, AScreenBitBltOnTheScreensThreadLeavesLaterFramesUnread) {
+    TestWindow window;
+    TestDriver driver;
+    ASSERT_TRUE(driver.StartAll(window.Get()));
+    DrawHalves(&driver, 800, 480, kYellow, kBlue);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 8;
+    info.bmiHeader.biHeight = -8;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC hShot = CreateCompatibleDC(nullptr);
+    void* pBits = nullptr;
+    HBITMAP hBitmap = CreateDIBSection(hShot, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = SelectObject(hShot, hBitmap);
+    HDC hScreen = GetDC(nullptr);
+    EXPECT_TRUE(BitBlt(hShot, 0, 0, 8, 8, hScreen, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(hShot, 3, 3), RGB(255, 255, 0));
+    ReleaseDC(nullptr, hScreen);
+    SelectObject(hShot, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hShot);
+
+    DrawHalves(&driver, 800, 480, kBlue, kBlue);
+    DrawOver(&driver, kYellow);
+    velmora::CapturedFrame frame;
+    EXPECT_FALSE(velmora::GetLastPresentedFrame(&frame)) << "the copy turned on no read-back of every frame";
+}
