@@ -53,8 +53,7 @@ BOOL CEGLDriverGL::Start(HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance
         return FALSE;
     if (!SetUpEgl(hWnd))
         return FALSE;
-    velmora::RequestFrameCapture(true);
-    m_bFrameCaptureRequested = true;
+    SetUpCapture();
     InitGLState();
     PostInitGLState();
     return TRUE;
@@ -117,7 +116,24 @@ BOOL CEGLDriverGL::CreateContextAndSurface(EGLConfig config, HWND hWnd) {
     return TRUE;
 }
 
+void CEGLDriverGL::SetUpCapture() {
+    // A frame nobody captures is not read back: the surface keeps it until the next one is drawn.
+    m_bSurfaceKeepsFrame =
+        eglSurfaceAttrib(m_eglDisplay, m_eglSurface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    if (m_bSurfaceKeepsFrame)
+        return;
+    eglGetError(); // the refusal is not left for the next caller to find
+    velmora::RequestFrameCapture(true);
+    m_bFrameCaptureRequested = true;
+}
+
 void CEGLDriverGL::ReleaseEgl() {
+    if (m_bSurfaceKeepsFrame) {
+        // Captured after the surface is gone, such as the final frame at exit.
+        velmora::KeepLastFrame();
+        velmora::SetSurfaceHoldsLastFrame(false);
+        m_bSurfaceKeepsFrame = false;
+    }
     if (m_bFrameCaptureRequested) {
         velmora::RequestFrameCapture(false);
         m_bFrameCaptureRequested = false;
@@ -136,11 +152,24 @@ void CEGLDriverGL::ReleaseEgl() {
     m_eglDisplay = EGL_NO_DISPLAY;
 }
 
+void CEGLDriverGL::BeginFrame() {
+    if (!m_bSurfaceKeepsFrame)
+        return;
+    // A frame that will not be presented would wipe out the one on screen without replacing it.
+    if (!m_bSwapEnabled)
+        velmora::KeepLastFrame();
+    velmora::SetSurfaceHoldsLastFrame(false);
+}
+
 BOOL CEGLDriverGL::SwapBuffers() {
     if (m_eglSurface == EGL_NO_SURFACE)
         return FALSE;
     glFlush();
-    return eglSwapBuffers(m_eglDisplay, m_eglSurface);
+    if (!eglSwapBuffers(m_eglDisplay, m_eglSurface))
+        return FALSE;
+    if (m_bSurfaceKeepsFrame)
+        velmora::SetSurfaceHoldsLastFrame(true);
+    return TRUE;
 }
 
 BOOL CEGLDriverGL::CaptureScreenToFile(const WCHAR* pszPath) {

@@ -19,6 +19,8 @@ public:
     // A second set-up hook after InitGLState.
     virtual void PostInitGLState() = 0;
 
+    // Before a frame is drawn over the surface: it no longer holds the frame on screen.
+    void BeginFrame();
     // Presents the frame drawn on the GUI thread.
     BOOL SwapBuffers();
     // Writes the screen as shown by the last presented frame to a 16-bit RGB565 bitmap file.
@@ -33,8 +35,11 @@ private:
     BOOL SetUpEgl(HWND hWnd);
     BOOL ChooseConfig(EGLConfig* pConfig);
     BOOL CreateContextAndSurface(EGLConfig config, HWND hWnd);
+    void SetUpCapture();
     void ReleaseEgl();
 
-    // The screen capture reads presented frames back; kept on while EGL is up.
+    // The surface keeps the presented frame after a swap, so captures read it from there on demand.
+    bool m_bSurfaceKeepsFrame = false;
+    // Else every presented frame is read back for the captures, while EGL is up.
     bool m_bFrameCaptureRequested = false;
 };

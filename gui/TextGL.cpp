@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr WORD kWhite = 0xFFFF;
-
 // What every text object shares; made by the first Initialize and kept for the life of the process.
 struct SharedText {
     HDC hdc = nullptr;
@@ -20,9 +18,7 @@ struct SharedText {
     int height = 0;
     int stride = 0; // in pixels: DIB rows are padded to four bytes
     HFONT fonts[CTextGL::kFontCount] = {};
-    std::unique_ptr<GLshort[]> points;
-    std::unique_ptr<GLubyte[]> colors;
-    int lastCount = 0;
+    std::shared_ptr<const CTextPoints> last; // the points of the last draw
 };
 
 SharedText& Shared() {
@@ -94,10 +90,6 @@ void CreateShared(DWORD idFont, float fWidthFactor) {
     for (int i = 0; i < CTextGL::kFontCount; ++i)
         s.fonts[i] = CreateSizedFont(s.hdc, lf, i + CTextGL::kMinFontSize, fWidthFactor);
     SelectObject(s.hdc, s.fonts[0]);
-    if (!s.points)
-        s.points = std::make_unique<GLshort[]>(static_cast<size_t>(CTextGL::kMaxPoints) * 2);
-    if (!s.colors)
-        s.colors = std::make_unique<GLubyte[]>(static_cast<size_t>(CTextGL::kMaxPoints) * 4);
 }
 
 } // namespace
@@ -130,15 +122,15 @@ int CTextGL::FontIndex(int size) {
 }
 
 int CTextGL::LastPointCount() {
-    return Shared().lastCount;
+    return Shared().last ? Shared().last->Count() : 0;
 }
 
 const GLshort* CTextGL::PointBuffer() {
-    return Shared().points.get();
+    return Shared().last ? Shared().last->Positions() : nullptr;
 }
 
 const GLubyte* CTextGL::ColorBuffer() {
-    return Shared().colors.get();
+    return Shared().last ? Shared().last->Colours() : nullptr;
 }
 
 BOOL CTextGL::Initialize(CTexManagerGL* pTexManager, DWORD idFont, float fWidthFactor) {
@@ -193,16 +185,29 @@ void CTextGL::SelectFont() const {
     SelectObject(s.hdc, s.fonts[FontIndex(m_iFontSize)]);
 }
 
+template <typename Measure> SIZE CTextGL::MeasuredSize(TextLayoutKey key, Measure measure) {
+    if (const SIZE* kept = m_sizes.Find(key))
+        return *kept;
+    ++m_nMeasured;
+    SIZE size = measure();
+    m_sizes.Put(key, size, 1);
+    return size;
+}
+
 void CTextGL::MeasureText(LPCWSTR pText, int size[2]) {
     size[0] = size[1] = 0;
     if (!pText || !Shared().hdc)
         return;
     SelectFont();
-    RECT rc = {0, 0, 10, 10};
-    if (::DrawTextW(Shared().hdc, pText, -1, &rc, DT_CALCRECT | DT_NOPREFIX) == 0 && *pText)
-        return;
-    size[0] = rc.right;
-    size[1] = rc.bottom;
+    const UINT format = DT_CALCRECT | DT_NOPREFIX;
+    SIZE measured = MeasuredSize({pText, FontIndex(m_iFontSize), 0, 0, format}, [&] {
+        RECT rc = {0, 0, 10, 10};
+        if (::DrawTextW(Shared().hdc, pText, -1, &rc, format) == 0 && *pText)
+            return SIZE{0, 0};
+        return SIZE{rc.right, rc.bottom};
+    });
+    size[0] = measured.cx;
+    size[1] = measured.cy;
 }
 
 void CTextGL::GetTextSize(int size[2]) {
@@ -221,9 +226,13 @@ void CTextGL::GetTextSize(int size[2]) {
     int boxH = measured[1];
     if (!m_bMaxWidth && boxW < measured[0]) {
         // Wider than the screen: the draw wraps it, so the box must hold the wrapped lines.
-        RECT rc = {0, 0, boxW, 10};
-        ::DrawTextW(s.hdc, pText, -1, &rc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        boxH = std::max<int>(boxH, rc.bottom);
+        const UINT format = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
+        SIZE wrapped = MeasuredSize({pText, FontIndex(m_iFontSize), boxW, 10, format}, [&] {
+            RECT rc = {0, 0, boxW, 10};
+            ::DrawTextW(s.hdc, pText, -1, &rc, format);
+            return SIZE{rc.right, rc.bottom};
+        });
+        boxH = std::max<int>(boxH, wrapped.cy);
     }
     boxH = std::min(boxH, s.height);
     m_iClippedW = size[0] = boxW;
@@ -251,9 +260,13 @@ void CTextGL::DrawText(LPCWSTR pText) {
         format |= m_bMaxWidth ? DT_END_ELLIPSIS : DT_WORDBREAK;
         m_iClippedW = m_iClippedH = 0;
     } else {
-        SIZE extent = {};
-        GetTextExtentExPoint(s.hdc, pText, static_cast<int>(std::char_traits<WCHAR>::length(pText)), 0,
-                             nullptr, nullptr, &extent);
+        // Flags 0 stand for the extent, which no DrawTextW call gives.
+        SIZE extent = MeasuredSize({pText, FontIndex(m_iFontSize), 0, 0, 0}, [&] {
+            SIZE e = {};
+            GetTextExtentExPoint(s.hdc, pText, static_cast<int>(std::char_traits<WCHAR>::length(pText)), 0,
+                                 nullptr, nullptr, &e);
+            return e;
+        });
         boxW = std::min<int>(extent.cx, s.width);
         boxH = std::min<int>(extent.cy, s.height);
         format |= DT_END_ELLIPSIS;
@@ -262,11 +275,26 @@ void CTextGL::DrawText(LPCWSTR pText) {
         boxW = std::min(m_iMaxWidth, boxW);
     if (boxW <= 0 || boxH <= 0)
         return;
+    std::shared_ptr<CTextPoints> points = PointsOf(pText, boxW, boxH, format);
+    points->SetColour(ColorByte(m_fBrightness * m_fColor[0]), ColorByte(m_fBrightness * m_fColor[1]),
+                      ColorByte(m_fBrightness * m_fColor[2]), ColorByte(m_fAlpha));
+    DrawPoints(std::move(points));
+}
+
+std::shared_ptr<CTextPoints> CTextGL::PointsOf(LPCWSTR pText, int boxW, int boxH, UINT format) {
+    TextLayoutKey key{pText, FontIndex(m_iFontSize), boxW, boxH, format};
+    if (std::shared_ptr<CTextPoints>* kept = m_points.Find(key))
+        return *kept;
     Rasterise(pText, boxW, boxH, format);
-    DrawPoints(CollectPoints(boxW, boxH));
+    SharedText& s = Shared();
+    auto points = std::make_shared<CTextPoints>();
+    points->Collect(s.pBits, s.height, s.stride, boxW, boxH, kMaxPoints);
+    m_points.Put(key, points, static_cast<size_t>(points->Count()) + kCaptionCost);
+    return points;
 }
 
 void CTextGL::Rasterise(LPCWSTR pText, int boxW, int boxH, UINT format) {
+    ++m_nRasterised;
     HDC hdc = Shared().hdc;
     // The whole box is cleared: what an earlier, longer text left there must not turn into points.
     Rectangle(hdc, -1, -1, boxW + 1, boxH + 1);
@@ -274,49 +302,20 @@ void CTextGL::Rasterise(LPCWSTR pText, int boxW, int boxH, UINT format) {
     ::DrawTextW(hdc, pText, -1, &rc, format);
 }
 
-int CTextGL::CollectPoints(int boxW, int boxH) const {
-    SharedText& s = Shared();
-    GLubyte r = ColorByte(m_fBrightness * m_fColor[0]);
-    GLubyte g = ColorByte(m_fBrightness * m_fColor[1]);
-    GLubyte b = ColorByte(m_fBrightness * m_fColor[2]);
-    int a = ColorByte(m_fAlpha);
-    int count = 0;
-    for (int y = 0; y < boxH; ++y) {
-        const WORD* row = s.pBits + static_cast<size_t>(s.height - 1 - y) * s.stride;
-        for (int x = 0; x < boxW; ++x) {
-            WORD px = row[x];
-            if (px == kWhite)
-                continue;
-            if (count >= kMaxPoints)
-                return count;
-            s.points[2 * count] = static_cast<GLshort>(x);
-            s.points[2 * count + 1] = static_cast<GLshort>(y);
-            GLubyte* c = &s.colors[4 * static_cast<size_t>(count)];
-            c[0] = r;
-            c[1] = g;
-            c[2] = b;
-            c[3] = static_cast<GLubyte>(PointAlpha(px, a));
-            ++count;
-        }
-    }
-    return count;
-}
-
-void CTextGL::DrawPoints(int count) const {
-    SharedText& s = Shared();
-    s.lastCount = count;
+void CTextGL::DrawPoints(std::shared_ptr<CTextPoints> points) const {
     glPushMatrix();
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f); // GDI's rows run down, and so does the text below its position
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_SHORT, 0, s.points.get());
+    glVertexPointer(2, GL_SHORT, 0, points->Positions());
     glEnableClientState(GL_VERTEX_ARRAY);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, s.colors.get());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, points->Colours());
     glEnableClientState(GL_COLOR_ARRAY);
-    glDrawArrays(GL_POINTS, 0, count);
+    glDrawArrays(GL_POINTS, 0, points->Count());
     glDisableClientState(GL_COLOR_ARRAY);
     glPopMatrix();
+    Shared().last = std::move(points);
 }
 
 BOOL CTextGL::IsReady() {

@@ -1,13 +1,18 @@
-// Draws UTF-16 text with the GDI fonts: each draw rasterises the text into a screen-sized 16-bit bitmap
+// Draws UTF-16 text with the GDI fonts: a draw rasterises the text into a screen-sized 16-bit bitmap
 // and turns every touched pixel into one coloured GL point in the object's frame, its position being
-// the top-left corner of the text box. The DC, bitmap, fonts and point buffers are shared by all.
+// the top-left corner of the text box. The DC, bitmap and fonts are shared by all. Each object keeps
+// the points and sizes of the captions it drew, so an unchanged caption is not measured or rasterised
+// again: controls share one object, which then keeps the captions of a whole screen.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "LruCache.h"
 #include "ObjectGL.h"
 #include "TextArbicGL.h"
+#include "TextLayoutKey.h"
+#include "TextPoints.h"
 #include "windows.h"
 
 class CTexManagerGL;
@@ -79,13 +84,24 @@ public:
     static int LastPointCount();
     static const GLshort* PointBuffer();
     static const GLubyte* ColorBuffer();
+    // How often this object had GDI rasterise a caption, and measure one.
+    int GetRasteriseCount() const { return m_nRasterised; }
+    int GetMeasureCount() const { return m_nMeasured; }
 
 private:
+    // Kept captions: their points, up to this many in all (each caption counts some more), and sizes.
+    static constexpr size_t kPointBudget = 1u << 19;
+    static constexpr size_t kCaptionCost = 64;
+    static constexpr size_t kSizeBudget = 1024;
+
     void SelectFont() const;
+    // The size GDI gives for key (the text in the current font), measured by measure unless kept.
+    template <typename Measure> SIZE MeasuredSize(TextLayoutKey key, Measure measure);
+    // The points of pText in the box with the flags DrawTextW gets, rasterised unless kept.
+    std::shared_ptr<CTextPoints> PointsOf(LPCWSTR pText, int boxW, int boxH, UINT format);
     // Rasterises into the shared bitmap; the box and the flags DrawTextW gets.
     void Rasterise(LPCWSTR pText, int boxW, int boxH, UINT format);
-    int CollectPoints(int boxW, int boxH) const;
-    void DrawPoints(int count) const;
+    void DrawPoints(std::shared_ptr<CTextPoints> points) const;
     // A text taller than the screen: each line is drawn below the one before.
     void DrawLines();
 
@@ -111,4 +127,8 @@ private:
     int m_iMeasuredH = 0;
     BOOL m_bLeftToRight = TRUE;
     std::unique_ptr<CTextArbicGL> m_pShaper;
+    LruCache<TextLayoutKey, std::shared_ptr<CTextPoints>, TextLayoutKeyHash> m_points{kPointBudget};
+    LruCache<TextLayoutKey, SIZE, TextLayoutKeyHash> m_sizes{kSizeBudget};
+    int m_nRasterised = 0;
+    int m_nMeasured = 0;
 };

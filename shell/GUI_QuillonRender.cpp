@@ -51,6 +51,7 @@ DWORD CGUI_Quillon::ChooseFrameTimeout(const FrameTiming& t) {
 void CGUI_Quillon::RenderFrame() {
     if (m_bShutdownPrepared)
         return;
+    BeginFrame();
     if (!m_pCurPanel) {
         // Before the first page there is nothing to draw; the window shows the cleared screen rather
         // than whatever its surface held.

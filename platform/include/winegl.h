@@ -67,6 +67,11 @@ typedef HWND EGLNativeWindowType;
 
 #define EGL_OPENGL_ES_API 0x30A0
 
+// Surface attributes.
+#define EGL_SWAP_BEHAVIOR 0x3093
+#define EGL_BUFFER_PRESERVED 0x3094
+#define EGL_BUFFER_DESTROYED 0x3095
+
 EGLint eglGetError();
 EGLDisplay eglGetDisplay(EGLNativeDisplayType display_id);
 EGLBoolean eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor);
@@ -82,6 +87,7 @@ EGLSurface eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
                                   const EGLint* attrib_list);
 EGLBoolean eglDestroySurface(EGLDisplay dpy, EGLSurface surface);
 EGLBoolean eglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLContext ctx);
+EGLBoolean eglSurfaceAttrib(EGLDisplay dpy, EGLSurface surface, EGLint attribute, EGLint value);
 EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface);
 EGLBoolean eglReleaseThread();
 

@@ -1,6 +1,7 @@
 #include "DisplayBackend.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -15,7 +16,13 @@
 namespace velmora {
 namespace {
 
+// The heap that glibc keeps rather than hands back to the kernel when its top is freed.
+constexpr int kKeptHeapTop = 16 << 20;
+
 DisplayBackend* Choose() {
+    // The software renderer takes megabytes of heap for every frame and frees them at its end; handed
+    // back each time, they would be faulted in afresh by the next frame.
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
     const char* name = std::getenv("DISPLAY");
     if (!Config().headless && name && *name) {
         X11Display::Sinks sinks;

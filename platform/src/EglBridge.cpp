@@ -8,6 +8,7 @@
 #include "DisplayBackend.h"
 #include "EglHeaders.h"
 #include "FrameCapture.h"
+#include "SurfaceReadBack.h"
 
 namespace velmora {
 namespace {
@@ -38,21 +39,6 @@ std::vector<EGLint> ScreenAttributes(const EGLint* attribs, EGLint surfaceBit) {
     }
     out.push_back(EGL_NONE);
     return out;
-}
-
-bool ReadBack(EGLDisplay dpy, EGLSurface surface, EGLint* width, EGLint* height,
-              std::vector<uint8_t>* pixels) {
-    if (eglGetCurrentSurface(EGL_DRAW) != surface || eglGetCurrentDisplay() != dpy)
-        return false;
-    if (!eglQuerySurface(dpy, surface, EGL_WIDTH, width) ||
-        !eglQuerySurface(dpy, surface, EGL_HEIGHT, height))
-        return false;
-    if (*width <= 0 || *height <= 0)
-        return false;
-    pixels->resize(static_cast<size_t>(*width) * *height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, *width, *height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
-    return glGetError() == GL_NO_ERROR;
 }
 
 } // namespace
@@ -125,13 +111,26 @@ unsigned EglBridge::MakeCurrent(Handle dpy, Handle draw, Handle read, Handle ctx
 unsigned EglBridge::SwapBuffers(Handle dpy, Handle surface) {
     Fresh();
     FrameCapture& capture = FrameCapture::Instance();
-    EGLint width = 0, height = 0;
+    int width = 0, height = 0;
     std::vector<uint8_t> pixels;
-    bool readBack = capture.Wanted() && ReadBack(dpy, surface, &width, &height, &pixels);
+    bool readBack = capture.Wanted() && SurfaceReadBack::Read(dpy, surface, &width, &height, &pixels);
     EGLBoolean ok = eglSwapBuffers(dpy, surface);
     if (ok)
         capture.Presented(width, height, readBack ? pixels.data() : nullptr);
     return ok;
+}
+
+unsigned EglBridge::SurfaceAttrib(Handle dpy, Handle surface, int32_t attribute, int32_t value) {
+    Fresh();
+    // The off-screen surface is a pbuffer, which a swap leaves as it is: it keeps its frame either way.
+    if (attribute == EGL_SWAP_BEHAVIOR && !DisplayBackend::Current().IsWindowed() &&
+        (value == EGL_BUFFER_PRESERVED || value == EGL_BUFFER_DESTROYED)) {
+        if (surface != EGL_NO_SURFACE)
+            return EGL_TRUE;
+        SetError(EGL_BAD_SURFACE);
+        return EGL_FALSE;
+    }
+    return eglSurfaceAttrib(dpy, surface, attribute, value);
 }
 
 unsigned EglBridge::ReleaseThread() {

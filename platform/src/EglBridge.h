@@ -28,6 +28,8 @@ public:
     static unsigned MakeCurrent(Handle dpy, Handle draw, Handle read, Handle ctx);
     // Presents the frame; reads it back first when a capture is wanted.
     static unsigned SwapBuffers(Handle dpy, Handle surface);
+    // Sets a surface attribute; EGL_SWAP_BEHAVIOR as a window surface has it, also off-screen.
+    static unsigned SurfaceAttrib(Handle dpy, Handle surface, int32_t attribute, int32_t value);
     static unsigned ReleaseThread();
 
     // Our own failures come back from GetError first, then the real EGL's.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "PngWriter.h"
+#include "SurfaceReadBack.h"
 
 namespace velmora {
 
@@ -27,12 +28,57 @@ bool FrameCapture::Wanted() const {
 void FrameCapture::Presented(int width, int height, const uint8_t* bottomUpRgba) {
     std::lock_guard<std::mutex> g(lock_);
     ++presented_;
+    holder_ = nullptr;
     // A frame shown without read-back makes the kept one stale: it is no longer what the screen shows.
     haveLast_ = bottomUpRgba && width > 0 && height > 0;
     if (!haveLast_) {
         last_ = CapturedFrame();
         return;
     }
+    KeepPixels(width, height, bottomUpRgba);
+}
+
+void FrameCapture::Hold(Reader reader) {
+    std::lock_guard<std::mutex> g(lock_);
+    holder_ = std::move(reader);
+}
+
+void FrameCapture::Release() {
+    std::lock_guard<std::mutex> g(lock_);
+    holder_ = nullptr;
+}
+
+bool FrameCapture::Last(CapturedFrame* frame) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (!haveLast_ && !KeepHeld())
+        return false;
+    *frame = last_;
+    return true;
+}
+
+bool FrameCapture::Keep() {
+    std::lock_guard<std::mutex> g(lock_);
+    return haveLast_ || KeepHeld();
+}
+
+uint64_t FrameCapture::Count() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return presented_;
+}
+
+bool FrameCapture::KeepHeld() {
+    if (!holder_)
+        return false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    if (!holder_(&width, &height, &pixels) || width <= 0 || height <= 0)
+        return false;
+    KeepPixels(width, height, pixels.data());
+    haveLast_ = true;
+    return true;
+}
+
+void FrameCapture::KeepPixels(int width, int height, const uint8_t* bottomUpRgba) {
     size_t row = static_cast<size_t>(width) * 4;
     last_.width = width;
     last_.height = height;
@@ -41,21 +87,20 @@ void FrameCapture::Presented(int width, int height, const uint8_t* bottomUpRgba)
         std::memcpy(&last_.rgba[row * y], bottomUpRgba + row * (height - 1 - y), row);
 }
 
-bool FrameCapture::Last(CapturedFrame* frame) const {
-    std::lock_guard<std::mutex> g(lock_);
-    if (!haveLast_)
-        return false;
-    *frame = last_;
-    return true;
-}
-
-uint64_t FrameCapture::Count() const {
-    std::lock_guard<std::mutex> g(lock_);
-    return presented_;
-}
-
 void RequestFrameCapture(bool wanted) {
     FrameCapture::Instance().Request(wanted);
+}
+
+void SetSurfaceHoldsLastFrame(bool holds) {
+    FrameCapture& capture = FrameCapture::Instance();
+    if (holds)
+        capture.Hold(SurfaceReadBack::OfCurrentSurface());
+    else
+        capture.Release();
+}
+
+bool KeepLastFrame() {
+    return FrameCapture::Instance().Keep();
 }
 
 bool GetLastPresentedFrame(CapturedFrame* frame) {
@@ -73,6 +118,9 @@ bool WriteLastFrameAsPng(const std::string& path, std::string* why) {
                                                      : "the last presented frame was not read back";
         return false;
     }
+    // The screen shows no alpha: whatever GL left in that channel, the picture is opaque.
+    for (size_t i = 3; i < frame.rgba.size(); i += 4)
+        frame.rgba[i] = 255;
     return PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), why);
 }
 

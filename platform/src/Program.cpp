@@ -71,8 +71,6 @@ int Program::Run(int argc, char** argv, WinMainProc winMain) {
     InputChannel input([](const PointerCommand& c) { return PointerRouter::Route(c.action, c.x, c.y); });
     if (!input.Start(config.root, &error))
         Log("velmoraui: no input socket: " + error);
-    if (!config.finalFramePath.empty())
-        RequestFrameCapture(true);
     QuitTimer quit;
     if (config.quitAfterSeconds > 0)
         quit.Arm(config.quitAfterSeconds);

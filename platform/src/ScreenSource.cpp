@@ -8,13 +8,14 @@
 namespace velmora {
 
 bool ScreenSource::CopyTo(DibSection& target, int x, int y, int cx, int cy, int sx, int sy) {
-    // Reading back every frame costs; it starts with the first program that reads the screen.
-    static std::atomic<bool> keeping{false};
     FrameCapture& capture = FrameCapture::Instance();
-    if (!keeping.exchange(true))
-        capture.Request(true);
     CapturedFrame frame;
     if (!capture.Last(&frame)) {
+        // Off the screen's thread the frame cannot be read from its surface. Reading back every frame
+        // costs; it starts with the first reader that could not be served, so later copies find one.
+        static std::atomic<bool> keeping{false};
+        if (!keeping.exchange(true))
+            capture.Request(true);
         SetLastError(ERROR_NOT_READY);
         return false;
     }

@@ -66,6 +66,10 @@ EGLBoolean eglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLC
     return EglBridge::MakeCurrent(dpy, draw, read, ctx);
 }
 
+EGLBoolean eglSurfaceAttrib(EGLDisplay dpy, EGLSurface surface, EGLint attribute, EGLint value) {
+    return EglBridge::SurfaceAttrib(dpy, surface, attribute, value);
+}
+
 EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
     return EglBridge::SwapBuffers(dpy, surface);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/GuiTestSupport.h"
+#include "velmora/FrameCapture.h"
 
 using guitest::TestDriver;
 using guitest::TestWindow;
@@ -23,6 +24,7 @@ protected:
 
 // Draws the top half of the screen in one colour and the bottom half in another, and presents it.
 void DrawHalves(TestDriver* pDriver, int width, int height, const float top[3], const float bottom[3]) {
+    pDriver->BeginFrame();
     glClearColor(bottom[0], bottom[1], bottom[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
@@ -37,6 +39,19 @@ void DrawHalves(TestDriver* pDriver, int width, int height, const float top[3], 
 uint16_t ShotPixel(const std::vector<uint8_t>& file, int width, int height, int x, int y) {
     size_t row = static_cast<size_t>(height - 1 - y);
     return guitest::U16At(file, 70 + (row * width + x) * 2);
+}
+
+// Starts a frame of one colour without presenting it.
+void DrawOver(TestDriver* pDriver, const float colour[3]) {
+    pDriver->BeginFrame();
+    glClearColor(colour[0], colour[1], colour[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// The RGB of the captured frame's pixel at (x, y), top row first.
+std::vector<int> FramePixel(const velmora::CapturedFrame& frame, int x, int y) {
+    const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+    return {p[0], p[1], p[2]};
 }
 
 const float kYellow[3] = {1.0f, 1.0f, 0.0f};
@@ -139,4 +154,74 @@ TEST_F(EglDriver, NoScreenshotBeforeAFrameWasPresented) {
     ASSERT_TRUE(driver.StartAll(window.Get()));
     EXPECT_FALSE(driver.CaptureScreenToFile(u"\\USB Disk\\shot0003.bmp"));
     EXPECT_FALSE(root.Exists("USB Disk/shot0003.bmp"));
+}
+
+// Presented frames are not read back unless a capture asks for one: the surface holds the frame until
+// the next is drawn over it.
+TEST_F(EglDriver, ACaptureReadsThePresentedFrameFromTheSurfaceWhenItAsks) {
+    TestWindow window;
+    TestDriver driver;
+    ASSERT_TRUE(driver.StartAll(window.Get()));
+    velmora::CapturedFrame frame;
+    DrawHalves(&driver, 800, 480, kYellow, kBlue);
+    DrawOver(&driver, kYellow);
+    EXPECT_FALSE(velmora::GetLastPresentedFrame(&frame)) << "no one asked before it was drawn over";
+
+    ASSERT_TRUE(driver.SwapBuffers());
+    ASSERT_TRUE(velmora::GetLastPresentedFrame(&frame));
+    ASSERT_EQ(frame.width, 800);
+    EXPECT_EQ(FramePixel(frame, 10, 470), (std::vector<int>{255, 255, 0}));
+    // Once read, it stays while the next frame is drawn.
+    DrawOver(&driver, kBlue);
+    ASSERT_TRUE(velmora::GetLastPresentedFrame(&frame));
+    EXPECT_EQ(FramePixel(frame, 10, 470), (std::vector<int>{255, 255, 0}));
+}
+
+TEST_F(EglDriver, ThePresentedFrameStaysCapturableWhileSwapIsOffAndAfterTheDriverIsGone) {
+    TestWindow window;
+    velmora::CapturedFrame frame;
+    {
+        TestDriver driver;
+        ASSERT_TRUE(driver.StartAll(window.Get()));
+        DrawHalves(&driver, 800, 480, kYellow, kBlue);
+        driver.EnableSwap(FALSE);
+        DrawOver(&driver, kBlue); // drawn, never shown
+        ASSERT_TRUE(velmora::GetLastPresentedFrame(&frame));
+        EXPECT_EQ(FramePixel(frame, 10, 10), (std::vector<int>{255, 255, 0}));
+        driver.EnableSwap(TRUE);
+        DrawHalves(&driver, 800, 480, kBlue, kYellow);
+    }
+    ASSERT_TRUE(velmora::GetLastPresentedFrame(&frame)) << "as --final-frame reads it at exit";
+    EXPECT_EQ(FramePixel(frame, 10, 10), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(FramePixel(frame, 10, 470), (std::vector<int>{255, 255, 0}));
+}
+
+TEST_F(EglDriver, AScreenBitBltOnTheScreensThreadLeavesLaterFramesUnread) {
+    TestWindow window;
+    TestDriver driver;
+    ASSERT_TRUE(driver.StartAll(window.Get()));
+    DrawHalves(&driver, 800, 480, kYellow, kBlue);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 8;
+    info.bmiHeader.biHeight = -8;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC hShot = CreateCompatibleDC(nullptr);
+    void* pBits = nullptr;
+    HBITMAP hBitmap = CreateDIBSection(hShot, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = SelectObject(hShot, hBitmap);
+    HDC hScreen = GetDC(nullptr);
+    EXPECT_TRUE(BitBlt(hShot, 0, 0, 8, 8, hScreen, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(hShot, 3, 3), RGB(255, 255, 0));
+    ReleaseDC(nullptr, hScreen);
+    SelectObject(hShot, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hShot);
+
+    DrawHalves(&driver, 800, 480, kBlue, kBlue);
+    DrawOver(&driver, kYellow);
+    velmora::CapturedFrame frame;
+    EXPECT_FALSE(velmora::GetLastPresentedFrame(&frame)) << "the copy turned on no read-back of every frame";
 }

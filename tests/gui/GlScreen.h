@@ -82,6 +82,9 @@ public:
         return ink;
     }
 
+    // Every pixel as RGBA, bottom row first, as GL reads them.
+    std::vector<GLubyte> Pixels() const { return ReadFrame(); }
+
     // The columns and rows (window coordinates) where the pixel differs from the background.
     RECT Covered(std::array<int, 3> background) const {
         RECT rc = {m_iWidth, m_iHeight, 0, 0};

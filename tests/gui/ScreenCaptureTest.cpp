@@ -19,7 +19,7 @@ protected:
     GlScreen screen{64, 32};
     void SetUp() override {
         ASSERT_TRUE(screen.IsReady());
-        velmora::RequestFrameCapture(true); // as the render driver does for its whole run
+        velmora::RequestFrameCapture(true); // no render driver holds the frames of this screen
     }
     void TearDown() override { velmora::RequestFrameCapture(false); }
 

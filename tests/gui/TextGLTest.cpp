@@ -409,6 +409,95 @@ TEST_F(TextGLTest, PointColourFollowsColourBrightnessAndAlpha) {
     EXPECT_EQ(CTextGL::ColorBuffer()[1], 0);
 }
 
+// Kept captions: what a frame shows must not depend on whether the points were kept or rasterised.
+class TextGLKeeping : public TextGLTest {
+protected:
+    static void SetUpClock(CTextGL& t) {
+        t.Initialize(nullptr, 6, 1.0f);
+        t.SetColor(kWhite, FALSE);
+        t.SetFontSize(24);
+        t.SetText(u"12:34");
+    }
+
+    // Every pixel of a frame that shows t's caption alone, its box's top-left corner at (10, 20).
+    std::vector<GLubyte> FrameOf(CTextGL& t) {
+        screen.BeginFrame();
+        t.SetPos(static_cast<float>(10 - screen.Width() / 2), static_cast<float>(screen.Height() / 2 - 20),
+                 0.0f, FALSE);
+        t.Render();
+        return screen.Pixels();
+    }
+};
+
+TEST_F(TextGLKeeping, AnUnchangedCaptionIsNeitherMeasuredNorRasterisedAgain) {
+    SetUpClock(text);
+    std::vector<GLubyte> first = FrameOf(text);
+    int rasterised = text.GetRasteriseCount();
+    int measured = text.GetMeasureCount();
+    EXPECT_EQ(rasterised, 1);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(FrameOf(text), first) << frame;
+    EXPECT_EQ(text.GetRasteriseCount(), rasterised);
+    EXPECT_EQ(text.GetMeasureCount(), measured);
+
+    // Drawn directly, without a box: the extent is kept too.
+    for (int draw = 0; draw < 2; ++draw) {
+        screen.BeginFrame();
+        text.DrawText(u"12:34");
+    }
+    EXPECT_EQ(text.GetRasteriseCount(), rasterised + 1);
+    EXPECT_EQ(text.GetMeasureCount(), measured + 1);
+}
+
+TEST_F(TextGLKeeping, AChangedCaptionIsDrawnAsAFreshObjectDrawsIt) {
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    struct Change {
+        const char* what;
+        void (*apply)(CTextGL&, const float*);
+        int rasterised; // how many more times the kept object rasterises
+    } changes[] = {
+        {"text", [](CTextGL& t, const float*) { t.SetText(u"12:35"); }, 1},
+        {"font size", [](CTextGL& t, const float*) { t.SetFontSize(30); }, 1},
+        {"box", [](CTextGL& t, const float*) { t.SetMaxWidth(TRUE, 30); }, 1},
+        {"colour", [](CTextGL& t, const float* c) { t.SetColor(c, FALSE); }, 0},
+        {"alpha", [](CTextGL& t, const float*) { t.SetAlpha(0.5f, FALSE); }, 0},
+        {"brightness", [](CTextGL& t, const float*) { t.SetBrightness(0.5f); }, 0},
+    };
+    SetUpClock(text);
+    std::vector<GLubyte> unchanged = FrameOf(text);
+    for (const Change& c : changes) {
+        CTextGL kept;
+        SetUpClock(kept);
+        ASSERT_EQ(FrameOf(kept), unchanged) << c.what;
+        c.apply(kept, red);
+        int before = kept.GetRasteriseCount();
+        std::vector<GLubyte> changed = FrameOf(kept);
+        CTextGL fresh;
+        SetUpClock(fresh);
+        c.apply(fresh, red);
+        EXPECT_EQ(changed, FrameOf(fresh)) << c.what;
+        EXPECT_NE(changed, unchanged) << c.what;
+        EXPECT_EQ(kept.GetRasteriseCount() - before, c.rasterised) << c.what;
+    }
+}
+
+TEST_F(TextGLKeeping, OneObjectKeepsTheCaptionsOfAWholeScreen) {
+    // As the controls share the text object, a frame sets it up for each of their captions in turn.
+    const std::u16string captions[] = {u"Radio", u"Media", u"Phone", u"Settings"};
+    std::vector<std::vector<GLubyte>> firstFrames;
+    for (int frame = 0; frame < 3; ++frame) {
+        for (size_t i = 0; i < std::size(captions); ++i) {
+            text.SetText(captions[i].c_str());
+            std::vector<GLubyte> pixels = FrameOf(text);
+            if (frame == 0)
+                firstFrames.push_back(pixels);
+            else
+                EXPECT_EQ(pixels, firstFrames[i]) << frame << " " << i;
+        }
+    }
+    EXPECT_EQ(text.GetRasteriseCount(), static_cast<int>(std::size(captions)));
+}
+
 TEST(TextGLAlpha, PixelCoverageBecomesAlpha) {
     struct Case {
         WORD pixel;

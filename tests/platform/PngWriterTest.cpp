@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "FrameCapture.h"
 #include "PngWriter.h"
 #include "velmora/FrameCapture.h"
 
@@ -68,4 +69,16 @@ TEST_F(PngFiles, LastFrameIsWrittenOnlyWhenOneWasReadBack) {
     EXPECT_FALSE(velmora::WriteLastFrameAsPng(dir + "/a.png", &why));
     EXPECT_EQ(why, "no frame was presented");
     EXPECT_FALSE(std::filesystem::exists(dir + "/a.png"));
+}
+
+TEST_F(PngFiles, LastFrameIsWrittenOpaqueAsTheScreenShowsIt) {
+    // GL leaves alpha 0 where the shell clears the screen; the screen itself shows no alpha.
+    std::vector<uint8_t> bottomUp = {10, 20, 30, 0, 40, 50, 60, 128};
+    velmora::FrameCapture::Instance().Presented(1, 2, bottomUp.data());
+    std::string why;
+    ASSERT_TRUE(velmora::WriteLastFrameAsPng(dir + "/f.png", &why)) << why;
+    int w = 0, h = 0;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(Read(dir + "/f.png", &w, &h, &back));
+    EXPECT_EQ(back, (std::vector<uint8_t>{40, 50, 60, 255, 10, 20, 30, 255}));
 }

@@ -349,6 +349,11 @@ TEST_F(RemoteWindow, ARequestNoThreadCanBeStartedForIsAnsweredBusyAndTheServerGo
 }
 
 TEST_F(RemoteWindow, AcceptOutOfDescriptorsWaitsForTheClockAndRecovers) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers' own checks open pipes: with the process out of descriptors a thread that starts
+    // meanwhile is reported as a bad cast. Runs in builds without them.
+    GTEST_SKIP() << "needs a build without the sanitizers";
+#endif
     using Kind = velmora::WireRequest::Kind;
     velmora::Clock::UseManual(1000);
     // Whatever threads the output and an answer start (and the sanitizers' checks of them) come

@@ -115,11 +115,11 @@ protected:
         return png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr) != 0;
     }
 
-    // Every pixel is the shell's cleared colour (0, 0, 0, 0): no panel draws yet.
+    // Every pixel is the shell's cleared colour, opaque black on screen: no panel draws yet.
     static void ExpectClearedFrame(const std::vector<uint8_t>& rgba) {
         size_t wrong = 0;
         for (size_t i = 0; i < rgba.size(); i += 4) {
-            if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0 || rgba[i + 3] != 0)
+            if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0 || rgba[i + 3] != 255)
                 ++wrong;
         }
         EXPECT_EQ(wrong, 0u);
