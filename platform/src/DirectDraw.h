@@ -1,4 +1,4 @@
-// The DirectDraw object: serves the primary surface and nothing else.
+// The DirectDraw object: the primary surface, off-screen and overlay surfaces, the driver's caps.
 #pragma once
 
 #include <atomic>
@@ -12,9 +12,11 @@ public:
     ULONG Release() override;
     HRESULT SetCooperativeLevel(HWND hWnd, DWORD dwFlags) override;
     HRESULT CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** ppSurface, IUnknown* pOuter) override;
+    HRESULT GetCaps(DDCAPS* pDriverCaps, DDCAPS* pHelCaps) override;
 
 private:
     ~DirectDraw() = default;
+    HRESULT CreateOffscreen(const DDSURFACEDESC& desc, bool overlay, IDirectDrawSurface** ppSurface);
 
     std::atomic<ULONG> m_refs{1};
 };

@@ -13,6 +13,16 @@ public:
     ULONG Release() override;
     HRESULT Lock(RECT* pRect, DDSURFACEDESC* pDesc, DWORD dwFlags, HANDLE hEvent) override;
     HRESULT Unlock(RECT* pRect) override;
+    // The screen takes no drawing: overlays lie over it.
+    HRESULT GetDC(HDC*) override { return DDERR_UNSUPPORTED; }
+    HRESULT ReleaseDC(HDC) override { return DDERR_UNSUPPORTED; }
+    HRESULT Blt(RECT*, IDirectDrawSurface*, RECT*, DWORD, DDBLTFX*) override { return DDERR_UNSUPPORTED; }
+    HRESULT AlphaBlt(RECT*, IDirectDrawSurface*, RECT*, DWORD, DDALPHABLTFX*) override {
+        return DDERR_UNSUPPORTED;
+    }
+    HRESULT UpdateOverlay(RECT*, IDirectDrawSurface*, RECT*, DWORD, DDOVERLAYFX*) override {
+        return DDERR_UNSUPPORTED;
+    }
 
 private:
     ~DirectDrawSurface() = default;
