@@ -6,6 +6,8 @@
 #include <string>
 
 #include "EglBridge.h"
+#include "ddraw.h"
+#include "velmora/Overlays.h"
 #include "velmora/FrameCapture.h"
 #include "velmora/PlatformConfig.h"
 
@@ -140,4 +142,54 @@ TEST_F(EglBridgeTest, EmptyWindowGetsNoSurfaceAndABadWindowError) {
     EXPECT_EQ(EglBridge::CreateWindowSurface(dpy, config, nullptr, 0, 0, -5, 480), EGL_NO_SURFACE);
     EXPECT_TRUE(EglBridge::BindApi(EGL_OPENGL_ES_API));
     EXPECT_EQ(EglBridge::GetError(), EGL_SUCCESS);
+}
+
+// The composed screen: the GL frame at its window's place, the column the 799-pixel window leaves
+// black, and an overlay blended over both.
+TEST_F(EglBridgeTest, ScreenShowsTheFrameTheUncoveredColumnAndOverlaysOverBoth) {
+    MakeScreen(799, 480);
+    velmora::RequestFrameCapture(true);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(EglBridge::SwapBuffers(dpy, surface));
+    velmora::RequestFrameCapture(false);
+
+    IDirectDraw* dd = nullptr;
+    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = 20;
+    desc.dwHeight = 10;
+    desc.ddsCaps.dwCaps = DDSCAPS_OVERLAY;
+    IDirectDrawSurface* overlay = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &overlay, nullptr), DD_OK);
+    DDBLTFX fx = {};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = 0x80808080; // half-covering white, premultiplied
+    ASSERT_EQ(overlay->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    RECT at = {790, 100, 810, 110};
+    ASSERT_EQ(overlay->UpdateOverlay(nullptr, primary, &at, DDOVER_SHOW | DDOVER_ALPHASRC, nullptr), DD_OK);
+
+    velmora::CapturedFrame screen;
+    velmora::ComposeScreen(&screen);
+    ASSERT_EQ(screen.width, 800);
+    ASSERT_EQ(screen.height, 480);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &screen.rgba[(static_cast<size_t>(y) * 800 + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(400, 300), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(799, 300), (std::vector<int>{0, 0, 0, 255})) << "the column the window leaves";
+    EXPECT_EQ(pixel(795, 105), (std::vector<int>{255, 128, 128, 255}));
+    EXPECT_EQ(pixel(799, 105), (std::vector<int>{128, 128, 128, 255}));
+
+    overlay->UpdateOverlay(nullptr, primary, nullptr, DDOVER_HIDE, nullptr);
+    overlay->Release();
+    primary->Release();
+    dd->Release();
 }

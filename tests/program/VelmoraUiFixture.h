@@ -104,10 +104,11 @@ protected:
     }
 
     // Every pixel is the shell's cleared colour (0, 0, 0, 0): no panel draws yet.
+    // The screen as it shows: black and opaque.
     static void ExpectClearedFrame(const std::vector<uint8_t>& rgba) {
         size_t wrong = 0;
         for (size_t i = 0; i < rgba.size(); i += 4) {
-            if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0 || rgba[i + 3] != 0)
+            if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0 || rgba[i + 3] != 255)
                 ++wrong;
         }
         EXPECT_EQ(wrong, 0u);
