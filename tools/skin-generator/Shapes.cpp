@@ -61,8 +61,9 @@ void Logo(Canvas* c, const std::vector<Colour>& colours) {
 
 void Bar(Canvas* c, const std::vector<Colour>& colours) {
     float w = static_cast<float>(c->Width()), h = static_cast<float>(c->Height());
-    c->Fill([=](float x, float y) { return RoundedBox(x, y, w / 2, h / 2, w / 2, h / 2, h * 0.4f); },
-            colours[0]);
+    c->Fill(
+        [=](float x, float y) { return RoundedBox(x, y, w / 2, h / 2, w / 2, h / 2, std::min(w, h) * 0.4f); },
+        colours[0]);
 }
 
 void Pause(Canvas* c, const std::vector<Colour>& colours) {
