@@ -38,14 +38,18 @@ OverlayCompositor& OverlayCompositor::Instance() {
 }
 
 void OverlayCompositor::Show(OffscreenSurface* surface, const RECT& src, const RECT& dst) {
-    std::lock_guard<std::mutex> g(lock_);
-    for (Shown& s : shown_)
-        if (s.surface == surface) {
-            s.src = src, s.dst = dst;
-            return;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        auto it = std::find_if(shown_.begin(), shown_.end(),
+                               [surface](const Shown& s) { return s.surface == surface; });
+        if (it != shown_.end()) {
+            it->src = src, it->dst = dst;
+        } else {
+            surface->AddRef(); // a shown overlay stays until it is hidden
+            shown_.push_back(Shown{surface, src, dst});
         }
-    surface->AddRef(); // a shown overlay stays until it is hidden
-    shown_.push_back(Shown{surface, src, dst});
+    }
+    Notify();
 }
 
 void OverlayCompositor::Hide(OffscreenSurface* surface) {
@@ -58,9 +62,51 @@ void OverlayCompositor::Hide(OffscreenSurface* surface) {
         shown_.erase(it);
     }
     surface->Release();
+    Notify();
 }
 
-void OverlayCompositor::Changed(OffscreenSurface*) {}
+bool OverlayCompositor::IsShown(const OffscreenSurface* surface) const {
+    std::lock_guard<std::mutex> g(lock_);
+    return std::any_of(shown_.begin(), shown_.end(),
+                       [surface](const Shown& s) { return s.surface == surface; });
+}
+
+void OverlayCompositor::Changed(OffscreenSurface* surface) {
+    if (IsShown(surface))
+        Notify();
+}
+
+int OverlayCompositor::AddListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> g(listenersLock_);
+    listeners_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
+void OverlayCompositor::RemoveListener(int id) {
+    std::lock_guard<std::mutex> g(listenersLock_);
+    listeners_.erase(id);
+}
+
+void OverlayCompositor::Notify() {
+    std::lock_guard<std::mutex> g(listenersLock_);
+    for (auto& [id, listener] : listeners_)
+        listener();
+}
+
+std::vector<OverlayCompositor::Picture> OverlayCompositor::Snapshot() const {
+    std::vector<Picture> pictures;
+    std::lock_guard<std::mutex> g(lock_);
+    std::lock_guard<std::recursive_mutex> pixelsLock(GdiObjects::Get().Lock());
+    for (const Shown& s : shown_) {
+        Picture p{s.dst, {}};
+        int w = s.dst.right - s.dst.left, h = s.dst.bottom - s.dst.top;
+        p.pixels.resize(static_cast<size_t>(w) * h);
+        PixelPlane plane{reinterpret_cast<uint8_t*>(p.pixels.data()), w, h, w * 4};
+        PixelBlit::Blit(plane, RECT{0, 0, w, h}, s.surface->Plane(), s.src, false);
+        pictures.push_back(std::move(p));
+    }
+    return pictures;
+}
 
 size_t OverlayCompositor::Count() const {
     std::lock_guard<std::mutex> g(lock_);

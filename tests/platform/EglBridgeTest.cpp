@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "EglBridge.h"
 #include "ddraw.h"
-#include "velmora/Overlays.h"
+#include "EglBridge.h"
 #include "velmora/FrameCapture.h"
+#include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
 
 using velmora::EglBridge;
