@@ -17,11 +17,6 @@ constexpr int kRepeat = 4;
 constexpr int kShortRelease = 8;
 constexpr int kSettingsClass = 10;
 
-void ToPanel(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pContext) {
-    if (pContext)
-        static_cast<CPanelGL*>(pContext)->HandleControlMSG(idControl, wMsg, wPara, lpPara);
-}
-
 } // namespace
 
 BOOL CPanelExplorer::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
@@ -36,7 +31,7 @@ BOOL CPanelExplorer::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* p
         return pTexManager ? pTexManager->GetTexture(idTexture) : nullptr;
     };
     m_btnClose.Initialize(IDC_CLOSE, this, texture(12), nullptr, texture(95));
-    m_btnClose.SetNotify(ToPanel, this);
+    m_btnClose.SetNotify(CPanelFade::ToPanel, this);
     m_btnClose.SetPos(kDesignW / 2.0f - 50.0f, kDesignH / 2.0f - 50.0f, 0.0f, FALSE);
     m_btnClose.SetBounceEffect(TRUE);
     return TRUE;

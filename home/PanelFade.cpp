@@ -30,3 +30,8 @@ void CPanelFade::ReturnToPrevious(const CPanelGL* pPanel, int animationType) {
     SwitchPage(static_cast<int>(GET_PANEL_CLASS_ID(prev)), static_cast<int>(GET_PANEL_INDEX(prev)),
                animationType, 0, nullptr, 0);
 }
+
+void CPanelFade::ToPanel(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pContext) {
+    if (pContext)
+        static_cast<CPanelGL*>(pContext)->HandleControlMSG(idControl, wMsg, wPara, lpPara);
+}

@@ -14,11 +14,6 @@ constexpr int kAnswerYes = 1;
 constexpr int kAnswerNo = 2;
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-void ToPanel(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pContext) {
-    if (pContext)
-        static_cast<CPanelGL*>(pContext)->HandleControlMSG(idControl, wMsg, wPara, lpPara);
-}
-
 } // namespace
 
 BOOL CPanelMessageBox::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
@@ -50,7 +45,7 @@ BOOL CPanelMessageBox::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL*
         b->SetCaptionColor(kWhite, kWhite);
         b->SetSizeWH(kDesignW / 2 - 10, 100, FALSE);
         b->SetPos(i == 0 ? -kDesignW / 4.0f : kDesignW / 4.0f, 100.0f - kDesignH / 2.0f, 0.0f, FALSE);
-        b->SetNotify(ToPanel, this);
+        b->SetNotify(CPanelFade::ToPanel, this);
     }
     return TRUE;
 }

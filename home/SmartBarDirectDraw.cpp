@@ -3,6 +3,7 @@
 
 #include "base/AppConfig.h"
 #include "gui/TexManagerGL.h"
+#include "gui/TextGL.h"
 #include "SmartBar.h"
 
 namespace {
@@ -40,25 +41,6 @@ template <typename T> void ReleaseAndClear(T*& p) {
     if (p)
         p->Release();
     p = nullptr;
-}
-
-const WCHAR* FaceOf(DWORD idFont) {
-    switch (idFont) {
-    case 1:
-        return u"Courier New";
-    case 2:
-        return u"Arial";
-    case 3:
-        return u"Times New Roman";
-    case 5:
-        return u"Myriad Pro";
-    case 6:
-        return u"Segoe UI";
-    case 7:
-        return u"HelveticaNeueLT Pro 45 Lt";
-    default:
-        return u"Tahoma";
-    }
 }
 
 } // namespace
@@ -221,7 +203,7 @@ void CSmartBar::DrawSurfaceText(IDirectDrawSurface* pSurface, LPCWSTR pszText, c
     DWORD idFont = 0;
     if (m_pTexManager && m_pTexManager->GetConfig())
         idFont = m_pTexManager->GetConfig()->GetData().idFont;
-    const WCHAR* face = m_pTexManager ? FaceOf(idFont) : u"Tahoma";
+    const WCHAR* face = m_pTexManager ? CTextGL::FaceName(idFont) : u"Tahoma";
     std::memcpy(lf.lfFaceName, face, (std::char_traits<char16_t>::length(face) + 1) * sizeof(WCHAR));
     HFONT font = CreateFontIndirect(&lf);
     SetBkColor(hdc, RGB(0, 0, 0));

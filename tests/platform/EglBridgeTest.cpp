@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ddraw.h"
 #include "EglBridge.h"
+#include "OverlayTestSupport.h"
 #include "velmora/FrameCapture.h"
 #include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
@@ -154,26 +154,9 @@ TEST_F(EglBridgeTest, ScreenShowsTheFrameTheUncoveredColumnAndOverlaysOverBoth) 
     ASSERT_TRUE(EglBridge::SwapBuffers(dpy, surface));
     velmora::RequestFrameCapture(false);
 
-    IDirectDraw* dd = nullptr;
-    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
-    DDSURFACEDESC desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface* primary = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = 20;
-    desc.dwHeight = 10;
-    desc.ddsCaps.dwCaps = DDSCAPS_OVERLAY;
-    IDirectDrawSurface* overlay = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &overlay, nullptr), DD_OK);
-    DDBLTFX fx = {};
-    fx.dwSize = sizeof fx;
-    fx.dwFillColor = 0x80808080; // half-covering white, premultiplied
-    ASSERT_EQ(overlay->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-    RECT at = {790, 100, 810, 110};
-    ASSERT_EQ(overlay->UpdateOverlay(nullptr, primary, &at, DDOVER_SHOW | DDOVER_ALPHASRC, nullptr), DD_OK);
+    TestOverlay overlay(20, 10);
+    ASSERT_EQ(overlay.Fill(0x80808080), DD_OK); // half-covering white, premultiplied
+    ASSERT_EQ(overlay.Show(RECT{790, 100, 810, 110}), DD_OK);
 
     velmora::CapturedFrame screen;
     velmora::ComposeScreen(&screen);
@@ -187,9 +170,4 @@ TEST_F(EglBridgeTest, ScreenShowsTheFrameTheUncoveredColumnAndOverlaysOverBoth) 
     EXPECT_EQ(pixel(799, 300), (std::vector<int>{0, 0, 0, 255})) << "the column the window leaves";
     EXPECT_EQ(pixel(795, 105), (std::vector<int>{255, 128, 128, 255}));
     EXPECT_EQ(pixel(799, 105), (std::vector<int>{128, 128, 128, 255}));
-
-    overlay->UpdateOverlay(nullptr, primary, nullptr, DDOVER_HIDE, nullptr);
-    overlay->Release();
-    primary->Release();
-    dd->Release();
 }

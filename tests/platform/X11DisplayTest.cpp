@@ -1,7 +1,7 @@
 // The windowed display on a private X server (Xvfb), and the fall-back when there is none.
 #include <gtest/gtest.h>
 
-#include "ddraw.h"
+#include "OverlayTestSupport.h"
 
 // After gtest: Xlib's macros (None, Bool ...) would break its headers.
 #include <signal.h>
@@ -215,27 +215,10 @@ TEST(X11Display, ShowsOverlaysOverTheScreensWindow) {
     EGLSurface surface = display->CreateSurface(dpy, config, &windowTag, 100, 50, 320, 200);
     ASSERT_NE(surface, EGL_NO_SURFACE);
 
-    IDirectDraw* dd = nullptr;
-    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
-    DDSURFACEDESC desc = {};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface* primary = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = 40;
-    desc.dwHeight = 20;
-    desc.ddsCaps.dwCaps = DDSCAPS_OVERLAY;
-    IDirectDrawSurface* overlay = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &overlay, nullptr), DD_OK);
-    DDBLTFX fx = {};
-    fx.dwSize = sizeof fx;
-    fx.dwFillColor = 0xFF00FF00; // opaque green
+    TestOverlay overlay(40, 20);
     RECT left = {0, 0, 20, 20};
-    ASSERT_EQ(overlay->Blt(&left, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-    RECT at = {120, 60, 160, 80};
-    ASSERT_EQ(overlay->UpdateOverlay(nullptr, primary, &at, DDOVER_SHOW | DDOVER_ALPHASRC, nullptr), DD_OK);
+    ASSERT_EQ(overlay.Fill(0xFF00FF00, &left), DD_OK); // opaque green
+    ASSERT_EQ(overlay.Show(RECT{120, 60, 160, 80}), DD_OK);
 
     std::vector<unsigned long> windows = display->OverlayWindows();
     ASSERT_EQ(windows.size(), 1u);
@@ -257,11 +240,8 @@ TEST(X11Display, ShowsOverlaysOverTheScreensWindow) {
     EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0x00FF00u);
     XDestroyImage(image);
 
-    ASSERT_EQ(overlay->UpdateOverlay(nullptr, primary, nullptr, DDOVER_HIDE, nullptr), DD_OK);
+    ASSERT_EQ(overlay.Hide(), DD_OK);
     EXPECT_TRUE(display->OverlayWindows().empty());
-    overlay->Release();
-    primary->Release();
-    dd->Release();
     XCloseDisplay(peer);
     ASSERT_TRUE(eglDestroySurface(dpy, surface));
     display->SurfaceDestroyed(surface);
