@@ -9,28 +9,6 @@
 using velmora::OffscreenSurface;
 using velmora::OverlayCompositor;
 
-HRESULT DirectDraw::QueryInterface(REFIID riid, void** ppvObject) {
-    if (!ppvObject)
-        return E_INVALIDARG;
-    *ppvObject = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown))
-        return E_NOINTERFACE;
-    AddRef();
-    *ppvObject = static_cast<IUnknown*>(this);
-    return S_OK;
-}
-
-ULONG DirectDraw::AddRef() {
-    return ++m_refs;
-}
-
-ULONG DirectDraw::Release() {
-    ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 // There is no exclusive mode here; every level is accepted.
 HRESULT DirectDraw::SetCooperativeLevel(HWND, DWORD) {
     return DD_OK;

@@ -37,28 +37,6 @@ OffscreenSurface::~OffscreenSurface() {
     table.Remove(bitmap_);
 }
 
-HRESULT OffscreenSurface::QueryInterface(REFIID riid, void** ppvObject) {
-    if (!ppvObject)
-        return E_INVALIDARG;
-    *ppvObject = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown))
-        return E_NOINTERFACE;
-    AddRef();
-    *ppvObject = static_cast<IUnknown*>(this);
-    return S_OK;
-}
-
-ULONG OffscreenSurface::AddRef() {
-    return ++m_refs;
-}
-
-ULONG OffscreenSurface::Release() {
-    ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 PixelPlane OffscreenSurface::Plane() const {
     return PixelPlane{static_cast<uint8_t*>(dib_->Bits()), Width(), Height(), Width() * 4};
 }

@@ -2,23 +2,20 @@
 // can draw text into them.
 #pragma once
 
-#include <atomic>
 #include <memory>
 
+#include "ComObject.h"
 #include "ddraw.h"
 #include "DibSection.h"
 #include "PixelBlit.h"
 
 namespace velmora {
 
-class OffscreenSurface final : public IDirectDrawSurface {
+class OffscreenSurface final : public ComObject<IDirectDrawSurface> {
 public:
     // Null when the size is not one a DIB section can take.
     static OffscreenSurface* Create(int width, int height, bool overlay);
 
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT Lock(RECT* pRect, DDSURFACEDESC* pDesc, DWORD dwFlags, HANDLE hEvent) override;
     HRESULT Unlock(RECT* pRect) override;
     HRESULT GetDC(HDC* phdc) override;
@@ -36,10 +33,9 @@ public:
 
 private:
     OffscreenSurface(std::shared_ptr<DibSection> dib, HGDIOBJ bitmap, bool overlay);
-    ~OffscreenSurface();
+    ~OffscreenSurface() override;
     RECT Whole() const { return RECT{0, 0, Width(), Height()}; }
 
-    std::atomic<ULONG> m_refs{1};
     std::shared_ptr<DibSection> dib_;
     HGDIOBJ bitmap_;
     bool overlay_;
