@@ -13,6 +13,7 @@
 #include "home/PanelApp.h"
 #include "home/PanelExplorer.h"
 #include "home/PanelHome.h"
+#include "home/PanelIdle.h"
 #include "home/PanelKeyboard.h"
 #include "home/PanelMessageBox.h"
 #include "home/PanelNaviUpdate.h"
@@ -69,7 +70,7 @@ const CPanelFactory::Builder CPanelFactory::s_builders[] = {
     &CPanelFactory::BuildiPod,        // 13 UI_CLASS_IPOD
     &CPanelFactory::BuildCarPlay,     // 14 UI_CLASS_CARPLAY
     &CPanelFactory::BuildNone,        // 15
-    nullptr,                          // 16 UI_CLASS_IDLE: CPanelIdle 0x100000
+    &CPanelFactory::BuildIdle,        // 16 UI_CLASS_IDLE
     &CPanelFactory::BuildImage,       // 17 UI_CLASS_IMAGE
     nullptr,                          // 18 UI_CLASS_EASYCONNECTED: CPanelEasyConnected, the id asked for
     &CPanelFactory::BuildUpdateARM,   // 19 UI_CLASS_UPDATE_ARM
@@ -368,6 +369,10 @@ BOOL CPanelFactory::BuildNaviUpdate(PanelId) {
     update->SetProgramName(u"NaviUpdate");
     List(update, 0x190000);
     return 1;
+}
+
+BOOL CPanelFactory::BuildIdle(PanelId) {
+    return BuildOne<CPanelIdle>(0x100000, kStatusBar);
 }
 
 BOOL CPanelFactory::BuildMessageBox(PanelId) {

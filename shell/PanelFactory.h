@@ -56,6 +56,7 @@ private:
     BOOL BuildUpdateARM(PanelId id);
     BOOL BuildAndroidAuto(PanelId id);
     BOOL BuildNaviUpdate(PanelId id);
+    BOOL BuildIdle(PanelId id);
     BOOL BuildMessageBox(PanelId id);
     BOOL BuildExplorer(PanelId id);
     BOOL BuildKeyboard(PanelId id);

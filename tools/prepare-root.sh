@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Lays out a default data root for `make run`: the unit's storage folders and the default skin.
+# Lays out a default data root for `make run`: the unit's storage folders, the default skin and the
+# smart bars' skins.
 set -euo pipefail
 build=$1
 root=$2
@@ -14,3 +15,4 @@ if [[ ! -f "$skin" ]]; then
     exit 1
 fi
 cp "$skin" "$root/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn"
+cp "$build"/assets/bars/*.skn "$root/ResidentFlash/VelmoraUI/Skins/"

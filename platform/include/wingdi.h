@@ -240,6 +240,8 @@ typedef TEXTMETRIC* LPTEXTMETRIC;
 #define DT_NOPREFIX 0x00000800
 #define DT_INTERNAL 0x00001000
 #define DT_END_ELLIPSIS 0x00008000
+// A line too wide for the box ends with its last whole word that fits, then "...".
+#define DT_WORD_ELLIPSIS 0x00040000
 // Text is drawn in stored order: right-to-left runs come already reordered and shaped.
 #define DT_RTLREADING 0x00020000
 

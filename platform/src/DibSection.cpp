@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PixelBlit.h"
+
 namespace velmora {
 
 namespace {
@@ -89,6 +91,15 @@ void DibSection::Fill(const RECT& r, COLORREF color) {
 }
 
 void DibSection::Blend(int x, int y, COLORREF color, int coverage) {
+    if (premultiplied_) {
+        uint32_t* pixel = reinterpret_cast<uint32_t*>(Row(y)) + x;
+        uint32_t over = static_cast<uint32_t>(coverage) << 24;
+        const int channel[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+        for (int i = 0; i < 3; ++i)
+            over |= static_cast<uint32_t>((channel[i] * coverage + 127) / 255) << (8 * i);
+        *pixel = PixelBlit::BlendPixel(*pixel, over);
+        return;
+    }
     if (coverage >= 255) {
         SetPixel(x, y, color);
         return;

@@ -38,8 +38,10 @@ public:
     void SetPixel(int x, int y, COLORREF color) { format_.Write(Row(y), x, format_.Encode(color)); }
     // Fills the part of r inside the bitmap.
     void Fill(const RECT& r, COLORREF color);
-    // Mixes color over the pixel by coverage (0 leaves it, 255 replaces it).
+    // Mixes color over the pixel by coverage (0 leaves it, 255 replaces it). A 32-bit bitmap with
+    // premultiplied alpha (a DirectDraw surface's) takes the coverage into its alpha byte too.
     void Blend(int x, int y, COLORREF color, int coverage);
+    void SetPremultipliedAlpha(bool on) { premultiplied_ = on && format_.Bits() == 32; }
     // The part of r inside the bitmap.
     RECT Clip(const RECT& r) const;
 
@@ -56,6 +58,7 @@ private:
     int stride_;
     std::vector<uint8_t> pixels_;
     const void* owner_ = nullptr;
+    bool premultiplied_ = false;
 };
 
 } // namespace velmora

@@ -1,28 +1,13 @@
 #include "DirectDraw.h"
 
+#include <initializer_list>
+
 #include "DirectDrawSurface.h"
+#include "OffscreenSurface.h"
+#include "OverlayCompositor.h"
 
-HRESULT DirectDraw::QueryInterface(REFIID riid, void** ppvObject) {
-    if (!ppvObject)
-        return E_INVALIDARG;
-    *ppvObject = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown))
-        return E_NOINTERFACE;
-    AddRef();
-    *ppvObject = static_cast<IUnknown*>(this);
-    return S_OK;
-}
-
-ULONG DirectDraw::AddRef() {
-    return ++m_refs;
-}
-
-ULONG DirectDraw::Release() {
-    ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
+using velmora::OffscreenSurface;
+using velmora::OverlayCompositor;
 
 // There is no exclusive mode here; every level is accepted.
 HRESULT DirectDraw::SetCooperativeLevel(HWND, DWORD) {
@@ -33,10 +18,53 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** ppS
     if (!ppSurface)
         return DDERR_INVALIDPARAMS;
     *ppSurface = nullptr;
-    if (!pDesc || pOuter || !(pDesc->dwFlags & DDSD_CAPS) ||
-        !(pDesc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE))
+    if (!pDesc || pOuter)
         return DDERR_INVALIDPARAMS;
-    *ppSurface = new DirectDrawSurface();
+    DWORD caps = pDesc->dwFlags & DDSD_CAPS ? pDesc->ddsCaps.dwCaps : 0;
+    if (caps & DDSCAPS_PRIMARYSURFACE) {
+        *ppSurface = new DirectDrawSurface();
+        return DD_OK;
+    }
+    return CreateOffscreen(*pDesc, caps & DDSCAPS_OVERLAY, ppSurface);
+}
+
+// 32-bit ARGB only; an overlay needs the driver's support and a width of its alignment.
+HRESULT DirectDraw::CreateOffscreen(const DDSURFACEDESC& desc, bool overlay, IDirectDrawSurface** ppSurface) {
+    if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
+        return DDERR_INVALIDPARAMS;
+    if ((desc.dwFlags & DDSD_PIXELFORMAT) && desc.ddpfPixelFormat.dwRGBBitCount != 32)
+        return DDERR_INVALIDPIXELFORMAT;
+    OverlayCompositor& compositor = OverlayCompositor::Instance();
+    if (overlay && !compositor.OverlaysSupported())
+        return DDERR_NOOVERLAYHW;
+    unsigned align = compositor.AlignSize();
+    if (overlay && align != 0 && desc.dwWidth % align != 0)
+        return DDERR_INVALIDPARAMS;
+    if (desc.dwWidth > 0x7FFFFFFF || desc.dwHeight > 0x7FFFFFFF)
+        return DDERR_INVALIDPARAMS;
+    OffscreenSurface* surface =
+        OffscreenSurface::Create(static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), overlay);
+    if (!surface)
+        return DDERR_INVALIDPARAMS;
+    *ppSurface = surface;
+    return DD_OK;
+}
+
+HRESULT DirectDraw::GetCaps(DDCAPS* pDriverCaps, DDCAPS* pHelCaps) {
+    if ((!pDriverCaps && !pHelCaps) || (pDriverCaps && pDriverCaps->dwSize != sizeof(DDCAPS)))
+        return DDERR_INVALIDPARAMS;
+    OverlayCompositor& compositor = OverlayCompositor::Instance();
+    for (DDCAPS* caps : {pDriverCaps, pHelCaps}) {
+        if (!caps)
+            continue;
+        *caps = DDCAPS{};
+        caps->dwSize = sizeof(DDCAPS);
+        caps->ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_VIDEOMEMORY;
+        if (caps == pDriverCaps && compositor.OverlaysSupported()) {
+            caps->ddsCaps.dwCaps |= DDSCAPS_OVERLAY | DDSCAPS_FLIP;
+            caps->dwOverlayAlignSize = compositor.AlignSize();
+        }
+    }
     return DD_OK;
 }
 

@@ -1,20 +1,16 @@
-// The DirectDraw object: serves the primary surface and nothing else.
+// The DirectDraw object: the primary surface, off-screen and overlay surfaces, the driver's caps.
 #pragma once
 
-#include <atomic>
-
+#include "ComObject.h"
 #include "ddraw.h"
 
-class DirectDraw final : public IDirectDraw {
+class DirectDraw final : public velmora::ComObject<IDirectDraw> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT SetCooperativeLevel(HWND hWnd, DWORD dwFlags) override;
     HRESULT CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** ppSurface, IUnknown* pOuter) override;
+    HRESULT GetCaps(DDCAPS* pDriverCaps, DDCAPS* pHelCaps) override;
 
 private:
-    ~DirectDraw() = default;
-
-    std::atomic<ULONG> m_refs{1};
+    ~DirectDraw() override = default;
+    HRESULT CreateOffscreen(const DDSURFACEDESC& desc, bool overlay, IDirectDrawSurface** ppSurface);
 };

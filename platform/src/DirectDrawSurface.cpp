@@ -4,28 +4,6 @@
 
 #include "velmora/FrameCapture.h"
 
-HRESULT DirectDrawSurface::QueryInterface(REFIID riid, void** ppvObject) {
-    if (!ppvObject)
-        return E_INVALIDARG;
-    *ppvObject = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown))
-        return E_NOINTERFACE;
-    AddRef();
-    *ppvObject = static_cast<IUnknown*>(this);
-    return S_OK;
-}
-
-ULONG DirectDrawSurface::AddRef() {
-    return ++m_refs;
-}
-
-ULONG DirectDrawSurface::Release() {
-    ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 // Only whole-surface locks: the shell copies the screen as one block.
 HRESULT DirectDrawSurface::Lock(RECT* pRect, DDSURFACEDESC* pDesc, DWORD, HANDLE) {
     if (pRect || !pDesc)

@@ -8,6 +8,7 @@
 #include "DisplayBackend.h"
 #include "EglHeaders.h"
 #include "FrameCapture.h"
+#include "OverlayCompositor.h"
 #include "SurfaceReadBack.h"
 
 namespace velmora {
@@ -92,6 +93,7 @@ EglBridge::Handle EglBridge::CreateWindowSurface(Handle dpy, Handle config, void
         SetError(EGL_BAD_NATIVE_WINDOW);
         return EGL_NO_SURFACE;
     }
+    OverlayCompositor::Instance().SetFrameOrigin(x, y);
     return DisplayBackend::Current().CreateSurface(dpy, config, window, x, y, width, height);
 }
 

@@ -12,6 +12,7 @@
 #include "QuitTimer.h"
 #include "SimulatorProcess.h"
 #include "velmora/FrameCapture.h"
+#include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "winstring.h"
@@ -47,7 +48,7 @@ void StartSimulator(SimulatorProcess* sim, const std::string& root) {
 
 void WriteFinalFrame(const std::string& path) {
     std::string why;
-    if (WriteLastFrameAsPng(path, &why))
+    if (WriteScreenAsPng(path, &why))
         Log("velmoraui: final frame written to " + path);
     else
         Log("velmoraui: no final frame written: " + why);

@@ -58,7 +58,7 @@ std::vector<TextLine> TextLayout::Lines(std::u16string_view text, int boxWidth) 
                 ++start;
         }
     }
-    if (format_ & DT_END_ELLIPSIS)
+    if (format_ & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
         for (TextLine& line : lines)
             if (line.width > boxWidth)
                 line = Ellipsised(line, boxWidth);
@@ -127,15 +127,21 @@ TextLine TextLayout::Ellipsised(const TextLine& line, int boxWidth) {
     font_.Advances(text, &advances);
     int room = boxWidth - font_.Width(kEllipsis);
     int width = 0;
-    size_t keep = 0;
+    size_t keep = 0, wordEnd = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         width += advances[i];
         if (width > room)
             break;
         if (i + 1 >= text.size() || !IsLow(text[i + 1]))
             keep = i + 1;
+        if (i + 1 < text.size() && text[i + 1] == u' ')
+            wordEnd = i + 1;
     }
-    std::u16string cut(text.substr(0, keep));
+    // At a word boundary when one fits; a first word wider than the box is cut where it must.
+    std::u16string_view kept = text.substr(0, keep);
+    if ((format_ & DT_WORD_ELLIPSIS) && wordEnd > 0)
+        kept = TrimEnd(text.substr(0, wordEnd));
+    std::u16string cut(kept);
     cut += kEllipsis;
     return Line(cut);
 }

@@ -2,10 +2,13 @@
 
 #include <poll.h>
 #include <unistd.h>
+#include <X11/extensions/shape.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
+
+#include "OverlayCompositor.h"
 
 #include "windebug.h"
 
@@ -31,15 +34,18 @@ X11Display::X11Display(_XDisplay* events, _XDisplay* egl, Sinks sinks)
     if (pipe(wakeFds_) != 0)
         wakeFds_[0] = wakeFds_[1] = -1;
     thread_ = std::thread([this] { RunEvents(); });
+    overlayListener_ = OverlayCompositor::Instance().AddListener([this] { ShowOverlays(); });
 }
 
 X11Display::~X11Display() {
+    OverlayCompositor::Instance().RemoveListener(overlayListener_);
     if (wakeFds_[1] >= 0 && write(wakeFds_[1], "q", 1) < 0)
         OutputDebugStringA("display: cannot stop the X input thread\n");
     if (thread_.joinable())
         thread_.join();
     {
         std::lock_guard<std::mutex> g(lock_);
+        DropOverlayWindows();
         for (auto& [surface, shown] : shown_)
             XDestroyWindow(events_, shown.xwindow);
         shown_.clear();
@@ -137,6 +143,64 @@ unsigned long X11Display::WindowOf(EGLSurface surface) const {
     std::lock_guard<std::mutex> g(lock_);
     auto it = shown_.find(surface);
     return it == shown_.end() ? 0 : it->second.xwindow;
+}
+
+std::vector<unsigned long> X11Display::OverlayWindows() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return overlayWindows_;
+}
+
+void X11Display::DropOverlayWindows() {
+    for (unsigned long w : overlayWindows_)
+        XDestroyWindow(events_, w);
+    overlayWindows_.clear();
+}
+
+void X11Display::ShowOverlays() {
+    std::vector<OverlayCompositor::Picture> pictures = OverlayCompositor::Instance().Snapshot();
+    std::lock_guard<std::mutex> g(lock_);
+    DropOverlayWindows();
+    if (shown_.empty()) {
+        XFlush(events_);
+        return;
+    }
+    const Shown& screen = shown_.begin()->second;
+    XWindowAttributes attrs = {};
+    XGetWindowAttributes(events_, screen.xwindow, &attrs);
+    for (OverlayCompositor::Picture& p : pictures) {
+        int w = p.dst.right - p.dst.left, h = p.dst.bottom - p.dst.top;
+        Window win = XCreateSimpleWindow(events_, screen.xwindow, p.dst.left - screen.x, p.dst.top - screen.y,
+                                         static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0, 0);
+        // Only the covered pixels belong to the window; the rest shows the screen.
+        std::vector<char> mask(static_cast<size_t>((w + 7) / 8) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (p.pixels[static_cast<size_t>(y) * w + x] >> 24)
+                    mask[static_cast<size_t>(y) * ((w + 7) / 8) + x / 8] |= static_cast<char>(1 << (x % 8));
+        Pixmap shape = XCreateBitmapFromData(events_, win, mask.data(), static_cast<unsigned>(w),
+                                             static_cast<unsigned>(h));
+        XShapeCombineMask(events_, win, ShapeBounding, 0, 0, shape, ShapeSet);
+        XFreePixmap(events_, shape);
+        // As the window's background the server paints the picture again whenever it is exposed.
+        XImage* image = XCreateImage(events_, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(p.pixels.data()), static_cast<unsigned>(w),
+                                     static_cast<unsigned>(h), 32, w * 4);
+        if (image) {
+            Pixmap picture = XCreatePixmap(events_, win, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                           static_cast<unsigned>(attrs.depth));
+            GC gc = XCreateGC(events_, picture, 0, nullptr);
+            XPutImage(events_, picture, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w),
+                      static_cast<unsigned>(h));
+            XFreeGC(events_, gc);
+            image->data = nullptr; // the pixels are the picture's
+            XDestroyImage(image);
+            XSetWindowBackgroundPixmap(events_, win, picture);
+            XFreePixmap(events_, picture);
+        }
+        XMapRaised(events_, win);
+        overlayWindows_.push_back(win);
+    }
+    XFlush(events_);
 }
 
 void X11Display::RunEvents() {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "DisplayBackend.h"
 #include "PointerAction.h"
@@ -37,6 +38,8 @@ public:
 
     // The X window behind a surface (0 when none), for tests that drive the server.
     unsigned long WindowOf(EGLSurface surface) const;
+    // The X windows that show the overlays, in the order shown.
+    std::vector<unsigned long> OverlayWindows() const;
 
 private:
     struct Shown {
@@ -50,6 +53,10 @@ private:
     X11Display(_XDisplay* events, _XDisplay* egl, Sinks sinks);
     unsigned long CreateXWindow(EGLDisplay dpy, EGLConfig config, int x, int y, int width, int height);
     void RunEvents();
+    // Each shown overlay is a child window of the screen's window, shaped to its covered pixels and
+    // showing them over black: exact where a bar is opaque. Clicks pass through to the screen.
+    void ShowOverlays();
+    void DropOverlayWindows();
     void HandleEvent(const void* xevent);
 
     _XDisplay* events_; // makes the windows and reads their input
@@ -58,6 +65,8 @@ private:
     EGLDisplay display_ = EGL_NO_DISPLAY;
     mutable std::mutex lock_;
     std::map<EGLSurface, Shown> shown_;
+    std::vector<unsigned long> overlayWindows_;
+    int overlayListener_ = 0;
     unsigned long deleteAtom_ = 0;
     int wakeFds_[2] = {-1, -1};
     std::thread thread_;

@@ -286,3 +286,17 @@ TEST(DrawTextTest, ExtTextOutAndTextOut) {
     EXPECT_TRUE(Inside(c.Ink(), clip));
     EXPECT_FALSE(TextOut(nullptr, 0, 0, u"x", 1));
 }
+
+TEST(DrawTextTest, WordEllipsisCutsAtTheLastWholeWordThatFits) {
+    Canvas c;
+    HDC dc = c.dc;
+    RECT full = Measure(dc, u"Alpha Beta Gamma");
+    RECT twoWords = Measure(dc, u"Alpha Beta...");
+    RECT box = {0, 0, Measure(dc, u"Alpha Beta Ga...").right + 1, 100};
+    ASSERT_LT(box.right, full.right);
+    RECT word = box, end = box;
+    DrawTextW(dc, u"Alpha Beta Gamma", -1, &word, DT_WORD_ELLIPSIS | DT_CALCRECT);
+    DrawTextW(dc, u"Alpha Beta Gamma", -1, &end, DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_EQ(word.right, twoWords.right);
+    EXPECT_GT(end.right, word.right) << "the end ellipsis also keeps part of the third word";
+}

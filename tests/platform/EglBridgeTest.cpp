@@ -6,7 +6,9 @@
 #include <string>
 
 #include "EglBridge.h"
+#include "OverlayTestSupport.h"
 #include "velmora/FrameCapture.h"
+#include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
 
 using velmora::EglBridge;
@@ -140,4 +142,32 @@ TEST_F(EglBridgeTest, EmptyWindowGetsNoSurfaceAndABadWindowError) {
     EXPECT_EQ(EglBridge::CreateWindowSurface(dpy, config, nullptr, 0, 0, -5, 480), EGL_NO_SURFACE);
     EXPECT_TRUE(EglBridge::BindApi(EGL_OPENGL_ES_API));
     EXPECT_EQ(EglBridge::GetError(), EGL_SUCCESS);
+}
+
+// The composed screen: the GL frame at its window's place, the column the 799-pixel window leaves
+// black, and an overlay blended over both.
+TEST_F(EglBridgeTest, ScreenShowsTheFrameTheUncoveredColumnAndOverlaysOverBoth) {
+    MakeScreen(799, 480);
+    velmora::RequestFrameCapture(true);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(EglBridge::SwapBuffers(dpy, surface));
+    velmora::RequestFrameCapture(false);
+
+    TestOverlay overlay(20, 10);
+    ASSERT_EQ(overlay.Fill(0x80808080), DD_OK); // half-covering white, premultiplied
+    ASSERT_EQ(overlay.Show(RECT{790, 100, 810, 110}), DD_OK);
+
+    velmora::CapturedFrame screen;
+    velmora::ComposeScreen(&screen);
+    ASSERT_EQ(screen.width, 800);
+    ASSERT_EQ(screen.height, 480);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &screen.rgba[(static_cast<size_t>(y) * 800 + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(400, 300), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(799, 300), (std::vector<int>{0, 0, 0, 255})) << "the column the window leaves";
+    EXPECT_EQ(pixel(795, 105), (std::vector<int>{255, 128, 128, 255}));
+    EXPECT_EQ(pixel(799, 105), (std::vector<int>{128, 128, 128, 255}));
 }

@@ -1,6 +1,8 @@
 // The windowed display on a private X server (Xvfb), and the fall-back when there is none.
 #include <gtest/gtest.h>
 
+#include "OverlayTestSupport.h"
+
 // After gtest: Xlib's macros (None, Bool ...) would break its headers.
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -193,6 +196,56 @@ TEST(X11Display, ShowsTheSurfaceAndPassesButtonOneAndCloseOn) {
     EXPECT_EQ(display->WindowOf(surface), 0u);
     eglTerminate(dpy);
     XCloseDisplay(peer);
+}
+
+// A shown overlay is a child window over the screen's window at its place, showing its covered pixels
+// and passing the rest through; hiding it takes the window away.
+TEST(X11Display, ShowsOverlaysOverTheScreensWindow) {
+    Xvfb server;
+    if (!server.Start())
+        GTEST_SKIP() << "Xvfb is not installed";
+    std::unique_ptr<X11Display> display = X11Display::Open(server.Name(), X11Display::Sinks{});
+    ASSERT_TRUE(display);
+    EGLDisplay dpy = display->Display();
+    ASSERT_TRUE(eglInitialize(dpy, nullptr, nullptr));
+    EGLConfig config;
+    EGLint count = 0;
+    ASSERT_TRUE(eglChooseConfig(dpy, kShellAttribs, &config, 1, &count));
+    int windowTag = 0;
+    EGLSurface surface = display->CreateSurface(dpy, config, &windowTag, 100, 50, 320, 200);
+    ASSERT_NE(surface, EGL_NO_SURFACE);
+
+    TestOverlay overlay(40, 20);
+    RECT left = {0, 0, 20, 20};
+    ASSERT_EQ(overlay.Fill(0xFF00FF00, &left), DD_OK); // opaque green
+    ASSERT_EQ(overlay.Show(RECT{120, 60, 160, 80}), DD_OK);
+
+    std::vector<unsigned long> windows = display->OverlayWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    Display* peer = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(peer, nullptr);
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    ASSERT_TRUE(XQueryTree(peer, windows[0], &root, &parent, &children, &n));
+    XFree(children);
+    EXPECT_EQ(parent, display->WindowOf(surface));
+    int gx, gy;
+    unsigned gw, gh, border, depth;
+    ASSERT_TRUE(XGetGeometry(peer, windows[0], &root, &gx, &gy, &gw, &gh, &border, &depth));
+    EXPECT_EQ(gx, 20) << "at its screen place, in the window's coordinates";
+    EXPECT_EQ(gy, 10);
+    XSync(peer, False);
+    XImage* image = XGetImage(peer, windows[0], 5, 5, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0x00FF00u);
+    XDestroyImage(image);
+
+    ASSERT_EQ(overlay.Hide(), DD_OK);
+    EXPECT_TRUE(display->OverlayWindows().empty());
+    XCloseDisplay(peer);
+    ASSERT_TRUE(eglDestroySurface(dpy, surface));
+    display->SurfaceDestroyed(surface);
+    eglTerminate(dpy);
 }
 
 TEST(X11Display, UnreachableServerFallsBackToHeadlessWithALogLine) {

@@ -8,7 +8,7 @@ TEST_F(VelmoraUi, HeadlessRunClosesInOrderAndWritesTheFinalFrame) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(ReadPng(png, &w, &h, &rgba)) << log;
-    EXPECT_EQ(w, 799) << "the UI window is one pixel narrower than the screen";
+    EXPECT_EQ(w, 800) << "the whole screen: the UI window's 799 columns and the column it leaves";
     EXPECT_EQ(h, 480);
     ExpectClearedFrame(rgba);
     EXPECT_FALSE(std::filesystem::exists(root + "/.velmora/shell.sock")) << "the input socket is closed";
@@ -23,7 +23,7 @@ TEST_F(VelmoraUi, ScreenOptionSizesTheFrame) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(ReadPng(png, &w, &h, &rgba)) << log;
-    EXPECT_EQ(w, 319);
+    EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
     ExpectClearedFrame(rgba);
 }

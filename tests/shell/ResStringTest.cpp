@@ -6,6 +6,7 @@
 
 #include "shell/GUI_Quillon.h"
 #include "shell/ResString.h"
+#include "shell/StringTable.h"
 #include "shell/WinMain.h"
 #include "velmora/Resources.h"
 
@@ -66,4 +67,12 @@ TEST_F(ResString, CallStateTexts) {
                  {4, u"Anklopfen"}, {5, u"(null)"},   {-1, u"(null)"}};
     for (const auto& c : cases)
         EXPECT_EQ(Text(GetCallStateText(c.state)), c.text) << "state " << c.state;
+}
+
+TEST_F(ResString, TheStringTableHoldsTheListedEnglishTexts) {
+    RegisterStringTable();
+    EXPECT_EQ(Text(GetResString(54, 0)), u"Yes");
+    EXPECT_EQ(Text(GetResString(55, 0)), u"No");
+    EXPECT_EQ(Text(GetResString(33, 0)), u"Sunday");
+    EXPECT_EQ(Text(GetResString(39, 0)), u"Saturday");
 }

@@ -398,12 +398,11 @@ namespace {
 class PlacedBar : public CSmartBar {
 public:
     PlacedBar(DWORD index, int x, int y, int w, int h) {
-        m_nIndex = index;
-        m_nX = x;
-        m_nY = y;
-        m_nWidth = w;
-        m_nHeight = h;
+        Create(nullptr, index, nullptr, nullptr, x, y, w, h, TRUE, u"_PLACED_BAR_");
     }
+    void Draw() override {}
+    BOOL LoadSkin(LPCWSTR) override { return TRUE; }
+    void ReleaseImages() override {}
 };
 
 } // namespace

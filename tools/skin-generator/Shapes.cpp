@@ -59,6 +59,125 @@ void Logo(Canvas* c, const std::vector<Colour>& colours) {
     }
 }
 
+void Bar(Canvas* c, const std::vector<Colour>& colours) {
+    float w = static_cast<float>(c->Width()), h = static_cast<float>(c->Height());
+    c->Fill(
+        [=](float x, float y) { return RoundedBox(x, y, w / 2, h / 2, w / 2, h / 2, std::min(w, h) * 0.4f); },
+        colours[0]);
+}
+
+void Pause(Canvas* c, const std::vector<Colour>& colours) {
+    float w = static_cast<float>(c->Width()), h = static_cast<float>(c->Height());
+    for (float cx : {w * 0.38f, w * 0.62f})
+        c->Fill(
+            [=](float x, float y) { return RoundedBox(x, y, cx, h / 2, w * 0.07f, h * 0.28f, w * 0.03f); },
+            colours[0]);
+}
+
+void Cross(Canvas* c, const std::vector<Colour>& colours) {
+    float w = static_cast<float>(c->Width()), h = static_cast<float>(c->Height());
+    float r = std::min(w, h) * 0.4f, t = std::min(w, h) * 0.08f;
+    c->Fill(
+        [=](float x, float y) {
+            float u = x - w / 2, v = y - h / 2;
+            float d1 = std::fabs(u - v) / 1.41421356f, d2 = std::fabs(u + v) / 1.41421356f;
+            return std::max(std::min(d1, d2) - t, std::max(std::fabs(u), std::fabs(v)) - r);
+        },
+        colours[0]);
+}
+
+// A digit strip: "1" to "9", "0", then * # + . / : - in cells of the given widths, drawn as
+// segments so that each cell shows its character.
+struct Cell {
+    char ch;
+    int width;
+};
+
+void Segments(Canvas* c, const Colour& colour, float left, float width, char ch) {
+    float h = static_cast<float>(c->Height());
+    float t = std::max(1.5f, width * 0.09f), x0 = left + width * 0.2f, x1 = left + width * 0.8f;
+    float y0 = h * 0.12f, y1 = h * 0.5f, y2 = h * 0.88f;
+    auto line = [&](float ax, float ay, float bx, float by) {
+        c->Fill(
+            [=](float x, float y) {
+                return RoundedBox(x, y, (ax + bx) / 2, (ay + by) / 2, std::fabs(bx - ax) / 2 + t / 2,
+                                  std::fabs(by - ay) / 2 + t / 2, t / 2);
+            },
+            colour);
+    };
+    static const std::map<char, const char*> kLit = {
+        {'0', "abcdef"}, {'1', "bc"},   {'2', "abged"},   {'3', "abgcd"},  {'4', "fgbc"}, {'5', "afgcd"},
+        {'6', "afgedc"}, {'7', "abc"},  {'8', "abcdefg"}, {'9', "abcdfg"}, {'-', "g"},    {'+', "gm"},
+        {'*', "gmx"},    {'#', "gmpq"}, {'.', "o"},       {'/', "s"},      {':', "uv"}};
+    auto lit = kLit.find(ch);
+    if (lit == kLit.end())
+        return;
+    float xm = (x0 + x1) / 2;
+    for (const char* p = lit->second; *p; ++p)
+        switch (*p) {
+        case 'a':
+            line(x0, y0, x1, y0);
+            break;
+        case 'b':
+            line(x1, y0, x1, y1);
+            break;
+        case 'c':
+            line(x1, y1, x1, y2);
+            break;
+        case 'd':
+            line(x0, y2, x1, y2);
+            break;
+        case 'e':
+            line(x0, y1, x0, y2);
+            break;
+        case 'f':
+            line(x0, y0, x0, y1);
+            break;
+        case 'g':
+            line(x0, y1, x1, y1);
+            break;
+        case 'm':
+            line(xm, h * 0.3f, xm, h * 0.7f);
+            break;
+        case 'x':
+            line(x0, h * 0.35f, x1, h * 0.65f);
+            break;
+        case 'p':
+            line(x0, h * 0.35f, x1, h * 0.35f);
+            line(x0, h * 0.65f, x1, h * 0.65f);
+            break;
+        case 'q':
+            line(x0 + width * 0.15f, y0, x0 + width * 0.15f, y2);
+            break;
+        case 'o':
+            line(xm, y2, xm, y2);
+            break;
+        case 's':
+            line(x1, y0, x0, y2);
+            break;
+        case 'u':
+            line(xm, h * 0.3f, xm, h * 0.3f);
+            break;
+        case 'v':
+            line(xm, h * 0.7f, xm, h * 0.7f);
+            break;
+        default:
+            break;
+        }
+}
+
+void Digits(Canvas* c, const Colour& colour, int digitWidth, const std::vector<Cell>& others) {
+    float left = 0;
+    for (char ch : std::string("1234567890")) {
+        Segments(c, colour, left, static_cast<float>(digitWidth), ch);
+        left += static_cast<float>(digitWidth);
+    }
+    for (const Cell& cell : others) {
+        Segments(c, colour, left, static_cast<float>(cell.width), cell.ch);
+        left += static_cast<float>(cell.width);
+    }
+}
+
 struct ShapeKind {
     size_t colours;
     Painter paint;
@@ -73,6 +192,20 @@ const std::map<std::string, ShapeKind>& Kinds() {
         {"arrow-up", {1, [](Canvas* c, const std::vector<Colour>& k) { Arrow(c, k, 0, -1); }}},
         {"arrow-down", {1, [](Canvas* c, const std::vector<Colour>& k) { Arrow(c, k, 0, 1); }}},
         {"logo", {2, Logo}},
+        {"bar", {1, Bar}},
+        {"pause", {1, Pause}},
+        {"cross", {1, Cross}},
+        {"digits-small",
+         {1,
+          [](Canvas* c, const std::vector<Colour>& k) {
+              Digits(c, k[0], 17, {{'*', 14}, {'#', 21}, {'+', 20}, {'.', 7}, {'/', 14}, {':', 7}, {'-', 6}});
+          }}},
+        {"digits-large",
+         {1,
+          [](Canvas* c, const std::vector<Colour>& k) {
+              Digits(c, k[0], 22,
+                     {{'*', 18}, {'#', 26}, {'+', 24}, {'.', 9}, {'/', 18}, {':', 8}, {'-', 17}});
+          }}},
     };
     return kinds;
 }

@@ -13,5 +13,9 @@
 //   button FILL RIM         rounded button face
 //   arrow-left|right|up|down FILL   a triangle pointing that way, on a transparent ground
 //   logo ACCENT MARK        a ring and a word mark of bars, for the logo area
+//   bar FILL                a pill filling the picture (slider tracks and fills)
+//   pause FILL              two upright bars
+//   cross FILL              a diagonal cross (the mute mark)
+//   digits-small|large FILL a smart bar's digit strip, its cells as the bars cut them
 bool DrawShape(Canvas* canvas, const std::string& shape, const std::vector<Colour>& colours,
                std::string* why);

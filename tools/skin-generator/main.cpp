@@ -1,15 +1,23 @@
-// skin-generator: draws the default skin's pictures from their list, one ID.png each.
+// skin-generator: draws the default skin's pictures from their list, one ID.png each, or a smart
+// bar's skin file from its list.
 //   skin-generator LIST OUTDIR
+//   skin-generator --bar LIST OUT.skn
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "BarSkin.h"
 #include "Manifest.h"
 #include "Shapes.h"
 
 int main(int argc, char** argv) {
+    bool bar = argc == 4 && std::string(argv[1]) == "--bar";
+    if (bar) {
+        ++argv;
+        --argc;
+    }
     if (argc != 3) {
-        std::cerr << "usage: skin-generator LIST OUTDIR\n";
+        std::cerr << "usage: skin-generator LIST OUTDIR | skin-generator --bar LIST OUT.skn\n";
         return 2;
     }
     std::ifstream list(argv[1]);
@@ -22,6 +30,13 @@ int main(int argc, char** argv) {
     if (!ReadManifest(list, &lines, &why)) {
         std::cerr << argv[1] << ": " << why << "\n";
         return 1;
+    }
+    if (bar) {
+        if (!WriteBarSkin(lines, std::filesystem::path(argv[2]).stem().string(), argv[2], &why)) {
+            std::cerr << argv[1] << ": " << why << "\n";
+            return 1;
+        }
+        return 0;
     }
     std::filesystem::path out = argv[2];
     std::error_code ec;

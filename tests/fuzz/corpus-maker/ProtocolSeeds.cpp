@@ -66,6 +66,23 @@ void AddSkins(SeedSet& seeds) {
     seeds.Add("no-records.skn", empty.GetBytes());
 }
 
+// Bar skins take 4 bytes a pixel only; one with a 3-byte record is refused whole.
+void AddBarSkins(SeedSet& seeds) {
+    const BYTE premultiplied[2 * 2 * 4] = {0, 0, 128, 128, 0, 0, 0, 0, 255, 255, 255, 255, 10, 20, 30, 40};
+    const BYTE strip[4 * 1 * 4] = {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255};
+    const BYTE rgb[1 * 1 * 3] = {1, 2, 3};
+    CSkinFileWriter bar;
+    bar.SetName(u"bar");
+    bar.AddRecord(1, 4, 2, 2, premultiplied, sizeof premultiplied);
+    bar.AddRecord(2, 4, 4, 1, strip, sizeof strip);
+    seeds.Add("bar.skn", bar.GetBytes());
+    CSkinFileWriter mixed;
+    mixed.SetName(u"mixed");
+    mixed.AddRecord(1, 4, 4, 1, strip, sizeof strip);
+    mixed.AddRecord(2, 3, 1, 1, rgb, sizeof rgb);
+    seeds.Add("three-byte-record.skn", mixed.GetBytes());
+}
+
 // The target's first byte: level in bits 0-1, mask + 1 as (bits 2-7) % 9, larger versions in bit 7.
 uint8_t QrFlags(int level, int mask, bool larger) {
     for (int b = 0; b < 256; ++b)
@@ -95,6 +112,8 @@ void AddProtocolSeeds(SeedSet& seeds) {
     AddWindowFrames(seeds);
     seeds.Target("skin_file_fuzz");
     AddSkins(seeds);
+    seeds.Target("smart_bar_skin_fuzz");
+    AddBarSkins(seeds);
     seeds.Target("qr_encoder_fuzz");
     AddQrInputs(seeds);
 }
