@@ -108,11 +108,11 @@ void CPanelVehicleInfoWrapper::InitControls() {
     m_listTabs.SetPos(-320, -40, 0, FALSE);
     for (int i = 0; i < 4; ++i) {
         m_listTabs.AddItem(new CListItemGL(GetResString(kFirstTabText + i, -1), nullptr, nullptr, 0), i);
-        auto* icon = new CImageGL();
-        auto* selected = new CImageGL();
-        icon->Initialize(kTabIcons[i][0], nullptr, tex(kTabIcons[i][0]));
-        selected->Initialize(kTabIcons[i][1], nullptr, tex(kTabIcons[i][1]));
-        m_listTabs.SetItemIconsById(i, icon, selected, -50, 0);
+        CImageGL& icon = m_imgTabIcons[i][0];
+        CImageGL& selected = m_imgTabIcons[i][1];
+        icon.Initialize(kTabIcons[i][0], nullptr, tex(kTabIcons[i][0]));
+        selected.Initialize(kTabIcons[i][1], nullptr, tex(kTabIcons[i][1]));
+        m_listTabs.SetItemIconsById(i, &icon, &selected, -50, 0);
     }
     m_listTabs.AddItem(new CListItemGL(nullptr, nullptr, nullptr, 0), -1);
     m_listTabs.AddItem(new CListItemGL(nullptr, nullptr, nullptr, 0), -1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/ButtonGL.h"
+#include "gui/ImageGL.h"
 #include "gui/ListBoxGL.h"
 #include "gui/PanelGL.h"
 
@@ -113,6 +114,7 @@ private:
     CPanelVehicleBody* m_pBody = nullptr;
     CPanelVehicleRadar* m_pRadar = nullptr;
     CButtonGL m_btnHome;
+    CImageGL m_imgTabIcons[4][2]; // the tabs' icons and selected icons, which the list only points at
     CListBoxGL m_listTabs;
     int m_iSubpage = 0;
     BOOL m_bConnected = FALSE;
