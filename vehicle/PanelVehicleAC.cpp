@@ -43,6 +43,7 @@ BOOL CPanelVehicleAC::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
             m_imgAirflow[g][s].Initialize(kImageAirflow, this, tex(kImageAirflow));
             m_imgAirflow[g][s].SetPos((s ? 1 : -1) * (kTempX - 120), kTempY + (g ? -40 : 40), 0, FALSE);
             m_imgAirflow[g][s].SetVisible(FALSE, FALSE);
+            m_imgAirflow[g][s].EnableLighting(TRUE); // the tint is the light's colour
         }
     for (int s = 0; s < 2; ++s) {
         m_imgSeat[s].Initialize(kImageSeat0, this, tex(kImageSeat0));

@@ -28,6 +28,7 @@ BOOL CParkingRadarGL::Initialize(int id, CControlGL* pParent, CTexManagerGL* pTe
     for (CImageGL& sector : m_imgSector) {
         sector.Initialize(kImageSector, this, CTexManagerGL::TextureOf(pTexManager, kImageSector));
         sector.SetVisible(FALSE, FALSE);
+        sector.EnableLighting(TRUE); // the level's colour is the light's
     }
     return TRUE;
 }
