@@ -218,33 +218,24 @@ void CLEDBase::SetLedShadeOff(LedMask mask, int instance, DWORD stepDelayMs) {
     Shade(mask, instance, stepDelayMs, LedFadeOut, u"CLEDBase::SetLedShadeOff");
 }
 
-BOOL CLEDBase::SetMode(const BYTE record[2]) {
+// Each control alone: the GUI thread's fades and the animation thread share the driver.
+BOOL CLEDBase::Control(DWORD code, const void* record, DWORD size) {
     if (m_hDevice == INVALID_HANDLE_VALUE || !m_pLock)
         return FALSE;
     EnterCriticalSection(m_pLock);
-    BOOL ok = DeviceIoControl(m_hDevice, IOCTL_LED_SET_MODE, const_cast<BYTE*>(record), 2, nullptr, 0,
-                              nullptr, nullptr);
+    BOOL ok = DeviceIoControl(m_hDevice, code, const_cast<void*>(record), size, nullptr, 0, nullptr, nullptr);
     LeaveCriticalSection(m_pLock);
     return ok;
+}
+
+BOOL CLEDBase::SetMode(const BYTE record[2]) {
+    return Control(IOCTL_LED_SET_MODE, record, 2);
 }
 
 BOOL CLEDBase::SetGroup(const LedGroupRecord& record) {
-    if (m_hDevice == INVALID_HANDLE_VALUE || !m_pLock)
-        return FALSE;
-    EnterCriticalSection(m_pLock);
-    LedGroupRecord copy = record;
-    BOOL ok =
-        DeviceIoControl(m_hDevice, IOCTL_LED_SET_GROUP, &copy, sizeof copy, nullptr, 0, nullptr, nullptr);
-    LeaveCriticalSection(m_pLock);
-    return ok;
+    return Control(IOCTL_LED_SET_GROUP, &record, sizeof record);
 }
 
 BOOL CLEDBase::SetSingle(const BYTE record[6]) {
-    if (m_hDevice == INVALID_HANDLE_VALUE || !m_pLock)
-        return FALSE;
-    EnterCriticalSection(m_pLock);
-    BOOL ok = DeviceIoControl(m_hDevice, IOCTL_LED_SET_SINGLE, const_cast<BYTE*>(record), 6, nullptr, 0,
-                              nullptr, nullptr);
-    LeaveCriticalSection(m_pLock);
-    return ok;
+    return Control(IOCTL_LED_SET_SINGLE, record, 6);
 }

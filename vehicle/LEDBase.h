@@ -70,6 +70,7 @@ protected:
 
 private:
     static DWORD WINAPI LedAnimationThread(LPVOID pParam);
+    BOOL Control(DWORD code, const void* record, DWORD size);
     void RunCommand();
     void EnterState(BYTE state);
     void StopHueCycle(BOOL bWake);

@@ -24,8 +24,8 @@ std::u16string Tenths(int tenths) {
 BOOL CPanelVehicleAC::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
                                  HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                                  int nCmdShow) {
-    CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
-                         nCmdShow);
+    CPanelVehicleSubpage::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance,
+                                     lpCmdLine, nCmdShow);
     auto tex = [pTexManager](int idImage) { return CTexManagerGL::TextureOf(pTexManager, idImage); };
     InitText(m_txtLeft, 1, -kTempX, kTempY, u"25.0");
     InitText(m_txtRight, 2, kTempX, kTempY, u"25.0");
@@ -71,17 +71,6 @@ void CPanelVehicleAC::InitText(CButtonGL& b, int id, float x, float y, const WCH
 
 std::u16string CPanelVehicleAC::Text(const CButtonGL& b) {
     return b.GetCaption() ? std::u16string(b.GetCaption()) : std::u16string();
-}
-
-void CPanelVehicleAC::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(0.1f, FALSE);
-    SetAlpha(1.0f, TRUE);
-}
-
-void CPanelVehicleAC::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(0.0f, TRUE);
 }
 
 // Codes 1..17 are 18.0 to 26.0 in half degrees; others change nothing.

@@ -6,9 +6,9 @@
 
 #include "gui/ButtonGL.h"
 #include "gui/ImageGL.h"
-#include "gui/PanelGL.h"
+#include "PanelVehicleSubpage.h"
 
-class CPanelVehicleAC : public CPanelGL {
+class CPanelVehicleAC : public CPanelVehicleSubpage {
 public:
     static constexpr int kMarks = 7;
     // Skin ids of the pictures the box protocol names no id for.
@@ -22,8 +22,6 @@ public:
     BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
                     HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
 #pragma GCC diagnostic pop
-    void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
-    void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
     void Render() override;
 
     void SetClimateFlags(BYTE flags);

@@ -13,8 +13,8 @@ constexpr float kDoorScale[4] = {0.40625f, 0.40625f, 0.625f, 0.625f};
 BOOL CPanelVehicleBody::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
                                    HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                                    int nCmdShow) {
-    CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
-                         nCmdShow);
+    CPanelVehicleSubpage::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance,
+                                     lpCmdLine, nCmdShow);
     m_imgCar.Initialize(kImageCar, this, CTexManagerGL::TextureOf(pTexManager, kImageCar));
     m_imgCar.SetUniformScale(0.765625f);
     for (int i = 0; i < 4; ++i) {
@@ -26,17 +26,6 @@ BOOL CPanelVehicleBody::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL
     m_imgBoot.SetPos(0, -192, 0, FALSE);
     m_imgBoot.SetVisible(FALSE, FALSE);
     return TRUE;
-}
-
-void CPanelVehicleBody::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(0.1f, FALSE);
-    SetAlpha(1.0f, TRUE);
-}
-
-void CPanelVehicleBody::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(0.0f, TRUE);
 }
 
 // Closed doors lie along the body (90 degrees), open ones stand out at 30; front doors turn the other way.

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "gui/ImageGL.h"
-#include "gui/PanelGL.h"
+#include "PanelVehicleSubpage.h"
 
-class CPanelVehicleBody : public CPanelGL {
+class CPanelVehicleBody : public CPanelVehicleSubpage {
 public:
     // Doors: 0 left front, 1 right front, 2 left rear, 3 right rear.
 #pragma GCC diagnostic push
@@ -12,8 +12,6 @@ public:
     BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
                     HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
 #pragma GCC diagnostic pop
-    void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
-    void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
     void Render() override;
 
     void SetDoor(int door, BOOL bOpen);

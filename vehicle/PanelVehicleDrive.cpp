@@ -35,8 +35,8 @@ std::u16string FormatInt(const char* format, int v) {
 BOOL CPanelVehicleDrive::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,
                                     CTextGL* pText, HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance,
                                     LPWSTR lpCmdLine, int nCmdShow) {
-    CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
-                         nCmdShow);
+    CPanelVehicleSubpage::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance,
+                                     lpCmdLine, nCmdShow);
     m_gaugeSpeed.Initialize(1, this, &kSpeedStyle, pTexManager);
     m_gaugeSpeed.SetRange(0, 220);
     m_gaugeSpeed.SetPos(-10, 52, 0, FALSE);
@@ -87,19 +87,12 @@ std::u16string CPanelVehicleDrive::Caption(const CButtonGL& b) {
 }
 
 void CPanelVehicleDrive::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(0.1f, FALSE);
-    SetAlpha(1.0f, TRUE);
+    CPanelVehicleSubpage::OnEnterPanel(iParam, idAnimation, pZoomTarget);
     if (m_iLastSpeed == 0 && m_iLastEngineSpeed == 0) {
         m_gaugeSpeed.SetValue(kSweepSpeed, TRUE);
         m_gaugeEngine.SetValue(kSweepRpm, TRUE);
         m_bSweep = TRUE;
     }
-}
-
-void CPanelVehicleDrive::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(0.0f, TRUE);
 }
 
 void CPanelVehicleDrive::SetEngineSpeed(int rpm) {

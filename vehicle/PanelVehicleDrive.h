@@ -9,9 +9,9 @@
 #include "gui/ButtonGL.h"
 #include "gui/DialGaugeGL.h"
 #include "gui/ImageGL.h"
-#include "gui/PanelGL.h"
+#include "PanelVehicleSubpage.h"
 
-class CPanelVehicleDrive : public CPanelGL {
+class CPanelVehicleDrive : public CPanelVehicleSubpage {
 public:
     static constexpr int kMaxPoints = 600;
     static constexpr DWORD kRunMs = 100000;
@@ -24,7 +24,6 @@ public:
                     HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
 #pragma GCC diagnostic pop
     void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
-    void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
     void Render() override;
 
     void SetEngineSpeed(int rpm);

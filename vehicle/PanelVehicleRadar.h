@@ -1,18 +1,16 @@
 // The Radar page: the parking-radar control at the centre, turned by 90 degrees.
 #pragma once
 
-#include "gui/PanelGL.h"
+#include "PanelVehicleSubpage.h"
 #include "ParkingRadarGL.h"
 
-class CPanelVehicleRadar : public CPanelGL {
+class CPanelVehicleRadar : public CPanelVehicleSubpage {
 public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"
     BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
                     HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
 #pragma GCC diagnostic pop
-    void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
-    void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
     void Render() override;
 
     void SetLevel(int sector, int level) {

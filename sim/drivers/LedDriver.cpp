@@ -267,28 +267,33 @@ std::string LedDriver::Describe(const Control& c) {
     }
 }
 
-bool LedDriver::ReadShared(std::vector<std::string>* lines, std::string* error) {
+namespace {
+
+bool CopyShared(LedDriver::State* state, std::string* error) {
     SharedView view;
-    State s;
     if (!view.Open(error))
         return false;
-    if (!view.Copy(&s)) {
+    if (!view.Copy(state)) {
         *error = "the LED driver is too busy to read";
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool LedDriver::ReadShared(std::vector<std::string>* lines, std::string* error) {
+    State s;
+    if (!CopyShared(&s, error))
+        return false;
     *lines = Describe(s);
     return true;
 }
 
 bool LedDriver::ReadSharedLog(std::vector<std::string>* lines, std::string* error) {
-    SharedView view;
     State s;
-    if (!view.Open(error))
+    if (!CopyShared(&s, error))
         return false;
-    if (!view.Copy(&s)) {
-        *error = "the LED driver is too busy to read";
-        return false;
-    }
     lines->clear();
     for (const Control& c : s.log)
         lines->push_back(Describe(c));

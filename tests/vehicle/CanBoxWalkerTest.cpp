@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "McuTestFrames.h"
 #include "vehicle/CanBoxMessage.h"
 #include "vehicle/CanBoxOutgoing.h"
 #include "vehicle/CanBoxWalker.h"
@@ -13,15 +14,8 @@ namespace {
 using Bytes = std::vector<BYTE>;
 using K = CanBoxItem::Kind;
 
-// 2E type n data NOT(type + n + data).
 Bytes Message(BYTE type, const Bytes& data) {
-    Bytes m{0x2E, type, static_cast<BYTE>(data.size())};
-    m.insert(m.end(), data.begin(), data.end());
-    unsigned s = type + data.size();
-    for (BYTE b : data)
-        s += b;
-    m.push_back(static_cast<BYTE>(~s));
-    return m;
+    return mcu_test::CanBoxMessage(type, data);
 }
 
 Bytes Cat(std::initializer_list<Bytes> parts) {

@@ -36,13 +36,7 @@ LRESULT CALLBACK UiProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 Bytes BoxMessage(BYTE type, const Bytes& data) {
-    Bytes m{0x2E, type, static_cast<BYTE>(data.size())};
-    m.insert(m.end(), data.begin(), data.end());
-    unsigned s = type + data.size();
-    for (BYTE b : data)
-        s += b;
-    m.push_back(static_cast<BYTE>(~s));
-    return m;
+    return mcu_test::CanBoxMessage(type, data);
 }
 
 // The pass-through frame of a message to the box (type, n, data).
