@@ -6,6 +6,7 @@
 #include "CommanderPtyFixture.h"
 #include "gui/TexManagerGL.h"
 #include "projection/CarplayAdapter.h"
+#include "shell/GUI_Quillon.h"
 #include "shell/UIWndProcMessages.h"
 #include "vehicle/CanBusSender.h"
 #include "vehicle/PanelVehicleAC.h"
@@ -282,4 +283,61 @@ TEST_F(VehicleInfoTest, ClimateMessageSetsTheAcPage) {
     EXPECT_EQ(ac->RightText(), u"26.0");
     EXPECT_EQ(ac->LitMarks(), 3);
     EXPECT_FALSE(ac->IsAirflowShown(0));
+}
+
+namespace {
+
+// A controller that reports its start-up finished, for the poll timer.
+class StartedGui : public CGUI_Quillon {
+public:
+    StartedGui() { m_bInitDone = 1; }
+    ~StartedGui() override {
+        m_bInitDone = 0;
+        m_bShutdownPrepared = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(VehicleInfoTest, PollTimerAsksForDrivingDataEveryOtherTickOnceTheShellHasStarted) {
+    Connect();
+    m_panel->OnTimerProc(CPanelVehicleInfoWrapper::kPollTimer, nullptr);
+    EXPECT_TRUE(m_peer.ReadQuiet(50).empty()) << "not before the shell's start-up has finished";
+
+    StartedGui gui;
+    CTexManagerGL tex(&gui, m_config.get());
+    CPanelVehicleInfoWrapper panel;
+    panel.Initialize(0x9ffff, nullptr, &tex, nullptr, m_ui, nullptr, nullptr, nullptr, 0);
+    panel.SetCommander(m_link.get());
+    panel.OnCanBusData(kAccepted.data() + 3, 1); // heard
+    Posted();
+    auto tick = [&] { panel.OnTimerProc(CPanelVehicleInfoWrapper::kPollTimer, nullptr); };
+    auto expectRequest = [&] {
+        const Bytes frame = ToBox(kDrivingRequest);
+        EXPECT_EQ(m_peer.Read(frame.size()), frame);
+        panel.OnCanBusData(kAccepted.data() + 3, 1);
+    };
+    tick(); // the first tick asks at once
+    expectRequest();
+    tick();
+    EXPECT_TRUE(m_peer.ReadQuiet(50).empty());
+    tick(); // then every second tick: every 200 ms
+    expectRequest();
+    panel.OnSpeechStart();
+    tick();
+    tick();
+    panel.OnSpeechTerminate();
+    panel.OnPhoneCallState(1, 3);
+    tick();
+    tick();
+    EXPECT_TRUE(m_peer.ReadQuiet(50).empty()) << "quiet while speech or a call runs";
+    panel.OnPhoneCallState(0, 0);
+    panel.OnSystemPowerStatePrepare(0);
+    tick();
+    tick();
+    EXPECT_TRUE(m_peer.ReadQuiet(50).empty()) << "only while the power state is on";
+    panel.OnSystemPowerStatePrepare(1);
+    tick();
+    tick();
+    expectRequest();
 }
