@@ -14,3 +14,8 @@ void CCarplayAdapter::SetUserSelectAudioSRC(BOOL bFlag) {
     NKDbgPrintfW(u"#### CCarplayAdapter::SetUserSelectAudioSRC=%d###\r\n", bFlag);
     m_bUserSelectAudioSRC = bFlag;
 }
+
+// The samples go to the phone with the session; until then the newest is kept.
+void CCarplayAdapter::AddPASCDSpeed(double speed) {
+    m_dLastSpeed = speed;
+}

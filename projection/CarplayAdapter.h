@@ -13,10 +13,18 @@ public:
     void SetUserSelectAudioSRC(BOOL bFlag);
     BOOL GetUserSelectNativeUI() const { return m_bUserSelectNativeUI; }
     BOOL GetUserSelectAudioSRC() const { return m_bUserSelectAudioSRC; }
+    // The vehicle data the session reports to the phone: the gear ('D', 'N', 'P', 'R', 'U') and time-
+    // stamped speed samples in m/s, at most 50 a report.
+    void SetPASCDGear(char gear) { m_cGear = gear; }
+    void AddPASCDSpeed(double speed);
+    char GetPASCDGear() const { return m_cGear; }
+    double GetLastPASCDSpeed() const { return m_dLastSpeed; }
 
 private:
     CCarplayAdapter() = default;
 
     BOOL m_bUserSelectNativeUI = FALSE;
     BOOL m_bUserSelectAudioSRC = FALSE;
+    char m_cGear = 'U';
+    double m_dLastSpeed = 0.0;
 };

@@ -161,7 +161,7 @@ void CGUI_Quillon::InitDevices() {
     const AppConfigData& data = m_pAppConfig->GetData();
     m_pLED = new (std::nothrow)
         CLED(LOBYTE(data.iLEDRedCurrent), LOBYTE(data.iLEDGreenCurrent), LOBYTE(data.iLEDBlueCurrent),
-             LOBYTE(data.iLEDBrightnessCurrent), data.bLedAnimEffect, data.iPowerStatusBeforeACCOff != 1);
+             data.iLEDBrightnessCurrent, data.bLedAnimEffect);
     OpenCommander();
     m_pAudioCodec = new (std::nothrow) CAudioCodecAK7738(m_pCommander, m_hWnd, 2);
 }

@@ -1,28 +1,29 @@
-// The LED strip. For now it keeps the colour it was built with; the "LED1:" driver and the
-// animations come with the lighting work.
+// The handle to the LED strip that the GUI controller creates and the settings pages use. Without a
+// strip (no memory) every operation does nothing.
 #pragma once
 
-#include "windows.h"
+#include "LEDStrip.h"
 
 class CLED {
 public:
-    CLED(BYTE red, BYTE green, BYTE blue, BYTE brightness, BOOL bAnimation, BOOL bFlag);
-    virtual ~CLED() = default;
+    // Brightness in percent; 0 or above 100 means full.
+    CLED(BYTE red, BYTE green, BYTE blue, int brightnessPercent, BOOL bAnimShade);
+    ~CLED();
     CLED(const CLED&) = delete;
     CLED& operator=(const CLED&) = delete;
 
-    BYTE GetRed() const { return m_red; }
-    BYTE GetGreen() const { return m_green; }
-    BYTE GetBlue() const { return m_blue; }
-    BYTE GetBrightness() const { return m_brightness; }
-    BOOL GetAnimation() const { return m_bAnimation; }
-    BOOL GetFlag() const { return m_bFlag; }
+    void SetLedParam(int param, int value);
+    void EnableAnimShade(BOOL bEnable, BOOL bForce);
+    void GetLedHSV(LedHsv* pHsv) const;
+    void GetLedRGB(LedRgb* pRgb) const;
+    void SetLedHSV(const LedHsv& hsv);
+    // value: a percentage × 0.01.
+    void SetLedBrightness(float value);
+    void SetLedState(BYTE state);
+    BOOL UpdateLed();
+
+    CLEDStrip* GetStrip() const { return m_pStrip; }
 
 private:
-    BYTE m_red;
-    BYTE m_green;
-    BYTE m_blue;
-    BYTE m_brightness;
-    BOOL m_bAnimation;
-    BOOL m_bFlag;
+    CLEDStrip* m_pStrip;
 };

@@ -12,6 +12,8 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         drivers.backlight = std::make_shared<BacklightDriver>();
         DeviceManager::Register(u"OPD1:", drivers.oemSector);
         DeviceManager::Register(u"bkl1:", drivers.backlight);
+        drivers.led = std::make_shared<LedDriver>();
+        DeviceManager::Register(u"LED1:", drivers.led);
     });
     return drivers;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "sim/drivers/BacklightDriver.h"
+#include "sim/drivers/LedDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
 
 namespace velmora::sim {
@@ -11,6 +12,7 @@ namespace velmora::sim {
 struct DeviceDrivers {
     std::shared_ptr<OemSectorDriver> oemSector; // "OPD1:"
     std::shared_ptr<BacklightDriver> backlight; // "bkl1:"
+    std::shared_ptr<LedDriver> led;             // "LED1:"
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

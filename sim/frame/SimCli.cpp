@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "sim/drivers/LedDriver.h"
 #include "sim/drivers/TouchDriver.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/SimPaths.h"
@@ -52,10 +53,14 @@ int SimCli::Usage(std::ostream& err) {
            "  mcu state                  send the full state package\n"
            "  mcu item ITEM [VALUE]      send one item (setting it first)\n"
            "  mcu key CODE [down|up]     send a key press, or only its down or up\n"
-           "  mcu can HEX...             send a CAN-box message\n"
+           "  mcu can HEX...             send raw bytes in a CAN pass-through frame\n"
+           "  mcu canbox send TYPE [HEX...] send a CAN-box message (2E, type, length, data, check)\n"
+           "  mcu canbox ack on|off      whether the box answers each message of the shell with FF\n"
            "  quit                       stop the simulator\n"
            "  touch down|move|up|tap X Y   a touch from the touch driver (and its pointer event)\n"
-           "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n";
+           "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n"
+           "  led                        the colours of the 12 LEDs and the mode\n"
+           "  led log [clear]            the LED driver's controls in order, with their times\n";
     return 2;
 }
 
@@ -106,6 +111,33 @@ int SimCli::Touch(const std::string& root, const std::vector<std::string>& words
     return 0;
 }
 
+// The LED driver lives in the shell's process; its state is read from the shared memory it publishes.
+int SimCli::Led(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                std::ostream& err) {
+    Config().root = root;
+    std::vector<std::string> lines;
+    std::string error;
+    bool ok = false;
+    if (words.size() == 1)
+        ok = LedDriver::ReadShared(&lines, &error);
+    else if (words.size() == 2 && words[1] == "log")
+        ok = LedDriver::ReadSharedLog(&lines, &error);
+    else if (words.size() == 3 && words[1] == "log" && words[2] == "clear")
+        ok = LedDriver::ClearSharedLog(&error);
+    else {
+        err << "velmora-sim: usage: led [log [clear]]\n";
+        return 2;
+    }
+    if (!ok) {
+        err << "velmora-sim: " << error << "\n";
+        return 2;
+    }
+    for (const std::string& l : lines)
+        out << l << "\n";
+    out.flush();
+    return 0;
+}
+
 int SimCli::Send(const std::string& socket, const std::string& nobody, const std::vector<std::string>& lines,
                  std::ostream& out, std::ostream& err) {
     LineClient client;
@@ -143,6 +175,8 @@ int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::os
         return Touch(root, words, out, err);
     if (words[0] == "pointer")
         return Pointer(root, words, out, err);
+    if (words[0] == "led")
+        return Led(root, words, out, err);
     std::string line;
     for (const std::string& w : words)
         line += (line.empty() ? "" : " ") + w;

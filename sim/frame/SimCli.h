@@ -24,6 +24,9 @@ private:
                        std::ostream& err);
     static int Touch(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
                      std::ostream& err);
+    // "led [log [clear]]": the LED driver's state from the shared memory the shell's driver publishes.
+    static int Led(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                   std::ostream& err);
     static int Send(const std::string& socket, const std::string& nobody,
                     const std::vector<std::string>& lines, std::ostream& out, std::ostream& err);
 };

@@ -8,9 +8,14 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
     std::vector<uint8_t> answer;
     for (McuShellFrame& frame : m_decoder.Feed(data, size)) {
         // Only a good handshake asks for the state; a damaged one is ignored, as the MCU does.
-        if (m_answering && frame.kind == McuShellFrame::Kind::Handshake && frame.sumOk && frame.value == 0x01) {
+        if (m_answering && frame.kind == McuShellFrame::Kind::Handshake && frame.sumOk &&
+            frame.value == 0x01) {
             const auto package = StatePackage();
             answer.insert(answer.end(), package.begin(), package.end());
+        }
+        if (m_canBoxAck && frame.kind == McuShellFrame::Kind::CanBus && frame.sumOk) {
+            const auto ack = McuWire::Payload(McuWire::kCanBus, {0xFF});
+            answer.insert(answer.end(), ack.begin(), ack.end());
         }
         Record(std::move(frame));
     }

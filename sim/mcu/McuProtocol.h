@@ -26,6 +26,10 @@ public:
     void SetAnswering(bool answering) { m_answering = answering; }
     bool Answering() const { return m_answering; }
 
+    // The CAN box answers each good message of the shell with a lone FF (on at start).
+    void SetCanBoxAck(bool ack) { m_canBoxAck = ack; }
+    bool CanBoxAck() const { return m_canBoxAck; }
+
     const std::deque<McuShellFrame>& Frames() const { return m_frames; }
     void ClearFrames() { m_frames.clear(); }
 
@@ -36,6 +40,7 @@ private:
     McuShellDecoder m_decoder;
     std::deque<McuShellFrame> m_frames;
     bool m_answering = true;
+    bool m_canBoxAck = true;
 };
 
 } // namespace velmora::sim

@@ -46,6 +46,12 @@ McuShellFrame McuShellDecoder::Decode(const uint8_t* p, size_t length) {
         f.sumOk = last == static_cast<uint8_t>(p[1] + p[2]);
         break;
     case kCanBus: {
+        if (p[2] == 1) { // the shell's answer to the box: F8 7D 01 a (1 + a)
+            f.kind = McuShellFrame::Kind::CanAnswer;
+            f.value = p[3];
+            f.sumOk = last == McuWire::Sum(p + 2, 2);
+            break;
+        }
         // 2E, n data bytes (type, length, data), NOT of their sum, then the MCU frame's sum.
         f.kind = McuShellFrame::Kind::CanBus;
         const size_t n = p[2] >= 2 ? p[2] - 2u : 0;
@@ -53,7 +59,9 @@ McuShellFrame McuShellDecoder::Decode(const uint8_t* p, size_t length) {
         f.value = n > 1 ? p[5] : 0;
         const bool inner =
             p[2] >= 2 && p[3] == 0x2E && p[4 + n] == static_cast<uint8_t>(~McuWire::Sum(p + 4, n));
-        f.sumOk = inner && last == McuWire::Sum(p + 2, length - 3);
+        f.canCheckOk = inner;
+        f.canFrameSumOk = last == McuWire::Sum(p + 2, length - 3);
+        f.sumOk = inner && f.canFrameSumOk;
         break;
     }
     default:

@@ -92,6 +92,24 @@ CommandReply Can(PortEnd& port, const Args& args) {
     return SendFrames(port, {McuWire::Payload(McuWire::kCanBus, payload)});
 }
 
+// A box message of type with its data, wrapped in the MCU's F8 7D frame.
+CommandReply CanBoxSend(PortEnd& port, const Args& args) {
+    uint8_t type = 0;
+    std::vector<uint8_t> data;
+    std::string error;
+    if (args.empty())
+        return CommandReply::Error("usage: mcu canbox send TYPE [HEX...]");
+    if (!HexBytes::Parse({args[0]}, &data, &error) || data.size() != 1)
+        return CommandReply::Error(error.empty() ? "TYPE is one hex byte" : error);
+    type = data[0];
+    data.clear();
+    if (args.size() > 1 && !HexBytes::Parse({args.begin() + 1, args.end()}, &data, &error))
+        return CommandReply::Error(error);
+    if (data.size() > 251)
+        return CommandReply::Error("a CAN-box message holds at most 251 data bytes");
+    return SendFrames(port, {McuWire::Payload(McuWire::kCanBus, McuWire::CanBoxMessage(type, data))});
+}
+
 CommandReply Frames(McuProtocol& mcu, const Args& args) {
     if (args.size() == 1 && args[0] == "clear") {
         mcu.ClearFrames();
@@ -140,6 +158,13 @@ void McuStateCommands::Register(CommandTable& table, PortEnd& port, McuProtocol&
     table.Add("mcu item", [&port, &mcu](const Args& a) { return Item(port, mcu, a); });
     table.Add("mcu key", [&port, &mcu](const Args& a) { return Key(port, mcu, a); });
     table.Add("mcu can", [&port](const Args& a) { return Can(port, a); });
+    table.Add("mcu canbox send", [&port](const Args& a) { return CanBoxSend(port, a); });
+    table.Add("mcu canbox ack", [&mcu](const Args& a) {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off"))
+            return CommandReply::Error("usage: mcu canbox ack on|off");
+        mcu.SetCanBoxAck(a[0] == "on");
+        return CommandReply::Ok();
+    });
     table.Add("mcu frames", [&mcu](const Args& a) { return Frames(mcu, a); });
     table.Add("mcu answer", [&mcu](const Args& a) {
         if (a.size() != 1 || (a[0] != "on" && a[0] != "off"))

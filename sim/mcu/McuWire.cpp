@@ -28,6 +28,16 @@ std::vector<uint8_t> McuWire::Payload(uint8_t kind, const std::vector<uint8_t>& 
     return f;
 }
 
+std::vector<uint8_t> McuWire::CanBoxMessage(uint8_t type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> m(4 + data.size());
+    m[0] = 0x2E;
+    m[1] = type;
+    m[2] = static_cast<uint8_t>(data.size());
+    std::copy(data.begin(), data.end(), m.begin() + 3);
+    m.back() = static_cast<uint8_t>(~Sum(m.data() + 1, m.size() - 2));
+    return m;
+}
+
 bool McuWire::IsLongItem(uint8_t id) {
     return (id >= 0x8F && id <= 0x96) || id == 0x98 || id == 0x99;
 }

@@ -24,6 +24,8 @@ public:
     static std::vector<uint8_t> Item(uint8_t id, uint8_t value);
     // F8 kind n payload, then a byte the shell does not check (the sum, for anyone who looks).
     static std::vector<uint8_t> Payload(uint8_t kind, const std::vector<uint8_t>& payload);
+    // A CAN-box message: 2E type n data, then NOT of the sum of type, n and data.
+    static std::vector<uint8_t> CanBoxMessage(uint8_t type, const std::vector<uint8_t>& data);
     // Items with a frame of their own layout, which one value cannot fill.
     static bool IsLongItem(uint8_t id);
     static uint8_t Sum(const uint8_t* p, size_t n);

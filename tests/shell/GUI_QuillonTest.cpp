@@ -57,7 +57,7 @@ TEST_F(GUIQuillon, InitializeBuildsTheShellAndShowsBothWindows) {
     }
     EXPECT_EQ(bars, (std::vector<DWORD>{0, 1, 2, 3, 5}));
     ASSERT_NE(gui->GetLED(), nullptr);
-    EXPECT_TRUE(gui->GetLED()->GetFlag()) << "the power status before ACC off was not 1";
+    EXPECT_TRUE(Logged("MSG:[CLED::CLED]:++ [")) << "made with the settings colour";
     ASSERT_NE(gui->GetAudioCodec(), nullptr);
     EXPECT_EQ(gui->GetAudioCodec()->GetCodecType(), 2);
     EXPECT_EQ(gui->GetAudioCodec()->GetNotifyWindow(), g_hUIWnd);

@@ -69,4 +69,11 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
+// A CAN-box message: 2E type n data NOT(type + n + data).
+inline Bytes CanBoxMessage(uint8_t type, const Bytes& data) {
+    Bytes m = Joined({0x2E, type, static_cast<uint8_t>(data.size())}, data);
+    m.push_back(static_cast<uint8_t>(~SumOf(m, 1, m.size())));
+    return m;
+}
+
 } // namespace mcu_test

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "GaugeShapes.h"
+
 namespace {
 
 using Painter = void (*)(Canvas*, const std::vector<Colour>&);
@@ -214,6 +216,10 @@ const std::map<std::string, ShapeKind>& Kinds() {
 
 bool DrawShape(Canvas* canvas, const std::string& shape, const std::vector<Colour>& colours,
                std::string* why) {
+    bool gauge = false;
+    const bool drew = DrawGaugeShape(canvas, shape, colours, &gauge, why);
+    if (gauge)
+        return drew;
     auto found = Kinds().find(shape);
     if (found == Kinds().end()) {
         *why = "unknown shape \"" + shape + "\"";

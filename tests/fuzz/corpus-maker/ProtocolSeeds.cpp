@@ -83,6 +83,30 @@ void AddBarSkins(SeedSet& seeds) {
     seeds.Add("three-byte-record.skn", mixed.GetBytes());
 }
 
+// Payloads of the box's F8 7D frames: 2E type n data, then NOT of the sum of type, n and data.
+void AddCanBoxPayloads(SeedSet& seeds) {
+    auto message = [](BYTE type, std::vector<BYTE> data) {
+        std::vector<BYTE> m = {0x2E, type, static_cast<BYTE>(data.size())};
+        unsigned sum = type + data.size();
+        for (BYTE b : data)
+            sum += b;
+        m.insert(m.end(), data.begin(), data.end());
+        m.push_back(static_cast<BYTE>(~sum));
+        return m;
+    };
+    auto joined = [](std::initializer_list<std::vector<BYTE>> parts) {
+        std::vector<BYTE> all;
+        for (const auto& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    seeds.Add("key", message(0x20, {0x01, 0x01}));
+    seeds.Add("rear-radar", message(0x22, {0x01, 0x02, 0x03, 0x04}));
+    seeds.Add("ack-then-gear", joined({{0xFF}, message(0x24, {0x02})}));
+    std::vector<BYTE> whole = message(0x21, {0x10, 0x20, 0x30});
+    seeds.Add("truncated", std::vector<BYTE>(whole.begin(), whole.begin() + 4));
+}
+
 // The target's first byte: level in bits 0-1, mask + 1 as (bits 2-7) % 9, larger versions in bit 7.
 uint8_t QrFlags(int level, int mask, bool larger) {
     for (int b = 0; b < 256; ++b)
@@ -114,6 +138,8 @@ void AddProtocolSeeds(SeedSet& seeds) {
     AddSkins(seeds);
     seeds.Target("smart_bar_skin_fuzz");
     AddBarSkins(seeds);
+    seeds.Target("can_box_walker_fuzz");
+    AddCanBoxPayloads(seeds);
     seeds.Target("qr_encoder_fuzz");
     AddQrInputs(seeds);
 }

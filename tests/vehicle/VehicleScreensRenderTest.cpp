@@ -1,0 +1,123 @@
+// The vehicle screens drawn headless and read back: radar sectors in their level's colour, the Drive
+// page's warning seats, the boot, and the AC page's fan marks.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "gui/FlatPictures.h"
+#include "gui/GlScreen.h"
+#include "gui/TexManagerGL.h"
+#include "vehicle/PanelVehicleAC.h"
+#include "vehicle/PanelVehicleBody.h"
+#include "vehicle/PanelVehicleDrive.h"
+#include "vehicle/PanelVehicleRadar.h"
+
+namespace {
+
+class VehicleScreensRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen.IsReady());
+        const int white[] = {342, 362, 343, 359, 360, 361, 367, 327, 331, 335, 334, 333};
+        for (int id : white)
+            AddFlatPicture(textures, id, 40, 40, 40, 40, 40);
+        AddFlatPicture(textures, 341, 60, 24, 255, 255, 255);
+        AddFlatPicture(textures, 332, 100, 30, 0, 0, 200);   // battery seat: blue
+        AddFlatPicture(textures, 338, 100, 30, 200, 0, 0);   // its warning: red
+        AddFlatPicture(textures, 336, 100, 30, 200, 200, 0); // fuel warning: yellow
+        AddFlatPicture(textures, 372, 120, 32, 0, 200, 0);   // the boot: green
+        AddFlatPicture(textures, CPanelVehicleAC::kImageMarkOn, 10, 10, 0, 220, 220);
+        AddFlatPicture(textures, CPanelVehicleAC::kImageMarkOff, 10, 10, 60, 60, 60);
+    }
+    template <typename Panel> void Init(Panel& p) {
+        p.Initialize(1, nullptr, &textures, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+    void Draw(CPanelGL& p, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            screen.BeginFrame();
+            p.Render();
+        }
+    }
+    int Count(const std::function<bool(std::array<int, 3>)>& match) {
+        int n = 0;
+        for (int y = 0; y < screen.Height(); y += 2)
+            for (int x = 0; x < screen.Width(); x += 2)
+                n += match(screen.Pixel(x, y));
+        return n;
+    }
+
+    GlScreen screen{800, 480};
+    CTexManagerGL textures{nullptr, nullptr};
+};
+
+bool Reddish(std::array<int, 3> p) {
+    return p[0] > 60 && p[1] < p[0] / 3 && p[2] < p[0] / 3;
+}
+bool Greenish(std::array<int, 3> p) {
+    return p[1] > 60 && p[0] < p[1] / 3 && p[2] < p[1] / 3;
+}
+
+} // namespace
+
+TEST_F(VehicleScreensRender, RadarSectorsShowInTheirLevelsColour) {
+    CPanelVehicleRadar radar;
+    Init(radar);
+    Draw(radar);
+    EXPECT_EQ(Count(Reddish), 0);
+    EXPECT_EQ(Count(Greenish), 0);
+    radar.SetLevel(4, 2);
+    Draw(radar);
+    EXPECT_GT(Count(Reddish), 0) << "level 2 is red";
+    EXPECT_EQ(Count(Greenish), 0);
+    radar.SetLevel(4, 12);
+    Draw(radar);
+    EXPECT_EQ(Count(Reddish), 0);
+    EXPECT_GT(Count(Greenish), 0) << "12 draws like 10: green";
+    EXPECT_FLOAT_EQ(radar.Radar().SectorRadius(4), 360.0f);
+    radar.SetLevel(4, 0);
+    radar.SetLevel(9, 3); // no such sector
+    Draw(radar);
+    EXPECT_EQ(Count(Greenish), 0) << "level 0 hides it";
+}
+
+TEST_F(VehicleScreensRender, DriveWarningsSwapTheSeatBehindTheirText) {
+    CPanelVehicleDrive drive;
+    Init(drive);
+    Draw(drive);
+    // The battery seat lies 220 left of the centre, 50 above the bottom edge.
+    const int x = 400 - 220, y = 480 - 50;
+    EXPECT_EQ(screen.Pixel(x, y + 10), (std::array<int, 3>{0, 0, 200}));
+    drive.SetBatteryWarning(TRUE);
+    Draw(drive);
+    EXPECT_EQ(screen.Pixel(x, y + 10), (std::array<int, 3>{200, 0, 0}));
+    drive.SetFuelWarning(TRUE);
+    Draw(drive);
+    EXPECT_EQ(screen.Pixel(400, y + 10), (std::array<int, 3>{200, 200, 0}));
+}
+
+TEST_F(VehicleScreensRender, TheBootShowsBelowTheCar) {
+    CPanelVehicleBody body;
+    Init(body);
+    Draw(body);
+    EXPECT_NE(screen.Pixel(400, 240 + 192), (std::array<int, 3>{0, 200, 0}));
+    body.ShowBoot(TRUE);
+    Draw(body);
+    EXPECT_EQ(screen.Pixel(400, 240 + 192), (std::array<int, 3>{0, 200, 0}));
+}
+
+TEST_F(VehicleScreensRender, FanLevelLightsItsMarksOnBothSidesUpToSeven) {
+    CPanelVehicleAC ac;
+    Init(ac);
+    auto lit = [](std::array<int, 3> p) { return p[0] == 0 && p[1] == 220 && p[2] == 220; };
+    auto marks = [&](BYTE fan) {
+        ac.SetFan(fan);
+        Draw(ac, 30); // the marks move into place
+        return Count(lit);
+    };
+    EXPECT_EQ(marks(0), 0);
+    const int three = marks(3);
+    EXPECT_GT(three, 0);
+    const int seven = marks(7);
+    EXPECT_NEAR(seven, three * 7 / 3, three / 3 + 2);
+    EXPECT_EQ(marks(15), seven) << "never more than seven";
+}
