@@ -74,7 +74,7 @@ SimPhone::Frames SimPhone::Handle(const std::string& line) {
         if (!accepted || !m_passkey)
             return {};
         m_bonded = m_handsetAccepts;
-        return Say(m_handsetAccepts ? "bonded" : "bond-failed");
+        return Say(m_handsetAccepts ? "bonded " + m_name : "bond-failed");
     }
     if (verb == "unbond") {
         m_records.push_back("unpaired");

@@ -72,7 +72,7 @@ private:
     void OnPhoneConnect(const PhoneAddress& phone, const std::string& profile);
     void OnCalls(const std::string& list);
     void OnPairingRequest(const PhoneAddress& phone, const std::string& what, const std::string& value);
-    void OnBondAnswer(const PhoneAddress& phone, bool bonded);
+    void OnBondAnswer(const PhoneAddress& phone, bool bonded, const std::string& name);
     void OnTrack(const std::string& fields);
     void OnPbapEnd(bool failed);
     void OnVCard(const PhoneFrame& frame);

@@ -101,7 +101,7 @@ void BtHostStack::OnControl(const PhoneAddress& phone, const std::string& line) 
     } else if (verb == "ssp" || verb == "pin") {
         OnPairingRequest(phone, verb, rest);
     } else if (verb == "bonded" || verb == "bond-failed") {
-        OnBondAnswer(phone, verb == "bonded");
+        OnBondAnswer(phone, verb == "bonded", rest);
     } else if (verb == "connected" || verb == "refused" || verb == "disconnected") {
         OnProfileAnswer(phone, verb, rest);
     } else if (verb == "connect") {
@@ -171,7 +171,7 @@ void BtHostStack::OnPairingRequest(const PhoneAddress& phone, const std::string&
                              static_cast<int32_t>(std::stoul(value.empty() ? "0" : value)));
 }
 
-void BtHostStack::OnBondAnswer(const PhoneAddress& phone, bool bonded) {
+void BtHostStack::OnBondAnswer(const PhoneAddress& phone, bool bonded, const std::string& name) {
     bool accepted = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -188,7 +188,7 @@ void BtHostStack::OnBondAnswer(const PhoneAddress& phone, bool bonded) {
         FailBond(phone);
         return;
     }
-    BondStore::Add({phone, ""});
+    BondStore::Add({phone, name});
     BtStackAddr a = ToStack(phone);
     if (m_adapter.bondStateChanged)
         m_adapter.bondStateChanged(0, &a, 2);
