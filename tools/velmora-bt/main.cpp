@@ -1,7 +1,8 @@
-// velmora-bt ROOT [--no-sim]: the Bluetooth adapter alone on the simulated host stack. Each input line
-// is a BT_ call, "wait ID [MS]" or "sleep MS"; each event is printed with its id, value, length and
-// payload; results and refusals go to stderr. The simulator is started as the shell starts it (unless
-// one already runs under the root), and the stack is installed under the root when it is missing.
+// velmora-bt ROOT [--no-sim] [--no-stack]: the Bluetooth adapter alone on the simulated host stack.
+// Each input line is a BT_ call, "wait ID [MS]" or "sleep MS"; each event is printed with its id,
+// value, length and payload; results and refusals go to stderr. The simulator is started as the shell
+// starts it (unless one already runs under the root), and the stack is installed under the root when it
+// is missing (not with --no-stack, which leaves the root as it is).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -28,16 +29,26 @@ void InstallStack(const std::string& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (argc == 3 && std::string(argv[2]) != "--no-sim") || argc > 3) {
-        std::fprintf(stderr, "usage: velmora-bt ROOT [--no-sim]\n");
+    bool withSim = true, withStack = true;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--no-sim")
+            withSim = false;
+        else if (option == "--no-stack")
+            withStack = false;
+        else
+            argc = 0;
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: velmora-bt ROOT [--no-sim] [--no-stack]\n");
         return 2;
     }
     const std::string root = argv[1];
-    const bool withSim = argc == 2;
     fs::create_directories(root);
     velmora::Config().root = root;
     velmora::Config().startSimulator = withSim;
-    InstallStack(root);
+    if (withStack)
+        InstallStack(root);
     velmora::sim::SimulatorProcess sim;
     if (withSim) {
         std::string error;
