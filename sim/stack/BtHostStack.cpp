@@ -241,6 +241,10 @@ BT_STATUS BtHostStack::Connect(const std::string& profile, const BtStackAddr* ad
     auto key = std::make_pair(phone, profile);
     if (m_connecting.count(key))
         return BT_STATUS_BUSY;
+    if (m_connected.count(key)) { // already up: say so again, without asking the phone
+        m_events.Post([this, profile, phone] { ReportConnection(profile, phone, 1); });
+        return BT_STATUS_SUCCESS;
+    }
     // A hands-free attempt that gets no answer reports the time-out (3), the others a plain failure.
     m_connecting[key] = m_events.PostAfter(kConnectTimeoutMs, [this, key] {
         {

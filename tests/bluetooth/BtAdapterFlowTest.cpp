@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "bluetooth/BtAdapter.h"
 #include "bluetooth/BtRecordList.h"
 #include "bluetooth/PhonebookContact.h"
+#include "sim/bt/VCardCorpus.h"
 #include "sim/frame/SimulatorProcess.h"
 #include "sim/SimTestRoot.h"
 #include "windebug.h"
@@ -103,6 +105,20 @@ protected:
         ASSERT_EQ(r.code, 0) << r.err;
     }
     std::string Records() { return Cli({"phone", "records", kPhone}).out; }
+    // Until the adapter has let PBAP go n times after a download (up to a minute).
+    void WaitLetGo(size_t n) {
+        for (int i = 0; i < 600; ++i) {
+            std::string r = Records();
+            size_t count = 0;
+            for (size_t p = r.find("disconnect pbap"); p != std::string::npos;
+                 p = r.find("disconnect pbap", p + 1))
+                ++count;
+            if (count >= n)
+                return;
+            Sleep(100);
+        }
+        FAIL() << "PBAP was not let go";
+    }
     std::string File(const std::string& name, const std::string& text) {
         std::ofstream(m_root + "/" + name) << text;
         return m_root + "/" + name;
@@ -176,14 +192,21 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_AUDIO_TRANSFER_MODE, &at).value, 1);
     BT_Hangup(0);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 0).value, 0);
-    EXPECT_EQ(Records(), "bond request\npairing accepted\nconnect hfp\nconnect a2dp\nconnect avrcp\nanswer\n"
-                         "dtmf 9\naudio car\nhangup\n");
+    // With the calls over the call history follows by itself, 3 s later (the phone has none yet).
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALLLOG_DOWNLOADED, &at).length, 0);
+    // (PBAP is let go right after the event: the record of that may still be on its way.)
+    EXPECT_EQ(
+        Records().rfind("bond request\npairing accepted\nconnect hfp\nconnect a2dp\nconnect avrcp\nanswer\n"
+                        "dtmf 9\naudio car\nhangup\nconnect pbap\npbap pull 1\npbap pull 2\npbap pull 3\n",
+                        0),
+        0u);
 
     // The phonebook: event 48 with 1, then 49 with the contacts.
     Phone({"phonebook", kPhone,
            File("book.vcf",
                 "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;John\r\nTEL;CELL:111\r\nTEL;HOME:222\r\nEND:VCARD\r\n"
                 "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL;FAX:333\r\nEND:VCARD\r\n")});
+    WaitLetGo(1);
     BT_DownloadPB(1);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_PB_SYNC_STATE, &at).value, 1);
     Event book = WaitEvent(ZEL_BT_EVENT_PHONEBOOK_DOWNLOADED, &at);
@@ -205,6 +228,7 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     Phone({"calllog", kPhone, "3",
            File("dialled.vcf", "BEGIN:VCARD\nVERSION:2.1\nTEL:3\n"
                                "X-IRMC-CALL-DATETIME:20231231T235959\nEND:VCARD\n")});
+    WaitLetGo(2);
     BT_GetCallLog(0);
     Event log = WaitEvent(ZEL_BT_EVENT_CALLLOG_DOWNLOADED, &at);
     ASSERT_EQ(log.log.size(), 3u);
@@ -215,7 +239,31 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     EXPECT_EQ(Text(log.log[1].szDate), u"2024/01/02");
     EXPECT_EQ(log.log[2].callType, 2u);
 
+    // The generated corpus: 5,000 cards and three lists of 100.
+    velmora::sim::VCardCorpus corpus;
+    Phone({"phonebook", kPhone, File("corpus.vcf", corpus.Phonebook(5000))});
+    for (int list = 1; list <= 3; ++list)
+        Phone({"calllog", kPhone, std::to_string(list),
+               File("history" + std::to_string(list) + ".vcf", corpus.CallHistory(list, 100))});
+    WaitLetGo(3);
+    BT_DownloadPB(1);
+    book = WaitEvent(ZEL_BT_EVENT_PHONEBOOK_DOWNLOADED, &at);
+    EXPECT_EQ(book.contacts.size(), 5000u);
+    EXPECT_EQ(book.length, 5000);
+    WaitLetGo(4);
+    BT_GetCallLog(0);
+    log = WaitEvent(ZEL_BT_EVENT_CALLLOG_DOWNLOADED, &at);
+    std::map<DWORD, int> byType;
+    for (const auto& e : log.log)
+        ++byType[e.callType];
+    EXPECT_EQ(byType, (std::map<DWORD, int>{{1, 100}, {2, 100}, {3, 100}}));
+    ASSERT_EQ(log.log.size(), 300u);
+    for (size_t i = 1; i < log.log.size(); ++i)
+        EXPECT_GE(log.log[i - 1].sortKey, log.log[i].sortKey);
+    EXPECT_EQ(log.log[0].callType, 2u); // list 3, the latest dates
+
     Phone({"pbap-fail", kPhone});
+    WaitLetGo(5);
     BT_DownloadPB(1);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_PB_SYNC_STATE, &at, 0).value, 0);
 

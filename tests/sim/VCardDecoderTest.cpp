@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sim/bt/VCardCorpus.h"
 #include "sim/bt/VCardDecoder.h"
 #include "sim/bt/VCardText.h"
 
@@ -204,4 +205,27 @@ TEST(VCardText, CutsAndValidatesWithoutSplittingSequences) {
     EXPECT_EQ(VCardText::ValidUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"); // a surrogate
     EXPECT_EQ(VCardText::ValidUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");                 // overlong
     EXPECT_EQ(VCardText::DecodeQuotedPrintable("=41=c3=A9=4"), "A\xC3\xA9=4");
+}
+
+TEST(VCardCorpus, TheGeneratedPhonebookDecodesWholeAndTheSameEveryTime) {
+    const std::string book = VCardCorpus().Phonebook(5000);
+    EXPECT_EQ(book, VCardCorpus().Phonebook(5000));
+    Decoded d = DecodeInBursts(book, 4093);
+    ASSERT_EQ(d.cards.size(), 5000u);
+    EXPECT_TRUE(d.broken.empty());
+    size_t nameless = 0, numberless = 0;
+    for (const auto& card : d.cards) {
+        bool name = false, number = false;
+        for (const auto& p : card.properties) {
+            name |= p.id <= 4;
+            number |= p.id >= 10;
+        }
+        nameless += !name;
+        numberless += !number;
+    }
+    EXPECT_GT(nameless, 0u);
+    EXPECT_GT(numberless, 0u);
+    Decoded history = Decode(VCardCorpus().CallHistory(2, 100));
+    ASSERT_EQ(history.cards.size(), 100u);
+    EXPECT_EQ(history.cards[0].callTime, (VCardEntry::CallTime{0, 0, 0, 0, 1, 3, 2024}));
 }
