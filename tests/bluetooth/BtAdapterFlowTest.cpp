@@ -142,12 +142,22 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     ASSERT_EQ(WaitEvent(ZEL_BT_EVENT_INIT_STATUS, &at).value, 1);
     ASSERT_EQ(WaitEvent(ZEL_BT_EVENT_SETTINGS, &at).length, 36);
 
+    Phone({"add", "11:22:33:44:55:66", "Other"});
     BT_InquiryDevice(1);
     Event found = WaitEvent(ZEL_BT_EVENT_INQUIRY_DEVICE, &at);
-    ASSERT_EQ(found.devices.size(), 1u);
+    ASSERT_EQ(found.devices.size(), 2u);
     EXPECT_EQ(Text(found.devices[0].szID), u"I0");
     EXPECT_EQ(Text(found.devices[0].szName), u"Pixel");
     EXPECT_EQ(Text(found.devices[0].szAddress), u"AB:CD:EF:12:34:56");
+
+    // Refused on the unit (2): no bond.
+    BT_PairDevice(u"I1", 0);
+    Event refused = WaitEvent(ZEL_BT_EVENT_PAIR_REQUEST, &at);
+    ASSERT_EQ(refused.bytes.size(), sizeof(BtPairRequest));
+    BT_PairDevice(u"I1", 2);
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_BOND_STATE, &at).value, 0);
+    EXPECT_EQ(Cli({"phone", "records", "11:22:33:44:55:66"}).out, "bond request\npairing refused\n");
+    EXPECT_FALSE(fs::exists(m_root + "/ResidentFlash/BT/BTTemp/btinfo.dat"));
 
     // Pairing: event 17 with the passkey; the bond only after the unit accepts.
     BT_PairDevice(u"I0", 0);
