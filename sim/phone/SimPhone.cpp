@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/bt/PhoneAddressText.h"
 #include "sim/frame/HexBytes.h"
 
 namespace velmora::sim {
@@ -27,23 +28,11 @@ SimPhone::SimPhone(PhoneAddress address, std::string name, std::optional<uint32_
     : m_address(address), m_name(std::move(name)), m_passkey(passkey) {}
 
 std::string SimPhone::FormatAddress(const PhoneAddress& address) {
-    char text[18];
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", address[5], address[4], address[3],
-                  address[2], address[1], address[0]);
-    return text;
+    return PhoneAddressText::Format(address);
 }
 
 bool SimPhone::ParseAddress(const std::string& text, PhoneAddress* address) {
-    std::string hex;
-    for (char c : text)
-        if (c != ':' && c != '-')
-            hex += c;
-    if (hex.size() != 12 ||
-        !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); }))
-        return false;
-    for (int i = 0; i < 6; ++i)
-        (*address)[5 - i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return true;
+    return PhoneAddressText::Parse(text, address);
 }
 
 SimPhone::Frames SimPhone::Say(const std::string& line) const {

@@ -1,11 +1,11 @@
 #include "sim/stack/BondStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
+#include "sim/bt/PhoneAddressText.h"
 #include "velmora/UnitPath.h"
 
 namespace velmora::sim {
@@ -23,29 +23,6 @@ std::string BondStore::HostPath(const char* unitPath) {
     return r.ok ? r.hostPath : std::string();
 }
 
-std::string BondStore::HexAddress(const PhoneAddress& address) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int i = 5; i >= 0; --i) {
-        out += digits[address[i] >> 4];
-        out += digits[address[i] & 15];
-    }
-    return out;
-}
-
-bool BondStore::ParseHexAddress(const std::string& text, PhoneAddress* address) {
-    std::string hex;
-    for (char c : text)
-        if (c != ':' && c != '-')
-            hex += c;
-    if (hex.size() != 12 ||
-        !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); }))
-        return false;
-    for (int i = 0; i < 6; ++i)
-        (*address)[5 - i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return true;
-}
-
 std::vector<Bond> BondStore::Load() {
     std::lock_guard<std::mutex> lock(g_mutex);
     std::vector<Bond> bonds;
@@ -53,7 +30,7 @@ std::vector<Bond> BondStore::Load() {
     std::string line;
     while (std::getline(in, line)) {
         Bond bond;
-        if (line.size() < 12 || !ParseHexAddress(line.substr(0, 12), &bond.address))
+        if (line.size() < 12 || !PhoneAddressText::Parse(line.substr(0, 12), &bond.address))
             continue;
         bond.name = line.size() > 13 ? line.substr(13) : "";
         bonds.push_back(bond);
@@ -100,7 +77,7 @@ void BondStore::Save(const std::vector<Bond>& bonds) {
         for (const auto& b : bonds) {
             std::string name = b.name;
             std::replace(name.begin(), name.end(), '\n', ' ');
-            out << HexAddress(b.address) << ' ' << name << '\n';
+            out << PhoneAddressText::Format(b.address, false) << ' ' << name << '\n';
         }
     }
     std::filesystem::rename(info + ".new", info, ec);

@@ -23,9 +23,6 @@ public:
     static bool RemoveAt(size_t index); // false when there is none
     static void Remove(const PhoneAddress& address);
 
-    static std::string HexAddress(const PhoneAddress& address);
-    static bool ParseHexAddress(const std::string& text, PhoneAddress* address);
-
 private:
     static void Save(const std::vector<Bond>& bonds);
     static std::string HostPath(const char* unitPath);
