@@ -16,3 +16,9 @@ if [[ ! -f "$skin" ]]; then
 fi
 cp "$skin" "$root/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn"
 cp "$build"/assets/bars/*.skn "$root/ResidentFlash/VelmoraUI/Skins/"
+# The Bluetooth host stack the shell loads as "\ResidentFlash\BT\wrenbt_sdk.dll".
+stack="$build/lib/wrenbt_sdk.so"
+if [[ -f "$stack" ]]; then
+    mkdir -p "$root/ResidentFlash/BT"
+    cp "$stack" "$root/ResidentFlash/BT/wrenbt_sdk.so"
+fi

@@ -15,6 +15,7 @@
 #include "sim/frame/SilentProtocol.h"
 #include "sim/frame/SimPaths.h"
 #include "sim/mcu/McuStateCommands.h"
+#include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
 #include "velmora/PrivateFolder.h"
 
@@ -22,7 +23,7 @@ namespace velmora::sim {
 
 SimDaemon::SimDaemon(std::string root)
     : m_root(std::move(root)), m_server(m_loop, m_commands),
-      m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()) {
+      m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_phones(m_loop) {
     AddCommands();
 }
 
@@ -38,6 +39,7 @@ void SimDaemon::AddCommands() {
     });
     McuCommands::Register(m_commands, m_mcu);
     McuStateCommands::Plug(m_commands, m_mcu);
+    PhoneCommands::Register(m_commands, m_phones);
 }
 
 CommandReply SimDaemon::Status() const {
@@ -72,10 +74,12 @@ bool SimDaemon::Start(std::string* error) {
     m_started = true;
     if (!m_mcu.Open(SimPaths::PortFile(m_root, m_mcu.Name()), error) ||
         !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
-        !m_server.Listen(SimPaths::ControlSocket(m_root), error) || !CatchSignals(error))
+        !m_server.Listen(SimPaths::ControlSocket(m_root), error) ||
+        !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) || !CatchSignals(error))
         return false;
     PrivateFolder::Restrict(SimPaths::McuLog(m_root));
     PrivateFolder::Restrict(SimPaths::ControlSocket(m_root));
+    PrivateFolder::Restrict(SimPaths::PhoneSocket(m_root));
     std::ofstream ready(SimPaths::ReadyFile(m_root));
     ready << getpid() << "\n";
     PrivateFolder::Restrict(SimPaths::ReadyFile(m_root));
@@ -153,6 +157,7 @@ void SimDaemon::Cleanup() {
     m_started = false;
     unlink(SimPaths::ReadyFile(m_root).c_str());
     m_server.Close();
+    m_phones.Close();
     m_mcu.Close();
     if (m_signalFd >= 0) {
         m_loop.Unwatch(m_signalFd);

@@ -10,6 +10,7 @@
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/PollLoop.h"
 #include "sim/frame/PortEnd.h"
+#include "sim/phone/PhoneServer.h"
 
 namespace velmora::sim {
 
@@ -43,6 +44,7 @@ private:
     CommandTable m_commands;
     ControlServer m_server;
     PortEnd m_mcu;
+    PhoneServer m_phones;
     int m_signalFd = -1;
     int m_parentFd = -1;
     sigset_t m_savedMask{};

@@ -26,4 +26,8 @@ std::string SimPaths::McuLog(const std::string& root) {
     return Dir(root) + "/mcu-rx.log";
 }
 
+std::string SimPaths::PhoneSocket(const std::string& root) {
+    return Dir(root) + "/phones.sock";
+}
+
 } // namespace velmora::sim

@@ -14,6 +14,8 @@ public:
     // One line, the device the shell opens for "COMn:" (read by the platform's serial ports).
     static std::string PortFile(const std::string& root, const std::string& port);
     static std::string McuLog(const std::string& root);
+    // The simulated phones, for the simulated Bluetooth host stack.
+    static std::string PhoneSocket(const std::string& root);
 };
 
 } // namespace velmora::sim

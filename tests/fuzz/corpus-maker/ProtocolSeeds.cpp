@@ -107,6 +107,22 @@ void AddCanBoxPayloads(SeedSet& seeds) {
     seeds.Add("truncated", std::vector<BYTE>(whole.begin(), whole.begin() + 4));
 }
 
+// Phonebook and call-history cards as phones send them: 2.1 with quoted-printable and folding, 3.0.
+void AddVCards(SeedSet& seeds) {
+    seeds.Add("v21-qp.vcf", std::string("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                                        "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=BC=A0;=E4=B8=89;;;\r\n"
+                                        "TEL;CELL:+86 138 0000 0000\r\nTEL;HOME;VOICE:010-1234=\r\n"
+                                        "5678\r\nEND:VCARD\r\n"));
+    seeds.Add("v30-folded.vcf", std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\\, Smith;Anna;;;\r\n"
+                                            "FN:Anna Smith\r\nTEL;TYPE=WORK,VOICE:+44 20 7946\r\n 0000\r\n"
+                                            "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n AAAQABAAD\r\n"
+                                            "END:VCARD\r\n"));
+    seeds.Add("history.vcf", std::string("BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Bob;;;\r\nTEL:5551234\r\n"
+                                         "X-IRMC-CALL-DATETIME;MISSED:20261224T181500\r\nEND:VCARD\r\n"
+                                         "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL:5550000\r\n"
+                                         "X-IRMC-CALL-DATETIME;DIALED:20261225T090000\r\nEND:VCARD\r\n"));
+}
+
 // The target's first byte: level in bits 0-1, mask + 1 as (bits 2-7) % 9, larger versions in bit 7.
 uint8_t QrFlags(int level, int mask, bool larger) {
     for (int b = 0; b < 256; ++b)
@@ -140,6 +156,8 @@ void AddProtocolSeeds(SeedSet& seeds) {
     AddBarSkins(seeds);
     seeds.Target("can_box_walker_fuzz");
     AddCanBoxPayloads(seeds);
+    seeds.Target("vcard_decoder_fuzz");
+    AddVCards(seeds);
     seeds.Target("qr_encoder_fuzz");
     AddQrInputs(seeds);
 }

@@ -1,0 +1,105 @@
+#include "sim/bt/VCardDecoder.h"
+
+#include <strings.h>
+
+#include "sim/bt/VCardLine.h"
+
+namespace velmora::sim {
+
+namespace {
+
+bool Is(const std::string& line, const char* word) {
+    std::string_view text = line;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text.size() == std::char_traits<char>::length(word) &&
+           strncasecmp(text.data(), word, text.size()) == 0;
+}
+
+} // namespace
+
+void VCardDecoder::Feed(const uint8_t* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        const char c = static_cast<char>(data[i]);
+        if (c == '\n') {
+            OnPhysicalLine();
+            m_physical.clear();
+        } else if (m_physical.size() < kMaxLine) {
+            m_physical += c;
+        }
+    }
+}
+
+void VCardDecoder::Finish() {
+    if (!m_physical.empty()) {
+        OnPhysicalLine();
+        m_physical.clear();
+    }
+    if (m_haveLogical) {
+        m_haveLogical = false;
+        OnLogicalLine(m_logical);
+        m_logical.clear();
+    }
+    if (m_inCard) {
+        m_inCard = false;
+        m_builder.Clear();
+        m_broken("card without END:VCARD");
+    }
+}
+
+void VCardDecoder::Append(std::string* to, std::string_view text) {
+    if (to->size() < kMaxLine)
+        to->append(text.substr(0, kMaxLine - to->size()));
+}
+
+bool VCardDecoder::IsQuotedPrintableLine(const std::string& line) {
+    VCardLine parsed;
+    return parsed.Parse(line) && parsed.IsQuotedPrintable();
+}
+
+void VCardDecoder::OnPhysicalLine() {
+    if (!m_physical.empty() && m_physical.back() == '\r')
+        m_physical.pop_back();
+    if (m_haveLogical && !m_physical.empty() && (m_physical[0] == ' ' || m_physical[0] == '\t')) {
+        Append(&m_logical, std::string_view(m_physical).substr(1));
+        return;
+    }
+    if (m_haveLogical && !m_logical.empty() && m_logical.back() == '=' && IsQuotedPrintableLine(m_logical)) {
+        m_logical.pop_back(); // a soft line break
+        Append(&m_logical, m_physical);
+        return;
+    }
+    if (m_haveLogical)
+        OnLogicalLine(m_logical);
+    m_logical = m_physical;
+    m_haveLogical = true;
+    // END closes the card now rather than with the next line, so a listing's last card needs no Finish.
+    if (Is(m_logical, "END:VCARD")) {
+        m_haveLogical = false;
+        OnLogicalLine(m_logical);
+        m_logical.clear();
+    }
+}
+
+void VCardDecoder::OnLogicalLine(const std::string& line) {
+    if (Is(line, "BEGIN:VCARD")) {
+        if (m_inCard)
+            m_broken("card cut short by the next BEGIN:VCARD");
+        m_builder.Clear();
+        m_inCard = true;
+        return;
+    }
+    if (!m_inCard)
+        return;
+    if (Is(line, "END:VCARD")) {
+        m_inCard = false;
+        m_cards(m_builder.Entry());
+        m_builder.Clear();
+        return;
+    }
+    VCardLine parsed;
+    if (parsed.Parse(line))
+        m_builder.Add(parsed);
+}
+
+} // namespace velmora::sim

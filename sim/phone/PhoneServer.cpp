@@ -1,0 +1,132 @@
+#include "sim/phone/PhoneServer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace velmora::sim {
+
+PhoneServer::~PhoneServer() {
+    Close();
+}
+
+bool PhoneServer::Listen(const std::string& path, std::string* error) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        *error = path + ": path too long for a socket";
+        return false;
+    }
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    unlink(path.c_str());
+    m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listen < 0 || bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(m_listen, 4) != 0) {
+        *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    m_path = path;
+    m_loop.Watch(m_listen, POLLIN, [this](short) { Accept(); });
+    return true;
+}
+
+void PhoneServer::Close() {
+    while (!m_clients.empty())
+        Drop(m_clients.begin()->first);
+    if (m_listen >= 0) {
+        m_loop.Unwatch(m_listen);
+        close(m_listen);
+        unlink(m_path.c_str());
+        m_listen = -1;
+    }
+}
+
+bool PhoneServer::Add(std::unique_ptr<SimPhone> phone) {
+    const PhoneAddress address = phone->Address();
+    return m_phones.emplace(address, std::move(phone)).second;
+}
+
+bool PhoneServer::Remove(const PhoneAddress& address) {
+    return m_phones.erase(address) != 0;
+}
+
+SimPhone* PhoneServer::Find(const PhoneAddress& address) {
+    auto it = m_phones.find(address);
+    return it == m_phones.end() ? nullptr : it->second.get();
+}
+
+void PhoneServer::Accept() {
+    int fd = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    m_clients[fd];
+    m_loop.Watch(fd, POLLIN, [this, fd](short revents) { OnClient(fd, revents); });
+}
+
+void PhoneServer::OnClient(int fd, short revents) {
+    auto it = m_clients.find(fd);
+    if (it == m_clients.end())
+        return;
+    if (revents & POLLOUT)
+        Flush(fd, it->second);
+    if (!(revents & (POLLIN | POLLHUP | POLLERR)))
+        return;
+    uint8_t buffer[16384];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        Drop(fd);
+        return;
+    }
+    it->second.decoder.Feed(buffer, static_cast<size_t>(n), [this](const PhoneFrame& f) { OnFrame(f); });
+}
+
+void PhoneServer::OnFrame(const PhoneFrame& frame) {
+    if (frame.kind == PhoneFrameKind::Control && frame.PayloadText() == "inquiry") {
+        for (const auto& [address, phone] : m_phones)
+            Send(phone->Found());
+        Send({PhoneFrame::Text(PhoneFrameKind::Control, {}, "inquiry-end")});
+        return;
+    }
+    SimPhone* phone = Find(frame.address);
+    if (!phone)
+        return; // out of range: the stack times out
+    if (frame.kind == PhoneFrameKind::Control)
+        Send(phone->Handle(frame.PayloadText()));
+    else if (frame.kind == PhoneFrameKind::SppData)
+        phone->ReceiveSpp(frame.payload);
+}
+
+void PhoneServer::Send(const SimPhone::Frames& frames) {
+    for (auto& [fd, client] : m_clients) {
+        for (const auto& frame : frames) {
+            auto bytes = frame.Encode();
+            client.out.insert(client.out.end(), bytes.begin(), bytes.end());
+        }
+        Flush(fd, client);
+    }
+}
+
+void PhoneServer::Flush(int fd, Client& client) {
+    while (!client.out.empty()) {
+        ssize_t n = send(fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        client.out.erase(client.out.begin(), client.out.begin() + n);
+    }
+    m_loop.SetEvents(fd, client.out.empty() ? POLLIN : POLLIN | POLLOUT);
+}
+
+void PhoneServer::Drop(int fd) {
+    m_loop.Unwatch(fd);
+    close(fd);
+    m_clients.erase(fd);
+}
+
+} // namespace velmora::sim

@@ -1,0 +1,111 @@
+// The simulated Bluetooth host stack behind the exported functions: one per process. It reaches the
+// simulated phones over the phone socket and calls the adapter's callback tables on threads of its
+// own: one for events, one for audio. It never pairs by itself: an SSP request waits for ssp_reply and
+// fails after the bond's time-out; a PIN request is only reported. Profiles connect only to bonds.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim/bt/PhoneFrame.h"
+#include "sim/stack/CallbackQueue.h"
+#include "sim/stack/PhoneSocketClient.h"
+#include "wrenbtsdk.h"
+
+namespace velmora::sim {
+
+class BtHostStack {
+public:
+    static constexpr uint32_t kConnectTimeoutMs = 10000;
+    static const PhoneAddress kLocalAddress;
+    static constexpr const char* kLocalName = "Velmora";
+
+    static BtHostStack& Instance();
+
+    BT_STATUS Init();
+    BT_STATUS RegisterAdapter(const BtStackAdapterCallbacks* table);
+    void RegisterA2dp(const BtStackA2dpCallbacks* table);
+    void RegisterAvrcp(const BtStackAvrcpCallbacks* table);
+    void RegisterHfp(const BtStackHfpCallbacks* table);
+    void RegisterPbap(const BtStackPbapCallbacks* table);
+    void RegisterSpp(const BtStackSppCallbacks* table);
+    void RegisterAudio(const BtStackA2dpAudioCallbacks* a2dp, const BtStackHfpAudioCallbacks* hfp);
+    BT_STATUS Enable();
+    BT_STATUS Disable();
+    BT_STATUS GetAdapterProperties();
+    BT_STATUS SetAdapterProperty(const BtStackProperty* property);
+    BT_STATUS StartDiscovery();
+    BT_STATUS CancelDiscovery();
+    BT_STATUS CreateBond(const BtStackAddr* address, int32_t timeoutMs);
+    BT_STATUS SspReply(const BtStackAddr* address, int32_t accept);
+    BT_STATUS GetPairedDevices();
+    BT_STATUS RemovePairedDevice(int32_t index);
+    BT_STATUS Connect(const std::string& profile, const BtStackAddr* address);
+    BT_STATUS Disconnect(const std::string& profile, const BtStackAddr* address);
+    // A command to the connected hands-free phone: "answer", "dial 123", "chld 1 2" ...
+    BT_STATUS ToHandsFree(const std::string& line);
+    BT_STATUS StartPbapDownload(int32_t location, int32_t listType, int32_t maxEntries);
+    BT_STATUS StopPbapDownload();
+    BT_STATUS SppWrite(const BtStackAddr* address, const uint8_t* data, int32_t length);
+    BT_STATUS SdkVersion(char* buffer, int32_t size);
+
+    // Waits until the events posted so far have been delivered (tests).
+    void Drain() { m_events.Drain(); }
+
+private:
+    struct PendingBond {
+        uint64_t timer = 0;
+        bool replied = false;   // ssp_reply accepted
+        bool confirmed = false; // the phone's handset accepted
+    };
+
+    BtHostStack() = default;
+    void EnsureLink();
+    void OnFrame(const PhoneFrame& frame); // reader thread
+    void OnControl(const PhoneAddress& phone, const std::string& line);
+    void OnProfileAnswer(const PhoneAddress& phone, const std::string& verb, const std::string& profile);
+    void OnPhoneConnect(const PhoneAddress& phone, const std::string& profile);
+    void OnCalls(const std::string& list);
+    void OnPairingRequest(const PhoneAddress& phone, const std::string& what, const std::string& value);
+    void OnBondAnswer(const PhoneAddress& phone, bool bonded, const std::string& name);
+    void OnTrack(const std::string& fields);
+    void OnPbapEnd(bool failed);
+    void OnVCard(const PhoneFrame& frame);
+    void OnAudioFrame(const PhoneFrame& frame);
+    void ReportConnection(const std::string& profile, const PhoneAddress& phone, int32_t state);
+    void FailBond(const PhoneAddress& phone);
+    void Send(const PhoneAddress& phone, const std::string& line);
+
+    std::mutex m_mutex;
+    CallbackQueue m_events;
+    CallbackQueue m_audio;
+    PhoneSocketClient m_link;
+    std::string m_linkPath;
+    bool m_enabled = false;
+    bool m_discovering = false;
+    std::string m_localName = kLocalName;
+
+    BtStackAdapterCallbacks m_adapter{};
+    BtStackA2dpCallbacks m_a2dp{};
+    BtStackAvrcpCallbacks m_avrcp{};
+    BtStackHfpCallbacks m_hfp{};
+    BtStackPbapCallbacks m_pbap{};
+    BtStackSppCallbacks m_spp{};
+    BtStackA2dpAudioCallbacks m_a2dpAudio{};
+    BtStackHfpAudioCallbacks m_hfpAudio{};
+
+    std::map<PhoneAddress, PendingBond> m_bonds;
+    std::map<std::pair<PhoneAddress, std::string>, uint64_t> m_connecting;
+    std::set<std::pair<PhoneAddress, std::string>> m_connected;
+    PhoneAddress m_handsFree{};
+    bool m_hasHandsFree = false;
+    // The PBAP pull in progress.
+    int32_t m_pullLocation = 0, m_pullType = -1, m_pullCount = 0;
+};
+
+} // namespace velmora::sim
