@@ -10,8 +10,10 @@ const DeviceDrivers& RegisterDeviceDrivers() {
     std::call_once(once, [] {
         drivers.oemSector = std::make_shared<OemSectorDriver>();
         drivers.backlight = std::make_shared<BacklightDriver>();
+        drivers.aspPort = std::make_shared<AspPortDriver>();
         DeviceManager::Register(u"OPD1:", drivers.oemSector);
         DeviceManager::Register(u"bkl1:", drivers.backlight);
+        DeviceManager::Register(u"ASP1:", drivers.aspPort);
     });
     return drivers;
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "sim/drivers/AspPortDriver.h"
 #include "sim/drivers/BacklightDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
 
@@ -11,6 +12,7 @@ namespace velmora::sim {
 struct DeviceDrivers {
     std::shared_ptr<OemSectorDriver> oemSector; // "OPD1:"
     std::shared_ptr<BacklightDriver> backlight; // "bkl1:"
+    std::shared_ptr<AspPortDriver> aspPort;     // "ASP1:"
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the
