@@ -3,4 +3,8 @@
 
 #include "SmartBar.h"
 
-class CSmartBarMedia : public CSmartBar {};
+class CSmartBarMedia : public CSmartBar {
+public:
+    // The playing flag the bar shows; it comes with the shell chrome.
+    BOOL IsPlaying() const { return FALSE; }
+};

@@ -3,4 +3,10 @@
 
 #include "SmartBar.h"
 
-class CSmartBarVolume : public CSmartBar {};
+class CSmartBarVolume : public CSmartBar {
+public:
+    // What the bar draws; stored and drawn with the shell chrome.
+    void SetVolume(DWORD, DWORD) {}
+    void SetMute(BOOL) {}
+    void SetMuteState(DWORD) {}
+};

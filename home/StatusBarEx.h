@@ -33,6 +33,10 @@ public:
 
     // While the indicator state is 1 the bar is not ready, so frames keep coming.
     void SetIndicatorState(int state);
+    // The volume number, the MCU's mute mode and the call's EQ icon; they come with the shell chrome.
+    void SetVolume(int) {}
+    void SetMuteState(int) {}
+    void SetEQStatus(BOOL) {}
 
     BOOL IsInitialized() const {
         return m_bInitialized;

@@ -20,6 +20,8 @@ public:
     virtual void SetNightMode(BOOL) {}
     virtual void OnNativeNaviMsg(WPARAM, LPARAM) {}
     virtual void SetAutoStart(BOOL) {}
+    // Android Auto media audio is active; it comes with the session.
+    virtual BOOL IsMediaPlaying() { return FALSE; }
 
 private:
     CPanelBluetoothWrapper* m_pBluetoothWrapper = nullptr;

@@ -149,30 +149,30 @@ public:
     virtual void OnSRMsg(WPARAM, LPARAM) {}
     virtual void OnUSBHubAttached() {}
     virtual void OnMCUCmd(WPARAM, LPARAM) {}
-    virtual void OnVolumeChanged(WPARAM, LPARAM) {}
+    virtual void OnVolumeChanged(WPARAM wParam, LPARAM lParam);
     virtual void OnPhoneCallStateMsg(WPARAM, LPARAM) {}
-    virtual void OnMuteMsg(WPARAM, LPARAM) {}
+    virtual void OnMuteMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnAvailableSourceChanged(WPARAM, LPARAM) {}
     virtual void OnSpeechEnableMsg(WPARAM, LPARAM) {}
     virtual void OnVehicleSpeed(WPARAM, LPARAM) {}
     virtual void OnSystemPrePowerState(WPARAM, LPARAM) {}
     virtual void OnRingTone(WPARAM, LPARAM) {}
-    virtual LRESULT OnPlaySoundEffect(WPARAM, LPARAM) { return 0; }
-    virtual LRESULT OnSwitchAudioSRC(WPARAM, LPARAM) { return 0; }
-    virtual LRESULT OnVolumeControl(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnPlaySoundEffect(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSwitchAudioSRC(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnVolumeControl(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnSwitchMediaClassSRC(WPARAM, LPARAM) { return 0; }
     virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
-    virtual LRESULT OnGetAudioSRC() { return 0; }
+    virtual LRESULT OnGetAudioSRC() { return m_idCurAudioSRC; }
     virtual LRESULT GetSrcPlayingStatus() { return 0; }
     virtual void OnTAStatus(WPARAM, LPARAM) {}
-    virtual LRESULT IsMuted() { return 0; }
-    virtual void OnVolumeNotify(WPARAM, LPARAM) {}
+    virtual LRESULT IsMuted() { return m_bOnHWMute || m_bManualMute || m_bCodecMuted; }
+    virtual void OnVolumeNotify(WPARAM wParam, LPARAM lParam);
     virtual void OnKey(WPARAM, LPARAM) {}
     virtual void QuickEnterEQSetting(WPARAM, LPARAM) {}
     virtual void OnAndroidAutoMsg(WPARAM, LPARAM) {}
-    virtual void OnTouchKeyVolume(LPARAM) {}
-    virtual LRESULT IsManualMute() { return 0; }
-    virtual LRESULT IsReverseMode() { return 0; }
+    virtual void OnTouchKeyVolume(LPARAM lParam);
+    virtual LRESULT IsManualMute() { return m_bManualMute; }
+    virtual LRESULT IsReverseMode() { return m_bOnReverseMode; }
     // Handlers of the UI-window timers of later topics.
     virtual void OnUpdateDayNightTheme() {}
     virtual void AutoRequestCarPlayScreen() {}
@@ -180,17 +180,31 @@ public:
     virtual void AutoSwitchCarPlayScreen() {}
     virtual void OnSpeechTerminate() {}
     virtual void OnLoadModules() {}
-    virtual void OnVolumeFadeTimer() {}
+    virtual void OnVolumeFadeTimer();
     virtual void OnTimerDeviceRefresh() {}
     virtual void OnReverseSignalTimer() {}
     virtual void OnRearViewPreDoneTimerProc() {}
     virtual void OnRearViewDoneTimerProc() {}
-    virtual void OnDuckTimer() {}
+    virtual void OnDuckTimer();
     virtual void OnSystemPowerOperationReady() {}
     virtual void OnTimerReleaseSpeech() {}
-    virtual void OnTimerMuteStatusAutoCheck() {}
-    virtual void OnTimerMuteIndicator() {}
+    virtual void OnTimerMuteStatusAutoCheck();
+    virtual void OnTimerMuteIndicator();
     // ---- end of the message handlers ----
+
+    // ---- Mute, volume and the audio source (GUI_QuillonVolume.cpp, GUI_QuillonMute.cpp) ----
+    // The one place that changes the controller's volume.
+    void SetVolume(int vol, BOOL bRamp, BOOL bUser, BOOL bImmediateDown, BOOL bAudioOn, BOOL bMain);
+    void VolumeStep(int delta);
+    void OnMuteKey(BOOL bMute);
+    void FadeMute(BOOL bMute, BOOL bRamp);
+    void DoMute(BOOL bMute);
+    void OnAudioFadeDone(BOOL bMuted);
+    // A phone call's volume, reverse gear's at most 7, else the media volume.
+    int MainVolumeTarget(const WCHAR* pszMethod);
+    int GetVolumeTarget() const { return m_iVolumeTarget; }
+    int GetVolumeCurrent() const { return m_iVolumeCurrent; }
+    BOOL IsCodecMuted() const { return m_bCodecMuted; }
 
 protected:
     friend class CPanelFactory;
@@ -290,7 +304,7 @@ public:
 
     // Handlers of other parts of the controller; stand-ins until they land.
     void ScreenOn() {}
-    BOOL IsNaviSpeechAudible() { return 0; }
+    BOOL IsNaviSpeechAudible();
 
     // The raw touch from its down to its release (process-wide, as the driver's touch is).
     struct RawTouchState {
@@ -391,4 +405,36 @@ protected:
     void OnSetNaviUpdatePathMsg(const WCHAR* pszPath);
     BOOL OnPanelTimer(UINT_PTR idTimer);
     // ---- end of page switching and messages ----
+    // Mute, volume and the audio source.
+    BOOL m_bMuteStatus = 1;
+    BOOL m_bCodecMuted = 0;
+    DWORD m_idAmpMuteCmd = 0;
+    int m_iVolumeTarget = 0;
+    int m_iVolumeCurrent = 0;
+    BOOL m_bFadeMute = 0;
+    BOOL m_bMuteAfterFade = 0;
+    BOOL m_bUnmuteAfterFade = 0;
+    BOOL m_bAudioOn = 1;
+    BOOL m_bUserVolume = 1;
+    DWORD m_dwVolumeSetTick = 0;
+    int m_iNotifiedVolume = 0;
+    int m_iBaseVolume = 0;
+    int m_iBaseGPSVolume = 10;
+    int m_iBaseBTVolume = 10;
+    int m_iBaseMediaVolume = 10;
+    int m_iVehicleSpeed = 0;
+    int m_iSpeedAtVolumeSet = 0;
+    BOOL m_bMuteSuspendedByCall = 0;
+    BOOL m_bTAActive = 0;
+    DWORD m_idCurAudioSRC = 255;
+    DWORD m_dwLastSrcSwitchTick = 0;
+    DWORD m_dwOpenSRCTick = 0;
+
+private:
+    void ShowVolumeBar(BOOL bShow, int timeoutMs);
+    BOOL MayShowVolumeBar();
+    void PressKey(DWORD code);
+    void PauseOrResumeSource(BOOL bMute);
+    void UnmuteAfterKey();
+    void UnmuteDuringSpeech();
 };

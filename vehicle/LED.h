@@ -17,6 +17,9 @@ public:
     BYTE GetBrightness() const { return m_brightness; }
     BOOL GetAnimation() const { return m_bAnimation; }
     BOOL GetFlag() const { return m_bFlag; }
+    // The lighting states and the volume level; they come with the lighting work.
+    virtual void SetLedState(int) {}
+    virtual void SetLedParam(int, int) {}
 
 private:
     BYTE m_red;

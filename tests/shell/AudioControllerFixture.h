@@ -1,0 +1,133 @@
+// The real controller with the real codec: the AK7738 on the simulated DSP port, the MCU link on a
+// pty whose far end the test reads, the manual clock moved on in the background (the codec's pauses
+// and the fade thread wait on it) while the test handles the UI window's timers.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "fixtures/ShellTestRoot.h"
+#include "shell/GUI_Quillon.h"
+#include "shell/StringTable.h"
+#include "shell/WinMain.h"
+#include "sim/drivers/DeviceDrivers.h"
+#include "sim/mcu/PtyPeer.h"
+#include "vehicle/AppConfigProxy.h"
+#include "vehicle/AudioCodecAK7738.h"
+#include "vehicle/CommanderEx.h"
+#include "velmora/Clock.h"
+
+class AudioController : public CGUI_Quillon {
+public:
+    explicit AudioController(CCommanderEx* pLink) {
+        m_pAppConfig = new CAppConfigProxy();
+        m_hWnd = g_hUIWnd;
+        m_pCommander = pLink;
+        m_pAudioCodec = new CAudioCodecAK7738(pLink, g_hUIWnd, 2);
+        m_bOpenSRC = 1;
+    }
+    ~AudioController() override {
+        m_bInitDone = 0;
+        m_bShutdownPrepared = 1;
+        m_pCommander = nullptr; // the test's
+    }
+    AppConfigData& Data() { return m_pAppConfig->GetData(); }
+    CAudioCodecAK7738* Codec() { return m_pAudioCodec; }
+    using CGUI_Quillon::m_bManualMute;
+    using CGUI_Quillon::m_bOnHWMute;
+    using CGUI_Quillon::m_bOnReverseMode;
+    using CGUI_Quillon::m_bPhoneCallActive;
+    using CGUI_Quillon::m_bTAActive;
+    using CGUI_Quillon::m_idCurAudioSRC;
+    using CGUI_Quillon::m_idPowerState;
+};
+
+class AudioControllerTest : public ShellTestRoot {
+protected:
+    void SetUp() override {
+        ShellTestRoot::SetUp();
+        RegisterStringTable();
+        ASSERT_EQ(InitInstance(GetModuleHandle(nullptr)), 1) << Log();
+        velmora::Clock::UseManual(100000);
+        m_port = velmora::sim::RegisterDeviceDrivers().aspPort.get();
+        m_port->Ak7738().Reset();
+        m_port->Ak7738().SetDeviceId(velmora::sim::Ak7738Chip::kDefaultId);
+        std::string error;
+        ASSERT_TRUE(m_peer.Open(m_root.string(), "COM5", &error)) << error;
+        m_link = std::make_unique<CCommanderEx>();
+        ASSERT_TRUE(m_link->Open(nullptr, nullptr, u"COM5:", CBR_115200, nullptr, 248));
+        gui = new AudioController(m_link.get());
+        g_pGUI = gui;
+        StartClock();
+        ASSERT_TRUE(gui->Codec()->IniCodec()) << Log();
+        McuCommands();
+    }
+    void TearDown() override {
+        g_pGUI = nullptr;
+        delete gui;
+        StopClock();
+        velmora::Clock::UseReal();
+        m_link.reset();
+        m_peer.Close();
+        ShellTestRoot::TearDown();
+    }
+
+    void StartClock() {
+        m_clockRun = true;
+        m_clock = std::thread([this] {
+            while (m_clockRun) {
+                velmora::Clock::Advance(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+    }
+    void StopClock() {
+        m_clockRun = false;
+        if (m_clock.joinable())
+            m_clock.join();
+    }
+    static void Pump() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    }
+    // Handles the UI window's messages and timers until done() holds (a minute as a guard).
+    static bool PumpUntil(const std::function<bool()>& done) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    }
+    bool RampEnds() {
+        return PumpUntil([&] { return gui->GetVolumeCurrent() == gui->GetVolumeTarget(); });
+    }
+    // The MCU commands (id, value) that arrived until the line was quiet for a moment.
+    std::vector<std::pair<int, int>> McuCommands() {
+        std::vector<std::pair<int, int>> commands;
+        auto bytes = m_peer.ReadQuiet(200);
+        for (size_t i = 0; i + 4 < bytes.size(); i += 5)
+            commands.emplace_back(bytes[i + 2], bytes[i + 3]);
+        return commands;
+    }
+    static std::vector<int> Values(const std::vector<std::pair<int, int>>& commands, int id) {
+        std::vector<int> values;
+        for (const auto& c : commands)
+            if (c.first == id)
+                values.push_back(c.second);
+        return values;
+    }
+    velmora::sim::Ak7738Chip& Chip() { return m_port->Ak7738(); }
+
+    velmora::sim::AspPortDriver* m_port = nullptr;
+    velmora::sim::PtyPeer m_peer;
+    std::unique_ptr<CCommanderEx> m_link;
+    AudioController* gui = nullptr;
+    std::atomic<bool> m_clockRun{false};
+    std::thread m_clock;
+};
