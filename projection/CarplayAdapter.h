@@ -13,6 +13,8 @@ public:
     void SetUserSelectAudioSRC(BOOL bFlag);
     BOOL GetUserSelectNativeUI() const { return m_bUserSelectNativeUI; }
     BOOL GetUserSelectAudioSRC() const { return m_bUserSelectAudioSRC; }
+    // The shell's power state for the session; it comes with the phone projection.
+    void SetPowerState(int) {}
 
 private:
     CCarplayAdapter() = default;

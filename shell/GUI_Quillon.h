@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "base/WideString.h"
@@ -88,7 +89,7 @@ public:
     void OnActive(WPARAM wParam);
     void OnDeviceArrival(const WCHAR*) {}
     void OnDeviceRemoval(const WCHAR*) {}
-    virtual void OnSystemPowerState(WPARAM) {}
+    virtual void OnSystemPowerState(WPARAM wParam);
     void OnResumeMainUI(WPARAM, LPARAM) {}
 
     // Timer 131: retries the MCU link while the MCU has not answered (the source opening comes with
@@ -148,14 +149,14 @@ public:
     virtual void OnCarPlayRemove() {}
     virtual void OnSRMsg(WPARAM, LPARAM) {}
     virtual void OnUSBHubAttached() {}
-    virtual void OnMCUCmd(WPARAM, LPARAM) {}
+    virtual void OnMCUCmd(WPARAM wParam, LPARAM lParam);
     virtual void OnVolumeChanged(WPARAM wParam, LPARAM lParam);
-    virtual void OnPhoneCallStateMsg(WPARAM, LPARAM) {}
+    virtual void OnPhoneCallStateMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnMuteMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnAvailableSourceChanged(WPARAM, LPARAM) {}
     virtual void OnSpeechEnableMsg(WPARAM, LPARAM) {}
     virtual void OnVehicleSpeed(WPARAM, LPARAM) {}
-    virtual void OnSystemPrePowerState(WPARAM, LPARAM) {}
+    virtual void OnSystemPrePowerState(WPARAM wParam, LPARAM lParam);
     virtual void OnRingTone(WPARAM, LPARAM) {}
     virtual LRESULT OnPlaySoundEffect(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnSwitchAudioSRC(WPARAM wParam, LPARAM lParam);
@@ -186,7 +187,7 @@ public:
     virtual void OnRearViewPreDoneTimerProc() {}
     virtual void OnRearViewDoneTimerProc() {}
     virtual void OnDuckTimer();
-    virtual void OnSystemPowerOperationReady() {}
+    virtual void OnSystemPowerOperationReady();
     virtual void OnTimerReleaseSpeech() {}
     virtual void OnTimerMuteStatusAutoCheck();
     virtual void OnTimerMuteIndicator();
@@ -205,6 +206,21 @@ public:
     int GetVolumeTarget() const { return m_iVolumeTarget; }
     int GetVolumeCurrent() const { return m_iVolumeCurrent; }
     BOOL IsCodecMuted() const { return m_bCodecMuted; }
+
+    // ---- Power states (GUI_QuillonPower.cpp) and the MCU's state (GUI_QuillonMcu.cpp) ----
+    void PowerOnOperatingStart();
+    void PowerIdleOperatingStart();
+    void PowerOn();
+    void PowerOff();
+    void PowerIdle();
+    void PowerSoftReset();
+    void PowerHardReset();
+    void PowerSoftRestart();
+    // A call's state as the call audio handles it; it comes with the call audio.
+    virtual void ProcessPhoneCallState(WPARAM, LPARAM) {}
+    DWORD GetPowerState() const { return m_idPowerState; }
+    BOOL IsPowerOperating() const { return m_bPowerOperating; }
+    size_t GetQueuedCallStates() const { return m_PhoneCallQueue.size(); }
 
 protected:
     friend class CPanelFactory;
@@ -303,7 +319,8 @@ public:
     void ActivateRenderLogo(int);
 
     // Handlers of other parts of the controller; stand-ins until they land.
-    void ScreenOn() {}
+    void ScreenOn();
+    void ScreenOff();
     BOOL IsNaviSpeechAudible();
 
     // The raw touch from its down to its release (process-wide, as the driver's touch is).
@@ -429,6 +446,23 @@ protected:
     DWORD m_idCurAudioSRC = 255;
     DWORD m_dwLastSrcSwitchTick = 0;
     DWORD m_dwOpenSRCTick = 0;
+    // Power states.
+    DWORD m_dwPowerStateTick = 0;
+    BOOL m_bScreenOn = 1;
+    DWORD m_dwScreenTick = 0;
+    PanelId m_idPanelBeforeIdle = static_cast<PanelId>(-1);
+    BOOL m_bRestoreMuteOnPowerOn = 0;
+    int m_iScrnBrightness = 2;
+    DWORD m_dwCarPlayArrivedTick = 0;
+    BOOL m_bAndroidAutoConnected = 0;
+    BOOL m_bIPodConnected = 0;
+    BOOL m_bReverseSignaled = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> m_PhoneCallQueue;
+    // The MCU's state.
+    BOOL m_bMCUConnected = 0;
+    BOOL m_bMCUUpdating = 0;
+    DWORD m_dwMuteMode = 0;
+    DWORD m_dwVolumeDisplay = 0;
 
 private:
     void ShowVolumeBar(BOOL bShow, int timeoutMs);
@@ -437,4 +471,21 @@ private:
     void PauseOrResumeSource(BOOL bMute);
     void UnmuteAfterKey();
     void UnmuteDuringSpeech();
+    void ReplayPhoneCallQueue();
+    void ClampBrightness();
+    void PowerOnAudio();
+    void PowerOnSource();
+    void PowerOnSourceByClass();
+    void ResetCommon(DWORD idState, const WCHAR* pszLedLog, const WCHAR* pszMethod);
+    void DoPowerIdle();
+    void DoPowerOff();
+    void DoPowerSoftReset();
+    void DoPowerSoftRestart();
+    void NotifyPowerStateDone(int type);
+    void OnMCUPackage(CCommanderEx* pLink);
+    void OnMCUItem(CCommanderEx* pLink, DWORD item);
+    void OnMCUPowerItem(BYTE value);
+    void OnMCUVolumeItem(CCommanderEx* pLink, DWORD item);
+    void OnMCUHWMute(BYTE value);
+    void OnMCUConnected();
 };

@@ -13,12 +13,14 @@
 #include "fixtures/ShellTestRoot.h"
 #include "shell/GUI_Quillon.h"
 #include "shell/StringTable.h"
+#include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
 #include "sim/drivers/DeviceDrivers.h"
 #include "sim/mcu/PtyPeer.h"
 #include "vehicle/AppConfigProxy.h"
 #include "vehicle/AudioCodecAK7738.h"
 #include "vehicle/CommanderEx.h"
+#include "vehicle/McuTestFrames.h"
 #include "velmora/Clock.h"
 
 class AudioController : public CGUI_Quillon {
@@ -40,10 +42,13 @@ public:
     using CGUI_Quillon::m_bManualMute;
     using CGUI_Quillon::m_bOnHWMute;
     using CGUI_Quillon::m_bOnReverseMode;
+    using CGUI_Quillon::m_bOpenSRC;
     using CGUI_Quillon::m_bPhoneCallActive;
     using CGUI_Quillon::m_bTAActive;
+    using CGUI_Quillon::m_dwOpenSRCTick;
     using CGUI_Quillon::m_idCurAudioSRC;
     using CGUI_Quillon::m_idPowerState;
+    using CGUI_Quillon::m_listPanel;
 };
 
 class AudioControllerTest : public ShellTestRoot {
@@ -63,10 +68,13 @@ protected:
         gui = new AudioController(m_link.get());
         g_pGUI = gui;
         StartClock();
-        ASSERT_TRUE(gui->Codec()->IniCodec()) << Log();
-        McuCommands();
+        if (m_bStartCodec) {
+            ASSERT_TRUE(gui->Codec()->IniCodec()) << Log();
+            McuCommands();
+        }
     }
     void TearDown() override {
+        DropPageSwitches();
         g_pGUI = nullptr;
         delete gui;
         StopClock();
@@ -89,6 +97,17 @@ protected:
         m_clockRun = false;
         if (m_clock.joinable())
             m_clock.join();
+    }
+    // The page switches asked for and not handled here; their requests are ours to free.
+    static std::vector<int> DropPageSwitches() {
+        std::vector<int> classes;
+        MSG msg;
+        while (PeekMessage(&msg, g_hUIWnd, WM_MSG_SWITCH_PAGE, WM_MSG_SWITCH_PAGE, PM_REMOVE)) {
+            auto* request = reinterpret_cast<SwitchPageRequest*>(msg.lParam);
+            classes.push_back(request->idClass);
+            delete request;
+        }
+        return classes;
     }
     static void Pump() {
         MSG msg;
@@ -124,6 +143,21 @@ protected:
     }
     velmora::sim::Ak7738Chip& Chip() { return m_port->Ak7738(); }
 
+    // An MCU item as the MCU sends it, once the link holds it.
+    bool SendItem(uint8_t id, uint8_t value) {
+        if (!m_peer.Write(mcu_test::OneItem(id, value)))
+            return false;
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (m_link->GetItem(id) != value && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_link->GetItem(id) == value;
+    }
+    void McuItem(uint8_t id, uint8_t value) {
+        ASSERT_TRUE(SendItem(id, value));
+        gui->OnMCUCmd(0x10000 + id, reinterpret_cast<LPARAM>(m_link.get()));
+    }
+
+    bool m_bStartCodec = true;
     velmora::sim::AspPortDriver* m_port = nullptr;
     velmora::sim::PtyPeer m_peer;
     std::unique_ptr<CCommanderEx> m_link;
