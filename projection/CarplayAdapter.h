@@ -15,10 +15,14 @@ public:
     BOOL GetUserSelectAudioSRC() const { return m_bUserSelectAudioSRC; }
     // The shell's power state for the session; it comes with the phone projection.
     void SetPowerState(int) {}
+    void SetBluetoothPhoneStatus(DWORD) {}
+    // Screen, main audio, phone call, speech entity, speech mode, navigation: 1 when the phone holds it.
+    const DWORD* GetCurrentModes() const { return m_dwModes; }
 
 private:
     CCarplayAdapter() = default;
 
     BOOL m_bUserSelectNativeUI = FALSE;
     BOOL m_bUserSelectAudioSRC = FALSE;
+    DWORD m_dwModes[6] = {};
 };

@@ -22,6 +22,7 @@ public:
     virtual void SetAutoStart(BOOL) {}
     // Android Auto media audio is active; it comes with the session.
     virtual BOOL IsMediaPlaying() { return FALSE; }
+    virtual void SetRdsTAStatus(BOOL) {}
 
 private:
     CPanelBluetoothWrapper* m_pBluetoothWrapper = nullptr;

@@ -142,19 +142,19 @@ public:
     void UpdateLedSettings();
     void UpdateBrightness();
     // The shell-wide handlers of later topics; the messages reach them with their two parameters.
-    virtual void OnSpeechNotify(WPARAM, LPARAM) {}
+    virtual void OnSpeechNotify(WPARAM wParam, LPARAM lParam);
     virtual void OnRearViewPrepare(BOOL) {}
     virtual void OnRearViewDone(BOOL, BOOL) {}
     virtual void OnCarPlayArrived() {}
     virtual void OnCarPlayRemove() {}
-    virtual void OnSRMsg(WPARAM, LPARAM) {}
+    virtual void OnSRMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnUSBHubAttached() {}
     virtual void OnMCUCmd(WPARAM wParam, LPARAM lParam);
     virtual void OnVolumeChanged(WPARAM wParam, LPARAM lParam);
     virtual void OnPhoneCallStateMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnMuteMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnAvailableSourceChanged(WPARAM, LPARAM) {}
-    virtual void OnSpeechEnableMsg(WPARAM, LPARAM) {}
+    virtual void OnSpeechEnableMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnVehicleSpeed(WPARAM, LPARAM) {}
     virtual void OnSystemPrePowerState(WPARAM wParam, LPARAM lParam);
     virtual void OnRingTone(WPARAM, LPARAM) {}
@@ -165,7 +165,7 @@ public:
     virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
     virtual LRESULT OnGetAudioSRC() { return m_idCurAudioSRC; }
     virtual LRESULT GetSrcPlayingStatus() { return 0; }
-    virtual void OnTAStatus(WPARAM, LPARAM) {}
+    virtual void OnTAStatus(WPARAM wParam, LPARAM lParam);
     virtual LRESULT IsMuted() { return m_bOnHWMute || m_bManualMute || m_bCodecMuted; }
     virtual void OnVolumeNotify(WPARAM wParam, LPARAM lParam);
     virtual void OnKey(WPARAM, LPARAM) {}
@@ -179,7 +179,7 @@ public:
     virtual void AutoRequestCarPlayScreen() {}
     virtual void OnCarPlayServiceStart() {}
     virtual void AutoSwitchCarPlayScreen() {}
-    virtual void OnSpeechTerminate() {}
+    virtual void OnSpeechTerminate();
     virtual void OnLoadModules() {}
     virtual void OnVolumeFadeTimer();
     virtual void OnTimerDeviceRefresh() {}
@@ -188,7 +188,7 @@ public:
     virtual void OnRearViewDoneTimerProc() {}
     virtual void OnDuckTimer();
     virtual void OnSystemPowerOperationReady();
-    virtual void OnTimerReleaseSpeech() {}
+    virtual void OnTimerReleaseSpeech();
     virtual void OnTimerMuteStatusAutoCheck();
     virtual void OnTimerMuteIndicator();
     // ---- end of the message handlers ----
@@ -216,8 +216,14 @@ public:
     void PowerSoftReset();
     void PowerHardReset();
     void PowerSoftRestart();
-    // A call's state as the call audio handles it; it comes with the call audio.
-    virtual void ProcessPhoneCallState(WPARAM, LPARAM) {}
+    // ---- Speech, recognition, traffic announcements and calls (GUI_QuillonSpeech.cpp, GUI_QuillonCall.cpp)
+    // ----
+    virtual void ProcessPhoneCallState(WPARAM wParam, LPARAM lParam);
+    void OnSpeechStart(DWORD dwTimeOut, int mixMode);
+    void OnSRStart();
+    void OnSRTerminate();
+    BOOL IsSpeechOn() const { return m_bSpeechOn; }
+    DWORD GetSpeechDuration() const { return m_dwSpeechDuration; }
     DWORD GetPowerState() const { return m_idPowerState; }
     BOOL IsPowerOperating() const { return m_bPowerOperating; }
     size_t GetQueuedCallStates() const { return m_PhoneCallQueue.size(); }
@@ -463,6 +469,21 @@ protected:
     BOOL m_bMCUUpdating = 0;
     DWORD m_dwMuteMode = 0;
     DWORD m_dwVolumeDisplay = 0;
+    // Speech, recognition and calls.
+    BOOL m_bSpeechReleasePending = 0;
+    DWORD m_dwSpeechSignal = 0;
+    BOOL m_bSpeechData = 0;
+    DWORD m_dwSpeechLevel = 0;
+    DWORD m_dwSpeechDuration = 0;
+    DWORD m_dwSpeechStartTick = 0;
+    DWORD m_idSRPausedClass = 0;
+    BOOL m_bSRPausedPlaying = 0;
+    DWORD m_dwCallStatus = 0;
+    DWORD m_dwBTPhoneStatus = 0;
+    DWORD m_dwBTCallState = 0;
+    DWORD m_dwCarPlayPhoneStatus = 0;
+    DWORD m_dwCarPlayCallState = 0;
+    BOOL m_bAndroidAutoVoice = 0;
 
 private:
     void ShowVolumeBar(BOOL bShow, int timeoutMs);
@@ -488,4 +509,12 @@ private:
     void OnMCUVolumeItem(CCommanderEx* pLink, DWORD item);
     void OnMCUHWMute(BYTE value);
     void OnMCUConnected();
+    void ArmSpeechRelease(DWORD ms);
+    void CancelSpeechRelease();
+    void OnSpeechPrompt(DWORD value);
+    void RestoreAfterSpeech();
+    void OnCallBegins();
+    void OnCallIdle(LPARAM lParam);
+    void OnCallRinging(DWORD state, LPARAM lParam);
+    void OnCallActiveChanged(BOOL bActive, LPARAM lParam);
 };
