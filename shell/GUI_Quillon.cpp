@@ -121,13 +121,6 @@ void CGUI_Quillon::OnActive(WPARAM wParam) {
     m_bActive = LOWORD(wParam);
 }
 
-void CGUI_Quillon::OnAutoOpenSrc() {
-    if (!m_pCommander)
-        return;
-    m_pCommander->OnAutoConnect();
-    m_bCommOpened = m_pCommander->IsOpen();
-}
-
 CPanelGL* CGUI_Quillon::FindPanel(PanelId id) const {
     return static_cast<CPanelGL*>(m_listPanel.PeekByKey(static_cast<int>(id)));
 }

@@ -153,7 +153,7 @@ public:
     virtual void OnVolumeChanged(WPARAM wParam, LPARAM lParam);
     virtual void OnPhoneCallStateMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnMuteMsg(WPARAM wParam, LPARAM lParam);
-    virtual void OnAvailableSourceChanged(WPARAM, LPARAM) {}
+    virtual void OnAvailableSourceChanged(WPARAM wParam, LPARAM lParam);
     virtual void OnSpeechEnableMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnVehicleSpeed(WPARAM, LPARAM) {}
     virtual void OnSystemPrePowerState(WPARAM wParam, LPARAM lParam);
@@ -161,7 +161,7 @@ public:
     virtual LRESULT OnPlaySoundEffect(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnSwitchAudioSRC(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnVolumeControl(WPARAM wParam, LPARAM lParam);
-    virtual LRESULT OnSwitchMediaClassSRC(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnSwitchMediaClassSRC(WPARAM wParam, LPARAM lParam);
     virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
     virtual LRESULT OnGetAudioSRC() { return m_idCurAudioSRC; }
     virtual LRESULT GetSrcPlayingStatus() { return 0; }
@@ -180,7 +180,7 @@ public:
     virtual void OnCarPlayServiceStart() {}
     virtual void AutoSwitchCarPlayScreen() {}
     virtual void OnSpeechTerminate();
-    virtual void OnLoadModules() {}
+    virtual void OnLoadModules();
     virtual void OnVolumeFadeTimer();
     virtual void OnTimerDeviceRefresh() {}
     virtual void OnReverseSignalTimer() {}
@@ -223,6 +223,8 @@ public:
     void OnSRStart();
     void OnSRTerminate();
     BOOL IsSpeechOn() const { return m_bSpeechOn; }
+    // Opens the last source at start-up (and after reverse gear).
+    void AutoOpenSRC();
     DWORD GetSpeechDuration() const { return m_dwSpeechDuration; }
     DWORD GetPowerState() const { return m_idPowerState; }
     BOOL IsPowerOperating() const { return m_bPowerOperating; }
@@ -484,6 +486,8 @@ protected:
     DWORD m_dwCarPlayPhoneStatus = 0;
     DWORD m_dwCarPlayCallState = 0;
     BOOL m_bAndroidAutoVoice = 0;
+    BOOL m_bModulesLoaded = 0;
+    BOOL m_bOpenSRCAfterReverse = 0;
 
 private:
     void ShowVolumeBar(BOOL bShow, int timeoutMs);
@@ -514,6 +518,8 @@ private:
     void OnSpeechPrompt(DWORD value);
     void RestoreAfterSpeech();
     void OnCallBegins();
+    PanelId ChooseOpenPanel(PanelId idCurSRC);
+    void OpenSourcePanel(PanelId idCurSRC, PanelId idOpen);
     void OnCallIdle(LPARAM lParam);
     void OnCallRinging(DWORD state, LPARAM lParam);
     void OnCallActiveChanged(BOOL bActive, LPARAM lParam);

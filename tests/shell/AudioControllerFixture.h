@@ -39,6 +39,10 @@ public:
     }
     AppConfigData& Data() { return m_pAppConfig->GetData(); }
     CAudioCodecAK7738* Codec() { return m_pAudioCodec; }
+    void SetMcuConnectedForTest() {
+        m_bMCUConnected = 1;
+        m_bInitDone = 1;
+    }
     using CGUI_Quillon::m_bManualMute;
     using CGUI_Quillon::m_bOnHWMute;
     using CGUI_Quillon::m_bOnReverseMode;
