@@ -276,30 +276,26 @@ int CAudioCodecAK7738::codec_SetEQActual(int band, float gain, float q) {
     return TRUE;
 }
 
-int CAudioCodecAK7738::codec_SetBalFad(int balance, int fade) {
-    if (!McuReady(u"CAudioCodecAK7738::codec_SetBalFad"))
+// Balance (command 48, notice 7) and fade (command 49, notice 8) go to the MCU.
+BOOL CAudioCodecAK7738::SendBalanceOrFade(const WCHAR* name, BYTE command, int value) {
+    if (!McuReady(name))
         return 0;
-    Send(48, static_cast<BYTE>(balance));
-    Send(49, static_cast<BYTE>(fade));
-    PostNotice(7, balance);
-    PostNotice(8, fade);
+    Send(command, static_cast<BYTE>(value));
+    PostNotice(command == 48 ? 7 : 8, value);
     return TRUE;
+}
+
+int CAudioCodecAK7738::codec_SetBalFad(int balance, int fade) {
+    const WCHAR* name = u"CAudioCodecAK7738::codec_SetBalFad";
+    return SendBalanceOrFade(name, 48, balance) && SendBalanceOrFade(name, 49, fade);
 }
 
 int CAudioCodecAK7738::codec_SetBalance(int balance) {
-    if (!McuReady(u"CAudioCodecAK7738::codec_SetBalance"))
-        return 0;
-    Send(48, static_cast<BYTE>(balance));
-    PostNotice(7, balance);
-    return TRUE;
+    return SendBalanceOrFade(u"CAudioCodecAK7738::codec_SetBalance", 48, balance);
 }
 
 int CAudioCodecAK7738::codec_SetFade(int fade) {
-    if (!McuReady(u"CAudioCodecAK7738::codec_SetFade"))
-        return 0;
-    Send(49, static_cast<BYTE>(fade));
-    PostNotice(8, fade);
-    return TRUE;
+    return SendBalanceOrFade(u"CAudioCodecAK7738::codec_SetFade", 49, fade);
 }
 
 BOOL CAudioCodecAK7738::SelectInput(DWORD idSrc) {

@@ -58,6 +58,7 @@ private:
     BOOL McuReady(const WCHAR* name) const;
     int Failed(const WCHAR* name, int line) const;
     void Send(BYTE id, BYTE value);
+    BOOL SendBalanceOrFade(const WCHAR* name, BYTE command, int value);
     BOOL Param(WORD address, BYTE b0, BYTE b1, BYTE b2);
     BOOL Dsp1Param(WORD address, BYTE b0, BYTE b1, BYTE b2);
     BOOL SendMainVolumeToMcu(int volume);

@@ -85,41 +85,40 @@ BOOL AspPortDriver::Configure(DWORD code, void* in, DWORD inSize) {
     return TRUE;
 }
 
-BOOL AspPortDriver::SpiWrite(void* in, DWORD inSize) {
-    if (!in || inSize != sizeof(ASP_SPI_RECORD))
-        return Refuse(ERROR_INVALID_PARAMETER, "SPI write record of " + std::to_string(inSize) + " bytes");
-    ASP_SPI_RECORD record;
-    std::memcpy(&record, in, sizeof record);
-    if (record.dwHeaderLength > 4 || record.dwDataLength > ASP_MAX_TRANSFER ||
-        (record.dwDataLength && !record.pData))
-        return Refuse(ERROR_INVALID_PARAMETER, "SPI write record overruns: header " +
-                                                   std::to_string(record.dwHeaderLength) + ", data " +
-                                                   std::to_string(record.dwDataLength));
+// The record as given, when it is whole and within what the port takes; its header bytes with it.
+BOOL AspPortDriver::TakeRecord(const char* kind, const void* buffer, DWORD size, ASP_SPI_RECORD* record,
+                               uint8_t (&header)[4]) {
+    if (!buffer || size != sizeof(ASP_SPI_RECORD))
+        return Refuse(ERROR_INVALID_PARAMETER,
+                      std::string("SPI ") + kind + " record of " + std::to_string(size) + " bytes");
+    std::memcpy(record, buffer, sizeof *record);
+    if (record->dwHeaderLength > 4 || record->dwDataLength > ASP_MAX_TRANSFER ||
+        (record->dwDataLength && !record->pData))
+        return Refuse(ERROR_INVALID_PARAMETER, std::string("SPI ") + kind + " record overruns: header " +
+                                                   std::to_string(record->dwHeaderLength) + ", data " +
+                                                   std::to_string(record->dwDataLength));
     if (TakeFailure()) {
         SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }
+    HeaderBytes(*record, header);
+    return TRUE;
+}
+
+BOOL AspPortDriver::SpiWrite(void* in, DWORD inSize) {
+    ASP_SPI_RECORD record;
     uint8_t header[4];
-    HeaderBytes(record, header);
+    if (!TakeRecord("write", in, inSize, &record, header))
+        return FALSE;
     m_ak7738.Write(header, record.dwHeaderLength, record.pData, record.dwDataLength);
     return TRUE;
 }
 
 BOOL AspPortDriver::SpiRead(void* out, DWORD outSize) {
-    if (!out || outSize != sizeof(ASP_SPI_RECORD))
-        return Refuse(ERROR_INVALID_PARAMETER, "SPI read record of " + std::to_string(outSize) + " bytes");
     ASP_SPI_RECORD record;
-    std::memcpy(&record, out, sizeof record);
-    if (record.dwHeaderLength > 4 || record.dwDataLength > ASP_MAX_TRANSFER || !record.pData)
-        return Refuse(ERROR_INVALID_PARAMETER, "SPI read record overruns: header " +
-                                                   std::to_string(record.dwHeaderLength) + ", data " +
-                                                   std::to_string(record.dwDataLength));
-    if (TakeFailure()) {
-        SetLastError(ERROR_WRITE_FAULT);
-        return FALSE;
-    }
     uint8_t header[4];
-    HeaderBytes(record, header);
+    if (!TakeRecord("read", out, outSize, &record, header))
+        return FALSE;
     if (!m_ak7738.Read(header, record.dwHeaderLength, record.pData, record.dwDataLength)) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;

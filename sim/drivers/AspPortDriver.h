@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aspdrv.h"
 #include "sim/drivers/Ak7738Chip.h"
 #include "velmora/StreamDriver.h"
 
@@ -31,6 +32,8 @@ public:
 private:
     BOOL Refuse(DWORD error, const std::string& text);
     BOOL TakeFailure();
+    BOOL TakeRecord(const char* kind, const void* buffer, DWORD size, ASP_SPI_RECORD* record,
+                    uint8_t (&header)[4]);
     BOOL SpiWrite(void* in, DWORD inSize);
     BOOL SpiRead(void* out, DWORD outSize);
     BOOL Configure(DWORD code, void* in, DWORD inSize);

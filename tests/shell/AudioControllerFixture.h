@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/McuCommandLog.h"
 #include "fixtures/ShellTestRoot.h"
 #include "shell/GUI_Quillon.h"
 #include "shell/StringTable.h"
@@ -130,21 +131,7 @@ protected:
     bool RampEnds() {
         return PumpUntil([&] { return gui->GetVolumeCurrent() == gui->GetVolumeTarget(); });
     }
-    // The MCU commands (id, value) that arrived until the line was quiet for a moment.
-    std::vector<std::pair<int, int>> McuCommands() {
-        std::vector<std::pair<int, int>> commands;
-        auto bytes = m_peer.ReadQuiet(200);
-        for (size_t i = 0; i + 4 < bytes.size(); i += 5)
-            commands.emplace_back(bytes[i + 2], bytes[i + 3]);
-        return commands;
-    }
-    static std::vector<int> Values(const std::vector<std::pair<int, int>>& commands, int id) {
-        std::vector<int> values;
-        for (const auto& c : commands)
-            if (c.first == id)
-                values.push_back(c.second);
-        return values;
-    }
+    McuCommandList McuCommands() { return ReadMcuCommands(m_peer); }
     velmora::sim::Ak7738Chip& Chip() { return m_port->Ak7738(); }
 
     // An MCU item as the MCU sends it, once the link holds it.

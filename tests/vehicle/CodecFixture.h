@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "CommanderPtyFixture.h"
+#include "fixtures/McuCommandLog.h"
+#include "shell/RunAdvancing.h"
 #include "sim/drivers/DeviceDrivers.h"
 #include "vehicle/AudioCodecAK7738.h"
 
@@ -29,32 +31,14 @@ protected:
     }
 
     // Work that sleeps on the program clock, run while the clock moves on.
-    static void Run(const std::function<void()>& work) {
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            work();
-            done = true;
-        });
-        while (!done) {
-            velmora::Clock::Advance(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        worker.join();
-    }
+    static void Run(const std::function<void()>& work) { RunAdvancing(work); }
     BOOL Start() {
         BOOL result = FALSE;
         Run([&] { result = m_codec->IniCodec(); });
         return result;
     }
     velmora::sim::Ak7738Chip& Chip() { return m_port->Ak7738(); }
-    // The MCU commands (id, value) that arrived, in order, until the line is quiet.
-    std::vector<std::pair<int, int>> McuCommands(int quietMs = 200) {
-        std::vector<std::pair<int, int>> commands;
-        auto bytes = m_peer.ReadQuiet(quietMs);
-        for (size_t i = 0; i + 4 < bytes.size(); i += 5)
-            commands.emplace_back(bytes[i + 2], bytes[i + 3]);
-        return commands;
-    }
+    McuCommandList McuCommands() { return ReadMcuCommands(m_peer); }
     int64_t Param(uint16_t address) { return Chip().Parameter(address); }
 
     // Moves the manual clock on in the background, for the fade thread and the beep.
@@ -74,14 +58,6 @@ protected:
     }
     bool FadeEnds() {
         return Eventually([&] { return !m_codec->IsFadeRunning(); });
-    }
-    // The values of one MCU command among those that arrived.
-    std::vector<int> Values(const std::vector<std::pair<int, int>>& commands, int id) {
-        std::vector<int> values;
-        for (const auto& c : commands)
-            if (c.first == id)
-                values.push_back(c.second);
-        return values;
     }
 
     velmora::sim::AspPortDriver* m_port = nullptr;
