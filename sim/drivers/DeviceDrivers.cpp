@@ -11,9 +11,13 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         drivers.oemSector = std::make_shared<OemSectorDriver>();
         drivers.backlight = std::make_shared<BacklightDriver>();
         drivers.aspPort = std::make_shared<AspPortDriver>();
+        drivers.gpio = std::make_shared<GpioDriver>();
+        drivers.wave = std::make_shared<WaveDriver>();
         DeviceManager::Register(u"OPD1:", drivers.oemSector);
         DeviceManager::Register(u"bkl1:", drivers.backlight);
         DeviceManager::Register(u"ASP1:", drivers.aspPort);
+        DeviceManager::Register(u"GPD1:", drivers.gpio);
+        DeviceManager::Register(u"WAV1:", drivers.wave);
     });
     return drivers;
 }
