@@ -1,5 +1,6 @@
 #include "AudioCodec.h"
 
+#include "AspLib.h"
 #include "shell/ShellCommands.h"
 #include "shell/UIWndProcMessages.h"
 
@@ -10,6 +11,8 @@ CAudioCodec::CAudioCodec(CCommander* pCommander, HWND hNotifyWnd, int aspType)
 
 CAudioCodec::~CAudioCodec() {
     StopFade();
+    if (m_pVoiceProcessor)
+        AspDeinit();
     if (m_hFadeStopEvent)
         CloseHandle(m_hFadeStopEvent);
 }
@@ -53,10 +56,15 @@ BOOL CAudioCodec::IniCodec() {
     return m_bInitialised;
 }
 
-// The voice processor is not fitted on this unit (type 2); type 1 runs without one.
 BOOL CAudioCodec::IniAsp() {
+    if (m_pVoiceProcessor)
+        return TRUE;
     NKDbgPrintfW(u"++++CAudioCodec::IniAsp, AspType=%d+++++\r\n", m_iAspType);
-    return FALSE;
+    if (m_iAspType == 1) {
+        AspInitConfig config = {1, 0, 0, 61, 0x58, 400000, 20000000, {}, {}, {}, {}};
+        m_pVoiceProcessor = AspInit(&config);
+    }
+    return m_pVoiceProcessor != nullptr;
 }
 
 BOOL CAudioCodec::IsAltNoticeSource() const {
@@ -272,8 +280,11 @@ void CAudioCodec::OnDuckTimer() {
 BOOL CAudioCodec::ChangeWorkMode(int mode) {
     if (mode == m_iWorkMode)
         return TRUE;
-    // Without a voice processor (type 1 never gets one here) there is nothing to switch.
-    int result = m_iAspType == 1 ? TRUE : codec_ChangeWorkMode(mode);
+    int result = TRUE;
+    if (m_iAspType == 2)
+        result = codec_ChangeWorkMode(mode);
+    else if (m_pVoiceProcessor)
+        result = AspChangeWorkMode(mode);
     if (result)
         m_iWorkMode = mode;
     return result;

@@ -8,6 +8,7 @@
 #include "AudioBus.h"
 #include "windows.h"
 
+class CAspFM1388;
 class CCommander;
 
 class CAudioCodec {
@@ -113,6 +114,7 @@ private:
 
     BOOL m_bInitialised = 0;
     int m_iAspType;
+    CAspFM1388* m_pVoiceProcessor = nullptr; // the library's instance, with type 1
     int m_iWorkMode = 0;
     CAudioBus m_bus;
     std::atomic<DWORD> m_idBusSource{CAudioBus::kNone};

@@ -63,7 +63,7 @@ BOOL AspPortDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void* o
         return Configure(code, in, inSize);
     case IOCTL_ASP_I2C_WRITE:
     case IOCTL_ASP_I2C_READ:
-        return Refuse(ERROR_NOT_READY, "no device on the I2C bus");
+        return I2c(code, in, inSize, out, outSize);
     default:
         return Refuse(ERROR_NOT_SUPPORTED, "unknown control " + Hex(code));
     }
@@ -110,7 +110,40 @@ BOOL AspPortDriver::SpiWrite(void* in, DWORD inSize) {
     uint8_t header[4];
     if (!TakeRecord("write", in, inSize, &record, header))
         return FALSE;
+    // Without header: the FM1388's firmware bursts begin with 0x05, anything else is the AK7738's.
+    if (record.dwHeaderLength == 0 && record.dwDataLength > 0 && record.pData[0] == 0x05)
+        return m_fm1388.Burst(record.pData, record.dwDataLength) ? TRUE
+                                                                 : Refuse(ERROR_INVALID_DATA, "bad burst");
     m_ak7738.Write(header, record.dwHeaderLength, record.pData, record.dwDataLength);
+    return TRUE;
+}
+
+// Two data bytes, high byte first, to or from a 16-bit register of the FM1388.
+BOOL AspPortDriver::I2c(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize) {
+    void* buffer = code == IOCTL_ASP_I2C_WRITE ? in : out;
+    DWORD size = code == IOCTL_ASP_I2C_WRITE ? inSize : outSize;
+    if (!buffer || size != sizeof(ASP_I2C_RECORD))
+        return Refuse(ERROR_INVALID_PARAMETER, "I2C record of " + std::to_string(size) + " bytes");
+    ASP_I2C_RECORD record;
+    std::memcpy(&record, buffer, sizeof record);
+    if (record.dwDataLength != 2 || !record.pData)
+        return Refuse(ERROR_INVALID_PARAMETER,
+                      "I2C transfer of " + std::to_string(record.dwDataLength) + " bytes");
+    if (record.dwSlaveAddress != Fm1388Chip::kAddress) {
+        SetLastError(ERROR_NOT_READY);
+        return FALSE;
+    }
+    if (TakeFailure()) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    if (code == IOCTL_ASP_I2C_WRITE)
+        return m_fm1388.WriteRegister(record.dwRegister,
+                                      static_cast<uint16_t>(record.pData[0] << 8 | record.pData[1]));
+    uint16_t value = 0;
+    m_fm1388.ReadRegister(record.dwRegister, &value);
+    record.pData[0] = static_cast<uint8_t>(value >> 8);
+    record.pData[1] = static_cast<uint8_t>(value);
     return TRUE;
 }
 

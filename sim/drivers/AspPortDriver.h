@@ -9,6 +9,7 @@
 
 #include "aspdrv.h"
 #include "sim/drivers/Ak7738Chip.h"
+#include "sim/drivers/Fm1388Chip.h"
 #include "velmora/StreamDriver.h"
 
 namespace velmora::sim {
@@ -21,6 +22,7 @@ public:
                    DWORD* returned) override;
 
     Ak7738Chip& Ak7738() { return m_ak7738; }
+    Fm1388Chip& Fm1388() { return m_fm1388; }
     // The next n transfers fail (ERROR_IO_DEVICE) and reach no chip.
     void FailTransfers(int n);
     std::vector<std::string> Errors() const;
@@ -37,9 +39,11 @@ private:
     BOOL SpiWrite(void* in, DWORD inSize);
     BOOL SpiRead(void* out, DWORD outSize);
     BOOL Configure(DWORD code, void* in, DWORD inSize);
+    BOOL I2c(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize);
 
     mutable std::mutex m_lock;
     Ak7738Chip m_ak7738;
+    Fm1388Chip m_fm1388;
     std::vector<std::string> m_errors;
     int m_failures = 0;
     int m_opens = 0;

@@ -16,6 +16,11 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         DeviceManager::Register(u"OPD1:", drivers.oemSector);
         DeviceManager::Register(u"bkl1:", drivers.backlight);
         DeviceManager::Register(u"ASP1:", drivers.aspPort);
+        // The voice processor's reset pin: the last control of the reset sequence restarts the chip.
+        drivers.gpio->SetListener([port = drivers.aspPort](DWORD code, DWORD pin) {
+            if (pin == 61 && code == 0x80032008)
+                port->Fm1388().Reset();
+        });
         DeviceManager::Register(u"GPD1:", drivers.gpio);
         DeviceManager::Register(u"WAV1:", drivers.wave);
     });

@@ -33,14 +33,25 @@ BOOL GpioDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*, DWO
     }
     DWORD pin = 0;
     std::memcpy(&pin, in, sizeof pin);
-    std::lock_guard<std::mutex> g(m_lock);
-    m_controls.emplace_back(code, pin);
+    std::function<void(DWORD, DWORD)> listener;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_controls.emplace_back(code, pin);
+        listener = m_listener;
+    }
+    if (listener)
+        listener(code, pin);
     return TRUE;
 }
 
 std::vector<GpioDriver::PinControl> GpioDriver::Controls() const {
     std::lock_guard<std::mutex> g(m_lock);
     return m_controls;
+}
+
+void GpioDriver::SetListener(std::function<void(DWORD code, DWORD pin)> listener) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_listener = std::move(listener);
 }
 
 void GpioDriver::Clear() {

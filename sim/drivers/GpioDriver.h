@@ -1,6 +1,7 @@
 // The GPIO driver "GPD1:": records every pin control it was given (code and pin), in order.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -20,11 +21,14 @@ public:
                    DWORD* returned) override;
 
     std::vector<PinControl> Controls() const;
+    // Called after each pin control is recorded.
+    void SetListener(std::function<void(DWORD code, DWORD pin)> listener);
     void Clear();
 
 private:
     mutable std::mutex m_lock;
     std::vector<PinControl> m_controls;
+    std::function<void(DWORD, DWORD)> m_listener;
     int m_opens = 0;
 };
 
