@@ -118,6 +118,8 @@ void CGUI_Quillon::SetTouchRecord(const TouchSinkRecord* pRecord) {
 }
 
 void CGUI_Quillon::OnActive(WPARAM wParam) {
+    NKDbgPrintfW(u"MSG:[CGUI_Quillon::OnActive]: fActive:%d,fMinimized:%d\r\n", LOWORD(wParam),
+                 HIWORD(wParam));
     m_bActive = LOWORD(wParam);
 }
 

@@ -164,12 +164,12 @@ public:
     virtual LRESULT OnSwitchMediaClassSRC(WPARAM wParam, LPARAM lParam);
     virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
     virtual LRESULT OnGetAudioSRC() { return m_idCurAudioSRC; }
-    virtual LRESULT GetSrcPlayingStatus() { return 0; }
+    virtual LRESULT GetSrcPlayingStatus();
     virtual void OnTAStatus(WPARAM wParam, LPARAM lParam);
     virtual LRESULT IsMuted() { return m_bOnHWMute || m_bManualMute || m_bCodecMuted; }
     virtual void OnVolumeNotify(WPARAM wParam, LPARAM lParam);
     virtual void OnKey(WPARAM, LPARAM) {}
-    virtual void QuickEnterEQSetting(WPARAM, LPARAM) {}
+    virtual void QuickEnterEQSetting(WPARAM wParam, LPARAM lParam);
     virtual void OnAndroidAutoMsg(WPARAM, LPARAM) {}
     virtual void OnTouchKeyVolume(LPARAM lParam);
     virtual LRESULT IsManualMute() { return m_bManualMute; }

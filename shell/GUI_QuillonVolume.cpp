@@ -9,6 +9,7 @@
 #include "home/StatusBarEx.h"
 #include "media/PanelMediaWrapper.h"
 #include "NaviSpeech.h"
+#include "PageRequests.h"
 #include "PanelClasses.h"
 #include "settings/PanelSettingWrapper.h"
 #include "ShellCommands.h"
@@ -365,4 +366,19 @@ LRESULT CGUI_Quillon::OnPlaySoundEffect(WPARAM, LPARAM) {
     if (m_pCommander)
         m_pCommander->SendCmd(117, 0, FALSE);
     return 1;
+}
+
+// For the media and Bluetooth sources, the media bar's playing flag; any other source plays.
+LRESULT CGUI_Quillon::GetSrcPlayingStatus() {
+    DWORD idClass = GET_PANEL_CLASS_ID(m_pAppConfig->GetData().idCurSRC);
+    if (idClass != UI_CLASS_MEDIA && idClass != UI_CLASS_BT)
+        return 1;
+    return m_pSmartBarMedia ? m_pSmartBarMedia->IsPlaying() : 0;
+}
+
+void CGUI_Quillon::QuickEnterEQSetting(WPARAM, LPARAM) {
+    NKDbgPrintfW(u"MSG:[%s]: Switch to EQ Setting \r\n", u"CGUI_Quillon::QuickEnterEQSetting");
+    if (!m_bPhoneCallActive)
+        SwitchPage(UI_CLASS_SETTING, -1, 1, 2, nullptr, 0);
+    PlaySoundEffect(0);
 }

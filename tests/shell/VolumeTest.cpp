@@ -126,3 +126,15 @@ TEST_F(AudioControllerTest, VolumeKeysStepTheActiveVolume) {
     EXPECT_FALSE(gui->m_bManualMute);
     EXPECT_EQ(gui->Data().dwVolMedia, 11u);
 }
+
+TEST_F(AudioControllerTest, QuickEqualiserPageAndPlayingStatus) {
+    gui->QuickEnterEQSetting(0, 0);
+    EXPECT_EQ(DropPageSwitches(), (std::vector<int>{10}));
+    gui->m_bPhoneCallActive = 1;
+    gui->QuickEnterEQSetting(0, 0);
+    EXPECT_TRUE(DropPageSwitches().empty());
+    gui->Data().idCurSRC = 0x30000; // radio: always playing
+    EXPECT_EQ(gui->GetSrcPlayingStatus(), 1);
+    gui->Data().idCurSRC = 0x20000; // media: the media bar says, and there is none here
+    EXPECT_EQ(gui->GetSrcPlayingStatus(), 0);
+}
