@@ -26,6 +26,8 @@ public:
     virtual LRESULT OnBluetoothCommand(WPARAM, LPARAM) { return 0; }
     // Type 1: whether a CarPlay session holds the phone.
     virtual void OnCarPlayMsg(int, int) {}
+    // Bluetooth music plays; it comes with the A2DP player.
+    virtual BOOL IsA2dpPlaying() { return FALSE; }
 
 protected:
     virtual void DispatchEvent(const BtAdapterEvent&) {}

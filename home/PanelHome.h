@@ -15,6 +15,8 @@ public:
     // The widget with that id; null when there is none.
     virtual CObjectGL* GetWidget(int) { return nullptr; }
     virtual void OperateWidget(int, int, LPARAM, void*) {}
+    // Passes a source's arrival or departure to the widgets; it comes with the home screen.
+    virtual void OnAvailableSourceChanged(int, DWORD_PTR) {}
     void SetHasCanBus(BOOL bHasCanBus) { m_bHasCanBus = bHasCanBus; }
     BOOL HasCanBus() const { return m_bHasCanBus; }
     void OnHomeNotify() {}

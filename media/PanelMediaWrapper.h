@@ -21,6 +21,9 @@ public:
 
     // One available-source object or announcement of the controller's source table.
     virtual void AttachGuiObject(int, DWORD_PTR) {}
+    // The media player's playing flag, and the end of a volume fade; they come with the player.
+    virtual BOOL IsPlaying() { return FALSE; }
+    virtual void OnAudioFadeDone(BOOL) {}
     virtual LRESULT OnMediaPlayerCommand(WPARAM, LPARAM) { return 0; }
     virtual void OnCarPlayMsg(int, int) {}
 

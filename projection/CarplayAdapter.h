@@ -19,6 +19,11 @@ public:
     void AddPASCDSpeed(double speed);
     char GetPASCDGear() const { return m_cGear; }
     double GetLastPASCDSpeed() const { return m_dLastSpeed; }
+    // The shell's power state for the session; it comes with the phone projection.
+    void SetPowerState(int) {}
+    void SetBluetoothPhoneStatus(DWORD) {}
+    // Screen, main audio, phone call, speech entity, speech mode, navigation: 1 when the phone holds it.
+    const DWORD* GetCurrentModes() const { return m_dwModes; }
 
 private:
     CCarplayAdapter() = default;
@@ -27,4 +32,5 @@ private:
     BOOL m_bUserSelectAudioSRC = FALSE;
     char m_cGear = 'U';
     double m_dLastSpeed = 0.0;
+    DWORD m_dwModes[6] = {};
 };

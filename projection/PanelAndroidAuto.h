@@ -20,6 +20,9 @@ public:
     virtual void SetNightMode(BOOL) {}
     virtual void OnNativeNaviMsg(WPARAM, LPARAM) {}
     virtual void SetAutoStart(BOOL) {}
+    // Android Auto media audio is active; it comes with the session.
+    virtual BOOL IsMediaPlaying() { return FALSE; }
+    virtual void SetRdsTAStatus(BOOL) {}
 
 private:
     CPanelBluetoothWrapper* m_pBluetoothWrapper = nullptr;

@@ -24,6 +24,8 @@ public:
     virtual void OnAutoSourceTimer() {}
     // Timer 129.
     virtual void AutoSwitchNativeUI() {}
+    // Asks CarPlay for the audio during a traffic announcement; it comes with the session.
+    virtual void OnNotifyRdsTAStatus(BOOL, int) {}
 
 protected:
     CSmartBarVolume* m_pSmartBarVolume = nullptr;

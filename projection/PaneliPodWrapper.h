@@ -15,6 +15,8 @@ public:
     void SetChildPanels(CPanelGL* pMain, CPanelGL* pLibrary);
 
     virtual void AttachGuiObject(int, DWORD_PTR) {}
+    // The iPod plays; it comes with the accessory protocol.
+    virtual BOOL IsPlaying() { return FALSE; }
     virtual LRESULT OniPodCommand(WPARAM, LPARAM) { return 0; }
     // The iPod stack's events; a pointer in lParam is valid only during the call.
     virtual void OniPodMsg(WPARAM, LPARAM) {}

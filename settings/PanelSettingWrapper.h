@@ -36,6 +36,8 @@ public:
     virtual void OnDabServiceStartReady(WPARAM, LPARAM) {}
     virtual void OnMACChanged() {}
     virtual void UpdateLedSettings() {}
+    // Moves a volume slider of the audio page (0 media, 1 phone, 2 navigation).
+    virtual void UpdateAudioValue(int, int) {}
     virtual void UpdateBrightness() {}
 
 private:

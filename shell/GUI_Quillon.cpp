@@ -118,19 +118,14 @@ void CGUI_Quillon::SetTouchRecord(const TouchSinkRecord* pRecord) {
 }
 
 void CGUI_Quillon::OnActive(WPARAM wParam) {
+    NKDbgPrintfW(u"MSG:[CGUI_Quillon::OnActive]: fActive:%d,fMinimized:%d\r\n", LOWORD(wParam),
+                 HIWORD(wParam));
     m_bActive = LOWORD(wParam);
 }
 
 void CGUI_Quillon::OnResumeMainUI(WPARAM wParam, LPARAM lParam) {
     for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
         static_cast<CPanelGL*>(node->pData)->OnResumeMainUI(wParam, lParam);
-}
-
-void CGUI_Quillon::OnAutoOpenSrc() {
-    if (!m_pCommander)
-        return;
-    m_pCommander->OnAutoConnect();
-    m_bCommOpened = m_pCommander->IsOpen();
 }
 
 CPanelGL* CGUI_Quillon::FindPanel(PanelId id) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "base/WideString.h"
@@ -89,7 +90,7 @@ public:
     // A port device (such as a storage volume) by its name, e.g. "DSK2:".
     virtual void OnDeviceArrival(const WCHAR*) {}
     virtual void OnDeviceRemoval(const WCHAR*) {}
-    virtual void OnSystemPowerState(WPARAM) {}
+    virtual void OnSystemPowerState(WPARAM wParam);
     // Every panel, in list order, hears that the UI comes back.
     void OnResumeMainUI(WPARAM wParam, LPARAM lParam);
 
@@ -143,56 +144,93 @@ public:
     void UpdateLedSettings();
     void UpdateBrightness();
     // The shell-wide handlers of later topics; the messages reach them with their two parameters.
-    virtual void OnSpeechNotify(WPARAM, LPARAM) {}
+    virtual void OnSpeechNotify(WPARAM wParam, LPARAM lParam);
     virtual void OnRearViewPrepare(BOOL) {}
     virtual void OnRearViewDone(BOOL, BOOL) {}
     virtual void OnCarPlayArrived() {}
     virtual void OnCarPlayRemove() {}
-    virtual void OnSRMsg(WPARAM, LPARAM) {}
+    virtual void OnSRMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnUSBHubAttached() {}
-    virtual void OnMCUCmd(WPARAM, LPARAM) {}
-    virtual void OnVolumeChanged(WPARAM, LPARAM) {}
-    virtual void OnPhoneCallStateMsg(WPARAM, LPARAM) {}
-    virtual void OnMuteMsg(WPARAM, LPARAM) {}
-    virtual void OnAvailableSourceChanged(WPARAM, LPARAM) {}
-    virtual void OnSpeechEnableMsg(WPARAM, LPARAM) {}
+    virtual void OnMCUCmd(WPARAM wParam, LPARAM lParam);
+    virtual void OnVolumeChanged(WPARAM wParam, LPARAM lParam);
+    virtual void OnPhoneCallStateMsg(WPARAM wParam, LPARAM lParam);
+    virtual void OnMuteMsg(WPARAM wParam, LPARAM lParam);
+    virtual void OnAvailableSourceChanged(WPARAM wParam, LPARAM lParam);
+    virtual void OnSpeechEnableMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnVehicleSpeed(WPARAM, LPARAM) {}
-    virtual void OnSystemPrePowerState(WPARAM, LPARAM) {}
+    virtual void OnSystemPrePowerState(WPARAM wParam, LPARAM lParam);
     virtual void OnRingTone(WPARAM, LPARAM) {}
-    virtual LRESULT OnPlaySoundEffect(WPARAM, LPARAM) { return 0; }
-    virtual LRESULT OnSwitchAudioSRC(WPARAM, LPARAM) { return 0; }
-    virtual LRESULT OnVolumeControl(WPARAM, LPARAM) { return 0; }
-    virtual LRESULT OnSwitchMediaClassSRC(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnPlaySoundEffect(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSwitchAudioSRC(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnVolumeControl(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSwitchMediaClassSRC(WPARAM wParam, LPARAM lParam);
     virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
-    virtual LRESULT OnGetAudioSRC() { return 0; }
-    virtual LRESULT GetSrcPlayingStatus() { return 0; }
-    virtual void OnTAStatus(WPARAM, LPARAM) {}
-    virtual LRESULT IsMuted() { return 0; }
-    virtual void OnVolumeNotify(WPARAM, LPARAM) {}
+    virtual LRESULT OnGetAudioSRC() { return m_idCurAudioSRC; }
+    virtual LRESULT GetSrcPlayingStatus();
+    virtual void OnTAStatus(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT IsMuted() { return m_bOnHWMute || m_bManualMute || m_bCodecMuted; }
+    virtual void OnVolumeNotify(WPARAM wParam, LPARAM lParam);
     virtual void OnKey(WPARAM, LPARAM) {}
-    virtual void QuickEnterEQSetting(WPARAM, LPARAM) {}
+    virtual void QuickEnterEQSetting(WPARAM wParam, LPARAM lParam);
     virtual void OnAndroidAutoMsg(WPARAM, LPARAM) {}
-    virtual void OnTouchKeyVolume(LPARAM) {}
-    virtual LRESULT IsManualMute() { return 0; }
-    virtual LRESULT IsReverseMode() { return 0; }
+    virtual void OnTouchKeyVolume(LPARAM lParam);
+    virtual LRESULT IsManualMute() { return m_bManualMute; }
+    virtual LRESULT IsReverseMode() { return m_bOnReverseMode; }
     // Handlers of the UI-window timers of later topics.
     virtual void OnUpdateDayNightTheme() {}
     virtual void AutoRequestCarPlayScreen() {}
     virtual void OnCarPlayServiceStart() {}
     virtual void AutoSwitchCarPlayScreen() {}
-    virtual void OnSpeechTerminate() {}
-    virtual void OnLoadModules() {}
-    virtual void OnVolumeFadeTimer() {}
+    virtual void OnSpeechTerminate();
+    virtual void OnLoadModules();
+    virtual void OnVolumeFadeTimer();
     virtual void OnTimerDeviceRefresh() {}
     virtual void OnReverseSignalTimer() {}
     virtual void OnRearViewPreDoneTimerProc() {}
     virtual void OnRearViewDoneTimerProc() {}
-    virtual void OnDuckTimer() {}
-    virtual void OnSystemPowerOperationReady() {}
-    virtual void OnTimerReleaseSpeech() {}
-    virtual void OnTimerMuteStatusAutoCheck() {}
-    virtual void OnTimerMuteIndicator() {}
+    virtual void OnDuckTimer();
+    virtual void OnSystemPowerOperationReady();
+    virtual void OnTimerReleaseSpeech();
+    virtual void OnTimerMuteStatusAutoCheck();
+    virtual void OnTimerMuteIndicator();
     // ---- end of the message handlers ----
+
+    // ---- Mute, volume and the audio source (GUI_QuillonVolume.cpp, GUI_QuillonMute.cpp) ----
+    // The one place that changes the controller's volume.
+    void SetVolume(int vol, BOOL bRamp, BOOL bUser, BOOL bImmediateDown, BOOL bAudioOn, BOOL bMain);
+    void VolumeStep(int delta);
+    void OnMuteKey(BOOL bMute);
+    void FadeMute(BOOL bMute, BOOL bRamp);
+    void DoMute(BOOL bMute);
+    void OnAudioFadeDone(BOOL bMuted);
+    // A phone call's volume, reverse gear's at most 7, else the media volume.
+    int MainVolumeTarget(const WCHAR* pszMethod);
+    int GetVolumeTarget() const { return m_iVolumeTarget; }
+    int GetVolumeCurrent() const { return m_iVolumeCurrent; }
+    BOOL IsCodecMuted() const { return m_bCodecMuted; }
+
+    // ---- Power states (GUI_QuillonPower.cpp) and the MCU's state (GUI_QuillonMcu.cpp) ----
+    void PowerOnOperatingStart();
+    void PowerIdleOperatingStart();
+    void PowerOn();
+    void PowerOff();
+    void PowerIdle();
+    void PowerSoftReset();
+    void PowerHardReset();
+    void PowerSoftRestart();
+    // ---- Speech, recognition, traffic announcements and calls (GUI_QuillonSpeech.cpp, GUI_QuillonCall.cpp)
+    // ----
+    virtual void ProcessPhoneCallState(WPARAM wParam, LPARAM lParam);
+    void OnSpeechStart(DWORD dwTimeOut, int mixMode);
+    void OnSRStart();
+    void OnSRTerminate();
+    BOOL IsSpeechOn() const { return m_bSpeechOn; }
+    // Opens the last source at start-up (and after reverse gear).
+    void AutoOpenSRC();
+    DWORD GetSpeechDuration() const { return m_dwSpeechDuration; }
+    DWORD GetPowerState() const { return m_idPowerState; }
+    BOOL IsPowerOperating() const { return m_bPowerOperating; }
+    size_t GetQueuedCallStates() const { return m_PhoneCallQueue.size(); }
 
 protected:
     friend class CPanelFactory;
@@ -291,8 +329,9 @@ public:
     void ActivateRenderLogo(int);
 
     // Handlers of other parts of the controller; stand-ins until they land.
-    void ScreenOn() {}
-    BOOL IsNaviSpeechAudible() { return 0; }
+    void ScreenOn();
+    void ScreenOff();
+    BOOL IsNaviSpeechAudible();
 
     // The raw touch from its down to its release (process-wide, as the driver's touch is).
     struct RawTouchState {
@@ -393,4 +432,97 @@ protected:
     void OnSetNaviUpdatePathMsg(const WCHAR* pszPath);
     BOOL OnPanelTimer(UINT_PTR idTimer);
     // ---- end of page switching and messages ----
+    // Mute, volume and the audio source.
+    BOOL m_bMuteStatus = 1;
+    BOOL m_bCodecMuted = 0;
+    DWORD m_idAmpMuteCmd = 0;
+    int m_iVolumeTarget = 0;
+    int m_iVolumeCurrent = 0;
+    BOOL m_bFadeMute = 0;
+    BOOL m_bMuteAfterFade = 0;
+    BOOL m_bUnmuteAfterFade = 0;
+    BOOL m_bAudioOn = 1;
+    BOOL m_bUserVolume = 1;
+    DWORD m_dwVolumeSetTick = 0;
+    int m_iNotifiedVolume = 0;
+    int m_iBaseVolume = 0;
+    int m_iBaseGPSVolume = 10;
+    int m_iBaseBTVolume = 10;
+    int m_iBaseMediaVolume = 10;
+    int m_iVehicleSpeed = 0;
+    int m_iSpeedAtVolumeSet = 0;
+    BOOL m_bMuteSuspendedByCall = 0;
+    BOOL m_bTAActive = 0;
+    DWORD m_idCurAudioSRC = 255;
+    DWORD m_dwLastSrcSwitchTick = 0;
+    DWORD m_dwOpenSRCTick = 0;
+    // Power states.
+    DWORD m_dwPowerStateTick = 0;
+    BOOL m_bScreenOn = 1;
+    DWORD m_dwScreenTick = 0;
+    PanelId m_idPanelBeforeIdle = static_cast<PanelId>(-1);
+    BOOL m_bRestoreMuteOnPowerOn = 0;
+    int m_iScrnBrightness = 2;
+    DWORD m_dwCarPlayArrivedTick = 0;
+    BOOL m_bAndroidAutoConnected = 0;
+    BOOL m_bIPodConnected = 0;
+    BOOL m_bReverseSignaled = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> m_PhoneCallQueue;
+    // The MCU's state.
+    BOOL m_bMCUConnected = 0;
+    BOOL m_bMCUUpdating = 0;
+    DWORD m_dwMuteMode = 0;
+    DWORD m_dwVolumeDisplay = 0;
+    // Speech, recognition and calls.
+    BOOL m_bSpeechReleasePending = 0;
+    DWORD m_dwSpeechSignal = 0;
+    BOOL m_bSpeechData = 0;
+    DWORD m_dwSpeechLevel = 0;
+    DWORD m_dwSpeechDuration = 0;
+    DWORD m_dwSpeechStartTick = 0;
+    DWORD m_idSRPausedClass = 0;
+    BOOL m_bSRPausedPlaying = 0;
+    DWORD m_dwCallStatus = 0;
+    DWORD m_dwBTPhoneStatus = 0;
+    DWORD m_dwBTCallState = 0;
+    DWORD m_dwCarPlayPhoneStatus = 0;
+    DWORD m_dwCarPlayCallState = 0;
+    BOOL m_bAndroidAutoVoice = 0;
+    BOOL m_bModulesLoaded = 0;
+    BOOL m_bOpenSRCAfterReverse = 0;
+
+private:
+    void ShowVolumeBar(BOOL bShow, int timeoutMs);
+    BOOL MayShowVolumeBar();
+    void PressKey(DWORD code);
+    void PauseOrResumeSource(BOOL bMute);
+    void UnmuteAfterKey();
+    void UnmuteDuringSpeech();
+    void ReplayPhoneCallQueue();
+    void ClampBrightness();
+    void PowerOnAudio();
+    void PowerOnSource();
+    void PowerOnSourceByClass();
+    void ResetCommon(DWORD idState, const WCHAR* pszLedLog, const WCHAR* pszMethod);
+    void DoPowerIdle();
+    void DoPowerOff();
+    void DoPowerSoftReset();
+    void DoPowerSoftRestart();
+    void NotifyPowerStateDone(int type);
+    void OnMCUPackage(CCommanderEx* pLink);
+    void OnMCUItem(CCommanderEx* pLink, DWORD item);
+    void OnMCUPowerItem(BYTE value);
+    void OnMCUVolumeItem(CCommanderEx* pLink, DWORD item);
+    void OnMCUHWMute(BYTE value);
+    void OnMCUConnected();
+    void ArmSpeechRelease(DWORD ms);
+    void CancelSpeechRelease();
+    void OnSpeechPrompt(DWORD value);
+    void RestoreAfterSpeech();
+    void OnCallBegins();
+    PanelId ChooseOpenPanel(PanelId idCurSRC);
+    void OpenSourcePanel(PanelId idCurSRC, PanelId idOpen);
+    void OnCallIdle(LPARAM lParam);
+    void OnCallRinging(DWORD state, LPARAM lParam);
+    void OnCallActiveChanged(BOOL bActive, LPARAM lParam);
 };

@@ -17,6 +17,7 @@
 #include "home/PanelKeyboard.h"
 #include "home/PanelMessageBox.h"
 #include "home/PanelNaviUpdate.h"
+#include "home/PanelPowerState.h"
 #include "media/PanelImageLibrary.h"
 #include "media/PanelImageMain.h"
 #include "media/PanelImageWrapper.h"
@@ -87,7 +88,7 @@ const CPanelFactory::Builder CPanelFactory::s_builders[] = {
     &CPanelFactory::BuildKeyboard,    // 30 UI_CLASS_KEYBOARD
     nullptr,                          // 31
     nullptr,                          // 32 UI_CLASS_DEV_CONNECT: CPanelDevConnectMgr, the id asked for
-    nullptr,                          // 33 UI_CLASS_POWER_STATE: CPanelPowerState 0x210000
+    &CPanelFactory::BuildPowerState,  // 33 UI_CLASS_POWER_STATE
     &CPanelFactory::BuildUpdateMCU,   // 34 UI_CLASS_UPDATE_MCU
     nullptr,                          // 35
     nullptr,                          // 36 UI_CLASS_TOUCH: CPanelTouch 0x240000
@@ -385,6 +386,10 @@ BOOL CPanelFactory::BuildExplorer(PanelId) {
 
 BOOL CPanelFactory::BuildKeyboard(PanelId) {
     return BuildOne<CPanelKeyboard>(0x1e0000, 0);
+}
+
+BOOL CPanelFactory::BuildPowerState(PanelId) {
+    return BuildOne<CPanelPowerState>(0x210000, 0);
 }
 
 BOOL CPanelFactory::BuildUpdateMCU(PanelId) {

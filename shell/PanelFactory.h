@@ -60,6 +60,7 @@ private:
     BOOL BuildMessageBox(PanelId id);
     BOOL BuildExplorer(PanelId id);
     BOOL BuildKeyboard(PanelId id);
+    BOOL BuildPowerState(PanelId id);
     BOOL BuildUpdateMCU(PanelId id);
 
     using Builder = BOOL (CPanelFactory::*)(PanelId);

@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include <string>
 #include <string_view>
 
 #include "StringTableTexts.h"

@@ -24,5 +24,8 @@ int AddDebugHook(DebugHook hook);
 void RemoveDebugHook(int id);
 // Stops the copy to stderr (tests that expect much output keep their logs short).
 void SetDebugToStderr(bool enabled);
+// Waits up to maxMs until what was logged has reached stderr: for a program that ends with _Exit,
+// which skips the flush at exit.
+void FlushDebugOutput(int maxMs);
 
 } // namespace velmora

@@ -116,6 +116,10 @@ void SetDebugToStderr(bool enabled) {
     g_toStderr = enabled;
 }
 
+void FlushDebugOutput(int maxMs) {
+    DebugWriter::Get().Drain(maxMs);
+}
+
 } // namespace velmora
 
 void OutputDebugString(const WCHAR* text) {

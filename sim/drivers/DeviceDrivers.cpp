@@ -10,10 +10,21 @@ const DeviceDrivers& RegisterDeviceDrivers() {
     std::call_once(once, [] {
         drivers.oemSector = std::make_shared<OemSectorDriver>();
         drivers.backlight = std::make_shared<BacklightDriver>();
+        drivers.aspPort = std::make_shared<AspPortDriver>();
+        drivers.gpio = std::make_shared<GpioDriver>();
+        drivers.wave = std::make_shared<WaveDriver>();
         DeviceManager::Register(u"OPD1:", drivers.oemSector);
         DeviceManager::Register(u"bkl1:", drivers.backlight);
         drivers.led = std::make_shared<LedDriver>();
         DeviceManager::Register(u"LED1:", drivers.led);
+        DeviceManager::Register(u"ASP1:", drivers.aspPort);
+        // The voice processor's reset pin: the last control of the reset sequence restarts the chip.
+        drivers.gpio->SetListener([port = drivers.aspPort](DWORD code, DWORD pin) {
+            if (pin == 61 && code == 0x80032008)
+                port->Fm1388().Reset();
+        });
+        DeviceManager::Register(u"GPD1:", drivers.gpio);
+        DeviceManager::Register(u"WAV1:", drivers.wave);
     });
     return drivers;
 }

@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include "sim/drivers/AspPortDriver.h"
 #include "sim/drivers/BacklightDriver.h"
+#include "sim/drivers/GpioDriver.h"
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
+#include "sim/drivers/WaveDriver.h"
 
 namespace velmora::sim {
 
@@ -13,6 +16,9 @@ struct DeviceDrivers {
     std::shared_ptr<OemSectorDriver> oemSector; // "OPD1:"
     std::shared_ptr<BacklightDriver> backlight; // "bkl1:"
     std::shared_ptr<LedDriver> led;             // "LED1:"
+    std::shared_ptr<AspPortDriver> aspPort;     // "ASP1:"
+    std::shared_ptr<GpioDriver> gpio;           // "GPD1:"
+    std::shared_ptr<WaveDriver> wave;           // "WAV1:"
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

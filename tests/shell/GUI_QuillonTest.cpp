@@ -59,7 +59,7 @@ TEST_F(GUIQuillon, InitializeBuildsTheShellAndShowsBothWindows) {
     ASSERT_NE(gui->GetLED(), nullptr);
     EXPECT_TRUE(Logged("MSG:[CLED::CLED]:++ [")) << "made with the settings colour";
     ASSERT_NE(gui->GetAudioCodec(), nullptr);
-    EXPECT_EQ(gui->GetAudioCodec()->GetCodecType(), 2);
+    EXPECT_EQ(gui->GetAudioCodec()->GetAspType(), 2);
     EXPECT_EQ(gui->GetAudioCodec()->GetNotifyWindow(), g_hUIWnd);
     EXPECT_TRUE(Logged("APP:MSG:CGUI_Quillon: Initialize: Initialize COM3 115200.\r\n"));
     EXPECT_FALSE(gui->IsCommOpened()) << "no MCU here";

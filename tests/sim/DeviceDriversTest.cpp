@@ -151,3 +151,34 @@ TEST_F(DeviceDriversTest, BacklightRecordsEveryLevelItAccepts) {
     EXPECT_EQ(m_drivers->backlight->Levels(), (std::vector<DWORD>{40, 0, 100}));
     CloseHandle(device);
 }
+
+TEST_F(DeviceDriversTest, GpioRecordsEachPinControl) {
+    m_drivers->gpio->Clear();
+    HANDLE gpio = OpenDevice(u"GPD1:");
+    ASSERT_NE(gpio, INVALID_HANDLE_VALUE);
+    DWORD pin = 61;
+    for (DWORD code : {0x80032010u, 0x80032020u, 0x80032000u})
+        EXPECT_TRUE(DeviceIoControl(gpio, code, &pin, sizeof pin, nullptr, 0, nullptr, nullptr));
+    EXPECT_FALSE(DeviceIoControl(gpio, 0x80032010, &pin, 2, nullptr, 0, nullptr, nullptr));
+    EXPECT_FALSE(DeviceIoControl(gpio, 0x220004, &pin, sizeof pin, nullptr, 0, nullptr, nullptr));
+    using Control = velmora::sim::GpioDriver::PinControl;
+    EXPECT_EQ(m_drivers->gpio->Controls(),
+              (std::vector<Control>{{0x80032010, 61}, {0x80032020, 61}, {0x80032000, 61}}));
+    CloseHandle(gpio);
+}
+
+TEST_F(DeviceDriversTest, WaveRecordsNavigationSpeechVolumes) {
+    HANDLE wave = OpenDevice(u"WAV1:");
+    ASSERT_NE(wave, INVALID_HANDLE_VALUE);
+    size_t before = m_drivers->wave->Volumes().size();
+    DWORD record[5] = {0, 501, 0, 0xFFFFFFFF, 1};
+    EXPECT_TRUE(DeviceIoControl(wave, 0x1D000C, record, sizeof record, nullptr, 0, nullptr, nullptr));
+    record[1] = 502;
+    EXPECT_FALSE(DeviceIoControl(wave, 0x1D000C, record, sizeof record, nullptr, 0, nullptr, nullptr));
+    EXPECT_FALSE(DeviceIoControl(wave, 0x1D000C, record, 16, nullptr, 0, nullptr, nullptr));
+    auto volumes = m_drivers->wave->Volumes();
+    ASSERT_EQ(volumes.size(), before + 1);
+    EXPECT_EQ(volumes.back().volume, 0xFFFFFFFFu);
+    EXPECT_EQ(volumes.back().naviSpeech, 1u);
+    CloseHandle(wave);
+}

@@ -11,6 +11,7 @@
 #include "BtCallLine.h"
 #include "sim/frame/SimulatorProcess.h"
 #include "velmora/PlatformConfig.h"
+#include "windebug.h"
 
 namespace fs = std::filesystem;
 
@@ -67,5 +68,6 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     sim.Stop();
+    velmora::FlushDebugOutput(10000);
     std::_Exit(failures ? 1 : 0); // the adapter's threads and the stack live as long as the process
 }

@@ -1,0 +1,35 @@
+// The wave driver "WAV1:": records the navigation-speech volumes of its message control.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "velmora/StreamDriver.h"
+
+namespace velmora::sim {
+
+class WaveDriver : public StreamDriver {
+public:
+    static constexpr DWORD kMessageControl = 0x1D000C;
+    static constexpr DWORD kNaviSpeechVolume = 501;
+
+    struct NaviVolume {
+        DWORD volume;
+        DWORD naviSpeech; // the navigation-speech flag sent with it
+    };
+
+    DWORD Open(DWORD access, DWORD shareMode) override;
+    BOOL Close(DWORD openContext) override;
+    // The message control with its 20-byte record {0, message, 0, volume, flag}.
+    BOOL IoControl(DWORD openContext, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
+                   DWORD* returned) override;
+
+    std::vector<NaviVolume> Volumes() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<NaviVolume> m_volumes;
+    int m_opens = 0;
+};
+
+} // namespace velmora::sim
