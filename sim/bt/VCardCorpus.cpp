@@ -6,13 +6,8 @@ namespace velmora::sim {
 
 namespace {
 
-const char* const kFamily[] = {"Smith",
-                               "M\xC3\xBCller",
-                               "\xE7\x8E\x8B",
-                               "\xE6\x9D\x8E",
-                               "O'Brien",
-                               "Garc\xC3\xAD"
-                               "a"};
+const char* const kFamily[] = {"Smith",   "M\xC3\xBCller",   "\xE7\x8E\x8B", "\xE6\x9D\x8E",
+                               "O'Brien", "Garc\xC3\xAD\x61"}; // \x61: "a", kept out of the escape before it
 const char* const kGiven[] = {
     "John", "Ann", "\xE5\xB0\x8F\xE6\x98\x8E", "J\xC3\xB6rg", "\xF0\x9F\x98\x80 Joy", "Zo\xC3\xAB"};
 // GBK bytes of a few Chinese names: zhang san, li si, wang wu.
