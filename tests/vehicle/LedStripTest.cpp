@@ -51,15 +51,6 @@ protected:
                 out.push_back(c);
         return out;
     }
-    // Moves the clock on until done() holds (a guard of a minute in real time).
-    static bool AdvanceUntil(const std::function<bool()>& done, uint64_t stepMs = 10) {
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            velmora::Clock::Advance(stepMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
     void Make(BYTE r, BYTE g, BYTE b, int brightness = 100, BOOL bAnim = FALSE) {
         m_led = std::make_unique<CLED>(r, g, b, brightness, bAnim);
     }
@@ -69,7 +60,8 @@ protected:
     void PowerOn() {
         const size_t before = Groups().size();
         State(LED_POWERON);
-        ASSERT_TRUE(AdvanceUntil([&] { return Groups().size() >= before + 2 * kLedRampSteps; }));
+        ASSERT_TRUE(
+            velmora::test::AdvanceUntil([&] { return Groups().size() >= before + 2 * kLedRampSteps; }));
     }
     std::array<LedDriver::Rgb, 12> Leds() { return Driver().Snapshot().leds; }
 
@@ -203,7 +195,8 @@ TEST_F(LedStripTest, StandbyFadesOutThenBreathesUntilPowerOn) {
     Driver().ClearLog();
     State(LED_STANDBY);
     // Two breaths of 160 steps each.
-    ASSERT_TRUE(AdvanceUntil([&] { return Log().size() > 2 * kLedRampSteps + 2 * kLedBreathSteps; }));
+    ASSERT_TRUE(
+        velmora::test::AdvanceUntil([&] { return Log().size() > 2 * kLedRampSteps + 2 * kLedBreathSteps; }));
     auto log = Log();
     ASSERT_GE(log.size(), 2u * kLedRampSteps);
     EXPECT_EQ(MaskOf(log[0]), LED_MASK_GROUP2);
@@ -240,7 +233,7 @@ TEST_F(LedStripTest, StandbyFadesOutThenBreathesUntilPowerOn) {
 
 TEST_F(LedStripTest, AnimatedShadeCyclesTheHueAndMutePausesIt) {
     Make(255, 0, 0, 100, TRUE);
-    ASSERT_TRUE(AdvanceUntil([&] { return Groups().size() >= 6; }, 50));
+    ASSERT_TRUE(velmora::test::AdvanceUntil([&] { return Groups().size() >= 6; }, 50));
     auto groups = Groups();
     EXPECT_EQ(MaskOf(groups[2]), LED_MASK_ALL);
     EXPECT_NE(groups[2].data[4 + 1], 0) << "the hue moved on from red";
@@ -253,7 +246,8 @@ TEST_F(LedStripTest, AnimatedShadeCyclesTheHueAndMutePausesIt) {
     const size_t fade = Groups().size();
     ASSERT_GE(fade, static_cast<size_t>(kLedRampSteps));
     EXPECT_EQ(MaskOf(Groups()[kLedRampSteps - 1]), LED_MASK_GROUP1) << "group 1 lit again first";
-    ASSERT_TRUE(AdvanceUntil([&] { return Groups().size() >= fade + 3; }, 50)) << "the cycle runs again";
+    ASSERT_TRUE(velmora::test::AdvanceUntil([&] { return Groups().size() >= fade + 3; }, 50))
+        << "the cycle runs again";
 }
 
 TEST_F(LedStripTest, WithoutTheDriverEverythingCompletesAndNothingIsWritten) {

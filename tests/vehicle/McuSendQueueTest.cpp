@@ -8,16 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/KernelTestSupport.h"
 #include "vehicle/McuSendQueue.h"
 
 namespace {
-
-bool Eventually(const std::function<bool()>& done) {
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return done();
-}
 
 // Records what it sends; while held, a send waits in hand until released.
 class ScriptedQueue : public CMcuSendQueue {
@@ -141,12 +135,12 @@ TEST(McuSendQueue, BatchThatEndedBeforeTheWaitStillReportsItsResult) {
     ScriptedQueue q;
     q.Answer([](BYTE) { return FALSE; });
     ASSERT_TRUE(q.PushByte(0, 1));
-    ASSERT_TRUE(Eventually([&] { return q.GetCount() == 0; }));
+    ASSERT_TRUE(velmora::test::Eventually([&] { return q.GetCount() == 0; }));
     EXPECT_FALSE(q.WaitAllSent());
     EXPECT_TRUE(q.WaitAllSent()) << "nothing pushed since";
     q.Answer([](BYTE) { return TRUE; });
     ASSERT_TRUE(q.PushByte(0, 2));
-    ASSERT_TRUE(Eventually([&] { return q.GetCount() == 0; }));
+    ASSERT_TRUE(velmora::test::Eventually([&] { return q.GetCount() == 0; }));
     EXPECT_TRUE(q.WaitAllSent());
 }
 
@@ -157,7 +151,7 @@ TEST(McuSendQueue, StoppingLetsTheSendInHandFinishAndDropsTheRest) {
     ASSERT_TRUE(q.WaitInHand());
     ASSERT_TRUE(q.PushByte(0, 2));
     std::thread stopper([&q] { q.Stop(); });
-    ASSERT_TRUE(Eventually([&] { return q.IsStopping() != FALSE; }));
+    ASSERT_TRUE(velmora::test::Eventually([&] { return q.IsStopping() != FALSE; }));
     q.Release();
     stopper.join();
     EXPECT_EQ(q.Sent(), (std::vector<BYTE>{1}));
