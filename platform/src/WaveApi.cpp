@@ -70,7 +70,7 @@ MMRESULT CheckOpen(LPCWAVEFORMATEX format, DWORD flags) {
 }
 
 MMRESULT Prepare(LPWAVEHDR header, UINT size) {
-    if (!header || size < sizeof(WAVEHDR) || !header->lpData)
+    if (!header || size < sizeof(WAVEHDR) || !header->lpData || header->dwBufferLength == 0)
         return MMSYSERR_INVALPARAM;
     header->dwFlags |= WHDR_PREPARED;
     return MMSYSERR_NOERROR;
