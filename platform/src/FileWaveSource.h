@@ -16,9 +16,6 @@ public:
 
     void Record(BYTE* data, size_t size) override;
 
-    // The sample bytes of a file's contents: after the "data" chunk's header of a RIFF file, else all.
-    static std::vector<BYTE> SampleBytes(const std::vector<BYTE>& contents);
-
 private:
     bool m_pattern;
     WORD m_channels;

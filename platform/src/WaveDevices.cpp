@@ -148,4 +148,26 @@ void WavePattern::Fill(BYTE* data, size_t size, WORD channels, uint64_t* frame) 
     std::memset(data + at, 0, size - at);
 }
 
+std::vector<BYTE> WaveFile::Samples(const std::vector<BYTE>& contents) {
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(contents[at] | contents[at + 1] << 8 | contents[at + 2] << 16 |
+                                     static_cast<uint32_t>(contents[at + 3]) << 24);
+    };
+    if (contents.size() < 12 || std::memcmp(contents.data(), "RIFF", 4) != 0 ||
+        std::memcmp(contents.data() + 8, "WAVE", 4) != 0)
+        return contents;
+    for (size_t at = 12; at + 8 <= contents.size();) {
+        const uint32_t size = u32(at + 4);
+        if (std::memcmp(contents.data() + at, "data", 4) == 0) {
+            const size_t begin = at + 8;
+            const size_t end = begin + std::min<size_t>(size, contents.size() - begin);
+            return std::vector<BYTE>(contents.begin() + begin, contents.begin() + end);
+        }
+        if (size > contents.size() - at - 8)
+            break;
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
 } // namespace velmora

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "AlsaWave.h"
-#include "FileWaveSource.h"
 #include "KernelTestSupport.h"
 #include "velmora/WaveDevices.h"
 #include "windows.h"
@@ -233,7 +232,7 @@ TEST(WaveFileSource, TakesTheSamplesOfARiffFileOrTheWholeFile) {
         {std::string("RIFF\0\0\0\0WAVE", 12) + std::string("LIST\xFF\xFF\xFF\xFFxx", 10), ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(bytes(c.samples), velmora::FileWaveSource::SampleBytes(bytes(c.contents))) << c.samples;
+        EXPECT_EQ(bytes(c.samples), velmora::WaveFile::Samples(bytes(c.contents))) << c.samples;
 }
 
 TEST(WaveResample, PlaysFasterByDroppingInterpolatedFramesAndKeepsThePositionAcrossCalls) {

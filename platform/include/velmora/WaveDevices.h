@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mmsystem.h"
 
@@ -68,6 +69,12 @@ public:
     }
     // Fills whole frames of 16-bit samples from *frame on and moves it on.
     static void Fill(BYTE* data, size_t size, WORD channels, uint64_t* frame);
+};
+
+// The sample bytes of a sound file's contents: those of the "data" chunk of a RIFF file, else all.
+class WaveFile {
+public:
+    static std::vector<BYTE> Samples(const std::vector<BYTE>& contents);
 };
 
 } // namespace velmora
