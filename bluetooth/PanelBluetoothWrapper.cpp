@@ -31,11 +31,12 @@ CPanelBluetoothWrapper::~CPanelBluetoothWrapper() {
     CPanelBluetoothWrapper* self = this;
     g_pBtWrapper.compare_exchange_strong(self, nullptr);
     m_pAudioDir->alive = false;
-    for (UINT_PTR id : {TIMER_BT_PLAY_PAUSE, TIMER_BT_UPDATE_PHONEBOOK, TIMER_BT_UPDATE_PLAYBACK_INFO,
-                        TIMER_BT_AUTO_CANCLE_DOWNLOAD_PB, TIMER_BT_AUTO_CANCLE_DOWNLOAD_CALLLOG,
-                        TIMER_BT_AUTO_POWER_ON, TIMER_BT_AUTO_POWER_OFF, TIMER_BT_DELAY_LOAD,
-                        TIMER_BT_AUTO_DOWNLOAD_CALLLOG, TIMER_BT_INI_SETTINGS, TIMER_BT_POWER_OFF_STATUS,
-                        TIMER_BT_POWER_ON_STATUS, TIMER_BT_MONITOR_INI_STATUS, TIMER_BT_MONITOR_A2DP_CONNECTION})
+    for (UINT_PTR id :
+         {TIMER_BT_PLAY_PAUSE, TIMER_BT_UPDATE_PHONEBOOK, TIMER_BT_UPDATE_PLAYBACK_INFO,
+          TIMER_BT_AUTO_CANCLE_DOWNLOAD_PB, TIMER_BT_AUTO_CANCLE_DOWNLOAD_CALLLOG, TIMER_BT_AUTO_POWER_ON,
+          TIMER_BT_AUTO_POWER_OFF, TIMER_BT_DELAY_LOAD, TIMER_BT_AUTO_DOWNLOAD_CALLLOG, TIMER_BT_INI_SETTINGS,
+          TIMER_BT_POWER_OFF_STATUS, TIMER_BT_POWER_ON_STATUS, TIMER_BT_MONITOR_INI_STATUS,
+          TIMER_BT_MONITOR_A2DP_CONNECTION})
         KillTimerOf(id);
     FreeStoredContacts();
 }
@@ -208,7 +209,8 @@ BOOL CPanelBluetoothWrapper::SetBTPower(BOOL bOn) {
         if (m_bIsInit)
             OnNotifyPowerStatus(1);
         else if (!m_bInitializing)
-            StartModuleAfterUptime(u"MSG:[CPanelBluetoothWrapper::SetBTPower]: delay load bt after %d ms\r\n \r\n");
+            StartModuleAfterUptime(
+                u"MSG:[CPanelBluetoothWrapper::SetBTPower]: delay load bt after %d ms\r\n \r\n");
     } else {
         if (m_bIsInit)
             m_pApi->DeInit();

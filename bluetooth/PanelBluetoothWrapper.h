@@ -83,23 +83,35 @@ public:
 #pragma GCC diagnostic pop
     void OnSystemPowerStatePrepare(int iState) override;
     void OnSRCChanged(int idSrc) override;
-    void OnSpeechStart() override { m_bSpeechActive = 1; }
-    void OnSpeechTerminate() override { m_bSpeechActive = 0; }
+    void OnSpeechStart() override {
+        m_bSpeechActive = 1;
+    }
+    void OnSpeechTerminate() override {
+        m_bSpeechActive = 0;
+    }
     BOOL OnKey(int idKey, int event) override;
     void HandleControlMSG(int idControl, int wMsg, int wPara, LPARAM lpPara) override;
 
     void SetPanels(CPanelGL* pMain, CPanelGL* pCall, CPanelGL* pA2dp);
     void SetMediaSmartBar(CSmartBarMedia* pBar);
-    void SetPhoneSmartBar(CSmartBarPhone* pBar) { m_pSmartBarPhone = pBar; }
-    CSmartBarPhone* GetPhoneSmartBar() const { return m_pSmartBarPhone; }
+    void SetPhoneSmartBar(CSmartBarPhone* pBar) {
+        m_pSmartBarPhone = pBar;
+    }
+    CSmartBarPhone* GetPhoneSmartBar() const {
+        return m_pSmartBarPhone;
+    }
     // The adapter functions it calls; tests give a recording fake before Initialize.
-    void SetApi(CBtControllerApi* pApi) { m_pApi = pApi; }
+    void SetApi(CBtControllerApi* pApi) {
+        m_pApi = pApi;
+    }
 
     // Dispatches one adapter event, then frees the record and the data it owns; null: nothing.
     virtual void OnBluetoothEvent(WPARAM wParam, BtAdapterEvent* pEvent);
     virtual LRESULT OnBluetoothCommand(WPARAM wParam, LPARAM lParam);
     virtual void OnCarPlayMsg(int type, int kind);
-    virtual BOOL IsA2dpPlaying() { return m_iPlayState > 1; }
+    virtual BOOL IsA2dpPlaying() {
+        return m_iPlayState > 1;
+    }
 
     // Lifecycle and power.
     BOOL IniBTModule();
@@ -111,7 +123,9 @@ public:
     void OnAndriodAutoConnectStatus(BOOL bConnected);
     void OnPairRequestFromAndroidAuto(const WCHAR* address);
     void SetPairRequestCallback(BtPairRequestCallback callback, void* context);
-    BOOL IsBTInitialized() const { return m_bIsInit; }
+    BOOL IsBTInitialized() const {
+        return m_bIsInit;
+    }
     BOOL IsDevicePaired(const WCHAR* address) const;
 
     static void CALLBACK BTTimerProc(HWND hWnd, UINT message, UINT_PTR idTimer, DWORD dwTime);
@@ -139,28 +153,62 @@ public:
     void PreparePause();
 
     // Read-outs for the shell and the tests.
-    DWORD GetCallStatus() const { return m_dwCallStatus; }
-    int GetPlayState() const { return m_iPlayState; }
-    int GetA2dpAudioState() const { return m_iA2dpAudioState; }
-    BOOL IsInitializing() const { return m_bInitializing; }
-    BOOL IsHFPConnected() const { return m_bHFPConnected; }
-    BOOL IsA2dpConnected() const { return m_bA2dpConnected; }
-    BOOL IsCarPlaySession() const { return m_bCarPlaySession; }
-    BOOL IsKeyPaused() const { return m_bKeyPaused; }
-    BOOL IsA2dpVolumeOn() const { return m_bA2dpVolumeOn; }
-    int GetA2dpReconnectRetries() const { return m_nA2dpReconnectRetries; }
-    const WCHAR* GetConnectedDevAddr() const { return m_strConnectedDevAddr; }
-    const WCHAR* GetConnectedDeviceID() const { return m_szConnectedDeviceID; }
-    const WCHAR* GetCurDeviceID() const { return m_strCurDeviceID; }
-    const BtPairRequest& GetPairRequest() const { return m_PairRequest; }
-    int GetStoredContactCount() const { return m_StoredContacts.GetCount(); }
-    const CWideString& GetLocalName() const { return m_strLocalName; }
-    const CWideString& GetModuleVersion() const { return m_strModuleVersion; }
+    DWORD GetCallStatus() const {
+        return m_dwCallStatus;
+    }
+    int GetPlayState() const {
+        return m_iPlayState;
+    }
+    int GetA2dpAudioState() const {
+        return m_iA2dpAudioState;
+    }
+    BOOL IsInitializing() const {
+        return m_bInitializing;
+    }
+    BOOL IsHFPConnected() const {
+        return m_bHFPConnected;
+    }
+    BOOL IsA2dpConnected() const {
+        return m_bA2dpConnected;
+    }
+    BOOL IsCarPlaySession() const {
+        return m_bCarPlaySession;
+    }
+    BOOL IsKeyPaused() const {
+        return m_bKeyPaused;
+    }
+    BOOL IsA2dpVolumeOn() const {
+        return m_bA2dpVolumeOn;
+    }
+    int GetA2dpReconnectRetries() const {
+        return m_nA2dpReconnectRetries;
+    }
+    const WCHAR* GetConnectedDevAddr() const {
+        return m_strConnectedDevAddr;
+    }
+    const WCHAR* GetConnectedDeviceID() const {
+        return m_szConnectedDeviceID;
+    }
+    const WCHAR* GetCurDeviceID() const {
+        return m_strCurDeviceID;
+    }
+    const BtPairRequest& GetPairRequest() const {
+        return m_PairRequest;
+    }
+    int GetStoredContactCount() const {
+        return m_StoredContacts.GetCount();
+    }
+    const CWideString& GetLocalName() const {
+        return m_strLocalName;
+    }
+    const CWideString& GetModuleVersion() const {
+        return m_strModuleVersion;
+    }
     // The file of a phone's phonebook: "\ResidentFlash\Phonebook\" + address + ".pb".
     static void PhonebookFileName(const WCHAR* address, WCHAR* path, size_t cchPath);
 
 protected:
-    void DispatchEvent(const BtAdapterEvent& event);
+    virtual void DispatchEvent(const BtAdapterEvent& event);
     void OnTimer(UINT_PTR idTimer);
     void StartModuleAfterUptime(const char16_t* format);
     void OnTimerIniSettings();

@@ -23,7 +23,8 @@ bool IsBluetoothClass(DWORD idClass) {
 } // namespace
 
 BOOL CPanelBluetoothWrapper::IsPhoneLinkScreen(DWORD idPanel) const {
-    return idPanel == kBluetoothMusicPanelId || idPanel == 0xbffff || idPanel == 0x12ffff || idPanel == 0x16ffff;
+    return idPanel == kBluetoothMusicPanelId || idPanel == 0xbffff || idPanel == 0x12ffff ||
+           idPanel == 0x16ffff;
 }
 
 void CPanelBluetoothWrapper::EnableA2DP(BOOL bEnable, const char* reason) {
@@ -75,8 +76,9 @@ void CPanelBluetoothWrapper::OnNotifyA2dpConnected(BOOL bConnected) {
 
 void CPanelBluetoothWrapper::OnNotifyAudioSourceState(int source, int state) {
     if (source != 3) {
-        NKDbgPrintfW(u"MSG:[CPanelBluetoothWrapper::OnNotifyAudioSourceState]: src:%d,state:%d,m_bA2dpVolumeOn:%d\r\n",
-                     source, state, m_bA2dpVolumeOn);
+        NKDbgPrintfW(
+            u"MSG:[CPanelBluetoothWrapper::OnNotifyAudioSourceState]: src:%d,state:%d,m_bA2dpVolumeOn:%d\r\n",
+            source, state, m_bA2dpVolumeOn);
         return;
     }
     m_iA2dpAudioState = state == 1 ? 2 : 0;
@@ -95,8 +97,9 @@ void CPanelBluetoothWrapper::OnNotifyAudioSourceState(int source, int state) {
             m_idSavedSource = idCurSRC;
         SwitchMediaClassSRC(current, 0);
         SwitchAudioSRC(1, 0, 400, 1);
-    } else if (state != 1 && m_bA2dpVolumeOn && current != kBluetoothMusicPanelId && IsPhoneLinkScreen(current) &&
-               m_idSavedSource && GetTickCount() - m_dwA2dpVolumeOnTick < kA2dpSourceReturnMs) {
+    } else if (state != 1 && m_bA2dpVolumeOn && current != kBluetoothMusicPanelId &&
+               IsPhoneLinkScreen(current) && m_idSavedSource &&
+               GetTickCount() - m_dwA2dpVolumeOnTick < kA2dpSourceReturnMs) {
         EnableA2DP(0, "CPanelBluetoothWrapper::OnNotifyAudioSourceState");
         SwitchMediaClassSRC(m_idSavedSource, 0);
         CKeyManager::GetInstance()->OnKeyDown(kRawKeyPlay);

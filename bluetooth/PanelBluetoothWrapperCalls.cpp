@@ -69,7 +69,8 @@ void CPanelBluetoothWrapper::OnNotifyCallStatus(BtCallRecord* pRecord) {
         return;
     int index = static_cast<int>(pRecord->index);
     if (index < 0 || index > 6) {
-        NKDbgPrintfW(u"ERR:[CPanelBluetoothWrapper::OnNotifyCallStatus]: !!! index:%d ERR !!! return !!!!\r\n", index);
+        NKDbgPrintfW(
+            u"ERR:[CPanelBluetoothWrapper::OnNotifyCallStatus]: !!! index:%d ERR !!! return !!!!\r\n", index);
         return;
     }
     pRecord->szName[31] = pRecord->szNumber[19] = 0;
@@ -77,7 +78,9 @@ void CPanelBluetoothWrapper::OnNotifyCallStatus(BtCallRecord* pRecord) {
                  pRecord->state);
     if (index == 0 && m_pSmartBarPhone) {
         m_pSmartBarPhone->SetCallerText(pRecord->szNumber);
-        m_pSmartBarPhone->SetCallStatus(pRecord->state == CALL_OUTGOING ? 2 : pRecord->state == CALL_INCOMING ? 1 : 3);
+        m_pSmartBarPhone->SetCallStatus(pRecord->state == CALL_OUTGOING   ? 2
+                                        : pRecord->state == CALL_INCOMING ? 1
+                                                                          : 3);
     }
     if (!pRecord->szName[0] || bt_text::Equal(pRecord->szName, pRecord->szNumber, false)) {
         WCHAR name[32];
@@ -100,8 +103,8 @@ void CPanelBluetoothWrapper::OnNotifyCallStatus(BtCallRecord* pRecord) {
         }
         m_dwCallActiveTick = GetTickCount();
         m_bAudioDirChangeFlag = 1;
-        NKDbgPrintfW(u"MSG:[%s] m_bAudioDirChangeFlag = %d\r\n", u"CPanelBluetoothWrapper::OnNotifyCallStatus",
-                     m_bAudioDirChangeFlag);
+        NKDbgPrintfW(u"MSG:[%s] m_bAudioDirChangeFlag = %d\r\n",
+                     u"CPanelBluetoothWrapper::OnNotifyCallStatus", m_bAudioDirChangeFlag);
         break;
     case CALL_OUTGOING:
         SetCallStatus(2);
@@ -181,8 +184,8 @@ DWORD WINAPI CPanelBluetoothWrapper::AutoChangeAudioDirThreadPro(LPVOID lpParame
         state->api->AudioTransfer(1);
         NKDbgPrintfW(u"MSG:AutoChangeAudioDirThreadPro: AUDIO_TRANSFER_MODE_HANDFREE OK\r\n");
     } else {
-        NKDbgPrintfW(u"MSG:AutoChangeAudioDirThreadPro: skip, m_dwCallStatus=%d, AudioStatus=%d\r\n", callStatus,
-                     mode);
+        NKDbgPrintfW(u"MSG:AutoChangeAudioDirThreadPro: skip, m_dwCallStatus=%d, AudioStatus=%d\r\n",
+                     callStatus, mode);
     }
     return 0;
 }

@@ -81,7 +81,9 @@ LRESULT CPanelBluetoothWrapper::OnBluetoothCommand(WPARAM wParam, LPARAM lParam)
     case BT_CMD_CONTACT_AUTO_DOWNLOAD:
     case BT_CMD_AUTO_CONNECT:
         if (m_bIsInit)
-            m_pApi->SetIniSettingValue(wParam == BT_CMD_AUTO_ANSWER ? 1 : wParam == BT_CMD_AUTO_CONNECT ? 0 : 2,
+            m_pApi->SetIniSettingValue(wParam == BT_CMD_AUTO_ANSWER    ? 1
+                                       : wParam == BT_CMD_AUTO_CONNECT ? 0
+                                                                       : 2,
                                        param != 0);
         break;
     case BT_CMD_VCARD_NAME_ORDER:

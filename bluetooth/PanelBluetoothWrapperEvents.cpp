@@ -45,7 +45,8 @@ bool IsRecordEvent(DWORD id) {
 void* CopyPayload(DWORD id, const void* data, int length) {
     if (!data || length <= 0)
         return nullptr;
-    size_t bytes = IsTextEvent(id) ? (static_cast<size_t>(length) + 1) * sizeof(WCHAR) : static_cast<size_t>(length);
+    size_t bytes =
+        IsTextEvent(id) ? (static_cast<size_t>(length) + 1) * sizeof(WCHAR) : static_cast<size_t>(length);
     BYTE* copy = new (std::nothrow) BYTE[bytes];
     if (!copy)
         return nullptr;
@@ -217,12 +218,14 @@ void CPanelBluetoothWrapper::DispatchEvent(const BtAdapterEvent& e) {
     case ZEL_BT_EVENT_MODULE_INFO:
         m_strModuleVersion = text;
         if (m_hWnd)
-            PostMessage(m_hWnd, WM_MSG_BT_SETTING_NOTIFY, 3, reinterpret_cast<LPARAM>(m_strModuleVersion.GetBuffer()));
+            PostMessage(m_hWnd, WM_MSG_BT_SETTING_NOTIFY, 3,
+                        reinterpret_cast<LPARAM>(m_strModuleVersion.GetBuffer()));
         break;
     case ZEL_BT_EVENT_LOCAL_NAME:
         m_strLocalName = text;
         if (m_hWnd)
-            PostMessage(m_hWnd, WM_MSG_BT_SETTING_NOTIFY, 4, reinterpret_cast<LPARAM>(m_strLocalName.GetBuffer()));
+            PostMessage(m_hWnd, WM_MSG_BT_SETTING_NOTIFY, 4,
+                        reinterpret_cast<LPARAM>(m_strLocalName.GetBuffer()));
         break;
     case ZEL_BT_EVENT_SETTINGS:
         OnSettingsBlock(RecordOf<BtSettingsBlock>(e));
@@ -249,7 +252,8 @@ void CPanelBluetoothWrapper::OnPairRequest(const BtPairRequest* pRequest) {
     if (!pRequest)
         return;
     m_PairRequest = *pRequest;
-    m_PairRequest.szID[4] = m_PairRequest.szName[31] = m_PairRequest.szAddress[17] = m_PairRequest.szPasskey[9] = 0;
+    m_PairRequest.szID[4] = m_PairRequest.szName[31] = m_PairRequest.szAddress[17] =
+        m_PairRequest.szPasskey[9] = 0;
     WCHAR address[20];
     bt_text::CopyAtMost(address, 19, m_PairRequest.szAddress);
     bt_text::ColonsToDashes(address);
@@ -257,12 +261,13 @@ void CPanelBluetoothWrapper::OnPairRequest(const BtPairRequest* pRequest) {
         bt_text::Equal(address, m_szAndroidAutoPairAddr, true)) {
         m_pApi->PairDevice(m_PairRequest.szID, 1);
     } else {
-        ShowMessageBox(m_hWnd, kPairBoxReturnId,
-                       [](int idControl, int wMsg, int wPara, LPARAM lpPara, void* context) {
-                           static_cast<CPanelBluetoothWrapper*>(context)->HandleControlMSG(idControl, wMsg,
-                                                                                           wPara, lpPara);
-                       },
-                       this, 0, m_PairRequest.szName, m_PairRequest.szPasskey, 0, 1, 0xFFFFFFFF);
+        ShowMessageBox(
+            m_hWnd, kPairBoxReturnId,
+            [](int idControl, int wMsg, int wPara, LPARAM lpPara, void* context) {
+                static_cast<CPanelBluetoothWrapper*>(context)->HandleControlMSG(idControl, wMsg, wPara,
+                                                                                lpPara);
+            },
+            this, 0, m_PairRequest.szName, m_PairRequest.szPasskey, 0, 1, 0xFFFFFFFF);
     }
     if (m_pfnPairRequest)
         m_pfnPairRequest(m_PairRequest.szAddress, m_PairRequest.szPasskey, m_pPairRequestContext);
@@ -300,7 +305,8 @@ void CPanelBluetoothWrapper::OnNotifyDeviceListChanged() {
     if (m_pPanelMain)
         m_pPanelMain->ClearDeviceList();
     m_strConnectedDevAddr[0] = m_szConnectedDeviceID[0] = m_szConnectedDeviceName[0] = 0;
-    std::vector<BtDeviceRecord> paired = m_pPairedList ? m_pPairedList->Snapshot() : std::vector<BtDeviceRecord>{};
+    std::vector<BtDeviceRecord> paired =
+        m_pPairedList ? m_pPairedList->Snapshot() : std::vector<BtDeviceRecord>{};
     for (BtDeviceRecord& device : paired) {
         device.szID[4] = device.szName[31] = device.szAddress[17] = 0;
         if (m_pPanelMain)
@@ -315,14 +321,16 @@ void CPanelBluetoothWrapper::OnNotifyDeviceListChanged() {
             continue;
         bt_text::CopyAtMost(m_strConnectedDevAddr, 19, device.szAddress);
         bt_text::ColonsToDashes(m_strConnectedDevAddr);
-        NKDbgPrintfW(u"####CPanelBT::OnNotifyDeviceListChanged, get connect device id=%s  \r\n", m_szConnectedDeviceID);
+        NKDbgPrintfW(u"####CPanelBT::OnNotifyDeviceListChanged, get connect device id=%s  \r\n",
+                     m_szConnectedDeviceID);
         if (m_bLoadStoredPhonebook) {
             if (LoadStoredPhonebook(m_strConnectedDevAddr) > 0 && !m_bAutoDownloadFlag)
                 SetTimerOf(TIMER_BT_UPDATE_PHONEBOOK, 10000);
             m_bLoadStoredPhonebook = 0;
         }
     }
-    std::vector<BtDeviceRecord> found = m_pInquiredList ? m_pInquiredList->Snapshot() : std::vector<BtDeviceRecord>{};
+    std::vector<BtDeviceRecord> found =
+        m_pInquiredList ? m_pInquiredList->Snapshot() : std::vector<BtDeviceRecord>{};
     for (BtDeviceRecord& device : found) {
         device.szID[4] = device.szName[31] = device.szAddress[17] = 0;
         bool isPaired = false;

@@ -20,15 +20,16 @@ bool WriteWhole(const WCHAR* path, const std::vector<BYTE>& bytes) {
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    bool ok = (bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) &&
+    bool ok = (bytes.empty() ||
+               WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) &&
               written == bytes.size() && FlushFileBuffers(file);
     CloseHandle(file);
     return ok;
 }
 
 bool ReadWhole(const WCHAR* path, std::vector<BYTE>* bytes) {
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD size = SetFilePointer(file, 0, nullptr, FILE_END);
@@ -65,14 +66,16 @@ void CPanelBluetoothWrapper::WritePhonebookRecord(const PhonebookContact& contac
 void CPanelBluetoothWrapper::SavePhonebook() {
     m_bDownloading = 0;
     KillTimerOf(TIMER_BT_AUTO_CANCLE_DOWNLOAD_PB);
-    bool asked = m_bPBRequestedByTimer || m_bAutoDownloadFlag || (m_pPanelMain && m_pPanelMain->GetPhonebookState() == 1);
+    bool asked = m_bPBRequestedByTimer || m_bAutoDownloadFlag ||
+                 (m_pPanelMain && m_pPanelMain->GetPhonebookState() == 1);
     if (!asked) {
         if (m_pPanelMain)
             m_pPanelMain->OnDownloadFinished();
         return;
     }
     m_bPBRequestedByTimer = 0;
-    std::vector<PhonebookContact> contacts = m_pPhonebookList ? m_pPhonebookList->Snapshot() : std::vector<PhonebookContact>{};
+    std::vector<PhonebookContact> contacts =
+        m_pPhonebookList ? m_pPhonebookList->Snapshot() : std::vector<PhonebookContact>{};
     if (contacts.empty()) {
         if (m_pPanelMain) {
             m_pPanelMain->OnDownloadFinished();
@@ -90,6 +93,7 @@ void CPanelBluetoothWrapper::SavePhonebook() {
         PhonebookFileName(m_strConnectedDevAddr, path, MAX_PATH);
         WCHAR folder[MAX_PATH];
         swprintf(folder, MAX_PATH, u"%sPhonebook\\", kResidentFlash);
+        CreateDirectory(kResidentFlash, nullptr);
         CreateDirectory(folder, nullptr);
         NKDbgPrintfW(u"\n*************Begin SavePhonebook.%s*************\n", path);
         file.reserve(contacts.size() * (kPhonebookContactBytes + 2 * kPhonebookNumberBytes));
@@ -131,8 +135,8 @@ int CPanelBluetoothWrapper::LoadStoredPhonebook(const WCHAR* address) {
     }
     std::vector<PhonebookContact> contacts;
     if (!CPhonebookRecordCodec::Decode(bytes.data(), bytes.size(), &contacts))
-        NKDbgPrintfW(u"ERROR: phonebook file damaged after %d contacts,%s\n", static_cast<int>(contacts.size()),
-                     path);
+        NKDbgPrintfW(u"ERROR: phonebook file damaged after %d contacts,%s\n",
+                     static_cast<int>(contacts.size()), path);
     for (PhonebookContact& contact : contacts) {
         if (m_pPanelMain)
             m_pPanelMain->AddContact(contact);

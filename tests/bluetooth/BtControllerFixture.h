@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -102,12 +103,13 @@ protected:
         wc.lpfnWndProc = Proc;
         wc.lpszClassName = u"BT_CONTROLLER_TEST_UI";
         RegisterClass(&wc);
-        m_hWnd = CreateWindow(u"BT_CONTROLLER_TEST_UI", u"Main UI Window", 0, 0, 0, 800, 480, nullptr, nullptr,
-                              nullptr, nullptr);
+        m_hWnd = CreateWindow(u"BT_CONTROLLER_TEST_UI", u"Main UI Window", 0, 0, 0, 800, 480, nullptr,
+                              nullptr, nullptr, nullptr);
         g_hUIWnd = m_hWnd;
-        for (CPanelGL* panel : {static_cast<CPanelGL*>(&main), static_cast<CPanelGL*>(&call),
-                                static_cast<CPanelGL*>(&a2dp)})
-            panel->Initialize(0, nullptr, &tex, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
+        int id = 0x40000;
+        for (CPanelGL* panel :
+             {static_cast<CPanelGL*>(&main), static_cast<CPanelGL*>(&call), static_cast<CPanelGL*>(&a2dp)})
+            panel->Initialize(id++, nullptr, &tex, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
     }
     void TearDown() override {
         delete wrapper;

@@ -52,7 +52,8 @@ TEST_F(BtControllerTest, InitStatusRunsTheFourSetUpStepsAndReportsPower) {
     EXPECT_TRUE(wrapper->IsBTInitialized());
     EXPECT_TRUE(main.IsModuleReady());
     Run(1200);
-    EXPECT_EQ(api.Take(), (Calls{"SetModuleName Velmora Car", "GetLocalAdress", "GetModuleInfo", "GetIniSettingValue"}));
+    EXPECT_EQ(api.Take(),
+              (Calls{"SetModuleName Velmora Car", "GetLocalAdress", "GetModuleInfo", "GetIniSettingValue"}));
     for (const char* line : {"++++BT_SetModuleName Velmora Car++++\r\n", "++++BT_GetLocalAdress ++++\r\n",
                              "++++BT_GetModuleInfo ++++\r\n", "++++BT_GetIniSettingValue ++++\r\n",
                              "MSG:[CPanelBluetoothWrapper::OnIniStatus]: bSucc:1, "})
@@ -252,7 +253,8 @@ TEST_F(BtControllerTest, LocalAddressIsStoredOnceAndGivenToCarPlay) {
     if (ids == 0) {
         BYTE id[1][6];
         ASSERT_EQ(CCarplayAdapter::GetInstance()->GetBluetoothIDs(id, 1), 1);
-        EXPECT_EQ(std::vector<BYTE>(id[0], id[0] + 6), (std::vector<BYTE>{0x00, 0x1A, 0x7D, 0xDA, 0x71, 0x13}));
+        EXPECT_EQ(std::vector<BYTE>(id[0], id[0] + 6),
+                  (std::vector<BYTE>{0x00, 0x1A, 0x7D, 0xDA, 0x71, 0x13}));
     }
     TakeLog();
     Event(ZEL_BT_EVENT_LOCAL_ADDRESS, 0, u"00:1A:7D:DA:71:13", 17);
