@@ -26,10 +26,15 @@ constexpr PanelId kIdHome = 1;
 
 CPanelBluetoothWrapper::CPanelBluetoothWrapper() : m_pAudioDir(std::make_shared<AudioDirState>()) {}
 
-// Cleared first, so that events the stack raises from now on are dropped in the callback.
+// Cleared first, so that events the stack raises from now on are dropped in the callback; the records
+// still queued for the UI window (which may be gone already) are freed here.
 CPanelBluetoothWrapper::~CPanelBluetoothWrapper() {
-    CPanelBluetoothWrapper* self = this;
-    g_pBtWrapper.compare_exchange_strong(self, nullptr);
+    {
+        std::unique_lock<std::shared_mutex> gate(g_BtCallbackGate);
+        CPanelBluetoothWrapper* self = this;
+        g_pBtWrapper.compare_exchange_strong(self, nullptr);
+    }
+    FreePendingBtEvents();
     m_pAudioDir->alive = false;
     for (UINT_PTR id :
          {TIMER_BT_PLAY_PAUSE, TIMER_BT_UPDATE_PHONEBOOK, TIMER_BT_UPDATE_PLAYBACK_INFO,

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include "base/WideString.h"
@@ -315,5 +316,9 @@ protected:
     static DWORD WINAPI AutoChangeAudioDirThreadPro(LPVOID lpParameter);
 };
 
-// The one controller, read by the adapter's callback on the stack's threads.
+// The one controller, read by the adapter's callback on the stack's threads under the gate.
 extern std::atomic<CPanelBluetoothWrapper*> g_pBtWrapper;
+extern std::shared_mutex g_BtCallbackGate;
+// Frees the records posted and not dispatched (those in the thread's queue and those a destroyed
+// window dropped); the GUI thread, once the controller is gone.
+void FreePendingBtEvents();

@@ -1,7 +1,10 @@
 // The road of an adapter event: the callback's copy and post, the dispatcher on the GUI thread, and
 // the handlers of devices, pairing, indicators and module information.
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <shared_mutex>
+#include <unordered_set>
 
 #include "base/RegistryKey.h"
 #include "BtControllerApi.h"
@@ -66,8 +69,42 @@ template <typename T> const T* RecordOf(const BtAdapterEvent& event) {
 
 } // namespace
 
+std::shared_mutex g_BtCallbackGate;
+
+namespace {
+
+// The records posted and not yet dispatched: a window that is destroyed drops its queue, so the
+// controller frees what is left of them when it goes.
+std::mutex g_pendingMutex;
+std::unordered_set<BtAdapterEvent*> g_pendingEvents;
+
+void NotePending(BtAdapterEvent* event, bool pending) {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    if (pending)
+        g_pendingEvents.insert(event);
+    else
+        g_pendingEvents.erase(event);
+}
+
+} // namespace
+
+void FreePendingBtEvents() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_MSG_BT_EVENT, WM_MSG_BT_EVENT, PM_REMOVE)) {
+        NotePending(reinterpret_cast<BtAdapterEvent*>(msg.lParam), false);
+        DeleteBtAdapterEvent(reinterpret_cast<BtAdapterEvent*>(msg.lParam));
+    }
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    for (BtAdapterEvent* event : g_pendingEvents)
+        DeleteBtAdapterEvent(event);
+    g_pendingEvents.clear();
+}
+
 void __CoCallBack(DWORD id, int value, void* data, int length) {
     NKDbgPrintfW(u"__CoCallBack ID=0x%x, dataID=%d, len=%d\r\n", id, value, length);
+    // Held from the look at the controller to the post: once the controller has gone, nothing more is
+    // posted behind the records it freed.
+    std::shared_lock<std::shared_mutex> gate(g_BtCallbackGate);
     CPanelBluetoothWrapper* wrapper = g_pBtWrapper.load();
     if (!wrapper || id == ZEL_BT_EVENT_SPP_DATA)
         return;
@@ -80,13 +117,17 @@ void __CoCallBack(DWORD id, int value, void* data, int length) {
         event->bOwnsData = event->data ? 1 : 0;
     }
     // No receiver: the record is ours to free.
-    if (!hWnd || !PostMessage(hWnd, WM_MSG_BT_EVENT, 0, reinterpret_cast<LPARAM>(event)))
+    NotePending(event, true);
+    if (!hWnd || !PostMessage(hWnd, WM_MSG_BT_EVENT, 0, reinterpret_cast<LPARAM>(event))) {
+        NotePending(event, false);
         DeleteBtAdapterEvent(event);
+    }
 }
 
 void CPanelBluetoothWrapper::OnBluetoothEvent(WPARAM, BtAdapterEvent* pEvent) {
     if (!pEvent)
         return;
+    NotePending(pEvent, false);
     DispatchEvent(*pEvent);
     DeleteBtAdapterEvent(pEvent);
 }

@@ -137,8 +137,12 @@ TEST_F(BtControllerTest, EventsWithoutAReceiverAreFreed) {
     CreateUp();
     BtCallRecord record{0, 3, u"", u"1"};
     __CoCallBack(ZEL_BT_EVENT_CALL_STATUS, 0, &record, sizeof record);
-    delete wrapper; // one record waits in the queue
+    DestroyWindow(m_hWnd); // as at the shell's end: the window goes before its panels
+    delete wrapper;        // one record still waits in the queue, with its copy
     wrapper = nullptr;
+    m_hWnd = CreateWindow(u"BT_CONTROLLER_TEST_UI", u"Main UI Window", 0, 0, 0, 800, 480, nullptr, nullptr,
+                          nullptr, nullptr);
+    g_hUIWnd = m_hWnd;
     EXPECT_EQ(g_pBtWrapper.load(), nullptr);
     Pump();
     __CoCallBack(ZEL_BT_EVENT_CALL_STATUS, 0, &record, sizeof record);

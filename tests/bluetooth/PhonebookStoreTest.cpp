@@ -238,6 +238,13 @@ TEST_F(PhonebookControllerTest, ASaveReplacesTheOldFileWhole) {
     std::vector<BYTE> expected;
     CPhonebookRecordCodec::Append(cy, &expected);
     EXPECT_EQ(ReadFile("AA-BB-CC-DD-EE-01.pb"), expected);
+    // A new file that cannot be written whole leaves the old one as it was.
+    std::filesystem::create_directories(FileOf("AA-BB-CC-DD-EE-01.pb.new"));
+    main.RequestPhonebookReload();
+    Deliver({Contact(u"Dee", {u"43"})});
+    EXPECT_EQ(ReadFile("AA-BB-CC-DD-EE-01.pb"), expected);
+    EXPECT_TRUE(Logged("*************Open file FAILED!!!."));
+    EXPECT_EQ(main.ContactRows().size(), 1u); // shown all the same
 }
 
 TEST_F(PhonebookControllerTest, ADamagedFileLoadsUpToTheDamage) {
