@@ -76,11 +76,14 @@ void PhoneCommands::AddOnPhone(CommandTable& table, PhoneServer& server, const s
 CommandReply PhoneCommands::AddPhone(PhoneServer& server, const std::vector<std::string>& args) {
     PhoneAddress address;
     if (args.size() < 2 || !SimPhone::ParseAddress(args[0], &address))
-        return CommandReply::Error("usage: phone add ADDR NAME [--passkey N|--pin]");
+        return CommandReply::Error("usage: phone add ADDR NAME [--passkey N|--pin] [--bonded]");
     std::string name;
     std::optional<uint32_t> passkey = 123456;
+    bool bonded = false;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--pin") {
+        if (args[i] == "--bonded") {
+            bonded = true;
+        } else if (args[i] == "--pin") {
             passkey.reset();
         } else if (args[i] == "--passkey") {
             uint32_t n;
@@ -92,7 +95,10 @@ CommandReply PhoneCommands::AddPhone(PhoneServer& server, const std::vector<std:
             name += (name.empty() ? "" : " ") + args[i];
         }
     }
-    if (!server.Add(std::make_unique<SimPhone>(address, name, passkey)))
+    auto phone = std::make_unique<SimPhone>(address, name, passkey);
+    if (bonded)
+        phone->SetBonded();
+    if (!server.Add(std::move(phone)))
         return CommandReply::Error("a phone " + args[0] + " is already there");
     return CommandReply::Ok();
 }

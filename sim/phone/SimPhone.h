@@ -27,6 +27,8 @@ public:
 
     // passkey empty: a phone of the legacy PIN kind.
     SimPhone(PhoneAddress address, std::string name, std::optional<uint32_t> passkey);
+    // A phone that kept its pairing with the unit from an earlier run.
+    void SetBonded() { m_bonded = true; }
 
     const PhoneAddress& Address() const { return m_address; }
     const std::vector<std::string>& Records() const { return m_records; }

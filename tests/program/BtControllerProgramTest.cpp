@@ -1,0 +1,135 @@
+// The Bluetooth controller in a running shell on the simulated host stack: the module starts 8 s after
+// the start with the power setting on, runs its set-up steps, and a phone that pairs is confirmed with
+// the box's Yes, bonds, connects and becomes the primary phone; with the setting off nothing starts.
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "velmora/PlatformConfig.h"
+#include "VelmoraUiFixture.h"
+#include "windows.h"
+
+namespace {
+
+const char kPhone[] = "AB:CD:EF:12:34:56";
+
+class BtControllerProgram : public VelmoraUi {
+protected:
+    // The tool's stdout.
+    std::string Tool(const std::string& tool, const std::string& words) {
+        std::string out = dir + "/tool.out";
+        std::string command = tool + " '" + root + "' " + words + " >'" + out + "' 2>>'" + dir + "/tool.err'";
+        (void)std::system(command.c_str());
+        return ReadFile(out);
+    }
+    std::string Sim(const std::string& words) { return Tool(VELMORA_SIM_TOOL, words); }
+    std::string ShellLog() { return ReadFile(dir + "/stderr.log"); }
+    bool Logged(const std::string& line) {
+        return Eventually([&] { return ShellLog().find(line) != std::string::npos; });
+    }
+    void Prepare(const char* powerOn) {
+        root = dir + "/root";
+        std::filesystem::create_directories(root + "/ResidentFlash/BT");
+        std::filesystem::copy_file(VELMORA_HOST_STACK, root + "/ResidentFlash/BT/wrenbt_sdk.so");
+        ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "bBluetoothPowerOn", "dword", powerOn}), 0);
+        ASSERT_EQ(Reg(root, {"set", "HKLM\\Ident", "Name", "sz", "Velmora Car"}), 0);
+        ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "bContactAutoDownload", "dword", "1"}), 0);
+        ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "bBluetoothAutoConnect", "dword", "1"}), 0);
+        std::ofstream(dir + "/book.vcf")
+            << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Ann;;;\r\nTEL;CELL:3012345678\r\n"
+               "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:;Bob;;;\r\n"
+               "TEL;HOME:5550000\r\nEND:VCARD\r\n";
+        velmora::Config().root = root;
+    }
+    void Start() {
+        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+        ASSERT_NE(launched, nullptr);
+        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "55"}); });
+        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+        started = std::chrono::steady_clock::now();
+    }
+    // A step that the rest needs did not come: the shell is still asked to close.
+    void Abandon(const char* why) {
+        ADD_FAILURE() << why << "\n" << ShellLog();
+        Quit();
+    }
+    void Quit() {
+        EXPECT_TRUE(AskToQuit());
+        shell.join();
+        CloseHandle(launched);
+        EXPECT_EQ(shellCode, 0) << log;
+        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+        EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+    }
+
+    std::string root;
+    HANDLE launched = nullptr;
+    std::thread shell;
+    int shellCode = -1;
+    std::chrono::steady_clock::time_point started;
+};
+
+} // namespace
+
+TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
+    Prepare("1");
+    Start();
+    Sim("phone add " + std::string(kPhone) + " Pixel --passkey 424242"); // the shell runs the simulator
+    Sim("phone phonebook " + std::string(kPhone) + " " + dir + "/book.vcf");
+    if (!Logged("MSG:[CPanelBluetoothWrapper::IniBTModule]: "))
+        return Abandon("the module did not start");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(6))
+        << "not before 8 s of uptime";
+    EXPECT_NE(ShellLog().find("MSG:[CPanelBluetoothWrapper::Initialize]: delay load bt after "),
+              std::string::npos);
+    if (!Logged("MSG:[CPanelBluetoothWrapper::OnIniStatus]: bSucc:1, "))
+        return Abandon("no init status");
+    for (const char* line :
+         {"++++BT_SetModuleName Velmora Car++++", "++++BT_GetLocalAdress ++++", "++++BT_GetModuleInfo ++++",
+          "++++BT_GetIniSettingValue ++++", "==save bt mac: "})
+        EXPECT_TRUE(Logged(line)) << line;
+
+    // The phone asks to pair: the box shows its name and passkey; Yes bonds.
+    Sim("phone pair " + std::string(kPhone));
+    if (!Logged("__CoCallBack ID=0x11, "))
+        return Abandon("no pair request");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the box takes the screen
+    Sim("touch tap 200 380");
+    EXPECT_TRUE(Eventually([&] {
+        return Sim("phone records " + std::string(kPhone)).find("pairing accepted") != std::string::npos;
+    })) << Sim("phone records " + std::string(kPhone));
+    EXPECT_TRUE(Logged("###HFP_CONNECT_STATE_CONNECT = 1, id=P"));
+    EXPECT_TRUE(Logged("####CPanelBT::OnNotifyDeviceListChanged, get connect device id=P"));
+    // The adapter's automatic download is stored under the phone's address.
+    std::string book = root + "/ResidentFlash/Phonebook/AB-CD-EF-12-34-56.pb";
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(book); }));
+    EXPECT_TRUE(Logged("*************end SavePhonebook.cnt=2, take "));
+    Quit();
+    EXPECT_EQ(std::filesystem::file_size(book), 2u * 156 + 2 * 44);
+
+    // The next start: the phone comes back by itself and its file names the caller before any download.
+    log.clear();
+    Start();
+    Sim("phone add " + std::string(kPhone) + " Pixel --passkey 424242 --bonded");
+    if (!Logged("*************End LoadStoredPhonebook, total count:2,"))
+        return Abandon("the stored phonebook was not loaded");
+    Sim("phone ring " + std::string(kPhone) + " +493012345678");
+    EXPECT_TRUE(Logged("####Search name for number=+493012345678, ret=Ann,"));
+    EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:1"));
+    Sim("phone hangup " + std::string(kPhone));
+    EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:0"));
+    Quit();
+    EXPECT_NE(Tool(VELMORA_REG_TOOL, "get HKCU\\\\Software\\\\QUILLONUI btPrimaryDeviceAddr").find("56"),
+              std::string::npos);
+    EXPECT_NE(Tool(VELMORA_REG_TOOL, "get HKLM\\\\SOFTWARE\\\\Microsoft\\\\Bluetooth\\\\hci mac").find(":"),
+              std::string::npos);
+}
+
+TEST_F(BtControllerProgram, PowerSettingOffStartsNothing) {
+    Prepare("0");
+    Start();
+    EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyPowerStatus]: bOn:0"));
+    std::this_thread::sleep_for(std::chrono::seconds(9));
+    EXPECT_EQ(ShellLog().find("IniBTModule"), std::string::npos);
+    Quit();
+}
