@@ -116,8 +116,12 @@ TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
     Sim("phone ring " + std::string(kPhone) + " +493012345678");
     EXPECT_TRUE(Logged("####Search name for number=+493012345678, ret=Ann,"));
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:1"));
+    // The GUI controller takes the incoming state (and with it the phone audio) and shows the in-call screen.
+    EXPECT_TRUE(Logged("# HF_STATE_INCOMING_CALL/HF_STATE_OUTGOING_CALL #"));
+    EXPECT_TRUE(Logged("->0x40001]"));
     Sim("phone hangup " + std::string(kPhone));
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:0"));
+    EXPECT_TRUE(Logged("# HF_STATE_IDLE #"));
     Quit();
     EXPECT_NE(Tool(VELMORA_REG_TOOL, "get HKCU\\\\Software\\\\QUILLONUI btPrimaryDeviceAddr").find("56"),
               std::string::npos);
