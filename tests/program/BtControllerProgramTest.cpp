@@ -137,3 +137,21 @@ TEST_F(BtControllerProgram, PowerSettingOffStartsNothing) {
     EXPECT_EQ(ShellLog().find("IniBTModule"), std::string::npos);
     Quit();
 }
+
+TEST_F(BtControllerProgram, TheBoxesNoRefusesThePairing) {
+    Prepare("1");
+    Start();
+    Sim("phone add " + std::string(kPhone) + " Pixel --passkey 424242");
+    if (!Logged("++++BT_GetIniSettingValue ++++"))
+        return Abandon("the module did not come up");
+    Sim("phone pair " + std::string(kPhone));
+    if (!Logged("__CoCallBack ID=0x11, "))
+        return Abandon("no pair request");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the box takes the screen
+    Sim("touch tap 600 380");
+    EXPECT_TRUE(Eventually([&] {
+        return Sim("phone records " + std::string(kPhone)).find("pairing refused") != std::string::npos;
+    }));
+    Quit();
+    EXPECT_FALSE(std::filesystem::exists(root + "/ResidentFlash/BT/BTTemp/btinfo.dat"));
+}
