@@ -1,5 +1,5 @@
-// The controller's small text steps on fixed arrays: bounded copies, address texts as file names,
-// and comparisons of address texts.
+// The controller's small text steps on fixed arrays: address texts as file names, and comparisons
+// of address texts.
 #pragma once
 
 #include <cstddef>
@@ -7,14 +7,6 @@
 #include "windows.h"
 
 namespace bt_text {
-
-// At most max characters of src (null: empty), always terminated within them.
-inline void CopyAtMost(WCHAR* dst, size_t max, const WCHAR* src) {
-    size_t n = 0;
-    for (; src && n < max && src[n]; ++n)
-        dst[n] = src[n];
-    dst[n] = 0;
-}
 
 inline void ColonsToDashes(WCHAR* text) {
     for (; *text; ++text)

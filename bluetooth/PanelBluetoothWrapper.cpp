@@ -5,6 +5,7 @@
 #include "base/RegistryKey.h"
 #include "BtControllerApi.h"
 #include "BtControllerText.h"
+#include "BtText.h"
 #include "gui/TexManagerGL.h"
 #include "PanelBluetoothA2dp.h"
 #include "PanelBluetoothCall.h"
@@ -297,7 +298,7 @@ void CPanelBluetoothWrapper::OnAndriodAutoConnectStatus(BOOL bConnected) {
 void CPanelBluetoothWrapper::OnPairRequestFromAndroidAuto(const WCHAR* address) {
     if (!address)
         return;
-    bt_text::CopyAtMost(m_szAndroidAutoPairAddr, 19, address);
+    BtText::Copy(address, m_szAndroidAutoPairAddr, 20);
     bt_text::ColonsToDashes(m_szAndroidAutoPairAddr);
     if (m_szConnectedDeviceID[0] && !bt_text::Equal(m_strConnectedDevAddr, m_szAndroidAutoPairAddr, false)) {
         NKDbgPrintfW(u"MSG:[OnPairRequestFromAndroidAuto]:  disconnect current device, %s\r\n",

@@ -3,6 +3,7 @@
 #include "base/AppConfig.h"
 #include "BtControllerApi.h"
 #include "BtControllerText.h"
+#include "BtText.h"
 #include "gui/TexManagerGL.h"
 #include "home/SmartBarPhone.h"
 #include "home/StatusBarEx.h"
@@ -85,7 +86,7 @@ void CPanelBluetoothWrapper::OnNotifyCallStatus(BtCallRecord* pRecord) {
     if (!pRecord->szName[0] || bt_text::Equal(pRecord->szName, pRecord->szNumber, false)) {
         WCHAR name[32];
         if (LookupCallerName(pRecord->szNumber, name, 32))
-            bt_text::CopyAtMost(pRecord->szName, 31, name);
+            BtText::Copy(name, pRecord->szName, 32);
     }
     if (m_pPanelCall)
         m_pPanelCall->UpdateCallInfo(*pRecord);

@@ -9,6 +9,7 @@
 #include "base/RegistryKey.h"
 #include "BtControllerApi.h"
 #include "BtControllerText.h"
+#include "BtText.h"
 #include "home/StatusBarEx.h"
 #include "PanelBluetoothA2dp.h"
 #include "PanelBluetoothCall.h"
@@ -156,7 +157,7 @@ void CPanelBluetoothWrapper::DispatchEvent(const BtAdapterEvent& e) {
         OnNotifyHFPConnectState(e.value == 1);
         NKDbgPrintfW(u"###HFP_CONNECT_STATE_CONNECT = %d, id=%s\r\n", e.value, text ? text : u"");
         if (text)
-            bt_text::CopyAtMost(m_strCurDeviceID, 7, text);
+            BtText::Copy(text, m_strCurDeviceID, 8);
         break;
     case ZEL_BT_EVENT_A2DPCONNECT_STATE:
         NKDbgPrintfW(u"###ZEL_BT_EVENT_A2DPCONNECT_STATE = %d\r\n", e.value);
@@ -296,7 +297,7 @@ void CPanelBluetoothWrapper::OnPairRequest(const BtPairRequest* pRequest) {
     m_PairRequest.szID[4] = m_PairRequest.szName[31] = m_PairRequest.szAddress[17] =
         m_PairRequest.szPasskey[9] = 0;
     WCHAR address[20];
-    bt_text::CopyAtMost(address, 19, m_PairRequest.szAddress);
+    BtText::Copy(m_PairRequest.szAddress, address, 20);
     bt_text::ColonsToDashes(address);
     if (m_bAndroidAutoConnected && m_szAndroidAutoPairAddr[0] &&
         bt_text::Equal(address, m_szAndroidAutoPairAddr, true)) {
@@ -355,12 +356,12 @@ void CPanelBluetoothWrapper::OnNotifyDeviceListChanged() {
         if (device.bHfpConnected != 1)
             continue;
         if (device.szID[0])
-            bt_text::CopyAtMost(m_szConnectedDeviceID, 7, device.szID);
+            BtText::Copy(device.szID, m_szConnectedDeviceID, 8);
         if (device.szName[0])
-            bt_text::CopyAtMost(m_szConnectedDeviceName, 33, device.szName);
+            BtText::Copy(device.szName, m_szConnectedDeviceName, 34);
         if (!device.szAddress[0])
             continue;
-        bt_text::CopyAtMost(m_strConnectedDevAddr, 19, device.szAddress);
+        BtText::Copy(device.szAddress, m_strConnectedDevAddr, 20);
         bt_text::ColonsToDashes(m_strConnectedDevAddr);
         NKDbgPrintfW(u"####CPanelBT::OnNotifyDeviceListChanged, get connect device id=%s  \r\n",
                      m_szConnectedDeviceID);
@@ -387,7 +388,7 @@ BOOL CPanelBluetoothWrapper::IsDevicePaired(const WCHAR* address) const {
         return 0;
     return m_pPairedList->Find([&](const BtDeviceRecord& d) {
         WCHAR text[19];
-        bt_text::CopyAtMost(text, 17, d.szAddress);
+        BtText::Copy(d.szAddress, text, 18);
         return bt_text::Equal(text, address, true);
     }) >= 0;
 }

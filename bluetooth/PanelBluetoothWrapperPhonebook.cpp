@@ -3,6 +3,7 @@
 
 #include "BtControllerApi.h"
 #include "BtControllerText.h"
+#include "BtText.h"
 #include "PanelBluetoothMain.h"
 #include "PanelBluetoothWrapper.h"
 #include "PhonebookRecordCodec.h"
@@ -242,7 +243,7 @@ const WCHAR* CPanelBluetoothWrapper::LookupCallerName(const WCHAR* number, WCHAR
     if (!found && m_pPhonebookList && m_pPhonebookList->Find(matches, &delivered) >= 0)
         found = &delivered;
     if (found)
-        bt_text::CopyAtMost(name, cchName - 1, found->szName);
+        BtText::Copy(found->szName, name, cchName);
     NKDbgPrintfW(u"####Search name for number=%s, ret=%s,search_cnt=%d, take %dms\r\n", number,
                  found ? name : u"(null)", examined, static_cast<int>(GetTickCount() - start));
     return found ? name : nullptr;

@@ -116,8 +116,12 @@ TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
     Sim("phone ring " + std::string(kPhone) + " +493012345678");
     EXPECT_TRUE(Logged("####Search name for number=+493012345678, ret=Ann,"));
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:1"));
+    // The GUI controller takes the incoming state (and with it the phone audio) and shows the in-call screen.
+    EXPECT_TRUE(Logged("# HF_STATE_INCOMING_CALL/HF_STATE_OUTGOING_CALL #"));
+    EXPECT_TRUE(Logged("->0x40001]"));
     Sim("phone hangup " + std::string(kPhone));
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:0"));
+    EXPECT_TRUE(Logged("# HF_STATE_IDLE #"));
     Quit();
     EXPECT_NE(Tool(VELMORA_REG_TOOL, "get HKCU\\\\Software\\\\QUILLONUI btPrimaryDeviceAddr").find("56"),
               std::string::npos);
@@ -132,4 +136,22 @@ TEST_F(BtControllerProgram, PowerSettingOffStartsNothing) {
     std::this_thread::sleep_for(std::chrono::seconds(9));
     EXPECT_EQ(ShellLog().find("IniBTModule"), std::string::npos);
     Quit();
+}
+
+TEST_F(BtControllerProgram, TheBoxesNoRefusesThePairing) {
+    Prepare("1");
+    Start();
+    Sim("phone add " + std::string(kPhone) + " Pixel --passkey 424242");
+    if (!Logged("++++BT_GetIniSettingValue ++++"))
+        return Abandon("the module did not come up");
+    Sim("phone pair " + std::string(kPhone));
+    if (!Logged("__CoCallBack ID=0x11, "))
+        return Abandon("no pair request");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the box takes the screen
+    Sim("touch tap 600 380");
+    EXPECT_TRUE(Eventually([&] {
+        return Sim("phone records " + std::string(kPhone)).find("pairing refused") != std::string::npos;
+    }));
+    Quit();
+    EXPECT_FALSE(std::filesystem::exists(root + "/ResidentFlash/BT/BTTemp/btinfo.dat"));
 }

@@ -123,6 +123,42 @@ void AddVCards(SeedSet& seeds) {
                                          "X-IRMC-CALL-DATETIME;DIALED:20261225T090000\r\nEND:VCARD\r\n"));
 }
 
+// Stored phonebooks: contacts of 156 bytes, each followed by its numbers of 44.
+void AddPhonebookFiles(SeedSet& seeds) {
+    auto u32 = [](std::vector<BYTE>* out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out->push_back(static_cast<BYTE>(v >> (8 * i)));
+    };
+    auto text = [](std::vector<BYTE>* out, const std::string& t, size_t chars) {
+        for (size_t i = 0; i < chars; ++i) {
+            out->push_back(i < t.size() ? static_cast<BYTE>(t[i]) : 0);
+            out->push_back(0);
+        }
+    };
+    auto contact = [&](std::vector<BYTE>* out, const std::string& name, std::vector<std::string> numbers,
+                       uint32_t count) {
+        u32(out, 0);
+        text(out, name, 32);
+        text(out, "", 32);
+        u32(out, count);
+        u32(out, 0);
+        out->insert(out->end(), 16, 0);
+        uint32_t kind = 1;
+        for (const std::string& n : numbers) {
+            u32(out, kind++);
+            text(out, n, 20);
+        }
+    };
+    std::vector<BYTE> two;
+    contact(&two, "Ann", {"+4930123456", "030123456"}, 2);
+    contact(&two, "Bob", {}, 0);
+    seeds.Add("two-contacts.pb", two);
+    std::vector<BYTE> past;
+    contact(&past, "Cy", {"1"}, 200);
+    seeds.Add("count-past-the-end.pb", past);
+    seeds.Add("cut-short.pb", std::vector<BYTE>(two.begin(), two.begin() + 180));
+}
+
 // The target's first byte: level in bits 0-1, mask + 1 as (bits 2-7) % 9, larger versions in bit 7.
 uint8_t QrFlags(int level, int mask, bool larger) {
     for (int b = 0; b < 256; ++b)
@@ -160,4 +196,6 @@ void AddProtocolSeeds(SeedSet& seeds) {
     AddVCards(seeds);
     seeds.Target("qr_encoder_fuzz");
     AddQrInputs(seeds);
+    seeds.Target("phonebook_record_fuzz");
+    AddPhonebookFiles(seeds);
 }

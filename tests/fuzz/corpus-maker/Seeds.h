@@ -5,7 +5,7 @@
 
 // image_reader_fuzz: BMP, TIFF, PNG, JPEG and GIF files.
 void AddImageSeeds(SeedSet& seeds);
-// mcu_frame_parser_fuzz, window_wire_fuzz, skin_file_fuzz and qr_encoder_fuzz.
+// mcu_frame_parser_fuzz, window_wire_fuzz, skin_file_fuzz, qr_encoder_fuzz and phonebook_record_fuzz.
 void AddProtocolSeeds(SeedSet& seeds);
 // text_encoding_fuzz, app_config_fuzz, mcu_update_file_fuzz, unit_path_fuzz, touch_record_fuzz and
 // oem_sector_fuzz, in the input layouts their targets describe.
