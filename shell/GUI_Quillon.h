@@ -211,6 +211,10 @@ public:
     int GetVolumeCurrent() const { return m_iVolumeCurrent; }
     BOOL IsCodecMuted() const { return m_bCodecMuted; }
 
+    // Publishes the audio state for `velmora-sim ROOT audio`, answering its token
+    // (GUI_QuillonAudioState.cpp).
+    void PublishAudioState(DWORD token);
+
     // ---- Power states (GUI_QuillonPower.cpp) and the MCU's state (GUI_QuillonMcu.cpp) ----
     void PowerOnOperatingStart();
     void PowerIdleOperatingStart();
