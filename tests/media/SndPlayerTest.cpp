@@ -88,6 +88,17 @@ TEST_F(SndPlayerTest, LoopsUntilStoppedAndGoesWhileSounding) {
     m_player.reset();
 }
 
+TEST_F(SndPlayerTest, TheBuiltRingTonePlaysToItsEnd) {
+    std::filesystem::create_directories(m_root / "ResidentFlash" / "VelmoraUI" / "Ring");
+    std::filesystem::copy_file(VELMORA_RING_TONE,
+                               m_root / "ResidentFlash" / "VelmoraUI" / "Ring" / "Ring.wav");
+    m_player = std::make_unique<CSndPlayer>(nullptr, m_engine, u"\\ResidentFlash\\VelmoraUI\\Ring\\Ring.wav",
+                                            FALSE, 1, 0xFFFFFFFF);
+    m_player->Play();
+    ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; })) << Log();
+    EXPECT_FALSE(Logged("media engine:")) << "no decoding or output error";
+}
+
 TEST_F(SndPlayerTest, WithoutAnEngineNothingSounds) {
     m_player = std::make_unique<CSndPlayer>(nullptr, nullptr, kTonePath, TRUE, 1, 0xFFFFFFFF);
     m_player->Play();
