@@ -7,6 +7,8 @@
 #include "sim/drivers/BacklightDriver.h"
 #include "sim/drivers/GpioDriver.h"
 #include "sim/drivers/WaveDriver.h"
+#include "sim/frame/LineClient.h"
+#include "sim/frame/SimPaths.h"
 #include "velmora/PlatformConfig.h"
 
 namespace velmora::sim {
@@ -14,6 +16,14 @@ namespace velmora::sim {
 namespace {
 
 constexpr const char* kDspUsage = "usage: dsp [log [clear]|reg|param|images|errors|fm1388|id V|fail N]";
+
+// The shell answers on its input socket: its drivers are there, though one never opened publishes
+// nothing yet.
+bool ShellRuns() {
+    LineClient client;
+    std::string error;
+    return client.Connect(SimPaths::ShellSocket(Config().root), &error) == LineClient::Connected::Yes;
+}
 
 int UsageError(std::string* error) {
     *error = kDspUsage;
@@ -90,6 +100,11 @@ int DriverReadouts::Log(const std::vector<std::string>& words, std::vector<std::
         ok = WaveDriver::ReadShared(&contents, error);
     else
         ok = BacklightDriver::ReadShared(&contents, error);
+    if (!ok && words[0] != "dsp" && ShellRuns()) {
+        error->clear();
+        contents = {words[0] == "backlight" ? "level none\n" : "", {}};
+        ok = true;
+    }
     if (!ok)
         return 2;
     if (words[0] == "backlight")

@@ -143,6 +143,8 @@ TEST_F(AudioStartProgram, DspWithTheWrongIdStartsAtTheNextPowerOn) {
 
 TEST_F(AudioStartProgram, PowerStatesFromAnotherProgramReachTheMcu) {
     StartShell();
+    // Drivers the shell has not used yet show nothing (the shell runs AspType 2: no FM1388 reset pin).
+    EXPECT_EQ(Sim(root, "gpio"), "");
     // Once the MCU link is up (the volume of the start-up is on its way), the top-level window's
     // power-state message gives the MCU's power command 4, then 5.
     ASSERT_TRUE(
@@ -151,5 +153,7 @@ TEST_F(AudioStartProgram, PowerStatesFromAnotherProgramReachTheMcu) {
     EXPECT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 01 04 05"); }));
     ASSERT_EQ(Sim(root, "window post VELMORAUI 0x8982 5 0"), "");
     EXPECT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 01 05 06"); }));
+    // The soft reset darkened the display.
+    EXPECT_TRUE(Eventually([&] { return Sim(root, "backlight").rfind("level 0\n", 0) == 0; }));
     QuitShell();
 }
