@@ -80,7 +80,9 @@ void CSndPlayer::PlayThread() {
     NKDbgPrintfW(u"MSG:[CSndPlayer::playThreadPro]: ++\r\n");
     if (IMediaPlayer* pPlayer = m_pPlayer) {
         if (m_bPlaying) {
-            m_pAudio->SetVolume(m_dwVolume);
+            // A first run that failed before the audio interface leaves none.
+            if (m_pAudio)
+                m_pAudio->SetVolume(m_dwVolume);
             if (FAILED(pPlayer->Play()))
                 return;
         }

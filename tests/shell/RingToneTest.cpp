@@ -57,7 +57,7 @@ public:
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_IMediaEventNotify))
             *ppv = static_cast<IMediaEventNotify*>(this);
-        else if (IsEqualIID(riid, IID_IMediaAudio))
+        else if (IsEqualIID(riid, IID_IMediaAudio) && !m_bNoAudio)
             *ppv = static_cast<IMediaAudio*>(this);
         else
             return *ppv = nullptr, E_NOINTERFACE;
@@ -94,6 +94,7 @@ public:
     HRESULT SetVolume(DWORD volume) override { return m_calls->Add("volume %lx", volume), S_OK; }
 
     std::atomic<HWND> m_hNotify{nullptr};
+    BOOL m_bNoAudio = 0; // the audio interface is refused
 
 private:
     ~FakePlayer() = default;
@@ -114,6 +115,7 @@ public:
     HRESULT CreatePlayer(IMediaPlayer** player) override {
         calls.Add("create player");
         m_player = new FakePlayer(&calls);
+        m_player->m_bNoAudio = m_bNoAudio;
         *player = m_player;
         return S_OK;
     }
@@ -127,6 +129,7 @@ public:
     ULONG Refs() const { return m_refs; }
 
     EngineCalls calls;
+    BOOL m_bNoAudio = 0;
 
 private:
     std::atomic<ULONG> m_refs{1};
@@ -237,4 +240,17 @@ TEST_F(RingToneTest, NeedsTheMediaControllerAndSoundsOnlyWithItsEngine) {
     Ring(0);
     EXPECT_FALSE(gui->RingPlayer()->IsPlaying());
     EXPECT_EQ(engine.calls.Take(), Calls{});
+}
+
+TEST_F(RingToneTest, APlayerLeftWithoutItsAudioControlsStillTakesTheNextRing) {
+    engine.m_bNoAudio = 1;
+    gui->AddMediaController(&engine);
+    Ring(1);
+    // The first run ends at the refused interface, with the player made.
+    ASSERT_TRUE(PumpUntil([&] { return engine.calls.Has("notify window 891f 0"); }));
+    Ring(0);
+    Ring(1);
+    ASSERT_TRUE(PumpUntil([&] { return engine.calls.Has("play"); }));
+    EXPECT_EQ(engine.calls.Take(),
+              (Calls{"create player", "notify window 891f 0", "position 0", "pause", "play"}));
 }
