@@ -15,6 +15,7 @@
 
 #include "fixtures/PumpUntil.h"
 #include "fixtures/ShellTestRoot.h"
+#include "LendingMediaWrapper.h"
 #include "media/PanelMediaWrapper.h"
 #include "media/SndPlayer.h"
 #include "shell/GUI_Quillon.h"
@@ -134,16 +135,6 @@ public:
 private:
     std::atomic<ULONG> m_refs{1};
     FakePlayer* m_player = nullptr;
-};
-
-// The media controller, lending the test's engine.
-class LendingMediaWrapper : public CPanelMediaWrapper {
-public:
-    explicit LendingMediaWrapper(IMediaEngine* pEngine) {
-        if (pEngine)
-            pEngine->AddRef();
-        m_pEngine = pEngine;
-    }
 };
 
 class RingController : public CGUI_Quillon {
