@@ -11,6 +11,7 @@
 #include "home/SmartBarTopBanner.h"
 #include "home/SmartBarVolume.h"
 #include "home/StatusBarEx.h"
+#include "media/SndPlayer.h"
 #include "objbase.h"
 #include "PanelClasses.h"
 #include "PanelFactory.h"
@@ -51,6 +52,8 @@ CGUI_Quillon::~CGUI_Quillon() {
     if (m_hGpsStopEvent)
         CloseHandle(m_hGpsStopEvent);
     m_hGpsStopEvent = nullptr;
+    // The ring tone plays on the media controller's engine: it goes first.
+    DeleteAndClear(m_pRingPlayer);
     DeletePanels();
     DeleteAndClear(m_pAudioCodec);
     DeleteAndClear(m_pCommander);

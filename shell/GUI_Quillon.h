@@ -29,6 +29,7 @@ class CSmartBarMedia;
 class CSmartBarPhone;
 class CSmartBarTopBanner;
 class CSmartBarVolume;
+class CSndPlayer;
 class CStatusBarEx;
 class CTexManagerGL;
 class CTextGL;
@@ -159,7 +160,8 @@ public:
     virtual void OnSpeechEnableMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnVehicleSpeed(WPARAM wParam, LPARAM lParam);
     virtual void OnSystemPrePowerState(WPARAM wParam, LPARAM lParam);
-    virtual void OnRingTone(WPARAM, LPARAM) {}
+    // Non-zero plays the ring tone on the media controller's engine (the player made once), 0 stops it.
+    virtual void OnRingTone(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnPlaySoundEffect(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnSwitchAudioSRC(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnVolumeControl(WPARAM wParam, LPARAM lParam);
@@ -208,6 +210,10 @@ public:
     int GetVolumeTarget() const { return m_iVolumeTarget; }
     int GetVolumeCurrent() const { return m_iVolumeCurrent; }
     BOOL IsCodecMuted() const { return m_bCodecMuted; }
+
+    // Publishes the audio state for `velmora-sim ROOT audio`, answering its token
+    // (GUI_QuillonAudioState.cpp).
+    void PublishAudioState(DWORD token);
 
     // ---- Power states (GUI_QuillonPower.cpp) and the MCU's state (GUI_QuillonMcu.cpp) ----
     void PowerOnOperatingStart();
@@ -296,6 +302,7 @@ protected:
     DWORD m_dwLogoStartTick = 0;
     DWORD m_idLogoShowStyle = 0;
     CAudioCodecAK7738* m_pAudioCodec = nullptr;
+    CSndPlayer* m_pRingPlayer = nullptr;
     BOOL m_bAutoStartNavi = 0;
     BOOL m_bActive = 1;
     BOOL m_bWindowsShown = 0;

@@ -1,5 +1,6 @@
 #include "MainWndProc.h"
 
+#include "AudioStateText.h"
 #include "GUI_Quillon.h"
 #include "UIWndProcMessages.h"
 #include "WinMain.h"
@@ -73,6 +74,11 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     default:
+        if (message == AudioStateText::Message()) {
+            if (g_pGUI)
+                g_pGUI->PublishAudioState(static_cast<DWORD>(wParam));
+            return 0;
+        }
         return DefWindowProc(hWnd, message, wParam, lParam);
     }
 }

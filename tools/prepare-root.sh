@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Lays out a default data root for `make run`: the unit's storage folders, the default skin and the
-# smart bars' skins.
+# Lays out a default data root for `make run`: the unit's storage folders, the default skin, the
+# smart bars' skins and the ring tone.
 set -euo pipefail
 build=$1
 root=$2
@@ -16,6 +16,9 @@ if [[ ! -f "$skin" ]]; then
 fi
 cp "$skin" "$root/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn"
 cp "$build"/assets/bars/*.skn "$root/ResidentFlash/VelmoraUI/Skins/"
+# The phone's ring tone.
+mkdir -p "$root/ResidentFlash/VelmoraUI/Ring"
+cp "$build/assets/Ring.wav" "$root/ResidentFlash/VelmoraUI/Ring/Ring.wav"
 # The Bluetooth host stack the shell loads as "\ResidentFlash\BT\wrenbt_sdk.dll".
 stack="$build/lib/wrenbt_sdk.so"
 if [[ -f "$stack" ]]; then

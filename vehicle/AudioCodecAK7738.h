@@ -51,6 +51,7 @@ public:
     CAspAK7738* GetAsp() const { return m_pAsp; }
     int GetHFStatus() const { return m_iHFStatus; }
     BOOL IsBeeping() const { return m_bBeeping; }
+    BOOL IsMixerOn() const { return m_bMixerOn; }
     int GetEQBandLevel(int band) const { return m_iEQBand[band]; }
 
 private:

@@ -205,6 +205,23 @@ std::vector<DspTransfer> Ak7738Chip::Transfers() const {
     return m_transfers;
 }
 
+std::vector<DspTransfer> Ak7738Chip::TransfersFrom(size_t n) const {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (n >= m_transfers.size())
+        return {};
+    return std::vector<DspTransfer>(m_transfers.begin() + static_cast<std::ptrdiff_t>(n), m_transfers.end());
+}
+
+size_t Ak7738Chip::TransferCount() const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_transfers.size();
+}
+
+Ak7738Chip::Memory Ak7738Chip::Contents() const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return Memory{m_registers, m_parameters, m_blocks, m_words, m_images};
+}
+
 std::vector<std::string> Ak7738Chip::Errors() const {
     std::lock_guard<std::mutex> g(m_lock);
     return m_errors;

@@ -39,6 +39,18 @@ public:
     int64_t Word(uint16_t address) const;
     std::vector<uint8_t> Image(uint8_t command) const;
     std::vector<DspTransfer> Transfers() const;
+    // The transfers from the n-th on (n counted since the last Reset).
+    std::vector<DspTransfer> TransfersFrom(size_t n) const;
+    size_t TransferCount() const;
+    // Everything that was set, for the read-outs.
+    struct Memory {
+        std::map<uint16_t, uint8_t> registers;
+        std::map<uint16_t, uint32_t> parameters;
+        std::map<uint16_t, std::vector<uint8_t>> blocks;
+        std::map<uint16_t, uint32_t> words;
+        std::map<uint8_t, std::vector<uint8_t>> images;
+    };
+    Memory Contents() const;
     std::vector<std::string> Errors() const;
     int Dummies() const;
     // Forgets what was written and recorded; keeps the device id.

@@ -4,10 +4,16 @@
 #include <cstring>
 
 #include "aspdrv.h"
+#include "sim/drivers/AspPortReadout.h"
+#include "velmora/PlatformConfig.h"
 
 namespace velmora::sim {
 
 namespace {
+
+constexpr WCHAR kSharedName[] = u"VELMORA_ASP1_STATE";
+constexpr size_t kStateChars = 512 * 1024;
+constexpr const char* kWhat = "DSP port";
 
 std::string Hex(DWORD value) {
     char text[16];
@@ -22,9 +28,17 @@ void HeaderBytes(const ASP_SPI_RECORD& record, uint8_t (&header)[4]) {
 
 } // namespace
 
+AspPortDriver::AspPortDriver() : m_publication(kSharedName, kStateChars, kLogMax) {}
+
 DWORD AspPortDriver::Open(DWORD, DWORD) {
-    std::lock_guard<std::mutex> g(m_lock);
-    return static_cast<DWORD>(++m_opens);
+    TakeSetup();
+    DWORD context = 0;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        context = static_cast<DWORD>(++m_opens);
+    }
+    Publish();
+    return context;
 }
 
 BOOL AspPortDriver::Close(DWORD) {
@@ -52,6 +66,15 @@ BOOL AspPortDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void* o
                               DWORD* returned) {
     if (returned)
         *returned = 0;
+    TakeSetup();
+    BOOL bRet = Dispatch(code, in, inSize, out, outSize);
+    const DWORD error = GetLastError();
+    Publish();
+    SetLastError(error);
+    return bRet;
+}
+
+BOOL AspPortDriver::Dispatch(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize) {
     switch (code) {
     case IOCTL_ASP_SPI_WRITE:
         return SpiWrite(in, inSize);
@@ -187,6 +210,61 @@ DWORD AspPortDriver::I2cClock() const {
 int AspPortDriver::Opens() const {
     std::lock_guard<std::mutex> g(m_lock);
     return m_opens;
+}
+
+// What velmora-sim left for this root's port: at the first use under the root, and when it says so.
+void AspPortDriver::TakeSetup() {
+    std::lock_guard<std::mutex> p(m_publishLock);
+    if (m_setupRoot == Config().root) {
+        if (!m_publication.TakeRequest())
+            return;
+    } else {
+        m_setupRoot = Config().root;
+        m_publication.TakeRequest();
+    }
+    DspSetup setup;
+    if (!DspSetup::Take(m_setupRoot, &setup))
+        return;
+    if (setup.id >= 0)
+        m_ak7738.SetDeviceId(static_cast<uint8_t>(setup.id));
+    if (setup.failures >= 0)
+        FailTransfers(setup.failures);
+}
+
+void AspPortDriver::Publish() {
+    std::lock_guard<std::mutex> p(m_publishLock);
+    AspPortReadout::Port port;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        port.opens = m_opens;
+        port.failing = m_failures;
+        port.errors = m_errors;
+    }
+    // A reset chip counts its transfers again.
+    if (m_ak7738.TransferCount() < m_transfersSeen)
+        m_transfersSeen = 0;
+    std::vector<std::string> lines;
+    for (const DspTransfer& t : m_ak7738.TransfersFrom(m_transfersSeen)) {
+        lines.push_back(AspPortReadout::Describe(t));
+        ++m_transfersSeen;
+    }
+    m_publication.Publish(AspPortReadout::State(port, m_ak7738, m_fm1388), lines);
+}
+
+bool AspPortDriver::ReadShared(SharedPublication::Contents* contents, std::string* error) {
+    return SharedPublication::Read(kSharedName, kWhat, contents, error);
+}
+
+bool AspPortDriver::ClearSharedLog(std::string* error) {
+    return SharedPublication::ClearLog(kSharedName, kWhat, error);
+}
+
+bool AspPortDriver::AskSetup(const DspSetup& setup, std::string* error) {
+    if (!DspSetup::Add(Config().root, setup, error))
+        return false;
+    std::string nobody;
+    SharedPublication::Request(kSharedName, kWhat, &nobody); // no shell yet: its port takes it at start
+    return true;
 }
 
 } // namespace velmora::sim

@@ -2,10 +2,25 @@
 
 #include <cstring>
 
+#include "velmora/Clock.h"
+
 namespace velmora::sim {
+
+namespace {
+
+constexpr WCHAR kSharedName[] = u"VELMORA_BKL1_STATE";
+
+std::string LevelText(const std::vector<DWORD>& levels) {
+    return levels.empty() ? "level none\n" : "level " + std::to_string(levels.back()) + "\n";
+}
+
+} // namespace
+
+BacklightDriver::BacklightDriver() : m_publication(kSharedName, 1024, kLogMax) {}
 
 DWORD BacklightDriver::Open(DWORD, DWORD) {
     std::lock_guard<std::mutex> g(m_lock);
+    m_publication.Publish(LevelText(m_levels));
     return static_cast<DWORD>(++m_opens);
 }
 
@@ -31,6 +46,8 @@ BOOL BacklightDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*
     DWORD level = 0;
     std::memcpy(&level, in, sizeof(level));
     m_levels.push_back(level);
+    m_publication.Publish(LevelText(m_levels),
+                          {std::to_string(Clock::NowMs()) + " level " + std::to_string(level)});
     return TRUE;
 }
 
@@ -47,6 +64,10 @@ std::vector<DWORD> BacklightDriver::Levels() const {
 int BacklightDriver::Opens() const {
     std::lock_guard<std::mutex> g(m_lock);
     return m_opens;
+}
+
+bool BacklightDriver::ReadShared(SharedPublication::Contents* contents, std::string* error) {
+    return SharedPublication::Read(kSharedName, "backlight driver", contents, error);
 }
 
 } // namespace velmora::sim

@@ -1,9 +1,12 @@
-// The backlight driver "bkl1:": records every level it was told, as the display would show it.
+// The backlight driver "bkl1:": records every level it was told, as the display would show it, and
+// publishes them in the shared memory "VELMORA_BKL1_STATE" of the data root for
+// `velmora-sim ROOT backlight`.
 #pragma once
 
 #include <mutex>
 #include <vector>
 
+#include "velmora/SharedPublication.h"
 #include "velmora/StreamDriver.h"
 
 namespace velmora::sim {
@@ -11,6 +14,9 @@ namespace velmora::sim {
 class BacklightDriver : public StreamDriver {
 public:
     static constexpr DWORD kSetLevel = 0x220004;
+    static constexpr size_t kLogMax = 4096;
+
+    BacklightDriver();
 
     DWORD Open(DWORD access, DWORD shareMode) override;
     BOOL Close(DWORD openContext) override;
@@ -21,10 +27,13 @@ public:
     void FailSets(bool fail);
     std::vector<DWORD> Levels() const;
     int Opens() const;
+    // velmora-sim's side: the level now, then each level with its time.
+    static bool ReadShared(SharedPublication::Contents* contents, std::string* error);
 
 private:
     mutable std::mutex m_lock;
     std::vector<DWORD> m_levels;
+    SharedPublication m_publication;
     bool m_failSets = false;
     int m_opens = 0;
 };

@@ -6,7 +6,9 @@ namespace velmora::sim {
 
 const DeviceDrivers& RegisterDeviceDrivers() {
     static std::once_flag once;
-    static DeviceDrivers drivers;
+    // Kept for the life of the process: a handle still open at exit would otherwise end a driver in the
+    // middle of the handle table's own destruction, where its shared memory cannot be closed.
+    static DeviceDrivers& drivers = *new DeviceDrivers;
     std::call_once(once, [] {
         drivers.oemSector = std::make_shared<OemSectorDriver>();
         drivers.backlight = std::make_shared<BacklightDriver>();

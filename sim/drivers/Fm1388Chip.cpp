@@ -106,4 +106,14 @@ int Fm1388Chip::Resets() const {
     return m_resets;
 }
 
+std::map<uint32_t, uint16_t> Fm1388Chip::Registers() const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_registers;
+}
+
+std::map<uint32_t, uint16_t> Fm1388Chip::Cells() const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_cells;
+}
+
 } // namespace velmora::sim

@@ -27,6 +27,8 @@ public:
     std::vector<std::pair<uint32_t, size_t>> Bursts() const;
     std::vector<uint8_t> BurstData(size_t index) const;
     int Resets() const;
+    std::map<uint32_t, uint16_t> Registers() const;
+    std::map<uint32_t, uint16_t> Cells() const;
 
 private:
     void Access(uint16_t command);

@@ -1,6 +1,10 @@
 #include "sim/drivers/GpioDriver.h"
 
+#include <cstdio>
 #include <cstring>
+#include <map>
+
+#include "velmora/Clock.h"
 
 namespace velmora::sim {
 
@@ -8,11 +12,31 @@ namespace {
 
 constexpr DWORD kFamilyMask = 0xFFFFFF00;
 constexpr DWORD kFamily = 0x80032000;
+constexpr WCHAR kSharedName[] = u"VELMORA_GPD1_STATE";
+
+std::string Hex(DWORD value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+std::string LastPerPin(const std::vector<GpioDriver::PinControl>& controls) {
+    std::map<DWORD, DWORD> last;
+    for (const auto& [code, pin] : controls)
+        last[pin] = code;
+    std::string text;
+    for (const auto& [pin, code] : last)
+        text += "pin " + std::to_string(pin) + " " + Hex(code) + "\n";
+    return text;
+}
 
 } // namespace
 
+GpioDriver::GpioDriver() : m_publication(kSharedName, 16 * 1024, kLogMax) {}
+
 DWORD GpioDriver::Open(DWORD, DWORD) {
     std::lock_guard<std::mutex> g(m_lock);
+    m_publication.Publish(LastPerPin(m_controls));
     return static_cast<DWORD>(++m_opens);
 }
 
@@ -38,6 +62,8 @@ BOOL GpioDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*, DWO
         std::lock_guard<std::mutex> g(m_lock);
         m_controls.emplace_back(code, pin);
         listener = m_listener;
+        m_publication.Publish(LastPerPin(m_controls), {std::to_string(Clock::NowMs()) + " " + Hex(code) +
+                                                       " pin " + std::to_string(pin)});
     }
     if (listener)
         listener(code, pin);
@@ -57,6 +83,12 @@ void GpioDriver::SetListener(std::function<void(DWORD code, DWORD pin)> listener
 void GpioDriver::Clear() {
     std::lock_guard<std::mutex> g(m_lock);
     m_controls.clear();
+    m_publication.ClearLog();
+    m_publication.Publish("");
+}
+
+bool GpioDriver::ReadShared(SharedPublication::Contents* contents, std::string* error) {
+    return SharedPublication::Read(kSharedName, "GPIO driver", contents, error);
 }
 
 } // namespace velmora::sim

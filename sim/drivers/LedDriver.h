@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "velmora/SharedPublication.h"
 #include "velmora/StreamDriver.h"
 
 namespace velmora::sim {
@@ -38,7 +39,7 @@ public:
         std::vector<Control> log;
     };
 
-    LedDriver() = default;
+    LedDriver();
     ~LedDriver() override;
     DWORD Open(DWORD access, DWORD shareMode) override;
     BOOL Close(DWORD openContext) override;
@@ -64,9 +65,7 @@ private:
 
     mutable std::mutex m_lock;
     State m_state;
-    std::string m_publishedRoot;
-    void* m_view = nullptr;
-    HANDLE m_mapping = nullptr;
+    SharedPublication m_publication;
     bool m_newControl = false;
 };
 

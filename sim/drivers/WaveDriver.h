@@ -1,9 +1,11 @@
-// The wave driver "WAV1:": records the navigation-speech volumes of its message control.
+// The wave driver "WAV1:": records the navigation-speech volumes of its message control, published in
+// the shared memory "VELMORA_WAV1_STATE" of the data root for `velmora-sim ROOT wav`.
 #pragma once
 
 #include <mutex>
 #include <vector>
 
+#include "velmora/SharedPublication.h"
 #include "velmora/StreamDriver.h"
 
 namespace velmora::sim {
@@ -18,6 +20,9 @@ public:
         DWORD naviSpeech; // the navigation-speech flag sent with it
     };
 
+    static constexpr size_t kLogMax = 4096;
+
+    WaveDriver();
     DWORD Open(DWORD access, DWORD shareMode) override;
     BOOL Close(DWORD openContext) override;
     // The message control with its 20-byte record {0, message, 0, volume, flag}.
@@ -25,10 +30,13 @@ public:
                    DWORD* returned) override;
 
     std::vector<NaviVolume> Volumes() const;
+    // velmora-sim's side: the last volume, then each one with its time.
+    static bool ReadShared(SharedPublication::Contents* contents, std::string* error);
 
 private:
     mutable std::mutex m_lock;
     std::vector<NaviVolume> m_volumes;
+    SharedPublication m_publication;
     int m_opens = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/TouchDriver.h"
+#include "sim/frame/DriverReadouts.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/SimPaths.h"
 #include "velmora/PlatformConfig.h"
@@ -46,7 +47,8 @@ int SimCli::Usage(std::ostream& err) {
            "  mcu send HEX...            bytes from the MCU to the shell\n"
            "  mcu received               the bytes the shell sent the MCU, one burst a line\n"
            "  mcu clear                  forget them\n"
-           "  mcu frames [clear]         the frames the shell sent, decoded\n"
+           "  mcu frames [clear|times]   the frames the shell sent, decoded (times: each with its\n"
+           "                             arrival in ms)\n"
            "  mcu answer on|off          whether the MCU answers the handshake\n"
            "  mcu set ITEM VALUE         set a state item (0..255, decimal or 0x..)\n"
            "  mcu get ITEM               read a state item\n"
@@ -61,6 +63,7 @@ int SimCli::Usage(std::ostream& err) {
            "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n"
            "  led                        the colours of the 12 LEDs and the mode\n"
            "  led log [clear]            the LED driver's controls in order, with their times\n";
+    DriverReadouts::Usage(err);
     return 2;
 }
 
@@ -177,6 +180,8 @@ int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::os
         return Pointer(root, words, out, err);
     if (words[0] == "led")
         return Led(root, words, out, err);
+    if (DriverReadouts::Handles(words[0]))
+        return DriverReadouts::Run(root, words, out, err);
     std::string line;
     for (const std::string& w : words)
         line += (line.empty() ? "" : " ") + w;

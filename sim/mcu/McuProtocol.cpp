@@ -1,6 +1,7 @@
 #include "sim/mcu/McuProtocol.h"
 
 #include "sim/mcu/McuWire.h"
+#include "velmora/Clock.h"
 
 namespace velmora::sim {
 
@@ -27,6 +28,7 @@ std::vector<uint8_t> McuProtocol::StatePackage() const {
 }
 
 void McuProtocol::Record(McuShellFrame frame) {
+    frame.timeMs = Clock::NowMs();
     m_frames.push_back(std::move(frame));
     if (m_frames.size() > kMaxFrames)
         m_frames.pop_front();

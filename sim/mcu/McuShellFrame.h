@@ -17,6 +17,7 @@ struct McuShellFrame {
     bool canCheckOk = false; // CAN: the box message's check, NOT of the sum of type, length and data
     bool canFrameSumOk = false; // CAN: the MCU frame's sum
     std::vector<uint8_t> bytes; // the whole frame as it came
+    uint64_t timeMs = 0;        // when it came, on the simulator's clock
 
     // "command id 2F value 14 sum ok", "can type 90 data 41 02 check ok sum ok", "can answer FF sum ok",
     // then the frame's bytes.

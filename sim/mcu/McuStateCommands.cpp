@@ -115,11 +115,12 @@ CommandReply Frames(McuProtocol& mcu, const Args& args) {
         mcu.ClearFrames();
         return CommandReply::Ok();
     }
-    if (!args.empty())
-        return CommandReply::Error("usage: mcu frames [clear]");
+    const bool times = args.size() == 1 && args[0] == "times";
+    if (!args.empty() && !times)
+        return CommandReply::Error("usage: mcu frames [clear|times]");
     std::vector<std::string> lines;
     for (const McuShellFrame& f : mcu.Frames())
-        lines.push_back(f.Describe());
+        lines.push_back(times ? std::to_string(f.timeMs) + " " + f.Describe() : f.Describe());
     return CommandReply::Ok(std::move(lines));
 }
 

@@ -8,18 +8,7 @@
 
 namespace {
 
-class LedStripProgram : public VelmoraUi {
-protected:
-    // velmora-sim's output, or "exit N" when it failed.
-    std::string Sim(const std::string& root, const std::string& words) {
-        std::string out = dir + "/sim.out";
-        std::string command =
-            std::string(VELMORA_SIM_TOOL) + " '" + root + "' " + words + " >'" + out + "' 2>&1";
-        int status = std::system(command.c_str());
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return code == 0 ? ReadFile(out) : "exit " + std::to_string(code) + ": " + ReadFile(out);
-    }
-};
+using LedStripProgram = VelmoraUi;
 
 } // namespace
 

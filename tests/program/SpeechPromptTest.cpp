@@ -17,9 +17,6 @@ protected:
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    bool McuReceived(const std::string& root, const std::string& frame) {
-        return ReadFile(root + "/.velmora/sim/mcu-rx.log").find(frame) != std::string::npos;
-    }
 };
 
 } // namespace
@@ -39,11 +36,16 @@ TEST_F(SpeechPrompt, MixesTheSpeechOverTheMainAudioForItsTime) {
     EXPECT_EQ(Sim(root, "speech bogus"), 2);
     // Prompts count once the unit is on; until then the shell ignores them.
     EXPECT_TRUE(Eventually([&] {
-        Sim(root, "speech prompt 1000");
+        Sim(root, "speech prompt 3000");
         return McuReceived(root, " F8 50 58 01 59");
     }));
     EXPECT_TRUE(McuReceived(root, " F8 50 59 08 61")) << "the navigation volume goes to the MCU";
+    // velmora-sim audio shows the mixer on for the prompt, and off once it is over.
+    EXPECT_TRUE(
+        Eventually([&] { return VelmoraUi::Sim(root, "audio").find("mixer 1\n") != std::string::npos; }));
     EXPECT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 58 00 58"); }));
+    EXPECT_TRUE(
+        Eventually([&] { return VelmoraUi::Sim(root, "audio").find("mixer 0\n") != std::string::npos; }));
     EXPECT_TRUE(AskToQuit());
     shell.join();
     CloseHandle(launched);

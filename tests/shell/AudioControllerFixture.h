@@ -54,6 +54,7 @@ public:
     using CGUI_Quillon::m_idCurAudioSRC;
     using CGUI_Quillon::m_idPowerState;
     using CGUI_Quillon::m_listPanel;
+    using CGUI_Quillon::m_pMediaWrapper;
 };
 
 class AudioControllerTest : public ShellTestRoot {

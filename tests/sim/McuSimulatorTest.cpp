@@ -118,6 +118,21 @@ TEST_F(McuSimulatorTest, CommandsTheLinkSendsShowDecoded) {
     ASSERT_TRUE(m_link->SendCmd(0x2F, 20, FALSE));
     EXPECT_EQ(LastFrameUntil("command id 2F value 14 sum ok: F8 50 2F 14 43"),
               "command id 2F value 14 sum ok: F8 50 2F 14 43");
+    // With their arrival times: the same lines after a time in ms, in the order they came.
+    ASSERT_TRUE(m_link->SendCmd(0x30, 1, FALSE));
+    LastFrameUntil("command id 30 value 01 sum ok: F8 50 30 01 31");
+    std::istringstream timed(Cli({"mcu", "frames", "times"}).out), plain(Cli({"mcu", "frames"}).out);
+    unsigned long long previous = 0;
+    int lines = 0;
+    for (std::string t, p; std::getline(timed, t) && std::getline(plain, p); ++lines) {
+        size_t space = t.find(' ');
+        ASSERT_NE(space, std::string::npos) << t;
+        unsigned long long ms = std::stoull(t.substr(0, space));
+        EXPECT_GE(ms, previous);
+        previous = ms;
+        EXPECT_EQ(t.substr(space + 1), p);
+    }
+    EXPECT_GE(lines, 2);
     Ok({"mcu", "frames", "clear"});
     EXPECT_EQ(Cli({"mcu", "frames"}).out, "");
 }
@@ -135,7 +150,7 @@ TEST_F(McuSimulatorTest, BadCommandsAreRefusedWithTheirUsage) {
         {{"mcu", "key", "7", "sideways"}, "usage: mcu key CODE [down|up]"},
         {{"mcu", "can"}, "usage: mcu can HEX..."},
         {{"mcu", "state", "now"}, "usage: mcu state"},
-        {{"mcu", "frames", "all"}, "usage: mcu frames [clear]"},
+        {{"mcu", "frames", "all"}, "usage: mcu frames [clear|times]"},
     };
     for (const auto& c : cases) {
         Result r = Cli(c.words);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioCommand.h"
 #include "sim/frame/SimCli.h"
 #include "SpeechCommand.h"
 #include "WindowCommand.h"
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
         return WindowCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && SpeechCommand::Handles({args.begin() + 1, args.end()}))
         return SpeechCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
+    if (args.size() >= 2 && AudioCommand::Handles({args.begin() + 1, args.end()}))
+        return AudioCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }

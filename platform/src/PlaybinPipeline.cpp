@@ -1,0 +1,177 @@
+#include "PlaybinPipeline.h"
+
+#include "AudioSinkChoice.h"
+#include "csrmedia.h"
+#include "MediaAudioSink.h"
+#include "windebug.h"
+
+namespace velmora {
+
+namespace {
+
+// A pipeline in the null state drops what is posted on its bus: the watcher looks at its stop flag
+// this often instead of waiting for a message to end it.
+constexpr GstClockTime kWatchSliceNs = 50 * GST_MSECOND;
+
+} // namespace
+
+PlaybinPipeline::PlaybinPipeline(EventSink sink) : m_sink(std::move(sink)) {
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin) {
+        OutputDebugStringA("media engine: no playbin element (gstreamer1.0-plugins-base)\r\n");
+        return;
+    }
+    GstElement* audioSink = MediaAudioSink::Make(AudioSinkChoice::FromEnvironment());
+    if (!audioSink) {
+        gst_object_unref(gst_object_ref_sink(playbin));
+        return;
+    }
+    g_object_set(playbin, "audio-sink", audioSink, nullptr);
+    m_playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
+    m_bus = gst_element_get_bus(m_playbin);
+    m_watcher = std::thread([this] { WatchBus(); });
+}
+
+PlaybinPipeline::~PlaybinPipeline() {
+    if (!m_playbin)
+        return;
+    gst_element_set_state(m_playbin, GST_STATE_NULL);
+    m_stop = true;
+    m_watcher.join();
+    gst_object_unref(m_bus);
+    gst_object_unref(m_playbin);
+}
+
+bool PlaybinPipeline::Open(const std::string& hostPath) {
+    Close();
+    GError* error = nullptr;
+    gchar* uri = gst_filename_to_uri(hostPath.c_str(), &error);
+    if (!uri) {
+        g_clear_error(&error);
+        return false;
+    }
+    g_object_set(m_playbin, "uri", uri, nullptr);
+    g_free(uri);
+    if (gst_element_set_state(m_playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        Close();
+        return false;
+    }
+    GstState state = GST_STATE_VOID_PENDING;
+    GstStateChangeReturn ret = gst_element_get_state(m_playbin, &state, nullptr,
+                                                     static_cast<GstClockTime>(kOpenTimeoutMs) * GST_MSECOND);
+    if (ret == GST_STATE_CHANGE_FAILURE || ret == GST_STATE_CHANGE_ASYNC || state != GST_STATE_PAUSED) {
+        Close();
+        return false;
+    }
+    m_opened = true;
+    return true;
+}
+
+void PlaybinPipeline::Close() {
+    m_opened = false;
+    gst_element_set_state(m_playbin, GST_STATE_NULL);
+    ReportNotPlaying();
+}
+
+bool PlaybinPipeline::SetState(GstState state) {
+    return m_opened && gst_element_set_state(m_playbin, state) != GST_STATE_CHANGE_FAILURE;
+}
+
+bool PlaybinPipeline::Play() {
+    return SetState(GST_STATE_PLAYING);
+}
+
+// A pause after a seek finds the pipeline paused already, and the bus says nothing more: the end of
+// playing is told here too.
+bool PlaybinPipeline::Pause() {
+    bool ok = SetState(GST_STATE_PAUSED);
+    if (ok)
+        ReportNotPlaying();
+    return ok;
+}
+
+void PlaybinPipeline::ReportPlaying() {
+    if (m_lastState.exchange(CM_STATE_PLAYING) != CM_STATE_PLAYING)
+        m_sink(CM_EVENT_STATE_CHANGED, CM_STATE_PLAYING);
+}
+
+void PlaybinPipeline::ReportNotPlaying() {
+    DWORD playing = CM_STATE_PLAYING;
+    if (m_lastState.compare_exchange_strong(playing, CM_STATE_NOT_PLAYING))
+        m_sink(CM_EVENT_STATE_CHANGED, CM_STATE_NOT_PLAYING);
+}
+
+LONG PlaybinPipeline::ToMs(gint64 ns) {
+    return ns < 0 ? CM_NO_TIME : static_cast<LONG>(ns / GST_MSECOND);
+}
+
+LONG PlaybinPipeline::Duration() const {
+    gint64 ns = -1;
+    if (!m_opened || !gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &ns))
+        return CM_NO_TIME;
+    return ToMs(ns);
+}
+
+LONG PlaybinPipeline::Position() const {
+    gint64 ns = -1;
+    if (!m_opened || !gst_element_query_position(m_playbin, GST_FORMAT_TIME, &ns))
+        return CM_NO_TIME;
+    return ToMs(ns);
+}
+
+bool PlaybinPipeline::Seek(LONG ms) {
+    if (!m_opened || ms < 0)
+        return false;
+    auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    return gst_element_seek_simple(m_playbin, GST_FORMAT_TIME, flags, static_cast<gint64>(ms) * GST_MSECOND);
+}
+
+void PlaybinPipeline::SetVolume(double volume) {
+    g_object_set(m_playbin, "volume", volume, nullptr);
+}
+
+void PlaybinPipeline::WatchBus() {
+    while (!m_stop) {
+        GstMessage* message = gst_bus_timed_pop(m_bus, kWatchSliceNs);
+        if (!message)
+            continue;
+        OnBusMessage(message);
+        gst_message_unref(message);
+    }
+}
+
+void PlaybinPipeline::OnBusMessage(GstMessage* message) {
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        m_sink(CM_EVENT_COMPLETE, 0);
+        break;
+    case GST_MESSAGE_ERROR: {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        OutputDebugStringA(
+            ("media engine: " + std::string(error ? error->message : "playback failed") + "\r\n").c_str());
+        g_clear_error(&error);
+        m_sink(CM_EVENT_ERROR, 0);
+        break;
+    }
+    case GST_MESSAGE_STATE_CHANGED: {
+        if (GST_MESSAGE_SRC(message) != GST_OBJECT(m_playbin))
+            break;
+        GstState oldState = GST_STATE_VOID_PENDING, newState = GST_STATE_VOID_PENDING;
+        gst_message_parse_state_changed(message, &oldState, &newState, nullptr);
+        // A seek while playing loses the state for a moment (reported as paused to paused) and the
+        // pipeline plays on once it has the new position: no pause to report.
+        if (oldState == newState)
+            break;
+        if (newState == GST_STATE_PLAYING)
+            ReportPlaying();
+        else if (oldState == GST_STATE_PLAYING)
+            ReportNotPlaying();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,61 @@
+// One playbin with the thread that reads its bus: end of stream, errors and the pipeline's playing
+// state reach the event sink on that thread.
+#pragma once
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "wintypes.h"
+
+namespace velmora {
+
+class PlaybinPipeline {
+public:
+    // id and value as in a MediaEventRecord.
+    using EventSink = std::function<void(DWORD id, DWORD value)>;
+
+    explicit PlaybinPipeline(EventSink sink);
+    ~PlaybinPipeline();
+    PlaybinPipeline(const PlaybinPipeline&) = delete;
+    PlaybinPipeline& operator=(const PlaybinPipeline&) = delete;
+
+    // False when playbin or the audio sink could not be made.
+    bool Valid() const { return m_playbin != nullptr; }
+    // Loads the host file and waits until it is paused at its start.
+    bool Open(const std::string& hostPath);
+    void Close();
+    bool Play();
+    bool Pause();
+    // Milliseconds, or -1 when not known.
+    LONG Duration() const;
+    LONG Position() const;
+    bool Seek(LONG ms);
+    // 0.0 silent .. 1.0 full.
+    void SetVolume(double volume);
+
+    // How long Open waits for the file to be ready.
+    static constexpr int kOpenTimeoutMs = 10000;
+
+private:
+    void WatchBus();
+    void OnBusMessage(GstMessage* message);
+    bool SetState(GstState state);
+    // Each change once, on whichever thread sees it first.
+    void ReportPlaying();
+    void ReportNotPlaying();
+    static LONG ToMs(gint64 ns);
+
+    EventSink m_sink;
+    GstElement* m_playbin = nullptr;
+    GstBus* m_bus = nullptr;
+    std::thread m_watcher;
+    std::atomic<bool> m_stop{false};
+    std::atomic<DWORD> m_lastState{0}; // the state last reported; 0 before the first play
+    bool m_opened = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,204 @@
+// The media engine on GStreamer: players open a unit path, play it to its end on the null or WAV-file
+// sink, report their state and end to a window, and apply the volume to what they render.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "AudioSinkChoice.h"
+#include "csrmedia.h"
+#include "fixtures/PumpUntil.h"
+#include "KernelTestSupport.h"
+#include "MediaEngine.h"
+#include "MediaPlayer.h"
+#include "ToneSynth.h"
+#include "WavFile.h"
+#include "windows.h"
+
+namespace {
+
+constexpr UINT kEventMessage = 0x891F;
+constexpr int kRate = 16000;
+
+std::vector<MediaEventRecord> g_events;
+IMediaEngine* g_engine = nullptr;
+
+LRESULT CALLBACK EventWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kEventMessage)
+        return DefWindowProc(hWnd, message, wParam, lParam);
+    auto* record = reinterpret_cast<MediaEventRecord*>(wParam);
+    g_events.push_back(*record);
+    g_engine->ReleaseEvent(record);
+    return 0;
+}
+
+// Samples of a mono 16-bit WAV file (its data chunk), empty when it is not one.
+std::vector<int16_t> ReadWavSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = 0;
+        std::memcpy(&size, &bytes[at + 4], 4);
+        if (std::memcmp(&bytes[at], "data", 4) == 0) {
+            size = std::min<uint32_t>(size, static_cast<uint32_t>(bytes.size() - at - 8));
+            std::vector<int16_t> samples(size / 2);
+            std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
+            return samples;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+int Peak(const std::vector<int16_t>& samples) {
+    int peak = 0;
+    for (int16_t s : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+class MediaEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("VELMORA_AUDIO_SINK", "null", 1);
+        g_events.clear();
+        ASSERT_EQ(CSRCreateMedia(&g_engine), S_OK);
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = EventWndProc;
+        wc.lpszClassName = u"MEDIA_ENGINE_TEST";
+        RegisterClass(&wc);
+        m_hWnd = CreateWindowEx(0, u"MEDIA_ENGINE_TEST", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                nullptr);
+        ASSERT_NE(m_hWnd, nullptr);
+    }
+    void TearDown() override {
+        if (m_player)
+            m_player->Release();
+        DestroyWindow(m_hWnd);
+        UnregisterClass(u"MEDIA_ENGINE_TEST", nullptr);
+        g_engine->Release();
+        g_engine = nullptr;
+        unsetenv("VELMORA_AUDIO_SINK");
+    }
+
+    // A player told to report to the test's window, with the file open (at that volume, when given:
+    // what is decoded before it is set sounds at the volume before).
+    void OpenPlayer(const std::vector<int16_t>& samples, DWORD volume = 0) {
+        ASSERT_TRUE(WavFile::Write(m_root.Path() + "/tone.wav", samples, kRate));
+        ASSERT_EQ(g_engine->CreatePlayer(&m_player), S_OK);
+        if (volume)
+            SetVolume(volume);
+        IMediaEventNotify* notify = nullptr;
+        ASSERT_EQ(m_player->QueryInterface(IID_IMediaEventNotify, reinterpret_cast<void**>(&notify)), S_OK);
+        notify->SetNotifyWindow(m_hWnd, kEventMessage, 0);
+        notify->Release();
+        ASSERT_EQ(m_player->Open(u"\\TONE.WAV"), S_OK) << "unit paths match case-insensitively";
+    }
+    void SetVolume(DWORD volume) {
+        IMediaAudio* audio = nullptr;
+        ASSERT_EQ(m_player->QueryInterface(IID_IMediaAudio, reinterpret_cast<void**>(&audio)), S_OK);
+        EXPECT_EQ(audio->SetAudioSetting(1), S_OK);
+        EXPECT_EQ(audio->SetVolume(volume), S_OK);
+        audio->Release();
+    }
+    int Count(DWORD id, DWORD value = ~0u) const {
+        int n = 0;
+        for (const MediaEventRecord& e : g_events)
+            n += e.id == id && (value == ~0u || e.value == value);
+        return n;
+    }
+
+    velmora::test::TempRoot m_root;
+    HWND m_hWnd = nullptr;
+    IMediaPlayer* m_player = nullptr;
+};
+
+} // namespace
+
+TEST(AudioSinkChoiceTest, ReadsTheEnvironmentsWords) {
+    using Kind = velmora::AudioSinkChoice::Kind;
+    struct Case {
+        const char* text;
+        Kind kind;
+        bool known;
+    } cases[] = {
+        {nullptr, Kind::Auto, true}, {"", Kind::Auto, true},       {"auto", Kind::Auto, true},
+        {"alsa", Kind::Alsa, true},  {"null", Kind::Null, true},   {"/tmp/o.wav", Kind::WavFile, true},
+        {".wav", Kind::Auto, false}, {"pulse", Kind::Auto, false}, {"NULL", Kind::Auto, false}};
+    for (const Case& c : cases) {
+        velmora::AudioSinkChoice choice = velmora::AudioSinkChoice::Parse(c.text);
+        EXPECT_EQ(choice.kind, c.kind) << (c.text ? c.text : "(unset)");
+        EXPECT_EQ(choice.known, c.known) << (c.text ? c.text : "(unset)");
+    }
+    EXPECT_EQ(velmora::AudioSinkChoice::Parse("/tmp/o.wav").wavPath, "/tmp/o.wav");
+}
+
+TEST(MediaPlayerVolumeTest, TheLouderChannelSetsTheLevel) {
+    EXPECT_DOUBLE_EQ(velmora::MediaPlayer::PlaybinVolume(0), 0.0);
+    EXPECT_DOUBLE_EQ(velmora::MediaPlayer::PlaybinVolume(0xFFFFFFFF), 1.0);
+    EXPECT_DOUBLE_EQ(velmora::MediaPlayer::PlaybinVolume(0xFFFF), 1.0);
+    EXPECT_DOUBLE_EQ(velmora::MediaPlayer::PlaybinVolume(0xFFFF0000), 1.0);
+    EXPECT_NEAR(velmora::MediaPlayer::PlaybinVolume(0x40008000), 0.5, 0.001);
+}
+
+TEST_F(MediaEngineTest, PlaysAFileToItsEndAndReportsEachStep) {
+    OpenPlayer(ToneSynth::Tone(kRate, 440, 300, 0.5));
+    LONG duration = 0, position = 0;
+    EXPECT_EQ(m_player->GetDuration(&duration), S_OK);
+    EXPECT_NEAR(duration, 300, 5);
+    EXPECT_EQ(m_player->GetPosition(&position), S_OK);
+    EXPECT_EQ(position, 0);
+    ASSERT_EQ(m_player->Play(), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return Count(CM_EVENT_COMPLETE) == 1; }));
+    ASSERT_GE(g_events.size(), 2u);
+    EXPECT_EQ(g_events.front().id, static_cast<DWORD>(CM_EVENT_STATE_CHANGED));
+    EXPECT_EQ(g_events.front().value, static_cast<DWORD>(CM_STATE_PLAYING)) << "a paused file is no news";
+    EXPECT_EQ(Count(CM_EVENT_ERROR), 0);
+    // Back to the start while playing: it plays to its end once more, as a looping tone does.
+    ASSERT_EQ(m_player->SetPosition(0), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return Count(CM_EVENT_COMPLETE) == 2; }));
+    ASSERT_EQ(m_player->Pause(), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return Count(CM_EVENT_STATE_CHANGED, CM_STATE_NOT_PLAYING) == 1; }));
+    EXPECT_EQ(static_cast<velmora::MediaEngine*>(g_engine)->EventsOut(), 0u) << "every record came back";
+}
+
+TEST_F(MediaEngineTest, RefusesWhatItCannotPlay) {
+    ASSERT_EQ(g_engine->CreatePlayer(&m_player), S_OK);
+    LONG ms = 0;
+    EXPECT_EQ(m_player->GetDuration(&ms), S_OK);
+    EXPECT_EQ(ms, CM_NO_TIME);
+    EXPECT_LT(m_player->Play(), 0) << "nothing open";
+    EXPECT_LT(m_player->SetPosition(0), 0);
+    EXPECT_LT(m_player->Open(u"\\ResidentFlash\\missing.wav"), 0);
+    EXPECT_LT(m_player->Open(u"\\..\\..\\etc\\passwd"), 0) << "no path climbs out of the root";
+    std::ofstream(m_root.Path() + "/noise.wav") << "not a wave file at all";
+    EXPECT_LT(m_player->Open(u"\\noise.wav"), 0);
+    EXPECT_LT(m_player->Play(), 0);
+    IUnknown* info = m_player;
+    EXPECT_EQ(g_engine->CreateMediaInfo(&info), E_NOTIMPL);
+    EXPECT_EQ(info, nullptr);
+    MediaEventRecord stranger = {1, 0};
+    EXPECT_EQ(g_engine->ReleaseEvent(&stranger), E_INVALIDARG) << "only its own records are freed";
+}
+
+TEST_F(MediaEngineTest, TheFileSinkHoldsWhatWasPlayedAtTheVolumeSet) {
+    std::string out = m_root.Path() + "/out.wav";
+    setenv("VELMORA_AUDIO_SINK", out.c_str(), 1);
+    std::vector<int16_t> tone = ToneSynth::Tone(kRate, 440, 250, 0.8);
+    OpenPlayer(tone, 0x8000 | 0x4000u << 16);
+    ASSERT_EQ(m_player->Play(), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return Count(CM_EVENT_COMPLETE) == 1; }));
+    m_player->Release();
+    m_player = nullptr;
+    std::vector<int16_t> written = ReadWavSamples(out);
+    EXPECT_EQ(written.size(), tone.size());
+    EXPECT_NEAR(Peak(written), Peak(tone) / 2, Peak(tone) / 50) << "the louder channel at half";
+}
