@@ -574,6 +574,8 @@ protected:
     void OnKeyDefaultVolume(DWORD event);
     void OnKeyPower638(DWORD event);
     BOOL ForwardKey(PanelId id, DWORD idKey, DWORD event);
+    void OpenDevicePage(const WCHAR* pszName, DWORD dwSinceInitMs, int arrivalFlag);
+    void SetIPodPlugged(BOOL bPlugged);
     PanelId SourcePanelId() const;
     DWORD CurrentClass() const;
 

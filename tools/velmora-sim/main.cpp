@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "CarCommand.h"
+#include "DeviceCommand.h"
+#include "sim/frame/CommandTable.h"
 #include "sim/frame/SimCli.h"
 #include "SpeechCommand.h"
 #include "WindowCommand.h"
@@ -13,5 +16,16 @@ int main(int argc, char** argv) {
         return WindowCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && SpeechCommand::Handles({args.begin() + 1, args.end()}))
         return SpeechCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
+    if (args.size() >= 2 && DeviceCommand::Handles({args.begin() + 1, args.end()}))
+        return DeviceCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
+    if (args.size() >= 2 && CarCommand::Handles({args.begin() + 1, args.end()})) {
+        auto simLine = [&](const std::string& line) {
+            std::vector<std::string> command = {args[0]};
+            for (const std::string& word : velmora::sim::CommandTable::Words(line))
+                command.push_back(word);
+            return velmora::sim::SimCli::Run(command, std::cout, std::cerr);
+        };
+        return CarCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr, simLine);
+    }
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }
