@@ -534,7 +534,6 @@ public:
     void OnReverseModeChange(BOOL bReverse);
     void NotifyNightMode(BOOL bNight, int backlight);
     void ChangeTheme(BOOL bNight);
-    void ShowResetLogo();
     BOOL IsNightTheme() const { return m_bNightTheme; }
     int GetRearViewReturnLevel() const { return m_iRearViewReturnLevel; }
 

@@ -32,10 +32,12 @@ protected:
         return n;
     }
     // Starts the shell on a fresh root and waits until it is up.
-    void Launch(std::thread* shell, int* code, const char* setting = "bTimeAutoAdjust") {
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    void Launch(std::thread* shell, int* code, const Settings& settings = {{"bTimeAutoAdjust", "1"}}) {
         root = dir + "/root";
         std::filesystem::create_directories(root);
-        ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", setting, "dword", "1"}), 0);
+        for (const auto& [name, value] : settings)
+            ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", name, "dword", value}), 0);
         velmora::Config().root = root;
         launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
         ASSERT_NE(launched, nullptr);
@@ -74,6 +76,30 @@ TEST_F(CarProgram, ReverseByTheDriverDarkensShowsTheCameraAndComesBack) {
     EXPECT_EQ(Sim(root, "rearview 1111"), 0);
     EXPECT_EQ(Sim(root, "event wait EVT_REARVIEW_FEEDBACK_NOTIFY 30000", &data), 0);
     EXPECT_TRUE(Shows("..send feedback...\r\n"));
+    EXPECT_EQ(Sim(root, "rearview 3333"), 0);
+    Finish(shell, code);
+}
+
+// The MCU's gear waits 800 ms for the backlight; the steering angle reaches its event only in reverse.
+TEST_F(CarProgram, ReverseByTheMcuAndTheSteeringAngle) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code);
+    EXPECT_TRUE(Shows("==>connect MCU succeed!\r\n"));
+    EXPECT_EQ(Sim(root, "mcu item 70 0x34"), 0);
+    EXPECT_EQ(Sim(root, "mcu item 71 0x12"), 0);
+    EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 300"), 1) << "not in reverse";
+    EXPECT_EQ(Sim(root, "reverse on mcu"), 0);
+    EXPECT_TRUE(Shows(">>MCU_REVERSE_STATE: ++\r\n"));
+    EXPECT_TRUE(Shows("######OnRearViewDoneTimerProc######\r\n"));
+    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:1"));
+    EXPECT_EQ(Sim(root, "mcu item 70 0x78"), 0);
+    EXPECT_EQ(Sim(root, "mcu item 71 0x56"), 0);
+    std::string angle;
+    EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 30000", &angle), 0);
+    EXPECT_EQ(angle, "22136\n") << "0x5678";
+    EXPECT_EQ(Sim(root, "reverse off mcu"), 0);
+    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:0"));
     Finish(shell, code);
 }
 
@@ -99,7 +125,7 @@ TEST_F(CarProgram, GpsSetsTheClockOnceAndNeverFromAnImpossibleTime) {
 TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
     std::thread shell;
     int code = -1;
-    Launch(&shell, &code, "bSnapshotEnable");
+    Launch(&shell, &code, {{"bSnapshotEnable", "1"}});
     std::string media = dir + "/media";
     std::filesystem::create_directories(media);
     std::ofstream(media + "/shot0005.bmp") << "an earlier run's";
@@ -121,4 +147,16 @@ TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
     EXPECT_TRUE(Shows("+++++DBT_DEVICEREMOVECOMPLETE.type:3,DSK2:"));
     EXPECT_FALSE(std::filesystem::exists(root + "/USB Disk"));
     Finish(shell, code);
+}
+
+// 100 km/h from a standstill with rate 3 adds (int)(100 × 3 × 32 / 1200) = 8 to the media volume.
+TEST_F(CarProgram, GpsSpeedRaisesTheVolume) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code, {{"dwVolumeAdjustRate", "3"}, {"dwVolMedia", "10"}});
+    ASSERT_EQ(Sim(root, "gps fix 48.137 11.575 100"), 0);
+    EXPECT_TRUE(Shows("Createfile succeeded..."));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Finish(shell, code);
+    EXPECT_NE(log.find(">>>>>Save [dwVolMedia] :18\n"), std::string::npos) << log;
 }
