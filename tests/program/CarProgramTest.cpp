@@ -1,6 +1,8 @@
 // The car of a running shell through velmora-sim: reverse gear by the rear-view driver, and the GPS
 // receiver setting the clock once, refusing an impossible time until a good one comes.
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -159,4 +161,27 @@ TEST_F(CarProgram, GpsSpeedRaisesTheVolume) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     Finish(shell, code);
     EXPECT_NE(log.find(">>>>>Save [dwVolMedia] :18\n"), std::string::npos) << log;
+}
+
+// The default layout's channel-2 volume-up key steps once a tap; a held volume-down key of the MCU repeats
+// from its long-press time (600 ms) every 150 ms and stops at its release.
+TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code, {{"dwVolMedia", "15"}});
+    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Sim(root, "touch tap 40 250 2"), 0);
+    ASSERT_EQ(Sim(root, "mcu key 0x20 down"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    ASSERT_EQ(Sim(root, "mcu key 0x20 up"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // a repeat left running would go on
+    Finish(shell, code);
+    size_t at = log.rfind(">>>>>Save [dwVolMedia] :");
+    ASSERT_NE(at, std::string::npos) << log;
+    int volume = std::atoi(log.c_str() + at + std::strlen(">>>>>Save [dwVolMedia] :"));
+    // 15 + 3, then 5 (or 6) repeats and the release's step.
+    EXPECT_GE(volume, 11);
+    EXPECT_LE(volume, 13);
 }
