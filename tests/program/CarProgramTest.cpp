@@ -185,3 +185,28 @@ TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
     EXPECT_GE(volume, 11);
     EXPECT_LE(volume, 13);
 }
+
+// A downward swipe on channel 2 from volume up to volume down within 800 ms mutes (the MCU hears
+// command 0x2F with 0); a tap on volume up does not.
+TEST_F(CarProgram, DownwardSwipeOnTheStripMutes) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code, {{"dwVolMedia", "12"}});
+    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
+    const std::string mute = "command id 2F value 00";
+    std::string frames;
+    ASSERT_EQ(Sim(root, "mcu frames clear"), 0);
+    ASSERT_EQ(Sim(root, "touch tap 40 250 2"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(Sim(root, "mcu frames", &frames), 0);
+    EXPECT_EQ(frames.find(mute), std::string::npos) << frames;
+    ASSERT_EQ(Sim(root, "mcu frames clear"), 0);
+    ASSERT_EQ(Sim(root, "touch down 40 250 2"), 0);
+    ASSERT_EQ(Sim(root, "touch move 40 400 2"), 0);
+    ASSERT_EQ(Sim(root, "touch up 40 400 2"), 0);
+    EXPECT_TRUE(Eventually([&] {
+        return Sim(root, "mcu frames", &frames) == 0 && frames.find(mute) != std::string::npos;
+    })) << frames;
+    Finish(shell, code);
+}
