@@ -541,7 +541,6 @@ public:
     void OnReverseModeChange(BOOL bReverse);
     void NotifyNightMode(BOOL bNight, int backlight);
     void ChangeTheme(BOOL bNight);
-    void ShowResetLogo();
     BOOL IsNightTheme() const { return m_bNightTheme; }
     int GetRearViewReturnLevel() const { return m_iRearViewReturnLevel; }
 
@@ -581,6 +580,8 @@ protected:
     void OnKeyDefaultVolume(DWORD event);
     void OnKeyPower638(DWORD event);
     BOOL ForwardKey(PanelId id, DWORD idKey, DWORD event);
+    void OpenDevicePage(const WCHAR* pszName, DWORD dwSinceInitMs, int arrivalFlag);
+    void SetIPodPlugged(BOOL bPlugged);
     PanelId SourcePanelId() const;
     DWORD CurrentClass() const;
 

@@ -50,25 +50,9 @@ void CGUI_Quillon::OnDeviceArrival(const WCHAR* pszName) {
     }
     if (m_bPhoneCallActive)
         return;
-    if (Contains(pszName, u"LNG")) {
-        OnAvailableSourceChanged(kIPodSource, 1);
-        m_bIPodConnected = 1;
-        int plugged = 1;
-        OperateHomeWidget(kIPodWidget, 0, kWidgetPlugState, &plugged);
-    }
-    DWORD now = GetTickCount();
-    if (m_idPowerState != kPowerOn || !m_bOpenSRC || now - m_dwInitTick < 10000 ||
-        now - m_dwPowerStateTick < 5000)
-        return;
-    m_iDeviceKind = DeviceKind(pszName);
-    if (!m_iDeviceKind) {
-        m_strCurDevice = u"";
-        return;
-    }
-    m_strCurDevice = pszName;
-    if (m_iDeviceKind == 9)
-        NKDbgPrintfW(u"########### SwitchPage DEV_EASYCONNECTED ################\r\n");
-    SwitchPage(UI_CLASS_DEV_CONNECT, 0, 0, 0x10000 | m_iDeviceKind, nullptr, 0);
+    if (Contains(pszName, u"LNG"))
+        SetIPodPlugged(1);
+    OpenDevicePage(pszName, 10000, 0x10000);
 }
 
 // No call test on removal: the page says what went, whatever the phone does.
@@ -79,16 +63,24 @@ void CGUI_Quillon::OnDeviceRemoval(const WCHAR* pszName) {
         m_nDeviceRefreshCount = 1;
         SetTimer(m_hWnd, TIMER_DEVICE_REFRESH, TIMER_DEVICE_REFRESH_MS, nullptr);
     }
-    if (Contains(pszName, u"LNG")) {
-        OnAvailableSourceChanged(kIPodSource, 0);
-        m_bIPodConnected = 0;
-        int plugged = 0;
-        OperateHomeWidget(kIPodWidget, 0, kWidgetPlugState, &plugged);
-    }
+    if (Contains(pszName, u"LNG"))
+        SetIPodPlugged(0);
     for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
         static_cast<CPanelGL*>(node->pData)->OnDeviceRemovedReady(pszName);
+    OpenDevicePage(pszName, 15000, 0);
+}
+
+void CGUI_Quillon::SetIPodPlugged(BOOL bPlugged) {
+    OnAvailableSourceChanged(kIPodSource, bPlugged);
+    m_bIPodConnected = bPlugged;
+    int plugged = bPlugged;
+    OperateHomeWidget(kIPodWidget, 0, kWidgetPlugState, &plugged);
+}
+
+// The device-connected page, once the unit is on and settled; 0x10000 in its parameter marks an arrival.
+void CGUI_Quillon::OpenDevicePage(const WCHAR* pszName, DWORD dwSinceInitMs, int arrivalFlag) {
     DWORD now = GetTickCount();
-    if (m_idPowerState != kPowerOn || !m_bOpenSRC || now - m_dwInitTick < 15000 ||
+    if (m_idPowerState != kPowerOn || !m_bOpenSRC || now - m_dwInitTick < dwSinceInitMs ||
         now - m_dwPowerStateTick < 5000)
         return;
     m_iDeviceKind = DeviceKind(pszName);
@@ -99,7 +91,7 @@ void CGUI_Quillon::OnDeviceRemoval(const WCHAR* pszName) {
     m_strCurDevice = pszName;
     if (m_iDeviceKind == 9)
         NKDbgPrintfW(u"########### SwitchPage DEV_EASYCONNECTED ################\r\n");
-    SwitchPage(UI_CLASS_DEV_CONNECT, 0, 0, m_iDeviceKind, nullptr, 0);
+    SwitchPage(UI_CLASS_DEV_CONNECT, 0, 0, arrivalFlag | m_iDeviceKind, nullptr, 0);
 }
 
 void CGUI_Quillon::OnTimerDeviceRefresh() {

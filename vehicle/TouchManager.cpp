@@ -113,19 +113,24 @@ void CTouchManager::OnTouchMsg(const TouchMsg* pMsg) {
     }
 }
 
+// The touch object of a key entry; null (logged with the pass's name) for one that is none.
+CTouchObject* CTouchManager::KeyObject(const SinkEntry& e, const WCHAR* pszPass) {
+    auto* object = dynamic_cast<CTouchObject*>(e.sink);
+    if (!object)
+        NKDbgPrintfW(u"ERR:[%s]: pObj is NULL!!!\r\n", pszPass);
+    return object;
+}
+
 // A key object is hit when the record is on its channel and the point in its rectangle.
 void CTouchManager::DownPass(BYTE channel, POINT pt) {
     for (SinkEntry& e : m_sinks) {
         const TouchSinkRecord* record = e.sink->GetTouchRecord();
         if (!IsKey(record) || record->channel != channel || !IsInside(record->rc, pt))
             continue;
-        auto* object = dynamic_cast<CTouchObject*>(e.sink);
-        if (!object) {
-            NKDbgPrintfW(u"ERR:[%s]: pObj is NULL!!!\r\n", u"CTouchManager::OnTouchDown");
-            continue;
+        if (CTouchObject* object = KeyObject(e, u"CTouchManager::OnTouchDown")) {
+            e.state = 1;
+            object->OnTouchDown(pt);
         }
-        e.state = 1;
-        object->OnTouchDown(pt);
     }
 }
 
@@ -133,13 +138,10 @@ void CTouchManager::DownPass(BYTE channel, POINT pt) {
 void CTouchManager::MovePass(BYTE channel, POINT pt) {
     for (SinkEntry& e : m_sinks) {
         const TouchSinkRecord* record = e.sink->GetTouchRecord();
-        if (!IsKey(record) || e.state == 0)
+        CTouchObject* object =
+            IsKey(record) && e.state ? KeyObject(e, u"CTouchManager::OnTouchMove") : nullptr;
+        if (!object)
             continue;
-        auto* object = dynamic_cast<CTouchObject*>(e.sink);
-        if (!object) {
-            NKDbgPrintfW(u"ERR:[%s]: pObj is NULL!!!\r\n", u"CTouchManager::OnTouchMove");
-            continue;
-        }
         if (record->channel == channel && IsInside(record->rc, pt)) {
             e.state = 2;
             object->OnTouchMove(pt);
@@ -153,13 +155,9 @@ void CTouchManager::MovePass(BYTE channel, POINT pt) {
 void CTouchManager::UpPass(BYTE, POINT pt) {
     for (SinkEntry& e : m_sinks) {
         const TouchSinkRecord* record = e.sink->GetTouchRecord();
-        if (!IsKey(record) || e.state == 0)
+        CTouchObject* object = IsKey(record) && e.state ? KeyObject(e, u"CTouchManager::OnTouchUp") : nullptr;
+        if (!object)
             continue;
-        auto* object = dynamic_cast<CTouchObject*>(e.sink);
-        if (!object) {
-            NKDbgPrintfW(u"ERR:[%s]: pObj is NULL!!!\r\n", u"CTouchManager::OnTouchUp");
-            continue;
-        }
         e.state = 0;
         object->OnTouchUp(pt, !IsInside(record->rc, pt));
     }

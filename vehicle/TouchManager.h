@@ -8,6 +8,7 @@
 
 #include "TouchDataSink.h"
 
+class CTouchObject;
 class CTouchSocFactory;
 
 enum TouchPhase { TOUCH_PHASE_NONE, TOUCH_PHASE_DOWN, TOUCH_PHASE_MOVE, TOUCH_PHASE_UP };
@@ -53,6 +54,7 @@ private:
     void MovePass(BYTE channel, POINT pt);
     void UpPass(BYTE channel, POINT pt);
     static BOOL IsKey(const TouchSinkRecord* record);
+    static CTouchObject* KeyObject(const SinkEntry& e, const WCHAR* pszPass);
 
     HWND m_hNotifyWnd = nullptr;
     UINT m_uNotifyMsg = 0;

@@ -175,6 +175,17 @@ void RemoteWindowClient::Broadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void RemoteWindowClient::AnnounceDevice(DWORD event, const WCHAR* name) {
+    if (!Config().crossProcessWindows)
+        return;
+    WireRequest r = Request(Kind::DeviceChange, nullptr, WM_DEVICECHANGE, event, 0);
+    r.payload = WindowWire::EncodeNames(name, nullptr);
+    for (int pid : WindowLink::Peers()) {
+        WireAnswer ignored;
+        Exchange(pid, r, &ignored);
+    }
+}
+
 bool RemoteWindowClient::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool notify, UINT flags,
                               uint64_t deadline, LRESULT* result) {
     *result = 0;

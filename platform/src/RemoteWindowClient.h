@@ -20,6 +20,8 @@ public:
     static BOOL Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // Posts to the top-level windows of every other process.
     static void Broadcast(UINT msg, WPARAM wParam, LPARAM lParam);
+    // A device's arrival or removal to the top-level windows of every other process.
+    static void AnnounceDevice(DWORD event, const WCHAR* name);
     // notify: queued for the window without waiting. Otherwise waits (handling messages sent to
     // this thread meanwhile, unless SMTO_BLOCK) until answered or deadline (Clock ms, UINT64_MAX: none).
     static bool Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool notify, UINT flags,

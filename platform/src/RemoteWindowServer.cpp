@@ -24,6 +24,7 @@
 #include "SentMessage.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
+#include "velmora/RemoteWindows.h"
 #include "windebug.h"
 #include "WindowFinder.h"
 #include "WindowLink.h"
@@ -264,6 +265,8 @@ WireAnswer RemoteWindowServer::Handle(const WireRequest& r) {
     case Kind::Broadcast:
         Broadcast(r);
         return {Status::Delivered, 0};
+    case Kind::DeviceChange:
+        return DeviceChange(r);
     default:
         return Deliver(r);
     }
@@ -314,6 +317,16 @@ WireAnswer RemoteWindowServer::FindLocal(const WireRequest& r) {
     HWND found = WindowFinder::Find(AsHwnd(r.hwnd), AsHwnd(r.after), hasClass ? cls.c_str() : nullptr,
                                     hasTitle ? title.c_str() : nullptr);
     return {Status::Delivered, reinterpret_cast<uintptr_t>(found)};
+}
+
+WireAnswer RemoteWindowServer::DeviceChange(const WireRequest& r) {
+    std::u16string name, ignored;
+    bool hasName = false, hasTitle = false;
+    if (!WindowWire::DecodeNames(r.payload, &name, &hasName, &ignored, &hasTitle) || !hasName)
+        return {Status::BadRequest, 0};
+    return {AnnounceDevice(static_cast<DWORD>(r.wParam), name.c_str(), false) ? Status::Delivered
+                                                                              : Status::BadRequest,
+            0};
 }
 
 void RemoteWindowServer::Broadcast(const WireRequest& r) {

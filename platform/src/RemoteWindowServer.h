@@ -37,6 +37,7 @@ private:
     static WireAnswer DeliverSent(const WireRequest& request);
     static WireAnswer FindLocal(const WireRequest& request);
     static void Broadcast(const WireRequest& request);
+    static WireAnswer DeviceChange(const WireRequest& request);
 };
 
 } // namespace velmora

@@ -88,7 +88,16 @@ SerialPort::SerialPort(int index, std::unique_ptr<SerialLine> line)
     m_errorCounters = m_eventCounters;
 }
 
-SerialPort::~SerialPort() = default;
+SerialPort::~SerialPort() {
+    if (!m_gps)
+        return;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_closed = true;
+    }
+    m_wake.WakeAll();
+    m_gps.reset();
+}
 
 std::shared_ptr<SerialPort> SerialPort::OpenPath(int index, const std::string& path, DWORD* error) {
     auto line = SerialLine::Open(path, error);
@@ -97,7 +106,7 @@ std::shared_ptr<SerialPort> SerialPort::OpenPath(int index, const std::string& p
     return std::shared_ptr<SerialPort>(new SerialPort(index, std::move(line)));
 }
 
-std::shared_ptr<KernelObject> SerialPort::OpenPort(int index, DWORD /*access*/) {
+std::shared_ptr<KernelObject> SerialPort::OpenPort(int index, DWORD access) {
     DWORD error = ERROR_SUCCESS;
     std::string path = SerialDevicePath::Resolve(index, &error);
     if (path.empty()) {
@@ -115,7 +124,16 @@ std::shared_ptr<KernelObject> SerialPort::OpenPort(int index, DWORD /*access*/) 
         return nullptr;
     }
     g_openPorts.insert(index);
+    // No read or write access: the port is asked with device controls only, as a GPS receiver's is.
+    if (access == 0)
+        port->m_gps = std::make_unique<SerialGpsFeed>(*port);
     return port;
+}
+
+BOOL SerialPort::IoControl(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) {
+    if (m_gps && SerialGpsFeed::IsGpsControl(code))
+        return m_gps->Answer(code, out, outSize, returned);
+    return KernelObject::IoControl(code, in, inSize, out, outSize, returned);
 }
 
 void SerialPort::OnClose() {
@@ -128,6 +146,8 @@ void SerialPort::OnClose() {
         g_openPorts.erase(m_index);
     }
     m_wake.WakeAll();
+    if (m_gps)
+        m_gps->Stop();
 }
 
 SerialPort::PollResult SerialPort::PollLine(short events, SerialWakeList::Waiter& waiter,

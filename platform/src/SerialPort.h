@@ -10,6 +10,7 @@
 #include <poll.h>
 
 #include "KernelObject.h"
+#include "SerialGpsFeed.h"
 #include "SerialLine.h"
 #include "SerialTimeoutPlan.h"
 #include "SerialWakeList.h"
@@ -28,6 +29,8 @@ public:
     BOOL Read(void* buffer, DWORD size, DWORD* read) override;
     BOOL Write(const void* buffer, DWORD size, DWORD* written) override;
     BOOL Flush() override;
+    // The GPS controls of a port opened for device queries only; others are not supported.
+    BOOL IoControl(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) override;
     void OnClose() override;
 
     BOOL GetState(DCB* dcb);
@@ -59,6 +62,7 @@ private:
 
     const int m_index;
     const std::unique_ptr<SerialLine> m_line;
+    std::unique_ptr<SerialGpsFeed> m_gps; // a receiver's lines, for a port opened without access
     SerialWakeList m_wake;
 
     std::mutex m_lock;

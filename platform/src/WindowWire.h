@@ -9,7 +9,9 @@
 namespace velmora {
 
 struct WireRequest {
-    enum class Kind : uint8_t { Post = 1, Send, Notify, Find, Broadcast };
+    // DeviceChange: a device arrived (wParam DBT_DEVICEARRIVAL) or went (DBT_DEVICEREMOVECOMPLETE);
+    // its name is the payload, as Find's class name.
+    enum class Kind : uint8_t { Post = 1, Send, Notify, Find, Broadcast, DeviceChange };
     Kind kind = Kind::Post;
     uint64_t hwnd = 0;  // target; for Find the parent (0: top-level windows)
     uint64_t after = 0; // Find: the child to search after

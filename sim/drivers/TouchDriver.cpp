@@ -26,16 +26,16 @@ uint8_t StatusOf(TouchDriver::Action action) {
 
 } // namespace
 
-void TouchDriver::FillRecord(Action action, int x, int y, uint8_t out[kRecordSize]) {
+void TouchDriver::FillRecord(Action action, int x, int y, uint8_t out[kRecordSize], uint8_t channel) {
     std::memset(out, 0, kRecordSize);
     out[kStatusOffset] = StatusOf(action);
-    out[kChannelOffset] = kScreenChannel;
+    out[kChannelOffset] = channel;
     int32_t x32 = x, y32 = y;
     std::memcpy(out + kXOffset, &x32, sizeof x32);
     std::memcpy(out + kYOffset, &y32, sizeof y32);
 }
 
-bool TouchDriver::Send(Action action, int x, int y, std::string* error) {
+bool TouchDriver::Send(Action action, int x, int y, std::string* error, uint8_t channel) {
     HANDLE mapping = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, u"TOUCH_SHARE_MEM_NAME");
     if (!mapping) {
         *error = "no touch mapping";
@@ -48,7 +48,7 @@ bool TouchDriver::Send(Action action, int x, int y, std::string* error) {
         return false;
     }
     uint8_t record[kRecordSize];
-    FillRecord(action, x, y, record);
+    FillRecord(action, x, y, record, channel);
     std::memcpy(view, record, kRecordSize);
     UnmapViewOfFile(view);
     CloseHandle(mapping);

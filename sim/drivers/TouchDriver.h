@@ -17,11 +17,12 @@ public:
     static constexpr uint8_t kMoveStatus = '.';
     static constexpr uint8_t kUpStatus = ' ';
 
-    // The record for one action at (x, y) on the screen channel.
-    static void FillRecord(Action action, int x, int y, uint8_t out[kRecordSize]);
+    // The record for one action at (x, y) on a channel: 1 the screen, 2 to 4 the key strips.
+    static void FillRecord(Action action, int x, int y, uint8_t out[kRecordSize],
+                           uint8_t channel = kScreenChannel);
     // Writes the record under the data root in force (velmora::Config().root) and signals the event;
     // false with the reason when the shell's mapping is not there.
-    static bool Send(Action action, int x, int y, std::string* error);
+    static bool Send(Action action, int x, int y, std::string* error, uint8_t channel = kScreenChannel);
 };
 
 } // namespace velmora::sim

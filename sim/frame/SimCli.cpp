@@ -59,10 +59,22 @@ int SimCli::Usage(std::ostream& err) {
            "  mcu canbox send TYPE [HEX...] send a CAN-box message (2E, type, length, data, check)\n"
            "  mcu canbox ack on|off      whether the box answers each message of the shell with FF\n"
            "  quit                       stop the simulator\n"
-           "  touch down|move|up|tap X Y   a touch from the touch driver (and its pointer event)\n"
+           "  touch down|move|up|tap X Y [CHANNEL]  a touch from the touch driver (and, on the screen's\n"
+           "                             channel 1, its pointer event); 2..4: a key strip's, raw\n"
            "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n"
            "  led                        the colours of the 12 LEDs and the mode\n"
-           "  led log [clear]            the LED driver's controls in order, with their times\n";
+           "  led log [clear]            the LED driver's controls in order, with their times\n"
+           "  gps fix LAT LON [KMH]      the receiver (COM7) has a fix there, at that speed\n"
+           "  gps nofix | gps off | gps on   no fix; no sentences at all; sentences again\n"
+           "  gps time [ISO-UTC]         the receiver's clock (YYYY-MM-DDTHH:MM:SS[.mmm]Z; none: now)\n"
+           "  gps send LINE              one NMEA line at once (its checksum added when missing)\n"
+           "  gps status                 the port and the sentences of this second\n"
+           "  rearview CODE              the rear-view driver's report (hex: 1111, 2222, 3333, 4444)\n"
+           "  reverse on|off [driver|mcu] the gear by the driver's report, MCU item 7, or both\n"
+           "  event wait NAME [MS]       print a named event's data once the shell sets it\n"
+           "  usbhub                     the USB driver reports a hub\n"
+           "  storage insert|remove usb|usb2|sd|gps [DIR]  a medium (DIR copied in) and its DSKn:\n"
+           "  device arrive|remove NAME  another device the system announces (LNG1:, PLA1:, ECD1:)\n";
     DriverReadouts::Usage(err);
     return 2;
 }
@@ -92,8 +104,19 @@ int SimCli::Pointer(const std::string& root, const std::vector<std::string>& wor
 }
 
 // Each record goes to the shell's touch mapping first, then its pointer line to the shell's socket.
-int SimCli::Touch(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+// The key strips' channels (2 to 4) have no pointer: their records alone, in raw coordinates.
+int SimCli::Touch(const std::string& root, const std::vector<std::string>& args, std::ostream& out,
                   std::ostream& err) {
+    std::vector<std::string> words = args;
+    int channel = TouchDriver::kScreenChannel;
+    if (words.size() == 5) {
+        if (words[4].size() != 1 || words[4][0] < '1' || words[4][0] > '4') {
+            err << "velmora-sim: usage: touch down|move|up|tap X Y [CHANNEL 1..4]\n";
+            return 2;
+        }
+        channel = words[4][0] - '0';
+        words.pop_back();
+    }
     std::vector<std::string> lines;
     if (!PointerLines(words, &lines, err))
         return 2;
@@ -103,10 +126,12 @@ int SimCli::Touch(const std::string& root, const std::vector<std::string>& words
         if (i > 0)
             std::this_thread::sleep_for(kTapHold);
         std::string why;
-        if (!TouchDriver::Send(ActionOf(lines[i]), x, y, &why)) {
+        if (!TouchDriver::Send(ActionOf(lines[i]), x, y, &why, static_cast<uint8_t>(channel))) {
             err << "velmora-sim: no shell running under " << root << "\n";
             return 2;
         }
+        if (channel != TouchDriver::kScreenChannel)
+            continue;
         int code = Send(SimPaths::ShellSocket(root), "no shell running under " + root, {lines[i]}, out, err);
         if (code != 0)
             return code;

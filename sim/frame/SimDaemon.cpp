@@ -23,7 +23,7 @@ namespace velmora::sim {
 
 SimDaemon::SimDaemon(std::string root)
     : m_root(std::move(root)), m_server(m_loop, m_commands),
-      m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_phones(m_loop) {
+      m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_gps(m_loop), m_phones(m_loop) {
     AddCommands();
 }
 
@@ -38,6 +38,7 @@ void SimDaemon::AddCommands() {
         return CommandReply::Ok();
     });
     McuCommands::Register(m_commands, m_mcu);
+    m_gps.Register(m_commands);
     McuStateCommands::Plug(m_commands, m_mcu);
     PhoneCommands::Register(m_commands, m_phones);
 }
@@ -74,6 +75,7 @@ bool SimDaemon::Start(std::string* error) {
     m_started = true;
     if (!m_mcu.Open(SimPaths::PortFile(m_root, m_mcu.Name()), error) ||
         !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
+        !m_gps.Open(SimPaths::PortFile(m_root, m_gps.Port().Name()), error) ||
         !m_server.Listen(SimPaths::ControlSocket(m_root), error) ||
         !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) || !CatchSignals(error))
         return false;
@@ -159,6 +161,7 @@ void SimDaemon::Cleanup() {
     m_server.Close();
     m_phones.Close();
     m_mcu.Close();
+    m_gps.Close();
     if (m_signalFd >= 0) {
         m_loop.Unwatch(m_signalFd);
         close(m_signalFd);

@@ -10,6 +10,7 @@
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/PollLoop.h"
 #include "sim/frame/PortEnd.h"
+#include "sim/gps/GpsReceiver.h"
 #include "sim/phone/PhoneServer.h"
 
 namespace velmora::sim {
@@ -28,6 +29,7 @@ public:
     int Run();
 
     PortEnd& Mcu() { return m_mcu; }
+    GpsReceiver& Gps() { return m_gps; }
     CommandTable& Commands() { return m_commands; }
 
 private:
@@ -44,6 +46,7 @@ private:
     CommandTable m_commands;
     ControlServer m_server;
     PortEnd m_mcu;
+    GpsReceiver m_gps;
     PhoneServer m_phones;
     int m_signalFd = -1;
     int m_parentFd = -1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "NmeaReader.h"
+#include "NmeaTestLines.h"
 
 using velmora::GpsPositionRecord;
 using velmora::GpsTimeRecord;
@@ -11,18 +12,8 @@ using velmora::NmeaReader;
 
 namespace {
 
-// A sentence with its checksum and line end, as a receiver sends it.
-std::string Sentence(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
-const std::string kRmc = Sentence("GPRMC,123519.25,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
-const std::string kGga = Sentence("GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+const std::string kRmc = NmeaLine("GPRMC,123519.25,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+const std::string kGga = NmeaLine("GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
 
 void Feed(NmeaReader& reader, const std::string& bytes, uint64_t nowMs = 1000) {
     reader.Feed(bytes.data(), bytes.size(), nowMs);
@@ -62,13 +53,13 @@ TEST(NmeaReader, WhatMakesAFixOrFailsAControl) {
         {"RMC and GGA", kRmc + kGga, true, true, true, true, true},
         {"RMC alone", kRmc, true, false, true, true, true},
         {"GGA alone", kGga, true, false, false, false, false},
-        {"GGA quality 0", kRmc + Sentence("GPGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,"), true, false,
+        {"GGA quality 0", kRmc + NmeaLine("GPGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,"), true, false,
          true, true, true},
-        {"RMC void", Sentence("GPRMC,123519,V,,,,,,,230394,,") + kGga, true, false, true, false, false},
-        {"empty speed", Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,,"), true, false, true, true,
+        {"RMC void", NmeaLine("GPRMC,123519,V,,,,,,,230394,,") + kGga, true, false, true, false, false},
+        {"empty speed", NmeaLine("GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,,"), true, false, true, true,
          false},
         {"nothing", "", false, false, false, false, false},
-        {"other sentences only", Sentence("GPGSV,1,1,00"), false, false, false, false, false},
+        {"other sentences only", NmeaLine("GPGSV,1,1,00"), false, false, false, false, false},
     };
     for (const Case& c : cases) {
         NmeaReader reader;
@@ -113,9 +104,9 @@ TEST(NmeaReader, SplitCorruptAndOversizedLines) {
         {"cut by a new sentence", {rmc.substr(0, 40), rmc}, 1},
         {"oversized", {"$GPRMC," + std::string(200, '1') + "\r\n", rmc}, 1},
         {"noise before", {"\x01\xff garbage \n", rmc}, 1},
-        {"short address", {Sentence("RMC,123519,A,,,,,,,230394,,")}, 0},
-        {"bad date", {Sentence("GPRMC,123519,A,,,,,,,2303,,")}, 0},
-        {"bad speed", {Sentence("GPRMC,123519,A,,,,,-5,,230394,,")}, 0},
+        {"short address", {NmeaLine("RMC,123519,A,,,,,,,230394,,")}, 0},
+        {"bad date", {NmeaLine("GPRMC,123519,A,,,,,,,2303,,")}, 0},
+        {"bad speed", {NmeaLine("GPRMC,123519,A,,,,,-5,,230394,,")}, 0},
     };
     for (Case& c : cases) {
         NmeaReader reader;
@@ -130,7 +121,7 @@ TEST(NmeaReader, SplitCorruptAndOversizedLines) {
 
 TEST(NmeaReader, TheTimeIsPassedOnAsSent) {
     NmeaReader reader;
-    Feed(reader, Sentence("GPRMC,256199.5,A,,,,,1.0,,331399,,"));
+    Feed(reader, NmeaLine("GPRMC,256199.5,A,,,,,1.0,,331399,,"));
     GpsTimeRecord time;
     ASSERT_TRUE(reader.Utc(1000, &time)) << "the shell judges the range";
     EXPECT_EQ(time.hour, 25);

@@ -77,8 +77,9 @@ TEST_F(CarStateTest, ThePackageAppliesDayOrNight) {
     EXPECT_EQ(Data().iLEDBrightnessCurrent, 20);
     EXPECT_EQ(Levels().back(), 30u);
     EXPECT_FALSE(gui->IsNightTheme());
-    Wait(5100);
-    EXPECT_TRUE(gui->IsNightTheme()) << "the theme follows after the 5 s check";
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(PumpUntil([&] { return gui->IsNightTheme(); })) << "the theme follows after the 5 s check";
+    EXPECT_GE(GetTickCount() - start, 4900u);
     Package({{MCU_POWER_STATE, 1}, {MCU_SCREEN_BRIGHTNESS, 2}});
     EXPECT_FALSE(car->m_bNightMode);
     EXPECT_EQ(Data().dwBacklight, 45u);
@@ -97,8 +98,7 @@ TEST_F(CarStateTest, ScreenOffByTheMcuKeepsItOffThroughNight) {
     McuItem(MCU_SCREEN_BRIGHTNESS, 1);
     EXPECT_TRUE(Levels().empty()) << "the backlight stays off";
     EXPECT_TRUE(car->m_bNightMode);
-    Wait(2100);
-    EXPECT_TRUE(gui->IsNightTheme());
+    EXPECT_TRUE(PumpUntil([&] { return gui->IsNightTheme(); }));
 }
 
 extern BOOL g_bOnMCUPackageDone;
@@ -123,8 +123,8 @@ TEST_F(CarStateTest, ReverseByTheDriverLightsTheCameraAtOnce) {
     EXPECT_EQ(gui->GetVolumeTarget(), 7);
     gui->OnUIMessage(WM_MSG_REARVIEW, 0x3333, 0);
     EXPECT_EQ(Levels(), (LevelList{0, 50}));
-    Wait(20); // the mode ends on the next tick of timer 136
-    EXPECT_FALSE(gui->IsReverseMode());
+    // The mode ends on the next tick of timer 136.
+    EXPECT_TRUE(PumpUntil([&] { return !gui->IsReverseMode(); }));
     EXPECT_EQ(gui->GetVolumeTarget(), 15);
     EXPECT_TRUE(car->m_bReverseMCUCmd);
 }
@@ -135,15 +135,24 @@ TEST_F(CarStateTest, ReverseByTheMcuLightsTheCameraAfter800Ms) {
     McuItem(MCU_REVERSE_STATE, 1);
     EXPECT_EQ(Levels(), (LevelList{0}));
     EXPECT_TRUE(gui->IsReverseMode());
+    DWORD start = GetTickCount();
     Wait(700);
     EXPECT_TRUE(Levels().empty());
-    Wait(200);
-    EXPECT_EQ(Levels(), (LevelList{30})) << "at least 30 for the camera";
+    LevelList next;
+    auto more = [&] {
+        LevelList l = Levels();
+        next.insert(next.end(), l.begin(), l.end());
+        return !next.empty();
+    };
+    ASSERT_TRUE(PumpUntil(more));
+    EXPECT_GE(GetTickCount() - start, 800u);
+    EXPECT_EQ(next, (LevelList{30})) << "at least 30 for the camera";
     McuItem(MCU_REVERSE_STATE, 0);
     EXPECT_EQ(Levels(), (LevelList{0}));
-    Wait(900);
+    next.clear();
+    ASSERT_TRUE(PumpUntil(more));
     EXPECT_FALSE(gui->IsReverseMode());
-    EXPECT_EQ(Levels(), (LevelList{20}));
+    EXPECT_EQ(next, (LevelList{20}));
 }
 
 // The level to return to is the screen's as reverse began, however short the reverse.
@@ -183,7 +192,7 @@ TEST_F(CarStateTest, ReverseDuringAPowerOperationTellsThePanelsAfterIt) {
     Wait(50);
     EXPECT_TRUE(Calls().empty());
     car->m_bPowerOperating = 0;
-    Wait(20);
+    EXPECT_TRUE(PumpUntil([&] { return !Calls().empty(); }));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"80000 reverse 1"}));
 }
 
@@ -192,15 +201,15 @@ TEST_F(CarStateTest, ReleaseReturnsAUnitWokenForTheCameraToIdle) {
     car->m_idPowerState = 3;
     gui->OnRearViewPrepare(1);
     gui->OnRearViewPrepare(0);
-    Wait(20);
+    EXPECT_TRUE(
+        PumpUntil([&] { return Logged("MSG:[CGUI_Quillon::OnReverseModeChange]: =>PowerIdle\r\n"); }));
     EXPECT_EQ(gui->GetPowerState(), 3u);
-    EXPECT_TRUE(Logged("MSG:[CGUI_Quillon::OnReverseModeChange]: =>PowerIdle\r\n"));
 }
 
 TEST_F(CarStateTest, AMutedUnitLeavingReverseStaysSilent) {
     car->m_bManualMute = 1;
     gui->OnUIMessage(WM_MSG_REARVIEW, 0x2222, 0);
     gui->OnUIMessage(WM_MSG_REARVIEW, 0x4444, 0);
-    Wait(20);
+    EXPECT_TRUE(PumpUntil([&] { return !gui->IsReverseMode(); }));
     EXPECT_EQ(gui->GetVolumeTarget(), 0);
 }

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "AudioCommand.h"
+#include "CarCommand.h"
+#include "DeviceCommand.h"
+#include "sim/frame/CommandTable.h"
 #include "sim/frame/SimCli.h"
 #include "SpeechCommand.h"
 #include "WindowCommand.h"
@@ -16,5 +19,16 @@ int main(int argc, char** argv) {
         return SpeechCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
     if (args.size() >= 2 && AudioCommand::Handles({args.begin() + 1, args.end()}))
         return AudioCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && DeviceCommand::Handles({args.begin() + 1, args.end()}))
+        return DeviceCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
+    if (args.size() >= 2 && CarCommand::Handles({args.begin() + 1, args.end()})) {
+        auto simLine = [&](const std::string& line) {
+            std::vector<std::string> command = {args[0]};
+            for (const std::string& word : velmora::sim::CommandTable::Words(line))
+                command.push_back(word);
+            return velmora::sim::SimCli::Run(command, std::cout, std::cerr);
+        };
+        return CarCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr, simLine);
+    }
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }

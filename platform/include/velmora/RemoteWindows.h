@@ -11,4 +11,10 @@ bool IsMessageFromOtherProcess();
 // top-level window's own messages.
 void AcceptFromOtherProcesses(HWND hwnd, UINT msg);
 
+// The device manager's announcement of a port device (such as "DSK2:") that arrived
+// (DBT_DEVICEARRIVAL) or went (DBT_DEVICEREMOVECOMPLETE): WM_DEVICECHANGE with a type-3 record sent to
+// the top-level windows of this process and, with toOthers, of the other processes of the root. False
+// for another event or a name that is empty or longer than 63 characters.
+bool AnnounceDevice(DWORD event, const WCHAR* name, bool toOthers = true);
+
 } // namespace velmora

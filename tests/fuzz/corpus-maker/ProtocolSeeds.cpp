@@ -179,6 +179,28 @@ void AddQrInputs(SeedSet& seeds) {
     seeds.Add("mixed", with(QrFlags(1, 0, true), 1, "ABC123456789abc\x93\x5F"));
 }
 
+// A receiver's second, a void fix, a corrupt checksum, a cut line, an oversized one and noise.
+void AddNmeaLines(SeedSet& seeds) {
+    auto line = [](const std::string& body) {
+        unsigned sum = 0;
+        for (char c : body)
+            sum ^= static_cast<unsigned char>(c);
+        const char* hex = "0123456789ABCDEF";
+        return "$" + body + "*" + hex[sum >> 4] + hex[sum & 15] + "\r\n";
+    };
+    std::string rmc = line("GPRMC,081500.50,A,5230.000,N,01322.500,E,027.0,0.0,271226,,,A");
+    std::string gga = line("GNGGA,081500.50,5230.000,N,01322.500,E,1,08,0.9,100.0,M,47.0,M,,");
+    seeds.Add("second", "\x07" + rmc + gga);
+    seeds.Add("void",
+              "\x03" + line("GPRMC,081501,V,,,,,,,271226,,,N") + line("GPGGA,081501,,,,,0,00,,,M,,M,,"));
+    std::string corrupt = rmc;
+    corrupt[12] = '9';
+    seeds.Add("corrupt", "\x01" + corrupt + gga);
+    seeds.Add("cut", "\x05" + rmc.substr(0, 30) + gga);
+    seeds.Add("oversized", "\x09$GPRMC," + std::string(150, '1') + "\r\n" + rmc);
+    seeds.Add("noise", std::string("\x02\x00\xff$$**\r\n$GPGGA,*00\r\n", 21) + rmc);
+}
+
 } // namespace
 
 void AddProtocolSeeds(SeedSet& seeds) {
@@ -198,4 +220,6 @@ void AddProtocolSeeds(SeedSet& seeds) {
     AddQrInputs(seeds);
     seeds.Target("phonebook_record_fuzz");
     AddPhonebookFiles(seeds);
+    seeds.Target("nmea_reader_fuzz");
+    AddNmeaLines(seeds);
 }

@@ -1,0 +1,212 @@
+// The car of a running shell through velmora-sim: reverse gear by the rear-view driver, and the GPS
+// receiver setting the clock once, refusing an impossible time until a good one comes.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "velmora/PlatformConfig.h"
+#include "VelmoraUiFixture.h"
+#include "windows.h"
+
+namespace {
+
+class CarProgram : public VelmoraUi {
+protected:
+    int Sim(const std::string& root, const std::string& words, std::string* out = nullptr) {
+        std::string outPath = dir + "/sim.out";
+        std::string command = std::string(VELMORA_SIM_TOOL) + " '" + root + "' " + words + " >'" + outPath +
+                              "' 2>>'" + dir + "/sim.log'";
+        int status = std::system(command.c_str());
+        if (out)
+            *out = ReadFile(outPath);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Live() { return ReadFile(dir + "/stderr.log"); }
+    bool Shows(const std::string& line) {
+        return Eventually([&] { return Live().find(line) != std::string::npos; });
+    }
+    static size_t Count(const std::string& text, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    // Starts the shell on a fresh root and waits until it is up.
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    void Launch(std::thread* shell, int* code, const Settings& settings = {{"bTimeAutoAdjust", "1"}}) {
+        root = dir + "/root";
+        std::filesystem::create_directories(root);
+        for (const auto& [name, value] : settings)
+            ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", name, "dword", value}), 0);
+        velmora::Config().root = root;
+        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+        ASSERT_NE(launched, nullptr);
+        *shell = std::thread([this, code] {
+            *code = Run({"--headless", "--root", root, "--quit-after", "110"});
+        });
+        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    }
+    void Finish(std::thread& shell, const int& code) {
+        EXPECT_TRUE(AskToQuit());
+        shell.join();
+        CloseHandle(launched);
+        EXPECT_EQ(code, 0) << log;
+        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+    }
+
+    std::string root;
+    HANDLE launched = nullptr;
+};
+
+} // namespace
+
+TEST_F(CarProgram, ReverseByTheDriverDarkensShowsTheCameraAndComesBack) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code);
+    EXPECT_EQ(Sim(root, "reverse sideways"), 2);
+    EXPECT_EQ(Sim(root, "reverse on driver"), 0);
+    EXPECT_TRUE(Shows("######OnRearViewPrepare 1\r\n"));
+    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:1"));
+    EXPECT_EQ(Sim(root, "reverse off driver"), 0);
+    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:0"));
+    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:0"));
+    // The driver that wants feedback gets its event.
+    std::string data;
+    EXPECT_EQ(Sim(root, "rearview 1111"), 0);
+    EXPECT_EQ(Sim(root, "event wait EVT_REARVIEW_FEEDBACK_NOTIFY 30000", &data), 0);
+    EXPECT_TRUE(Shows("..send feedback...\r\n"));
+    EXPECT_EQ(Sim(root, "rearview 3333"), 0);
+    Finish(shell, code);
+}
+
+// The MCU's gear waits 800 ms for the backlight; the steering angle reaches its event only in reverse.
+TEST_F(CarProgram, ReverseByTheMcuAndTheSteeringAngle) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code);
+    EXPECT_TRUE(Shows("==>connect MCU succeed!\r\n"));
+    EXPECT_EQ(Sim(root, "mcu item 70 0x34"), 0);
+    EXPECT_EQ(Sim(root, "mcu item 71 0x12"), 0);
+    EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 300"), 1) << "not in reverse";
+    EXPECT_EQ(Sim(root, "reverse on mcu"), 0);
+    EXPECT_TRUE(Shows(">>MCU_REVERSE_STATE: ++\r\n"));
+    EXPECT_TRUE(Shows("######OnRearViewDoneTimerProc######\r\n"));
+    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:1"));
+    EXPECT_EQ(Sim(root, "mcu item 70 0x78"), 0);
+    EXPECT_EQ(Sim(root, "mcu item 71 0x56"), 0);
+    std::string angle;
+    EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 30000", &angle), 0);
+    EXPECT_EQ(angle, "22136\n") << "0x5678";
+    EXPECT_EQ(Sim(root, "reverse off mcu"), 0);
+    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:0"));
+    Finish(shell, code);
+}
+
+// The thread looks 8 s after start and then once a second; a refused time is not counted, so the
+// next eligible read (the 16th) sets the clock, once.
+TEST_F(CarProgram, GpsSetsTheClockOnceAndNeverFromAnImpossibleTime) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code);
+    ASSERT_EQ(Sim(root, "gps time 2031-13-40T25:61:00Z"), 0);
+    ASSERT_EQ(Sim(root, "gps fix 52.52 13.405 60"), 0);
+    EXPECT_TRUE(Shows(" #### TimeSync refused: 2031-13-40 25:61\r\n"));
+    EXPECT_EQ(Live().find("TimeSynced"), std::string::npos);
+    ASSERT_EQ(Sim(root, "gps time 2031-01-02T03:04:05Z"), 0);
+    EXPECT_TRUE(Shows(" #### TimeSynced SetSystemTime: 2031-1-2 3:4:"));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Finish(shell, code);
+    EXPECT_EQ(Count(log, "TimeSynced"), 1u) << log;
+}
+
+// A drive of the system's, announced as the unit's device manager does; the screenshot key writes one
+// past the highest shot on it.
+TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code, {{"bSnapshotEnable", "1"}});
+    std::string media = dir + "/media";
+    std::filesystem::create_directories(media);
+    std::ofstream(media + "/shot0005.bmp") << "an earlier run's";
+    std::ofstream(media + "/song.mp3") << "music";
+    EXPECT_EQ(Sim(root, "storage insert floppy"), 2);
+    ASSERT_EQ(Sim(root, "storage insert usb '" + media + "'"), 0);
+    EXPECT_TRUE(Shows("+++++DBT_DEVICEARRIVAL.size:"));
+    EXPECT_TRUE(Shows(",type3,DSK2:"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/USB Disk/song.mp3"));
+    // The key counts once the unit is on and past its power guard.
+    EXPECT_TRUE(Eventually([&] {
+        Sim(root, "mcu key 0x77");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        return std::filesystem::exists(root + "/USB Disk/shot0006.bmp");
+    }));
+    EXPECT_EQ(ReadFile(root + "/USB Disk/shot0005.bmp"), "an earlier run's");
+    EXPECT_TRUE(Shows("## Shot Screen succeed, \\USB Disk\\shot0006.bmp ##"));
+    ASSERT_EQ(Sim(root, "storage remove usb"), 0);
+    EXPECT_TRUE(Shows("+++++DBT_DEVICEREMOVECOMPLETE.type:3,DSK2:"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/USB Disk"));
+    Finish(shell, code);
+}
+
+// 100 km/h from a standstill with rate 3 adds (int)(100 × 3 × 32 / 1200) = 8 to the media volume.
+TEST_F(CarProgram, GpsSpeedRaisesTheVolume) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code, {{"dwVolumeAdjustRate", "3"}, {"dwVolMedia", "10"}});
+    ASSERT_EQ(Sim(root, "gps fix 48.137 11.575 100"), 0);
+    EXPECT_TRUE(Shows("Createfile succeeded..."));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Finish(shell, code);
+    EXPECT_NE(log.find(">>>>>Save [dwVolMedia] :18\n"), std::string::npos) << log;
+}
+
+// The default layout's channel-2 volume-up key steps once a tap; a held volume-down key of the MCU repeats
+// from its long-press time (600 ms) every 150 ms and stops at its release.
+TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code, {{"dwVolMedia", "15"}});
+    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Sim(root, "touch tap 40 250 2"), 0);
+    ASSERT_EQ(Sim(root, "mcu key 0x20 down"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    ASSERT_EQ(Sim(root, "mcu key 0x20 up"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // a repeat left running would go on
+    Finish(shell, code);
+    size_t at = log.rfind(">>>>>Save [dwVolMedia] :");
+    ASSERT_NE(at, std::string::npos) << log;
+    int volume = std::atoi(log.c_str() + at + std::strlen(">>>>>Save [dwVolMedia] :"));
+    // 15 + 3, then 5 (or 6) repeats and the release's step.
+    EXPECT_GE(volume, 11);
+    EXPECT_LE(volume, 13);
+}
+
+// A downward swipe on channel 2 from volume up to volume down within 800 ms mutes (the MCU hears
+// command 0x2F with 0); a tap on volume up does not.
+TEST_F(CarProgram, DownwardSwipeOnTheStripMutes) {
+    std::thread shell;
+    int code = -1;
+    Launch(&shell, &code, {{"dwVolMedia", "12"}});
+    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
+    const std::string mute = "command id 2F value 00";
+    std::string frames;
+    ASSERT_EQ(Sim(root, "mcu frames clear"), 0);
+    ASSERT_EQ(Sim(root, "touch tap 40 250 2"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(Sim(root, "mcu frames", &frames), 0);
+    EXPECT_EQ(frames.find(mute), std::string::npos) << frames;
+    ASSERT_EQ(Sim(root, "mcu frames clear"), 0);
+    ASSERT_EQ(Sim(root, "touch down 40 250 2"), 0);
+    ASSERT_EQ(Sim(root, "touch move 40 400 2"), 0);
+    ASSERT_EQ(Sim(root, "touch up 40 400 2"), 0);
+    EXPECT_TRUE(Eventually([&] {
+        return Sim(root, "mcu frames", &frames) == 0 && frames.find(mute) != std::string::npos;
+    })) << frames;
+    Finish(shell, code);
+}
