@@ -26,6 +26,8 @@ public:
     BOOL OnDataDone(WAVEHDR* header);
     BOOL Close();
     BOOL IsOpen() const { return m_hWave != nullptr; }
+    // Buffers back from the driver that the caller has not taken yet.
+    DWORD FreeBuffers() { return m_queue.Count(); }
 
     static DWORD RateValue(double rate); // 16.16: fraction x 65535 in the low word
 

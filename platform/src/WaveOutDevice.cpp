@@ -2,10 +2,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "velmora/Clock.h"
 
 namespace velmora {
+
+namespace {
+
+struct OpenDevices {
+    std::mutex mutex;
+    std::set<WaveOutDevice*> devices;
+};
+
+OpenDevices& Open() {
+    static auto* open = new OpenDevices;
+    return *open;
+}
+
+} // namespace
 
 WaveOutDevice::WaveOutDevice(std::unique_ptr<WaveSink> sink, const WAVEFORMATEX& format, Notify notify)
     : m_sink(std::move(sink)), m_format(format), m_notify(std::move(notify)) {
@@ -14,9 +29,15 @@ WaveOutDevice::WaveOutDevice(std::unique_ptr<WaveSink> sink, const WAVEFORMATEX&
         m_cv.notify_all();
     });
     m_thread = std::thread([this] { Run(); });
+    std::lock_guard<std::mutex> lock(Open().mutex);
+    Open().devices.insert(this);
 }
 
 WaveOutDevice::~WaveOutDevice() {
+    {
+        std::lock_guard<std::mutex> lock(Open().mutex);
+        Open().devices.erase(this);
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closing = true;
@@ -112,6 +133,23 @@ void WaveOutDevice::SetRate(DWORD rate) {
 DWORD WaveOutDevice::Rate() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_rate;
+}
+
+bool WaveOutDevice::Settled() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_done.empty() || m_delivering)
+        return false;
+    if (m_queue.empty() || m_paused || m_sink->Paced())
+        return true;
+    return DueMs(m_queue.front()) > static_cast<double>(Clock::NowMs());
+}
+
+bool WaveOutDevice::AllSettled() {
+    std::lock_guard<std::mutex> lock(Open().mutex);
+    for (WaveOutDevice* device : Open().devices)
+        if (!device->Settled())
+            return false;
+    return true;
 }
 
 double WaveOutDevice::DueMs(Pending& pending) const {

@@ -32,6 +32,10 @@ public:
     DWORD Volume() const;
     void SetRate(DWORD rate);
     DWORD Rate() const;
+    // Nothing due by now is still to be returned (a sound card's device always is).
+    bool Settled();
+    // Settled() of every open device.
+    static bool AllSettled();
 
 private:
     struct Pending {

@@ -107,6 +107,7 @@ private:
     std::set<std::pair<PhoneAddress, std::string>> m_connected;
     PhoneAddress m_handsFree{};
     bool m_hasHandsFree = false;
+    std::set<uint32_t> m_callIds; // of the last call list (event thread)
     // The PBAP pull in progress.
     int32_t m_pullLocation = 0, m_pullType = -1, m_pullCount = 0;
 };

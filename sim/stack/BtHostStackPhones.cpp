@@ -1,5 +1,6 @@
 // What the phones say, handled on the stack's event thread; audio on its audio thread.
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "sim/bt/VCardDecoder.h"
@@ -279,10 +280,26 @@ void BtHostStack::OnCalls(const std::string& list) {
         if (fields >> c.record.callId >> c.record.state >> c.record.direction >> c.number)
             calls.push_back(c);
     }
+    std::set<uint32_t> ids;
+    for (const auto& c : calls)
+        ids.insert(c.record.callId);
+    // A call that has ended while others go on is reported once more, with state 0.
+    std::vector<uint32_t> ended;
+    for (uint32_t id : m_callIds)
+        if (!ids.count(id))
+            ended.push_back(id);
+    m_callIds = ids;
     if (calls.empty()) {
         if (m_hfp.call)
             m_hfp.call(0);
         return;
+    }
+    for (uint32_t id : ended) {
+        BtStackCurrentCall gone{};
+        gone.callId = id;
+        gone.number = "";
+        if (m_hfp.currentCalls)
+            m_hfp.currentCalls(static_cast<int32_t>(calls.size()), &gone);
     }
     for (auto& c : calls) {
         c.record.number = c.number.c_str();

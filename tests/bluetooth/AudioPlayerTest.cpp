@@ -134,12 +134,19 @@ TEST_F(AudioPlayerTest, APhoneWhoseClockRunsFastRaisesTheRateAndASlowOneLowersIt
     for (double speed : {1.01, 0.99}) {
         velmora::sim::PhoneAudioSource phone({}, 44100 * 4, 2, speed,
                                              velmora::sim::PhoneAudioSource::MusicChunks(), Clock::NowMs());
+        ClearLines();
         player.start();
-        // Half a minute on the phone's clock against the device's.
+        // Half a minute on the phone's clock against the device's. Each step waits for the player's thread
+        // to hand the device every buffer it returned, as a thread that is never starved would.
         for (int step = 0; step < 3000; ++step) {
             for (const auto& chunk : phone.Due(Clock::NowMs()))
                 player.write(chunk.data(), static_cast<int>(chunk.size()));
             Clock::Advance(10);
+            ASSERT_TRUE(Eventually([&] {
+                return Logged("fill silence")
+                           ? velmora::WaveDevices::Settled() && player.DeviceBuffersFree() == 0
+                           : player.Queued() < 16;
+            }));
         }
         ASSERT_TRUE(Eventually([&] { return Lines().find("@@revCnt=") != std::string::npos; }));
         const double rate = LastRate(Lines());
