@@ -23,6 +23,8 @@ namespace velmora::sim {
 class BtHostStack {
 public:
     static constexpr uint32_t kConnectTimeoutMs = 10000;
+    // kConnectTimeoutMs, or VELMORA_STACK_CONNECT_TIMEOUT_MS (tests that wait for time-outs).
+    static uint32_t ConnectTimeoutMs();
     static const PhoneAddress kLocalAddress;
     static constexpr const char* kLocalName = "Velmora";
 
@@ -72,6 +74,7 @@ private:
     void OnProfileAnswer(const PhoneAddress& phone, const std::string& verb, const std::string& profile);
     void OnPhoneConnect(const PhoneAddress& phone, const std::string& profile);
     void OnCalls(const std::string& list);
+    void OnLinkLost(const PhoneAddress& phone);
     void OnPairingRequest(const PhoneAddress& phone, const std::string& what, const std::string& value);
     void OnBondAnswer(const PhoneAddress& phone, bool bonded, const std::string& name);
     void OnTrack(const std::string& fields);

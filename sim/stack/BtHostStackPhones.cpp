@@ -108,6 +108,8 @@ void BtHostStack::OnControl(const PhoneAddress& phone, const std::string& line) 
         OnProfileAnswer(phone, verb, rest);
     } else if (verb == "connect") {
         OnPhoneConnect(phone, rest);
+    } else if (verb == "link-lost") {
+        OnLinkLost(phone);
     } else if (verb == "calls") {
         OnCalls(rest);
     } else if (verb == "ring") {
@@ -235,6 +237,19 @@ void BtHostStack::OnPhoneConnect(const PhoneAddress& phone, const std::string& p
     }
     if (bonded)
         ReportConnection(profile, phone, 1);
+}
+
+// The phone went out of range: its hands-free link times out (3), the other profiles drop (0).
+void BtHostStack::OnLinkLost(const PhoneAddress& phone) {
+    std::vector<std::string> profiles;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [address, profile] : m_connected)
+            if (address == phone)
+                profiles.push_back(profile);
+    }
+    for (const auto& profile : profiles)
+        ReportConnection(profile, phone, profile == "hfp" ? 3 : 0);
 }
 
 void BtHostStack::ReportConnection(const std::string& profile, const PhoneAddress& phone, int32_t state) {

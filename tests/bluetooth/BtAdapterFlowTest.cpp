@@ -435,6 +435,33 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     EXPECT_EQ(CBtAudioCallbacks::HfpStop(), 1);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_MIC_STATE, &at, 1).value, 1);
 
+    // The phone goes out of range: its hands-free link times out, and an unlimited reconnection run
+    // tries again 20 s after each failed pass. (The stack gives up an attempt after 2 s here, not 10.)
+    setenv("VELMORA_STACK_CONNECT_TIMEOUT_MS", "2000", 1);
+    auto count = [&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        size_t n = 0;
+        for (size_t p = m_log.find(text); p != std::string::npos; p = m_log.find(text, p + 1))
+            ++n;
+        return n;
+    };
+    const char kAttempt[] = "[BT_CONTEXT] <autoConnectProc>, connecting HFP...";
+    const char kFailedPass[] = "[BT_CONTEXT] <autoConnectProc>, A2DP=0, AVRCP=0";
+    const size_t attempts = count(kAttempt), failed = count(kFailedPass);
+    Phone({"remove", kPhone});
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_HFP_CONNECT_STATE, &at, 0).value, 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged("[BT_CONTEXT] <startAutoConnect>, max_retry=-1"); }));
+    EXPECT_TRUE(WaitFor([&] { return count(kFailedPass) == failed + 1; }));
+    const DWORD passFailed = GetTickCount();
+    EXPECT_EQ(count(kAttempt), attempts + 1);
+    EXPECT_TRUE(WaitFor([&] { return count(kAttempt) == attempts + 2; }));
+    EXPECT_GE(GetTickCount() - passFailed, 19000u); // 20 s, seen through a poll of 100 ms
+    // Stopped while it waits again: the thread ends.
+    EXPECT_TRUE(WaitFor([&] { return count(kFailedPass) == failed + 2; }));
+    BT_ConnectPairedDevice(u"P0", 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged("[BT_CONTEXT] <autoConnectThreadProc>--"); }));
+    unsetenv("VELMORA_STACK_CONNECT_TIMEOUT_MS");
+
     // No passkey or DTMF digit in any log line, the debug log on.
     {
         std::lock_guard<std::mutex> lock(m_logMutex);
