@@ -7,7 +7,7 @@
 namespace velmora {
 
 WaveInDevice::WaveInDevice(std::unique_ptr<WaveSource> source, const WAVEFORMATEX& format, Notify notify)
-    : m_source(std::move(source)), m_format(format), m_notify(std::move(notify)) {
+    : m_source(std::move(source)), m_format(format), m_completions(WIM_DATA, std::move(notify)) {
     m_wakeListener = Clock::AddWakeListener([this] {
         { std::lock_guard<std::mutex> lock(m_mutex); }
         m_cv.notify_all();
@@ -60,40 +60,23 @@ MMRESULT WaveInDevice::Stop() {
 MMRESULT WaveInDevice::Reset() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (Pending& p : m_queue)
-        m_done.push_back(p.header);
+        m_completions.Add(p.header);
     m_queue.clear();
     m_started = false;
     Changed();
-    if (std::this_thread::get_id() == m_thread.get_id())
-        Deliver(lock);
-    else
-        m_cv.wait(lock, [&] { return m_done.empty() && !m_delivering; });
+    m_completions.Flush(lock, m_cv, m_thread.get_id());
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT WaveInDevice::Close() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.empty() && m_done.empty() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
-}
-
-void WaveInDevice::Deliver(std::unique_lock<std::mutex>& lock) {
-    while (!m_done.empty()) {
-        WAVEHDR* header = m_done.front();
-        m_done.pop_front();
-        header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-        m_delivering = true;
-        lock.unlock();
-        m_notify(WIM_DATA, header);
-        lock.lock();
-        m_delivering = false;
-    }
-    m_cv.notify_all();
+    return m_queue.empty() && !m_completions.Waiting() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
 }
 
 void WaveInDevice::Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_closing) {
-        Deliver(lock);
+        m_completions.Deliver(lock, m_cv);
         if (m_queue.empty() || !m_started) {
             const uint64_t seen = m_changes;
             m_cv.wait(lock, [&] { return m_changes != seen; });
@@ -112,19 +95,19 @@ void WaveInDevice::Run() {
             }
         }
         WAVEHDR* header = head.header;
-        m_delivering = true;
+        m_completions.SetBusy(true);
         lock.unlock();
         m_source->Record(reinterpret_cast<BYTE*>(header->lpData), header->dwBufferLength);
         lock.lock();
-        m_delivering = false;
+        m_completions.SetBusy(false);
         if (!m_queue.empty() && m_queue.front().header == header) {
             m_queue.pop_front();
             header->dwBytesRecorded = header->dwBufferLength;
             m_lastEndMs = due;
-            m_done.push_back(header);
+            m_completions.Add(header);
         }
     }
-    Deliver(lock);
+    m_completions.Deliver(lock, m_cv);
 }
 
 } // namespace velmora

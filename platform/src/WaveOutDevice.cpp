@@ -23,7 +23,7 @@ OpenDevices& Open() {
 } // namespace
 
 WaveOutDevice::WaveOutDevice(std::unique_ptr<WaveSink> sink, const WAVEFORMATEX& format, Notify notify)
-    : m_sink(std::move(sink)), m_format(format), m_notify(std::move(notify)) {
+    : m_sink(std::move(sink)), m_format(format), m_completions(WOM_DONE, std::move(notify)) {
     m_wakeListener = Clock::AddWakeListener([this] {
         { std::lock_guard<std::mutex> lock(m_mutex); }
         m_cv.notify_all();
@@ -87,22 +87,19 @@ MMRESULT WaveOutDevice::Restart() {
 MMRESULT WaveOutDevice::Reset() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (Pending& p : m_queue)
-        m_done.push_back(p.header);
+        m_completions.Add(p.header);
     m_queue.clear();
     m_paused = false;
     m_lastEndMs = 0;
     m_sink->Note("reset");
     Changed();
-    if (std::this_thread::get_id() == m_thread.get_id())
-        Deliver(lock);
-    else
-        m_cv.wait(lock, [&] { return m_done.empty() && !m_delivering; });
+    m_completions.Flush(lock, m_cv, m_thread.get_id());
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT WaveOutDevice::Close() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.empty() && m_done.empty() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
+    return m_queue.empty() && !m_completions.Waiting() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
 }
 
 void WaveOutDevice::SetVolume(DWORD volume) {
@@ -137,7 +134,7 @@ DWORD WaveOutDevice::Rate() const {
 
 bool WaveOutDevice::Settled() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_done.empty() || m_delivering)
+    if (!m_completions.Idle())
         return false;
     if (m_queue.empty() || m_paused || m_sink->Paced())
         return true;
@@ -159,25 +156,10 @@ double WaveOutDevice::DueMs(Pending& pending) const {
     return pending.startMs + pending.header->dwBufferLength / bytesPerMs;
 }
 
-// Returns the finished buffers, outside the lock (the callback may call back in).
-void WaveOutDevice::Deliver(std::unique_lock<std::mutex>& lock) {
-    while (!m_done.empty()) {
-        WAVEHDR* header = m_done.front();
-        m_done.pop_front();
-        header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-        m_delivering = true;
-        lock.unlock();
-        m_notify(WOM_DONE, header);
-        lock.lock();
-        m_delivering = false;
-    }
-    m_cv.notify_all();
-}
-
 void WaveOutDevice::Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_closing) {
-        Deliver(lock);
+        m_completions.Deliver(lock, m_cv);
         if (m_queue.empty() || m_paused) {
             const uint64_t seen = m_changes;
             m_cv.wait(lock, [&] { return m_changes != seen; });
@@ -194,19 +176,19 @@ void WaveOutDevice::Run() {
             }
         }
         WAVEHDR* header = head.header;
-        m_delivering = true;
+        m_completions.SetBusy(true);
         lock.unlock();
         m_sink->Play(reinterpret_cast<const BYTE*>(header->lpData), header->dwBufferLength);
         lock.lock();
-        m_delivering = false;
+        m_completions.SetBusy(false);
         // A reset while it played has returned it already.
         if (!m_queue.empty() && m_queue.front().header == header) {
             m_queue.pop_front();
             m_lastEndMs = due;
-            m_done.push_back(header);
+            m_completions.Add(header);
         }
     }
-    Deliver(lock);
+    m_completions.Deliver(lock, m_cv);
 }
 
 } // namespace velmora

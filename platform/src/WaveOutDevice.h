@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "velmora/WaveDevices.h"
+#include "WaveCompletions.h"
 
 namespace velmora {
 
@@ -45,7 +46,6 @@ private:
 
     void Run();
     double DueMs(Pending& pending) const;
-    void Deliver(std::unique_lock<std::mutex>& lock);
     void Changed() {
         ++m_changes;
         m_cv.notify_all();
@@ -53,12 +53,11 @@ private:
 
     std::unique_ptr<WaveSink> m_sink;
     WAVEFORMATEX m_format;
-    Notify m_notify;
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<Pending> m_queue;
-    std::deque<WAVEHDR*> m_done; // played or reset, to be returned by the driver thread
-    bool m_delivering = false, m_paused = false, m_closing = false;
+    WaveCompletions m_completions; // played or reset, to be returned by the driver thread
+    bool m_paused = false, m_closing = false;
     uint64_t m_changes = 0;
     double m_lastEndMs = 0, m_pausedAtMs = 0;
     DWORD m_volume = 0xFFFFFFFF, m_rate = 0x10000;
