@@ -37,13 +37,17 @@ private:
     void Run();
     void Changed() {
         ++m_changes;
-        m_cv.notify_all();
+        m_sync->cv.notify_all();
     }
 
     std::unique_ptr<WaveSource> m_source;
     WAVEFORMATEX m_format;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
+    // Shared with the clock's wake listener, which may still run once the device is gone.
+    struct Sync {
+        std::mutex mutex;
+        std::condition_variable cv;
+    };
+    std::shared_ptr<Sync> m_sync = std::make_shared<Sync>();
     std::deque<Pending> m_queue;
     WaveCompletions m_completions;
     bool m_started = false, m_closing = false;

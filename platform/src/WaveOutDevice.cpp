@@ -24,9 +24,9 @@ OpenDevices& Open() {
 
 WaveOutDevice::WaveOutDevice(std::unique_ptr<WaveSink> sink, const WAVEFORMATEX& format, Notify notify)
     : m_sink(std::move(sink)), m_format(format), m_completions(WOM_DONE, std::move(notify)) {
-    m_wakeListener = Clock::AddWakeListener([this] {
-        { std::lock_guard<std::mutex> lock(m_mutex); }
-        m_cv.notify_all();
+    m_wakeListener = Clock::AddWakeListener([sync = m_sync] {
+        { std::lock_guard<std::mutex> lock(sync->mutex); }
+        sync->cv.notify_all();
     });
     m_thread = std::thread([this] { Run(); });
     std::lock_guard<std::mutex> lock(Open().mutex);
@@ -39,7 +39,7 @@ WaveOutDevice::~WaveOutDevice() {
         Open().devices.erase(this);
     }
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_sync->mutex);
         m_closing = true;
         Changed();
     }
@@ -48,7 +48,7 @@ WaveOutDevice::~WaveOutDevice() {
 }
 
 MMRESULT WaveOutDevice::Write(WAVEHDR* header) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     // A buffer written to an idle device starts now; one written behind others starts when they end.
     const double now = static_cast<double>(Clock::NowMs());
@@ -60,7 +60,7 @@ MMRESULT WaveOutDevice::Write(WAVEHDR* header) {
 }
 
 MMRESULT WaveOutDevice::Pause() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     if (!m_paused) {
         m_paused = true;
         m_pausedAtMs = static_cast<double>(Clock::NowMs());
@@ -71,7 +71,7 @@ MMRESULT WaveOutDevice::Pause() {
 }
 
 MMRESULT WaveOutDevice::Restart() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     if (m_paused) {
         const double held = static_cast<double>(Clock::NowMs()) - m_pausedAtMs;
         m_paused = false;
@@ -85,7 +85,7 @@ MMRESULT WaveOutDevice::Restart() {
 }
 
 MMRESULT WaveOutDevice::Reset() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_sync->mutex);
     for (Pending& p : m_queue)
         m_completions.Add(p.header);
     m_queue.clear();
@@ -93,17 +93,17 @@ MMRESULT WaveOutDevice::Reset() {
     m_lastEndMs = 0;
     m_sink->Note("reset");
     Changed();
-    m_completions.Flush(lock, m_cv, m_thread.get_id());
+    m_completions.Flush(lock, m_sync->cv, m_thread.get_id());
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT WaveOutDevice::Close() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     return m_queue.empty() && !m_completions.Waiting() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
 }
 
 void WaveOutDevice::SetVolume(DWORD volume) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     m_volume = volume;
     char line[32];
     std::snprintf(line, sizeof line, "volume 0x%08X", volume);
@@ -112,12 +112,12 @@ void WaveOutDevice::SetVolume(DWORD volume) {
 }
 
 DWORD WaveOutDevice::Volume() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     return m_volume;
 }
 
 void WaveOutDevice::SetRate(DWORD rate) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     m_rate = rate;
     const double value = rate / 65536.0;
     char line[32];
@@ -128,12 +128,12 @@ void WaveOutDevice::SetRate(DWORD rate) {
 }
 
 DWORD WaveOutDevice::Rate() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     return m_rate;
 }
 
 bool WaveOutDevice::Settled() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     if (!m_completions.Idle())
         return false;
     if (m_queue.empty() || m_paused || m_sink->Paced())
@@ -157,12 +157,12 @@ double WaveOutDevice::DueMs(Pending& pending) const {
 }
 
 void WaveOutDevice::Run() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_sync->mutex);
     while (!m_closing) {
-        m_completions.Deliver(lock, m_cv);
+        m_completions.Deliver(lock, m_sync->cv);
         if (m_queue.empty() || m_paused) {
             const uint64_t seen = m_changes;
-            m_cv.wait(lock, [&] { return m_changes != seen; });
+            m_sync->cv.wait(lock, [&] { return m_changes != seen; });
             continue;
         }
         Pending& head = m_queue.front();
@@ -171,7 +171,7 @@ void WaveOutDevice::Run() {
             const auto dueMs = static_cast<uint64_t>(std::ceil(due));
             if (Clock::NowMs() < dueMs) {
                 const uint64_t seen = m_changes;
-                Clock::WaitUntil(lock, m_cv, dueMs, [&] { return m_changes != seen; });
+                Clock::WaitUntil(lock, m_sync->cv, dueMs, [&] { return m_changes != seen; });
                 continue;
             }
         }
@@ -188,7 +188,7 @@ void WaveOutDevice::Run() {
             m_completions.Add(header);
         }
     }
-    m_completions.Deliver(lock, m_cv);
+    m_completions.Deliver(lock, m_sync->cv);
 }
 
 } // namespace velmora

@@ -48,13 +48,17 @@ private:
     double DueMs(Pending& pending) const;
     void Changed() {
         ++m_changes;
-        m_cv.notify_all();
+        m_sync->cv.notify_all();
     }
 
     std::unique_ptr<WaveSink> m_sink;
     WAVEFORMATEX m_format;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_cv;
+    // Shared with the clock's wake listener, which may still run once the device is gone.
+    struct Sync {
+        std::mutex mutex;
+        std::condition_variable cv;
+    };
+    std::shared_ptr<Sync> m_sync = std::make_shared<Sync>();
     std::deque<Pending> m_queue;
     WaveCompletions m_completions; // played or reset, to be returned by the driver thread
     bool m_paused = false, m_closing = false;
