@@ -151,6 +151,10 @@ int AudioPlayer::Queued() {
     return n;
 }
 
+int AudioPlayer::DeviceBuffersFree() {
+    return m_pWaveOut ? static_cast<int>(m_pWaveOut->FreeBuffers()) : -1;
+}
+
 double AudioPlayer::Rate(int error, int integral) {
     return std::clamp(1.0 + 0.001 * error + 0.0005 * integral, 0.9, 1.1);
 }

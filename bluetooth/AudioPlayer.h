@@ -32,6 +32,8 @@ public:
     int Queued();
     int NoDataCount() const { return m_nNoDataCount; }
     bool IsInitialised() const { return m_bInitialised; }
+    // Device buffers waiting for the thread to fill them; -1 without a device.
+    int DeviceBuffersFree();
     // The rate for a queue error and its running sum, within 0.9 .. 1.1.
     static double Rate(int error, int integral);
 

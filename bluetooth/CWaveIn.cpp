@@ -3,23 +3,11 @@
 #include "bluetooth/BtAudioPrint.h"
 
 CWaveIn::CWaveIn(UINT device, DWORD bufferSize, DWORD bufferCount)
-    : m_uDeviceID(device), m_nBuffers(bufferCount) {
-    m_hSemaphore = CreateSemaphore(nullptr, 0, static_cast<LONG>(bufferCount), nullptr);
-    m_pHeaders = new WAVEHDR[bufferCount]();
-    m_pBuffers = new Block[bufferCount]();
-    for (DWORD i = 0; i < bufferCount; ++i)
-        m_pBuffers[i] = {new char[bufferSize](), bufferSize};
-    m_queue.Init(bufferCount);
-}
+    : m_uDeviceID(device), m_buffers(bufferSize, bufferCount, 0) {}
 
 CWaveIn::~CWaveIn() {
     if (m_hWave)
         Close();
-    for (DWORD i = 0; i < m_nBuffers; ++i)
-        delete[] m_pBuffers[i].data;
-    CloseHandle(m_hSemaphore);
-    delete[] m_pHeaders;
-    delete[] m_pBuffers;
 }
 
 BOOL CWaveIn::Failed(const char* call, MMRESULT result) const {
@@ -40,11 +28,8 @@ BOOL CWaveIn::Open(const WAVEFORMATEX* format) {
         return Failed("waveInOpen", r);
     }
     DWORD added = 0;
-    for (; added < m_nBuffers; ++added) {
-        WAVEHDR& h = m_pHeaders[added];
-        h = WAVEHDR{};
-        h.lpData = m_pBuffers[added].data;
-        h.dwBufferLength = m_pBuffers[added].size;
+    for (; added < m_buffers.Count(); ++added) {
+        WAVEHDR& h = m_buffers.Fresh(added);
         if ((r = waveInPrepareHeader(m_hWave, &h, sizeof(WAVEHDR))) != MMSYSERR_NOERROR) {
             Failed("waveInPrepareHeader", r);
             break;
@@ -54,7 +39,7 @@ BOOL CWaveIn::Open(const WAVEFORMATEX* format) {
             break;
         }
     }
-    if (added < m_nBuffers)
+    if (added < m_buffers.Count())
         return FALSE;
     if ((r = waveInStart(m_hWave)) != MMSYSERR_NOERROR)
         return Failed("waveInStart", r);
@@ -63,13 +48,13 @@ BOOL CWaveIn::Open(const WAVEFORMATEX* format) {
 }
 
 WAVEHDR* CWaveIn::Wait(DWORD timeoutMs) {
-    if (WaitForSingleObject(m_hSemaphore, timeoutMs) != WAIT_OBJECT_0) {
-        BtAudioPrint("%d buffers in wavein queue\r\n", static_cast<int>(m_queue.Count()));
+    if (!m_buffers.Wait(timeoutMs)) {
+        BtAudioPrint("%d buffers in wavein queue\r\n", static_cast<int>(m_buffers.Queued()));
         return nullptr;
     }
     if (!m_bRunning)
         return nullptr;
-    auto* header = static_cast<WAVEHDR*>(m_queue.GetBuf(true));
+    auto* header = m_buffers.Take();
     if (header && (header->dwFlags & WHDR_INQUEUE))
         BtAudioPrint("CWaveIn::Wait, pwh->dwFlags = 0x%X\r\n", static_cast<unsigned>(header->dwFlags));
     return header;
@@ -91,7 +76,7 @@ BOOL CWaveIn::PreStop() {
         return TRUE;
     m_bRunning = 0;
     LONG previous = 0;
-    if (!ReleaseSemaphore(m_hSemaphore, 2, &previous)) {
+    if (!m_buffers.Release(2, &previous)) {
         BtAudioPrint("CWaveIn::PreStop ReleaseSemaphore() FAILED, Line %d, semCount: %d\r\n", 131,
                      static_cast<int>(previous));
         return FALSE;
@@ -102,9 +87,9 @@ BOOL CWaveIn::PreStop() {
 BOOL CWaveIn::OnData(WAVEHDR* header) {
     if (!m_bRunning)
         return TRUE;
-    m_queue.PutBuf(header);
+    m_buffers.Put(header);
     LONG previous = 0;
-    if (!ReleaseSemaphore(m_hSemaphore, 1, &previous)) {
+    if (!m_buffers.Release(1, &previous)) {
         BtAudioPrint("ReleaseSemaphore() FAILED, errno %d,semCount:%d\r\n", static_cast<int>(GetLastError()),
                      static_cast<int>(previous));
         return FALSE;
@@ -121,7 +106,7 @@ BOOL CWaveIn::Close() {
         return Failed("waveInStop", r);
     if ((r = waveInReset(m_hWave)) != MMSYSERR_NOERROR)
         return Failed("waveInReset", r);
-    m_queue.Clear();
+    m_buffers.Clear();
     if ((r = waveInClose(m_hWave)) != MMSYSERR_NOERROR)
         return Failed("waveInClose", r);
     m_hWave = nullptr;

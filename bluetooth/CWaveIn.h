@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "projection/CBufferQueue.h"
+#include "bluetooth/WaveBufferRing.h"
 #include "windows.h"
 
 class CWaveIn {
@@ -28,13 +28,6 @@ private:
 
     UINT m_uDeviceID;
     HWAVEIN m_hWave = nullptr;
-    HANDLE m_hSemaphore;
-    WAVEHDR* m_pHeaders;
-    struct Block {
-        char* data;
-        DWORD size;
-    } * m_pBuffers;
-    DWORD m_nBuffers;
-    CBufferQueue m_queue;
+    WaveBufferRing m_buffers;
     std::atomic<LONG> m_bRunning{0};
 };

@@ -3,24 +3,12 @@
 #include "bluetooth/BtAudioPrint.h"
 
 CWaveOut::CWaveOut(UINT device, DWORD bufferSize, DWORD bufferCount, DWORD userTag)
-    : m_uDeviceID(device), m_nBuffers(bufferCount), m_dwUserTag(userTag) {
-    m_hSemaphore =
-        CreateSemaphore(nullptr, static_cast<LONG>(bufferCount), static_cast<LONG>(bufferCount), nullptr);
-    m_pHeaders = new WAVEHDR[bufferCount]();
-    m_pBuffers = new Block[bufferCount]();
-    for (DWORD i = 0; i < bufferCount; ++i)
-        m_pBuffers[i] = {new char[bufferSize](), bufferSize};
-    m_queue.Init(bufferCount);
-}
+    : m_uDeviceID(device), m_buffers(bufferSize, bufferCount, static_cast<LONG>(bufferCount)),
+      m_dwUserTag(userTag) {}
 
 CWaveOut::~CWaveOut() {
     if (m_hWave)
         Close();
-    for (DWORD i = 0; i < m_nBuffers; ++i)
-        delete[] m_pBuffers[i].data;
-    CloseHandle(m_hSemaphore);
-    delete[] m_pHeaders;
-    delete[] m_pBuffers;
 }
 
 BOOL CWaveOut::Failed(const char* call, MMRESULT result) const {
@@ -40,11 +28,8 @@ BOOL CWaveOut::Open(const WAVEFORMATEX* format) {
         m_hWave = nullptr;
         return Failed("waveOutOpen", r);
     }
-    for (DWORD i = 0; i < m_nBuffers; ++i) {
-        WAVEHDR& h = m_pHeaders[i];
-        h = WAVEHDR{};
-        h.lpData = m_pBuffers[i].data;
-        h.dwBufferLength = m_pBuffers[i].size;
+    for (DWORD i = 0; i < m_buffers.Count(); ++i) {
+        WAVEHDR& h = m_buffers.Fresh(i);
         h.dwUser = m_dwUserTag;
         if ((r = waveOutPrepareHeader(m_hWave, &h, sizeof(WAVEHDR))) != MMSYSERR_NOERROR) {
             // A device short of a buffer would hand out unprepared ones: not open at all.
@@ -52,20 +37,20 @@ BOOL CWaveOut::Open(const WAVEFORMATEX* format) {
             Close();
             return FALSE;
         }
-        m_queue.PutBuf(&h);
+        m_buffers.Put(&h);
     }
     m_bRunning = 1;
     return TRUE;
 }
 
 WAVEHDR* CWaveOut::GetBuffer(DWORD timeoutMs) {
-    if (WaitForSingleObject(m_hSemaphore, timeoutMs) != WAIT_OBJECT_0) {
-        BtAudioPrint("%d buffers in waveout queue\r\n", static_cast<int>(m_queue.Count()));
+    if (!m_buffers.Wait(timeoutMs)) {
+        BtAudioPrint("%d buffers in waveout queue\r\n", static_cast<int>(m_buffers.Queued()));
         return nullptr;
     }
     if (!m_bRunning)
         return nullptr;
-    auto* header = static_cast<WAVEHDR*>(m_queue.GetBuf(true));
+    auto* header = m_buffers.Take();
     if (!header) {
         BtAudioPrint("GetBuf failed Line = %d\r\n", 176);
         return nullptr;
@@ -107,7 +92,7 @@ BOOL CWaveOut::PreStop() {
         return TRUE;
     m_bRunning = 0;
     LONG previous = 0;
-    if (!ReleaseSemaphore(m_hSemaphore, 2, &previous)) {
+    if (!m_buffers.Release(2, &previous)) {
         BtAudioPrint("CWaveOut::PreStop ReleaseSemaphore() FAILED, Line %d, semCount: %d\r\n", 116,
                      static_cast<int>(previous));
         return FALSE;
@@ -118,9 +103,9 @@ BOOL CWaveOut::PreStop() {
 BOOL CWaveOut::OnDataDone(WAVEHDR* header) {
     if (!m_bRunning)
         return TRUE;
-    m_queue.PutBuf(header);
+    m_buffers.Put(header);
     LONG previous = 0;
-    if (!ReleaseSemaphore(m_hSemaphore, 1, &previous)) {
+    if (!m_buffers.Release(1, &previous)) {
         BtAudioPrint("CWaveOut::OnDataDone ReleaseSemaphore() FAILED, Line %d, semCount: %d\r\n", 150,
                      static_cast<int>(previous));
         return FALSE;
@@ -137,7 +122,7 @@ BOOL CWaveOut::Close() {
         return Failed("waveOutPause", r);
     if ((r = waveOutReset(m_hWave)) != MMSYSERR_NOERROR)
         return Failed("waveOutReset", r);
-    m_queue.Clear();
+    m_buffers.Clear();
     if ((r = waveOutClose(m_hWave)) != MMSYSERR_NOERROR)
         return Failed("waveOutClose", r);
     m_hWave = nullptr;

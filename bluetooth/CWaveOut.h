@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "projection/CBufferQueue.h"
+#include "bluetooth/WaveBufferRing.h"
 #include "windows.h"
 
 class CWaveOut {
@@ -26,6 +26,8 @@ public:
     BOOL OnDataDone(WAVEHDR* header);
     BOOL Close();
     BOOL IsOpen() const { return m_hWave != nullptr; }
+    // Buffers back from the driver that the caller has not taken yet.
+    DWORD FreeBuffers() { return m_buffers.Queued(); }
 
     static DWORD RateValue(double rate); // 16.16: fraction x 65535 in the low word
 
@@ -35,14 +37,7 @@ private:
 
     UINT m_uDeviceID;
     HWAVEOUT m_hWave = nullptr;
-    HANDLE m_hSemaphore;
-    WAVEHDR* m_pHeaders;
-    struct Block {
-        char* data;
-        DWORD size;
-    } * m_pBuffers;
-    DWORD m_nBuffers;
-    CBufferQueue m_queue;
+    WaveBufferRing m_buffers;
     std::atomic<LONG> m_bRunning{0};
     DWORD m_dwUserTag;
 };

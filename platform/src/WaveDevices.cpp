@@ -9,6 +9,7 @@
 #include "FileWaveSink.h"
 #include "FileWaveSource.h"
 #include "velmora/UnitPath.h"
+#include "WaveOutDevice.h"
 
 namespace velmora {
 
@@ -71,6 +72,10 @@ std::string WaveDevices::Setting(bool output, UINT device) {
             return it->second;
     }
     return DefaultSetting(output, device);
+}
+
+bool WaveDevices::Settled() {
+    return WaveOutDevice::AllSettled();
 }
 
 std::unique_ptr<WaveSink> WaveDevices::MakeSink(UINT device, const WAVEFORMATEX& format, MMRESULT* error) {

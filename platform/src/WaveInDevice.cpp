@@ -7,17 +7,17 @@
 namespace velmora {
 
 WaveInDevice::WaveInDevice(std::unique_ptr<WaveSource> source, const WAVEFORMATEX& format, Notify notify)
-    : m_source(std::move(source)), m_format(format), m_notify(std::move(notify)) {
-    m_wakeListener = Clock::AddWakeListener([this] {
-        { std::lock_guard<std::mutex> lock(m_mutex); }
-        m_cv.notify_all();
+    : m_source(std::move(source)), m_format(format), m_completions(WIM_DATA, std::move(notify)) {
+    m_wakeListener = Clock::AddWakeListener([sync = m_sync] {
+        { std::lock_guard<std::mutex> lock(sync->mutex); }
+        sync->cv.notify_all();
     });
     m_thread = std::thread([this] { Run(); });
 }
 
 WaveInDevice::~WaveInDevice() {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_sync->mutex);
         m_closing = true;
         Changed();
     }
@@ -26,7 +26,7 @@ WaveInDevice::~WaveInDevice() {
 }
 
 MMRESULT WaveInDevice::AddBuffer(WAVEHDR* header) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     header->dwBytesRecorded = 0;
     // Recording that ran dry of buffers goes on from when one came back.
@@ -39,7 +39,7 @@ MMRESULT WaveInDevice::AddBuffer(WAVEHDR* header) {
 }
 
 MMRESULT WaveInDevice::Start() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     if (!m_started) {
         m_started = true;
         m_lastEndMs = static_cast<double>(Clock::NowMs());
@@ -49,7 +49,7 @@ MMRESULT WaveInDevice::Start() {
 }
 
 MMRESULT WaveInDevice::Stop() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     m_started = false;
     if (!m_queue.empty())
         m_queue.front().startMs = -1;
@@ -58,45 +58,28 @@ MMRESULT WaveInDevice::Stop() {
 }
 
 MMRESULT WaveInDevice::Reset() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_sync->mutex);
     for (Pending& p : m_queue)
-        m_done.push_back(p.header);
+        m_completions.Add(p.header);
     m_queue.clear();
     m_started = false;
     Changed();
-    if (std::this_thread::get_id() == m_thread.get_id())
-        Deliver(lock);
-    else
-        m_cv.wait(lock, [&] { return m_done.empty() && !m_delivering; });
+    m_completions.Flush(lock, m_sync->cv, m_thread.get_id());
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT WaveInDevice::Close() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.empty() && m_done.empty() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
-}
-
-void WaveInDevice::Deliver(std::unique_lock<std::mutex>& lock) {
-    while (!m_done.empty()) {
-        WAVEHDR* header = m_done.front();
-        m_done.pop_front();
-        header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-        m_delivering = true;
-        lock.unlock();
-        m_notify(WIM_DATA, header);
-        lock.lock();
-        m_delivering = false;
-    }
-    m_cv.notify_all();
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
+    return m_queue.empty() && !m_completions.Waiting() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
 }
 
 void WaveInDevice::Run() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_sync->mutex);
     while (!m_closing) {
-        Deliver(lock);
+        m_completions.Deliver(lock, m_sync->cv);
         if (m_queue.empty() || !m_started) {
             const uint64_t seen = m_changes;
-            m_cv.wait(lock, [&] { return m_changes != seen; });
+            m_sync->cv.wait(lock, [&] { return m_changes != seen; });
             continue;
         }
         Pending& head = m_queue.front();
@@ -107,24 +90,24 @@ void WaveInDevice::Run() {
             const auto dueMs = static_cast<uint64_t>(std::ceil(due));
             if (Clock::NowMs() < dueMs) {
                 const uint64_t seen = m_changes;
-                Clock::WaitUntil(lock, m_cv, dueMs, [&] { return m_changes != seen; });
+                Clock::WaitUntil(lock, m_sync->cv, dueMs, [&] { return m_changes != seen; });
                 continue;
             }
         }
         WAVEHDR* header = head.header;
-        m_delivering = true;
+        m_completions.SetBusy(true);
         lock.unlock();
         m_source->Record(reinterpret_cast<BYTE*>(header->lpData), header->dwBufferLength);
         lock.lock();
-        m_delivering = false;
+        m_completions.SetBusy(false);
         if (!m_queue.empty() && m_queue.front().header == header) {
             m_queue.pop_front();
             header->dwBytesRecorded = header->dwBufferLength;
             m_lastEndMs = due;
-            m_done.push_back(header);
+            m_completions.Add(header);
         }
     }
-    Deliver(lock);
+    m_completions.Deliver(lock, m_sync->cv);
 }
 
 } // namespace velmora

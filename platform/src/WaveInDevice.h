@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "velmora/WaveDevices.h"
+#include "WaveCompletions.h"
 
 namespace velmora {
 
@@ -34,20 +35,22 @@ private:
     };
 
     void Run();
-    void Deliver(std::unique_lock<std::mutex>& lock);
     void Changed() {
         ++m_changes;
-        m_cv.notify_all();
+        m_sync->cv.notify_all();
     }
 
     std::unique_ptr<WaveSource> m_source;
     WAVEFORMATEX m_format;
-    Notify m_notify;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
+    // Shared with the clock's wake listener, which may still run once the device is gone.
+    struct Sync {
+        std::mutex mutex;
+        std::condition_variable cv;
+    };
+    std::shared_ptr<Sync> m_sync = std::make_shared<Sync>();
     std::deque<Pending> m_queue;
-    std::deque<WAVEHDR*> m_done;
-    bool m_delivering = false, m_started = false, m_closing = false;
+    WaveCompletions m_completions;
+    bool m_started = false, m_closing = false;
     uint64_t m_changes = 0;
     double m_lastEndMs = 0;
     int m_wakeListener;

@@ -2,23 +2,44 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "velmora/Clock.h"
 
 namespace velmora {
 
+namespace {
+
+struct OpenDevices {
+    std::mutex mutex;
+    std::set<WaveOutDevice*> devices;
+};
+
+OpenDevices& Open() {
+    static auto* open = new OpenDevices;
+    return *open;
+}
+
+} // namespace
+
 WaveOutDevice::WaveOutDevice(std::unique_ptr<WaveSink> sink, const WAVEFORMATEX& format, Notify notify)
-    : m_sink(std::move(sink)), m_format(format), m_notify(std::move(notify)) {
-    m_wakeListener = Clock::AddWakeListener([this] {
-        { std::lock_guard<std::mutex> lock(m_mutex); }
-        m_cv.notify_all();
+    : m_sink(std::move(sink)), m_format(format), m_completions(WOM_DONE, std::move(notify)) {
+    m_wakeListener = Clock::AddWakeListener([sync = m_sync] {
+        { std::lock_guard<std::mutex> lock(sync->mutex); }
+        sync->cv.notify_all();
     });
     m_thread = std::thread([this] { Run(); });
+    std::lock_guard<std::mutex> lock(Open().mutex);
+    Open().devices.insert(this);
 }
 
 WaveOutDevice::~WaveOutDevice() {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(Open().mutex);
+        Open().devices.erase(this);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_sync->mutex);
         m_closing = true;
         Changed();
     }
@@ -27,7 +48,7 @@ WaveOutDevice::~WaveOutDevice() {
 }
 
 MMRESULT WaveOutDevice::Write(WAVEHDR* header) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     // A buffer written to an idle device starts now; one written behind others starts when they end.
     const double now = static_cast<double>(Clock::NowMs());
@@ -39,7 +60,7 @@ MMRESULT WaveOutDevice::Write(WAVEHDR* header) {
 }
 
 MMRESULT WaveOutDevice::Pause() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     if (!m_paused) {
         m_paused = true;
         m_pausedAtMs = static_cast<double>(Clock::NowMs());
@@ -50,7 +71,7 @@ MMRESULT WaveOutDevice::Pause() {
 }
 
 MMRESULT WaveOutDevice::Restart() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     if (m_paused) {
         const double held = static_cast<double>(Clock::NowMs()) - m_pausedAtMs;
         m_paused = false;
@@ -64,28 +85,25 @@ MMRESULT WaveOutDevice::Restart() {
 }
 
 MMRESULT WaveOutDevice::Reset() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_sync->mutex);
     for (Pending& p : m_queue)
-        m_done.push_back(p.header);
+        m_completions.Add(p.header);
     m_queue.clear();
     m_paused = false;
     m_lastEndMs = 0;
     m_sink->Note("reset");
     Changed();
-    if (std::this_thread::get_id() == m_thread.get_id())
-        Deliver(lock);
-    else
-        m_cv.wait(lock, [&] { return m_done.empty() && !m_delivering; });
+    m_completions.Flush(lock, m_sync->cv, m_thread.get_id());
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT WaveOutDevice::Close() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.empty() && m_done.empty() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
+    return m_queue.empty() && !m_completions.Waiting() ? MMSYSERR_NOERROR : WAVERR_STILLPLAYING;
 }
 
 void WaveOutDevice::SetVolume(DWORD volume) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     m_volume = volume;
     char line[32];
     std::snprintf(line, sizeof line, "volume 0x%08X", volume);
@@ -94,12 +112,12 @@ void WaveOutDevice::SetVolume(DWORD volume) {
 }
 
 DWORD WaveOutDevice::Volume() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     return m_volume;
 }
 
 void WaveOutDevice::SetRate(DWORD rate) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     m_rate = rate;
     const double value = rate / 65536.0;
     char line[32];
@@ -110,8 +128,25 @@ void WaveOutDevice::SetRate(DWORD rate) {
 }
 
 DWORD WaveOutDevice::Rate() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
     return m_rate;
+}
+
+bool WaveOutDevice::Settled() {
+    std::lock_guard<std::mutex> lock(m_sync->mutex);
+    if (!m_completions.Idle())
+        return false;
+    if (m_queue.empty() || m_paused || m_sink->Paced())
+        return true;
+    return DueMs(m_queue.front()) > static_cast<double>(Clock::NowMs());
+}
+
+bool WaveOutDevice::AllSettled() {
+    std::lock_guard<std::mutex> lock(Open().mutex);
+    for (WaveOutDevice* device : Open().devices)
+        if (!device->Settled())
+            return false;
+    return true;
 }
 
 double WaveOutDevice::DueMs(Pending& pending) const {
@@ -121,28 +156,13 @@ double WaveOutDevice::DueMs(Pending& pending) const {
     return pending.startMs + pending.header->dwBufferLength / bytesPerMs;
 }
 
-// Returns the finished buffers, outside the lock (the callback may call back in).
-void WaveOutDevice::Deliver(std::unique_lock<std::mutex>& lock) {
-    while (!m_done.empty()) {
-        WAVEHDR* header = m_done.front();
-        m_done.pop_front();
-        header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-        m_delivering = true;
-        lock.unlock();
-        m_notify(WOM_DONE, header);
-        lock.lock();
-        m_delivering = false;
-    }
-    m_cv.notify_all();
-}
-
 void WaveOutDevice::Run() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_sync->mutex);
     while (!m_closing) {
-        Deliver(lock);
+        m_completions.Deliver(lock, m_sync->cv);
         if (m_queue.empty() || m_paused) {
             const uint64_t seen = m_changes;
-            m_cv.wait(lock, [&] { return m_changes != seen; });
+            m_sync->cv.wait(lock, [&] { return m_changes != seen; });
             continue;
         }
         Pending& head = m_queue.front();
@@ -151,24 +171,24 @@ void WaveOutDevice::Run() {
             const auto dueMs = static_cast<uint64_t>(std::ceil(due));
             if (Clock::NowMs() < dueMs) {
                 const uint64_t seen = m_changes;
-                Clock::WaitUntil(lock, m_cv, dueMs, [&] { return m_changes != seen; });
+                Clock::WaitUntil(lock, m_sync->cv, dueMs, [&] { return m_changes != seen; });
                 continue;
             }
         }
         WAVEHDR* header = head.header;
-        m_delivering = true;
+        m_completions.SetBusy(true);
         lock.unlock();
         m_sink->Play(reinterpret_cast<const BYTE*>(header->lpData), header->dwBufferLength);
         lock.lock();
-        m_delivering = false;
+        m_completions.SetBusy(false);
         // A reset while it played has returned it already.
         if (!m_queue.empty() && m_queue.front().header == header) {
             m_queue.pop_front();
             m_lastEndMs = due;
-            m_done.push_back(header);
+            m_completions.Add(header);
         }
     }
-    Deliver(lock);
+    m_completions.Deliver(lock, m_sync->cv);
 }
 
 } // namespace velmora

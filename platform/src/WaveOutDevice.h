@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "velmora/WaveDevices.h"
+#include "WaveCompletions.h"
 
 namespace velmora {
 
@@ -32,6 +33,10 @@ public:
     DWORD Volume() const;
     void SetRate(DWORD rate);
     DWORD Rate() const;
+    // Nothing due by now is still to be returned (a sound card's device always is).
+    bool Settled();
+    // Settled() of every open device.
+    static bool AllSettled();
 
 private:
     struct Pending {
@@ -41,20 +46,22 @@ private:
 
     void Run();
     double DueMs(Pending& pending) const;
-    void Deliver(std::unique_lock<std::mutex>& lock);
     void Changed() {
         ++m_changes;
-        m_cv.notify_all();
+        m_sync->cv.notify_all();
     }
 
     std::unique_ptr<WaveSink> m_sink;
     WAVEFORMATEX m_format;
-    Notify m_notify;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_cv;
+    // Shared with the clock's wake listener, which may still run once the device is gone.
+    struct Sync {
+        std::mutex mutex;
+        std::condition_variable cv;
+    };
+    std::shared_ptr<Sync> m_sync = std::make_shared<Sync>();
     std::deque<Pending> m_queue;
-    std::deque<WAVEHDR*> m_done; // played or reset, to be returned by the driver thread
-    bool m_delivering = false, m_paused = false, m_closing = false;
+    WaveCompletions m_completions; // played or reset, to be returned by the driver thread
+    bool m_paused = false, m_closing = false;
     uint64_t m_changes = 0;
     double m_lastEndMs = 0, m_pausedAtMs = 0;
     DWORD m_volume = 0xFFFFFFFF, m_rate = 0x10000;

@@ -114,8 +114,11 @@ void PhoneCommands::Register(CommandTable& table, PhoneServer& server) {
     });
     table.Add("phone remove", [&server](const std::vector<std::string>& args) {
         PhoneAddress address;
-        if (args.size() != 1 || !SimPhone::ParseAddress(args[0], &address) || !server.Remove(address))
+        if (args.size() != 1 || !SimPhone::ParseAddress(args[0], &address) || !server.Find(address))
             return CommandReply::Error("usage: phone remove ADDR (of a phone that is there)");
+        // Out of range: the stack loses the links it had to it.
+        server.Send({PhoneFrame::Text(PhoneFrameKind::Control, address, "link-lost")});
+        server.Remove(address);
         return CommandReply::Ok();
     });
     AddOnPhone(table, server, "records", 0, [](SimPhone& phone, const std::vector<std::string>&) {

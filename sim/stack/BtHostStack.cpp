@@ -1,6 +1,7 @@
 #include "sim/stack/BtHostStack.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sim/frame/SimPaths.h"
@@ -230,6 +231,12 @@ BT_STATUS BtHostStack::RemovePairedDevice(int32_t index) {
     return BT_STATUS_SUCCESS;
 }
 
+uint32_t BtHostStack::ConnectTimeoutMs() {
+    const char* text = std::getenv("VELMORA_STACK_CONNECT_TIMEOUT_MS");
+    const long ms = text ? std::strtol(text, nullptr, 10) : 0;
+    return ms > 0 && ms <= 600000 ? static_cast<uint32_t>(ms) : kConnectTimeoutMs;
+}
+
 BT_STATUS BtHostStack::Connect(const std::string& profile, const BtStackAddr* address) {
     if (!address)
         return BT_STATUS_PARM_INVALID;
@@ -246,14 +253,14 @@ BT_STATUS BtHostStack::Connect(const std::string& profile, const BtStackAddr* ad
         m_events.Post([this, profile, phone] { ReportConnection(profile, phone, 1); });
         return BT_STATUS_SUCCESS;
     }
-    // A hands-free attempt that gets no answer reports the time-out (3), the others a plain failure.
-    m_connecting[key] = m_events.PostAfter(kConnectTimeoutMs, [this, key] {
+    // An attempt that gets no answer has failed (0); a time-out (3) is a link that was up and is lost.
+    m_connecting[key] = m_events.PostAfter(ConnectTimeoutMs(), [this, key] {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_connecting.erase(key))
                 return;
         }
-        ReportConnection(key.second, key.first, key.second == "hfp" ? 3 : 0);
+        ReportConnection(key.second, key.first, 0);
     });
     Send(phone, "connect " + profile);
     return BT_STATUS_SUCCESS;

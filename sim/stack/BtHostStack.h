@@ -23,6 +23,8 @@ namespace velmora::sim {
 class BtHostStack {
 public:
     static constexpr uint32_t kConnectTimeoutMs = 10000;
+    // kConnectTimeoutMs, or VELMORA_STACK_CONNECT_TIMEOUT_MS (tests that wait for time-outs).
+    static uint32_t ConnectTimeoutMs();
     static const PhoneAddress kLocalAddress;
     static constexpr const char* kLocalName = "Velmora";
 
@@ -72,6 +74,7 @@ private:
     void OnProfileAnswer(const PhoneAddress& phone, const std::string& verb, const std::string& profile);
     void OnPhoneConnect(const PhoneAddress& phone, const std::string& profile);
     void OnCalls(const std::string& list);
+    void OnLinkLost(const PhoneAddress& phone);
     void OnPairingRequest(const PhoneAddress& phone, const std::string& what, const std::string& value);
     void OnBondAnswer(const PhoneAddress& phone, bool bonded, const std::string& name);
     void OnTrack(const std::string& fields);
@@ -107,6 +110,7 @@ private:
     std::set<std::pair<PhoneAddress, std::string>> m_connected;
     PhoneAddress m_handsFree{};
     bool m_hasHandsFree = false;
+    std::set<uint32_t> m_callIds; // of the last call list (event thread)
     // The PBAP pull in progress.
     int32_t m_pullLocation = 0, m_pullType = -1, m_pullCount = 0;
 };

@@ -1,5 +1,6 @@
 // What the phones say, handled on the stack's event thread; audio on its audio thread.
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "sim/bt/VCardDecoder.h"
@@ -107,6 +108,8 @@ void BtHostStack::OnControl(const PhoneAddress& phone, const std::string& line) 
         OnProfileAnswer(phone, verb, rest);
     } else if (verb == "connect") {
         OnPhoneConnect(phone, rest);
+    } else if (verb == "link-lost") {
+        OnLinkLost(phone);
     } else if (verb == "calls") {
         OnCalls(rest);
     } else if (verb == "ring") {
@@ -236,6 +239,19 @@ void BtHostStack::OnPhoneConnect(const PhoneAddress& phone, const std::string& p
         ReportConnection(profile, phone, 1);
 }
 
+// The phone went out of range: its hands-free link times out (3), the other profiles drop (0).
+void BtHostStack::OnLinkLost(const PhoneAddress& phone) {
+    std::vector<std::string> profiles;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [address, profile] : m_connected)
+            if (address == phone)
+                profiles.push_back(profile);
+    }
+    for (const auto& profile : profiles)
+        ReportConnection(profile, phone, profile == "hfp" ? 3 : 0);
+}
+
 void BtHostStack::ReportConnection(const std::string& profile, const PhoneAddress& phone, int32_t state) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -279,10 +295,26 @@ void BtHostStack::OnCalls(const std::string& list) {
         if (fields >> c.record.callId >> c.record.state >> c.record.direction >> c.number)
             calls.push_back(c);
     }
+    std::set<uint32_t> ids;
+    for (const auto& c : calls)
+        ids.insert(c.record.callId);
+    // A call that has ended while others go on is reported once more, with state 0.
+    std::vector<uint32_t> ended;
+    for (uint32_t id : m_callIds)
+        if (!ids.count(id))
+            ended.push_back(id);
+    m_callIds = ids;
     if (calls.empty()) {
         if (m_hfp.call)
             m_hfp.call(0);
         return;
+    }
+    for (uint32_t id : ended) {
+        BtStackCurrentCall gone{};
+        gone.callId = id;
+        gone.number = "";
+        if (m_hfp.currentCalls)
+            m_hfp.currentCalls(static_cast<int32_t>(calls.size()), &gone);
     }
     for (auto& c : calls) {
         c.record.number = c.number.c_str();

@@ -2,6 +2,7 @@
 // back, the rate control, chunks of any size, and stops that return on a stalled or missing device.
 #include "bluetooth/AudioPlayer.h"
 #include "bluetooth/AudioTestSupport.h"
+#include "sim/phone/PhoneAudioSource.h"
 
 namespace {
 
@@ -117,6 +118,44 @@ TEST_F(AudioPlayerTest, AStopWhileTheStackWritesFreesNothingTheWriteStillFills) 
     }
     writing = false;
     stack.join();
+}
+
+} // namespace
+
+namespace {
+
+// The last rate the control set, from its debug line.
+double LastRate(const std::string& lines) {
+    const size_t at = lines.rfind("rate=");
+    return at == std::string::npos ? 0 : std::stod(lines.substr(at + 5));
+}
+
+TEST_F(AudioPlayerTest, APhoneWhoseClockRunsFastRaisesTheRateAndASlowOneLowersIt) {
+    for (double speed : {1.01, 0.99}) {
+        velmora::sim::PhoneAudioSource phone({}, 44100 * 4, 2, speed,
+                                             velmora::sim::PhoneAudioSource::MusicChunks(), Clock::NowMs());
+        ClearLines();
+        player.start();
+        // Half a minute on the phone's clock against the device's. Each step waits for the player's thread
+        // to hand the device every buffer it returned, as a thread that is never starved would.
+        for (int step = 0; step < 3000; ++step) {
+            for (const auto& chunk : phone.Due(Clock::NowMs()))
+                player.write(chunk.data(), static_cast<int>(chunk.size()));
+            Clock::Advance(10);
+            ASSERT_TRUE(Eventually([&] {
+                return Logged("fill silence")
+                           ? velmora::WaveDevices::Settled() && player.DeviceBuffersFree() == 0
+                           : player.Queued() < 16;
+            }));
+        }
+        ASSERT_TRUE(Eventually([&] { return Lines().find("@@revCnt=") != std::string::npos; }));
+        const double rate = LastRate(Lines());
+        if (speed > 1)
+            EXPECT_GT(rate, 1.0) << Lines().substr(Lines().rfind("@@revCnt="));
+        else
+            EXPECT_LT(rate, 1.0) << Lines().substr(Lines().rfind("@@revCnt="));
+        ASSERT_TRUE(Returns([&] { player.stop(); }));
+    }
 }
 
 } // namespace

@@ -93,6 +93,10 @@ protected:
         std::lock_guard<std::mutex> lock(m_linesMutex);
         return m_lines.find(text) != std::string::npos;
     }
+    void ClearLines() {
+        std::lock_guard<std::mutex> lock(m_linesMutex);
+        m_lines.clear();
+    }
     std::string Lines() {
         std::lock_guard<std::mutex> lock(m_linesMutex);
         return m_lines;

@@ -13,6 +13,8 @@
 
 #include "bluetooth/BtAdapter.h"
 #include "bluetooth/BtRecordList.h"
+#include "bluetooth/CBtAudioCallbacks.h"
+#include "bluetooth/CBtCallbacks.h"
 #include "bluetooth/PhonebookContact.h"
 #include "sim/bt/VCardCorpus.h"
 #include "sim/frame/SimulatorProcess.h"
@@ -340,6 +342,82 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     BT_DownloadPB(1);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_PB_SYNC_STATE, &at, 0).value, 0);
 
+    // Two calls: the call-hold table through the adapter.
+    Phone({"ring", kPhone, "5550001"});
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 1).value, 1);
+    BT_Answer();
+    Phone({"waiting", kPhone, "5550002"});
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 2).value, 2);
+    BT_MultiCallsControl(3); // two calls: hold the active one and take the other
+    EXPECT_TRUE(WaitFor([&] { return Recorded("chld 2 0"); }));
+    BT_Hangup(2); // two calls: release call 2 through the call-hold table
+    EXPECT_TRUE(WaitFor([&] { return Recorded("chld 1 2"); }));
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 1).value, 1);
+    BT_Hangup(0); // one call left: a plain hang-up
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 0).value, 0);
+    EXPECT_NE(Records().find("chld 2 0\nchld 1 2\nhangup\n"), std::string::npos);
+
+    // Auto-answer: an incoming call answers itself 10 s later.
+    auto answers = [&] {
+        const std::string r = Records();
+        size_t n = 0;
+        for (size_t p = r.find("answer\n"); p != std::string::npos; p = r.find("answer\n", p + 1))
+            ++n;
+        return n;
+    };
+    const size_t answered = answers();
+    BT_SetIniSettingValue(1, 1);
+    Phone({"ring", kPhone, "5550003"});
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 1).value, 1);
+    EXPECT_TRUE(WaitFor([&] { return answers() == answered + 1; }));
+    BT_SetIniSettingValue(1, 0);
+    BT_Hangup(0);
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 0).value, 0);
+
+    // SPP both ways.
+    BT_SppConnect(u"P0", 1);
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_SPP_CONNECT_STATE, &at, 1).value, 1);
+    Phone({"spp", kPhone, "01", "02", "FF"});
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_SPP_DATA, &at).bytes, (std::vector<BYTE>{1, 2, 0xFF}));
+    const BYTE toPhone[] = {0xA5, 0x5A};
+    BT_SppWrite(toPhone, 2);
+    EXPECT_TRUE(WaitFor([&] { return Recorded("spp A5 5A"); }));
+
+    // A PIN phone never bonds: its request is only logged, and the unit's yes bonds nothing.
+    const char kPinPhone[] = "22:22:22:22:22:22";
+    Phone({"add", kPinPhone, "Legacy", "--pin"});
+    BT_InquiryDevice(1);
+    found = WaitEvent(ZEL_BT_EVENT_INQUIRY_DEVICE, &at);
+    std::u16string pinId;
+    for (const auto& d : found.devices)
+        if (Text(d.szAddress) == u"22:22:22:22:22:22")
+            pinId = d.szID;
+    ASSERT_FALSE(pinId.empty());
+    BT_PairDevice(pinId.c_str(), 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged("==>[BT_CALLBACK]bt_pin_request_callback()"); }));
+    BT_PairDevice(pinId.c_str(), 1);
+    EXPECT_TRUE(WaitFor([&] {
+        return Cli({"phone", "records", kPinPhone}).out == "bond request\npairing accepted\n";
+    }));
+    {
+        std::ifstream bonds(m_root + "/ResidentFlash/BT/BTTemp/btinfo.dat");
+        const std::string text((std::istreambuf_iterator<char>(bonds)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("222222222222"), std::string::npos);
+        EXPECT_NE(text.find("ABCDEF123456"), std::string::npos);
+    }
+
+    // A stack that reports more UUIDs than a record holds: three are kept, nothing read past them.
+    BtStackFoundDevice many{};
+    const BYTE manyAddress[6] = {0x77, 0, 0, 0, 0, 0x01};
+    std::memcpy(many.address.address, manyAddress, 6);
+    many.name = "Many";
+    many.uuid128Count = 200;
+    CBtCallbacks::DeviceFound(&many, 0);
+    Event listed = WaitEvent(ZEL_BT_EVENT_DEVICE_FOUND, &at);
+    ASSERT_FALSE(listed.devices.empty());
+    EXPECT_EQ(Text(listed.devices.back().szName), u"Many");
+    EXPECT_EQ(listed.devices.back().nUuidCount, 3);
+
     // Music: the phone's pattern leaves wave output 1 in order, nothing lost or repeated; a pause stops it.
     const size_t music = Speaker().size();
     Phone({"play", kPhone, "pattern"});
@@ -348,6 +426,41 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     EXPECT_TRUE(WaitFor([&] { return Logged("@@revCnt="); }));
     Phone({"pause", kPhone});
     EXPECT_TRUE(WaitFor([&] { return Logged("@@<teardown>, type=3 --"); }));
+
+    // The stack's audio tables out of turn: data before streaming is dropped, a stop without a start
+    // still turns the car's microphone on.
+    const BYTE early[64] = {1};
+    EXPECT_EQ(CBtAudioCallbacks::A2dpOpen(48000, 2, 16), 1);
+    EXPECT_EQ(CBtAudioCallbacks::A2dpData(early, sizeof early), 1);
+    EXPECT_EQ(CBtAudioCallbacks::HfpStop(), 1);
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_MIC_STATE, &at, 1).value, 1);
+
+    // The phone goes out of range: its hands-free link times out, and an unlimited reconnection run
+    // tries again 20 s after each failed pass. (The stack gives up an attempt after 2 s here, not 10.)
+    setenv("VELMORA_STACK_CONNECT_TIMEOUT_MS", "2000", 1);
+    auto count = [&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        size_t n = 0;
+        for (size_t p = m_log.find(text); p != std::string::npos; p = m_log.find(text, p + 1))
+            ++n;
+        return n;
+    };
+    const char kAttempt[] = "[BT_CONTEXT] <autoConnectProc>, connecting HFP...";
+    const char kFailedPass[] = "[BT_CONTEXT] <autoConnectProc>, A2DP=0, AVRCP=0";
+    const size_t attempts = count(kAttempt), failed = count(kFailedPass);
+    Phone({"remove", kPhone});
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_HFP_CONNECT_STATE, &at, 0).value, 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged("[BT_CONTEXT] <startAutoConnect>, max_retry=-1"); }));
+    EXPECT_TRUE(WaitFor([&] { return count(kFailedPass) == failed + 1; }));
+    const DWORD passFailed = GetTickCount();
+    EXPECT_EQ(count(kAttempt), attempts + 1);
+    EXPECT_TRUE(WaitFor([&] { return count(kAttempt) == attempts + 2; }));
+    EXPECT_GE(GetTickCount() - passFailed, 19000u); // 20 s, seen through a poll of 100 ms
+    // Stopped while it waits again: the thread ends.
+    EXPECT_TRUE(WaitFor([&] { return count(kFailedPass) == failed + 2; }));
+    BT_ConnectPairedDevice(u"P0", 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Logged("[BT_CONTEXT] <autoConnectThreadProc>--"); }));
+    unsetenv("VELMORA_STACK_CONNECT_TIMEOUT_MS");
 
     // No passkey or DTMF digit in any log line, the debug log on.
     {
@@ -364,4 +477,16 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     size = 6;
     EXPECT_NE(RegQueryValueEx(key, u"btPrimaryDeviceAddr", nullptr, &type, primary, &size), ERROR_SUCCESS);
     RegCloseKey(key);
+    // And after a restart no phone is paired.
+    BT_DeInit();
+    BT_Init(OnEvent, nullptr);
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_INIT_STATUS, &at, 1).value, 1);
+    BT_GetPairedDevices();
+    BT_GetLocalAdress(); // answered after the paired devices, of which there are none
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_LOCAL_ADDRESS, &at).id, static_cast<DWORD>(ZEL_BT_EVENT_LOCAL_ADDRESS));
+    BT_ConnectPairedDevice(u"P0", 1, 0);
+    Event none = WaitEvent(ZEL_BT_EVENT_HFP_CONNECT_STATE, &at);
+    EXPECT_EQ(none.id, static_cast<DWORD>(ZEL_BT_EVENT_HFP_CONNECT_STATE));
+    EXPECT_EQ(none.value, 0);
+    EXPECT_EQ(none.length, 0);
 }

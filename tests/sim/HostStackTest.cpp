@@ -219,7 +219,7 @@ TEST_F(HostStackTest, APinPhoneIsReportedButNeverBonds) {
     EXPECT_TRUE(g_events.WaitFor(std::string("bond ") + kPhone + " 0"));
 }
 
-TEST_F(HostStackTest, ProfilesConnectOnlyToBondsAndAnUnansweredHandsFreeTimesOut) {
+TEST_F(HostStackTest, ProfilesConnectOnlyToBondsAnUnansweredAttemptFailsAndALostLinkTimesOut) {
     Phone({"add", kPhone, "Pixel"});
     AddrFn("connect_hfp")(&kPhoneAddr);
     ASSERT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 0"));
@@ -231,12 +231,20 @@ TEST_F(HostStackTest, ProfilesConnectOnlyToBondsAndAnUnansweredHandsFreeTimesOut
     AddrFn("disconnect_hfp")(&kPhoneAddr);
     ASSERT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 0"));
 
+    // Up, then out of range: the hands-free link times out (3).
+    g_events.Take();
+    AddrFn("connect_hfp")(&kPhoneAddr);
+    ASSERT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 1"));
+    g_events.Take();
+    Phone({"remove", kPhone});
+    EXPECT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 3"));
+    g_events.Take();
+    // No phone answers now: the attempt fails (0) once its time is up.
     velmora::Clock::UseManual(velmora::Clock::NowMs());
-    Phone({"ignore", kPhone, "hfp"});
     AddrFn("connect_hfp")(&kPhoneAddr);
     velmora::Clock::Advance(10000);
-    EXPECT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 3"));
-    EXPECT_EQ(Records(), "bond request\npairing accepted\nconnect hfp\ndisconnect hfp\nconnect hfp\n");
+    EXPECT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 0"));
+    EXPECT_EQ(g_events.Take(), (std::vector<std::string>{std::string("hfp ") + kPhone + " 0"}));
 }
 
 TEST_F(HostStackTest, CallsRunBetweenThePhoneAndTheUnit) {
@@ -257,10 +265,11 @@ TEST_F(HostStackTest, CallsRunBetweenThePhoneAndTheUnit) {
     ASSERT_TRUE(g_events.WaitFor("current 1 1 5 5551234"));
     Phone({"hangup", kPhone, "1"});
     ASSERT_TRUE(g_events.WaitFor("call 0"));
-    EXPECT_EQ(g_events.Take(),
-              (std::vector<std::string>{"ring 1", "call 3", "current 1 1 3 5551234", "current 1 1 6 5551234",
-                                        "current 2 1 6 5551234", "current 2 2 4 777", "current 2 1 5 5551234",
-                                        "current 2 2 6 777", "current 1 1 5 5551234", "call 0"}));
+    EXPECT_EQ(
+        g_events.Take(),
+        (std::vector<std::string>{"ring 1", "call 3", "current 1 1 3 5551234", "current 1 1 6 5551234",
+                                  "current 2 1 6 5551234", "current 2 2 4 777", "current 2 1 5 5551234",
+                                  "current 2 2 6 777", "current 1 2 0 ", "current 1 1 5 5551234", "call 0"}));
     EXPECT_EQ(Records(), "bond request\npairing accepted\nconnect hfp\nanswer\ndtmf 7\nchld 2 0\nhangup\n");
 }
 

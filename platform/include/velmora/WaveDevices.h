@@ -55,6 +55,9 @@ public:
     static void SetSetting(bool output, UINT device, const std::string& setting);
     static std::string Setting(bool output, UINT device);
 
+    // For tests on the manual clock: every open clocked output has returned each buffer due by now.
+    static bool Settled();
+
     // Null with the MMSYSERR code in *error for an unknown setting or a device that cannot be had.
     static std::unique_ptr<WaveSink> MakeSink(UINT device, const WAVEFORMATEX& format, MMRESULT* error);
     static std::unique_ptr<WaveSource> MakeSource(UINT device, const WAVEFORMATEX& format, MMRESULT* error);
