@@ -418,6 +418,8 @@ protected:
     void OnBluetoothCommandMsg(WPARAM wParam, LPARAM lParam);
     void OnTouchControlMsg(WPARAM wParam, LPARAM lParam);
     void OnRearViewMsg(WPARAM wParam);
+    // The MHL driver's notification, for the MHL panel.
+    void OnMHLNotify(WPARAM wParam);
     void OnParkingBrakeMsg(WPARAM wParam);
     void OnMessageBoxMsg(WPARAM wParam, const MessageBoxRequest* pRequest);
     void OnShowExplorerMsg(const ExplorerRequest* pRequest);

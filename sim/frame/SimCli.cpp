@@ -60,7 +60,11 @@ int SimCli::Usage(std::ostream& err) {
            "  touch down|move|up|tap X Y   a touch from the touch driver (and its pointer event)\n"
            "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n"
            "  led                        the colours of the 12 LEDs and the mode\n"
-           "  led log [clear]            the LED driver's controls in order, with their times\n";
+           "  led log [clear]            the LED driver's controls in order, with their times\n"
+           "  video signal on|off | system N | status   the video input behind the port\n"
+           "  screen FILE.png            the screen as it shows now\n"
+           "  mhl connect|disconnect     the MHL driver's notification\n"
+           "  event wait NAME [MS]       wait for a named event and print its data\n";
     return 2;
 }
 

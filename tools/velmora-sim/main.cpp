@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "EventCommand.h"
+#include "MhlCommand.h"
+#include "ShellCommand.h"
 #include "sim/frame/SimCli.h"
 #include "SpeechCommand.h"
 #include "WindowCommand.h"
@@ -13,5 +16,11 @@ int main(int argc, char** argv) {
         return WindowCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && SpeechCommand::Handles({args.begin() + 1, args.end()}))
         return SpeechCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
+    if (args.size() >= 2 && ShellCommand::Handles({args.begin() + 1, args.end()}))
+        return ShellCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && MhlCommand::Handles({args.begin() + 1, args.end()}))
+        return MhlCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
+    if (args.size() >= 2 && EventCommand::Handles({args.begin() + 1, args.end()}))
+        return EventCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }
