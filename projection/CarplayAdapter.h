@@ -2,6 +2,10 @@
 // user's choices the shell reports; the session comes with the phone projection.
 #pragma once
 
+#include <array>
+#include <mutex>
+#include <vector>
+
 #include "windows.h"
 
 class CCarplayAdapter {
@@ -24,6 +28,14 @@ public:
     void SetBluetoothPhoneStatus(DWORD) {}
     // Screen, main audio, phone call, speech entity, speech mode, navigation: 1 when the phone holds it.
     const DWORD* GetCurrentModes() const { return m_dwModes; }
+    // The unit's own Bluetooth addresses the phone is told; the Bluetooth controller and the session
+    // start add to them from their threads.
+    int GetBluetoothIDCount() const;
+    void AddBluetoothID(const BYTE id[6]);
+    // Adds the six bytes of an address text; nothing when it does not parse.
+    void AddBluetoothIDFromString(const WCHAR* text);
+    // 6 bytes per ID into buffers when capacity holds them all; the number copied, or the count.
+    int GetBluetoothIDs(BYTE (*buffers)[6], int capacity) const;
 
 private:
     CCarplayAdapter() = default;
@@ -33,4 +45,6 @@ private:
     char m_cGear = 'U';
     double m_dLastSpeed = 0.0;
     DWORD m_dwModes[6] = {};
+    mutable std::mutex m_idMutex;
+    std::vector<std::array<BYTE, 6>> m_bluetoothIDs;
 };
