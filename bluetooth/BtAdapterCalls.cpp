@@ -102,7 +102,9 @@ int BT_AudioTransfer(int nMode) {
 
 int BT_MicControl(int nState) {
     Enter(u"BT_MicControl", nState);
-    // The hands-free player is not part of the adapter yet: there is no microphone to switch.
+    CBtContext* ctx = CBtModule::Context();
+    if (ctx && ctx->HfpMicMute(nState == 0))
+        CBtModule::Raise(ZEL_BT_EVENT_MIC_STATE, nState, nullptr, 0);
     return 0;
 }
 
@@ -156,6 +158,8 @@ int BT_UpdatePlaybackInfo() {
 
 int BT_A2DPSoundControl(BOOL bState, int iVolume) {
     NKDbgPrintfW(u"[BT_ADAPTER] <%s>, state=%d, volume=%d\r\n", u"BT_A2DPSoundControl", bState, iVolume);
+    if (CBtContext* ctx = CBtModule::Context())
+        ctx->A2dpOutput(bState);
     return 0;
 }
 

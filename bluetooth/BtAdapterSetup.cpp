@@ -5,6 +5,7 @@
 #include "bluetooth/BtAdapter.h"
 #include "bluetooth/BtDebugLog.h"
 #include "bluetooth/BtText.h"
+#include "bluetooth/CBtAudioCallbacks.h"
 #include "bluetooth/CBtCallbacks.h"
 #include "bluetooth/CBtContext.h"
 #include "bluetooth/CBtHostBinding.h"
@@ -55,7 +56,8 @@ bool StartStack(CBtHostBinding& b) {
     b.Call<BtStackFnTable>(BtApi::k_register_pbap_callback, &CBtCallbacks::kPbap);
     b.Call<BtStackFn>(BtApi::k_init_spp);
     b.Call<BtStackFnTable>(BtApi::k_register_spp_callback, &CBtCallbacks::kSpp);
-    // The audio players are not part of the adapter yet; the stack gets no audio tables.
+    b.Call<BtStackFnPlayCallbacks>(BtApi::k_resigter_a2dp_play_callback, &CBtAudioCallbacks::kA2dpAudio,
+                                   &CBtAudioCallbacks::kHfpAudio);
     if (!Ok(b.Call<BtStackFn>(BtApi::k_enable))) {
         OutputDebugStringA("ERR: BCESDK_enable failed! \r\n");
         return false;

@@ -40,8 +40,9 @@ void CBtCallbacks::A2dpConnection(int32_t state, const BtStackAddr*) {
 
 void CBtCallbacks::A2dpAudio(int32_t state, const BtStackAddr*) {
     Log("a2dp_audio_state_callback");
-    // The A2DP player is not part of the adapter yet: the source state is all that is reported.
     CBtModule::Raise(ZEL_BT_EVENT_AUDIO_SOURCE_STATE, 3, nullptr, state == 2 ? 1 : 0);
+    if (CBtContext* ctx = CBtModule::Context())
+        state == 2 ? ctx->A2dpStart() : ctx->A2dpStop();
 }
 
 void CBtCallbacks::AvrcpConnection(int32_t state, const BtStackAddr*) {

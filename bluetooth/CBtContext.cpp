@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "bluetooth/AudioPlayer.h"
 #include "bluetooth/BtDebugLog.h"
 #include "bluetooth/BtText.h"
 #include "bluetooth/CBtHostBinding.h"
 #include "bluetooth/CBtModule.h"
+#include "bluetooth/PcmPlayer.h"
 #include "windebug.h"
 #include "winreg.h"
 
@@ -34,6 +36,7 @@ CBtContext::CBtContext(const BtSetupRecord* setup) {
     avrcpEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     sppEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     stopEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    CreatePlayers();
 }
 
 void CBtContext::ReadSettings() {

@@ -7,11 +7,15 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "bluetooth/BtAdapterTypes.h"
 #include "bluetooth/BtRecordList.h"
 #include "bluetooth/PhonebookContact.h"
+
+class AudioPlayer;
+class PcmPlayer;
 
 class CBtContext {
 public:
@@ -20,6 +24,19 @@ public:
     static constexpr int kCallSlots = 16;
 
     explicit CBtContext(const BtSetupRecord* setup);
+    ~CBtContext();
+
+    // The player operations: 0 without effect while the player does not exist.
+    BOOL A2dpSetup(UINT waveId, int sampleRate, int bits, int channels);
+    BOOL A2dpStart();
+    BOOL A2dpStop();
+    BOOL A2dpWrite(const BYTE* data, int length);
+    BOOL A2dpOutput(BOOL enable);
+    BOOL HfpSetup(int sampleRate, int bits, int channels);
+    BOOL HfpStart();
+    BOOL HfpStop();
+    BOOL HfpMicMute(BOOL mute);
+    bool HasHfpPlayer() const { return m_pcmPlayer != nullptr; }
 
     // Auto-connect and disconnect-all.
     void startAutoConnect(const Address* address, BOOL unlimited);
@@ -81,6 +98,7 @@ private:
     void OnTimer(UINT id);
     UINT Arm(UINT* slot, UINT delayMs, UINT resolution, bool replace);
     void ReadSettings();
+    void CreatePlayers();
 
     mutable std::mutex m_mutex;
     BtSettingsBlock m_settings{0, 0, 1, {0, 0, 0, 1, 0}, 0};
@@ -94,4 +112,6 @@ private:
     std::mutex m_threadMutex;
     HANDLE m_autoConnectThread = nullptr, m_disconnectThread = nullptr;
     BtSetupRecord m_setup{3, 3, 1, 1, 1};
+    std::unique_ptr<AudioPlayer> m_a2dpPlayer;
+    std::unique_ptr<PcmPlayer> m_pcmPlayer;
 };

@@ -30,6 +30,7 @@ public:
     int GetTextId() const { return m_idText; }
 
     virtual void OnCarPlayStatus(int, int) {}
+    virtual void OnAndroidAutoMsg(int, int) {}
     // Speech recognition and traffic announcements; they come with the launcher.
     virtual void OnSRMsg(WPARAM, LPARAM) {}
     virtual void OnTrafficAnnouncement(BOOL) {}

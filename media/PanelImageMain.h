@@ -10,4 +10,10 @@ public:
         BeginRender();
         EndRender();
     }
+    // The headlights are on: the viewer dims its chrome.
+    void SetNightMode(BOOL bNight) { m_bNightMode = bNight; }
+    BOOL GetNightMode() const { return m_bNightMode; }
+
+private:
+    BOOL m_bNightMode = 0;
 };

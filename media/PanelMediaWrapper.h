@@ -26,6 +26,9 @@ public:
     virtual void OnAudioFadeDone(BOOL) {}
     virtual LRESULT OnMediaPlayerCommand(WPARAM, LPARAM) { return 0; }
     virtual void OnCarPlayMsg(int, int) {}
+    virtual void OnAndroidAutoMsg(int, int) {}
+    // A storage device came or went: the library looks again.
+    virtual void RefreshDevices() {}
 
 protected:
     CPanelGL* m_pPanelMain = nullptr;

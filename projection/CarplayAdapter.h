@@ -2,6 +2,10 @@
 // user's choices the shell reports; the session comes with the phone projection.
 #pragma once
 
+#include <array>
+#include <mutex>
+#include <vector>
+
 #include "windows.h"
 
 class CCarplayAdapter {
@@ -22,8 +26,26 @@ public:
     // The shell's power state for the session; it comes with the phone projection.
     void SetPowerState(int) {}
     void SetBluetoothPhoneStatus(DWORD) {}
+    // What the shell tells the session of the car; kept until the session comes.
+    void SetNightModeFlag(BOOL bNight) { m_bNightModeFlag = bNight; }
+    void SetReverseMode(BOOL bReverse) { m_bReverseMode = bReverse; }
+    BOOL GetNightModeFlag() const { return m_bNightModeFlag; }
+    BOOL GetReverseMode() const { return m_bReverseMode; }
+    // The service starts with the phone projection; until then Init only marks it started.
+    BOOL IsServiceStarted() const { return m_bServiceStarted; }
+    void Init(void*, HWND, void*) { m_bServiceStarted = TRUE; }
+    BOOL IsInitialScreenToPhone() const { return m_bInitialScreenToPhone; }
+    void SetInitialScreenToPhone(BOOL bToPhone) { m_bInitialScreenToPhone = bToPhone; }
     // Screen, main audio, phone call, speech entity, speech mode, navigation: 1 when the phone holds it.
     const DWORD* GetCurrentModes() const { return m_dwModes; }
+    // The unit's own Bluetooth addresses the phone is told; the Bluetooth controller and the session
+    // start add to them from their threads.
+    int GetBluetoothIDCount() const;
+    void AddBluetoothID(const BYTE id[6]);
+    // Adds the six bytes of an address text; nothing when it does not parse.
+    void AddBluetoothIDFromString(const WCHAR* text);
+    // 6 bytes per ID into buffers when capacity holds them all; the number copied, or the count.
+    int GetBluetoothIDs(BYTE (*buffers)[6], int capacity) const;
 
 private:
     CCarplayAdapter() = default;
@@ -33,4 +55,10 @@ private:
     char m_cGear = 'U';
     double m_dLastSpeed = 0.0;
     DWORD m_dwModes[6] = {};
+    mutable std::mutex m_idMutex;
+    std::vector<std::array<BYTE, 6>> m_bluetoothIDs;
+    BOOL m_bNightModeFlag = FALSE;
+    BOOL m_bReverseMode = FALSE;
+    BOOL m_bServiceStarted = FALSE;
+    BOOL m_bInitialScreenToPhone = FALSE;
 };

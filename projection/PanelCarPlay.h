@@ -26,6 +26,9 @@ public:
     virtual void AutoSwitchNativeUI() {}
     // Asks CarPlay for the audio during a traffic announcement; it comes with the session.
     virtual void OnNotifyRdsTAStatus(BOOL, int) {}
+    virtual void SetNightMode(BOOL) {}
+    // The controller's CarPlay notices; they come with the session.
+    virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
 
 protected:
     CSmartBarVolume* m_pSmartBarVolume = nullptr;

@@ -39,6 +39,11 @@ public:
     // Moves a volume slider of the audio page (0 media, 1 phone, 2 navigation).
     virtual void UpdateAudioValue(int, int) {}
     virtual void UpdateBrightness() {}
+    // The headlights and the theme; the pages follow them when they come.
+    virtual void OnHeadlightOn(BOOL, int) {}
+    virtual void ChangeTheme(BOOL) {}
+    virtual void OnDeviceChanged() {}
+    virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
 
 private:
     CLED* m_pLED = nullptr;

@@ -88,8 +88,8 @@ public:
     // The top-level window's messages.
     void OnActive(WPARAM wParam);
     // A port device (such as a storage volume) by its name, e.g. "DSK2:".
-    virtual void OnDeviceArrival(const WCHAR*) {}
-    virtual void OnDeviceRemoval(const WCHAR*) {}
+    virtual void OnDeviceArrival(const WCHAR* pszName);
+    virtual void OnDeviceRemoval(const WCHAR* pszName);
     virtual void OnSystemPowerState(WPARAM wParam);
     // Every panel, in list order, hears that the UI comes back.
     void OnResumeMainUI(WPARAM wParam, LPARAM lParam);
@@ -145,49 +145,49 @@ public:
     void UpdateBrightness();
     // The shell-wide handlers of later topics; the messages reach them with their two parameters.
     virtual void OnSpeechNotify(WPARAM wParam, LPARAM lParam);
-    virtual void OnRearViewPrepare(BOOL) {}
-    virtual void OnRearViewDone(BOOL, BOOL) {}
-    virtual void OnCarPlayArrived() {}
-    virtual void OnCarPlayRemove() {}
+    virtual void OnRearViewPrepare(BOOL bOn);
+    virtual void OnRearViewDone(BOOL bOn, DWORD dwSleepMs);
+    virtual void OnCarPlayArrived();
+    virtual void OnCarPlayRemove();
     virtual void OnSRMsg(WPARAM wParam, LPARAM lParam);
-    virtual void OnUSBHubAttached() {}
+    virtual void OnUSBHubAttached();
     virtual void OnMCUCmd(WPARAM wParam, LPARAM lParam);
     virtual void OnVolumeChanged(WPARAM wParam, LPARAM lParam);
     virtual void OnPhoneCallStateMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnMuteMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnAvailableSourceChanged(WPARAM wParam, LPARAM lParam);
     virtual void OnSpeechEnableMsg(WPARAM wParam, LPARAM lParam);
-    virtual void OnVehicleSpeed(WPARAM, LPARAM) {}
+    virtual void OnVehicleSpeed(WPARAM wParam, LPARAM lParam);
     virtual void OnSystemPrePowerState(WPARAM wParam, LPARAM lParam);
     virtual void OnRingTone(WPARAM, LPARAM) {}
     virtual LRESULT OnPlaySoundEffect(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnSwitchAudioSRC(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnVolumeControl(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnSwitchMediaClassSRC(WPARAM wParam, LPARAM lParam);
-    virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
+    virtual void OnCarPlayMsg(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnGetAudioSRC() { return m_idCurAudioSRC; }
     virtual LRESULT GetSrcPlayingStatus();
     virtual void OnTAStatus(WPARAM wParam, LPARAM lParam);
     virtual LRESULT IsMuted() { return m_bOnHWMute || m_bManualMute || m_bCodecMuted; }
     virtual void OnVolumeNotify(WPARAM wParam, LPARAM lParam);
-    virtual void OnKey(WPARAM, LPARAM) {}
+    virtual void OnKey(WPARAM wParam, LPARAM lParam);
     virtual void QuickEnterEQSetting(WPARAM wParam, LPARAM lParam);
-    virtual void OnAndroidAutoMsg(WPARAM, LPARAM) {}
+    virtual void OnAndroidAutoMsg(WPARAM wParam, LPARAM lParam);
     virtual void OnTouchKeyVolume(LPARAM lParam);
     virtual LRESULT IsManualMute() { return m_bManualMute; }
     virtual LRESULT IsReverseMode() { return m_bOnReverseMode; }
     // Handlers of the UI-window timers of later topics.
-    virtual void OnUpdateDayNightTheme() {}
-    virtual void AutoRequestCarPlayScreen() {}
-    virtual void OnCarPlayServiceStart() {}
-    virtual void AutoSwitchCarPlayScreen() {}
+    virtual void OnUpdateDayNightTheme();
+    virtual void AutoRequestCarPlayScreen();
+    virtual void OnCarPlayServiceStart();
+    virtual void AutoSwitchCarPlayScreen();
     virtual void OnSpeechTerminate();
     virtual void OnLoadModules();
     virtual void OnVolumeFadeTimer();
-    virtual void OnTimerDeviceRefresh() {}
-    virtual void OnReverseSignalTimer() {}
-    virtual void OnRearViewPreDoneTimerProc() {}
-    virtual void OnRearViewDoneTimerProc() {}
+    virtual void OnTimerDeviceRefresh();
+    virtual void OnReverseSignalTimer();
+    virtual void OnRearViewPreDoneTimerProc();
+    virtual void OnRearViewDoneTimerProc();
     virtual void OnDuckTimer();
     virtual void OnSystemPowerOperationReady();
     virtual void OnTimerReleaseSpeech();
@@ -252,6 +252,7 @@ protected:
     void GpsTimeSync();
     BOOL WaitGpsStop(DWORD dwTimeoutMs);
     void SyncTimeFromGps();
+    void PostGpsSpeed(double speed);
 
     CCommanderEx* m_pCommander = nullptr;
     BOOL m_bCommOpened = 0;
@@ -527,4 +528,76 @@ private:
     void OnCallIdle(LPARAM lParam);
     void OnCallRinging(DWORD state, LPARAM lParam);
     void OnCallActiveChanged(BOOL bActive, LPARAM lParam);
+
+    // ---- The car: MCU items, day and night, keys, reverse gear, projection, devices and speed
+    // (GUI_QuillonCar.cpp, GUI_QuillonKeys*.cpp, GUI_QuillonReverse.cpp, GUI_QuillonProjection.cpp,
+    // GUI_QuillonDevices.cpp) ----
+public:
+    void OnReverseModeChange(BOOL bReverse);
+    void NotifyNightMode(BOOL bNight, int backlight);
+    void ChangeTheme(BOOL bNight);
+    void ShowResetLogo();
+    BOOL IsNightTheme() const { return m_bNightTheme; }
+    int GetRearViewReturnLevel() const { return m_iRearViewReturnLevel; }
+
+protected:
+    // Where the camera picture starts and stops; it comes with the video input.
+    virtual void OnRearCameraChange(BOOL) {}
+    // Screenshots of the keys 116, 629, 630 and 638 go one past the highest "\\USB Disk\\shotNNNN.bmp".
+    BOOL TakeScreenshot();
+    virtual BOOL CaptureShot(const WCHAR* pszPath) { return CaptureScreenToFile(pszPath); }
+    void OnMCUCarItem(CCommanderEx* pLink, DWORD item, BYTE value);
+    void OnMCUPackagePowerOn();
+    void ApplyDayNight(BOOL bFromPackage);
+    void ApplyLedVolumeLevel(int volume);
+    void ApplyLedBrightness();
+    void OnMCUScreenBrightness(BYTE value);
+    void OnMCUAuxIn(BYTE value);
+    void OnMCUReverseItem(BYTE value);
+    void PowerOnNightMode();
+    void OnKeyPowerChange(BOOL bOn);
+    BOOL PowerChangeAllowed() const;
+    void KeyPowerOn();
+    void KeyPowerIdle();
+    BOOL KeyScreenshot(DWORD event, BOOL bReleaseToo);
+    void OnKeyMute(DWORD event);
+    void OnKeyPower116(DWORD event);
+    void OnKeyHomePower172(DWORD event);
+    void OnKeyVoice(DWORD event);
+    void OnKeyNavigation(DWORD event);
+    void OnKeyNextPrev(DWORD idKey, DWORD event);
+    void OnKeyDisplay(DWORD event);
+    void OnKeyCall(DWORD idKey, DWORD event);
+    void OnKeyCallVoice(DWORD event);
+    void OnKeyHomePower629(DWORD event);
+    void OnKeyHomePage629();
+    void OnKeyPowerScreen630(DWORD event);
+    void OnKeyMuteScreen632(DWORD event);
+    void OnKeyDefaultVolume(DWORD event);
+    void OnKeyPower638(DWORD event);
+    BOOL ForwardKey(PanelId id, DWORD idKey, DWORD event);
+    PanelId SourcePanelId() const;
+    DWORD CurrentClass() const;
+
+    int m_iAuxState = 0;
+    WORD m_wSteerAngle = 0;
+    BOOL m_bNightTheme = 0;
+    int m_iRearViewReturnLevel = 100;
+    int m_nDeviceRefreshCount = 0;
+    int m_iDeviceKind = 0;
+    int m_iLastVehicleSpeed = -1;
+    BOOL m_bCarPlaySpeech = 0;
+    BOOL m_bCarPlayNavi = 0;
+    DWORD m_dwCarPlayStateTick = 0;
+    DWORD m_dwAndroidAutoKind4 = 0;
+    // The keys' own state: the last screenshot, the last mute by 632, the voice key's debounce and
+    // the debounce of 172, 251 and 373.
+    DWORD m_dwLastShotTick = 0;
+    DWORD m_dwLastMuteKeyTick = 0;
+    DWORD m_dwLastVoiceKeyTick = 0;
+    BOOL m_bVoiceKeyTooFast = 0;
+    DWORD m_dwLastHomeDoubleTick = 0;
+    DWORD m_dwLastNaviKeyTick = 0;
+    DWORD m_dwLastSourceKeyTick = 0;
+    BOOL m_bRadioBandFlag = 0;
 };

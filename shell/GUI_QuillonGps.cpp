@@ -1,4 +1,6 @@
 // The GPS time-sync thread: sets the clock once from the first valid fix and reports the GPS speed.
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "GUI_Quillon.h"
@@ -89,12 +91,34 @@ void CGUI_Quillon::GpsTimeSync() {
             m_pAppConfig->GetData().bTimeAutoAdjust)
             SyncTimeFromGps();
         if (fix)
-            PostMessage(m_hWnd, WM_MSG_VEHICLE_SPEED, static_cast<WPARAM>(GpsGetGroundSpeed() * kSpeedFactor),
-                        0);
+            PostGpsSpeed(GpsGetGroundSpeed());
         ++m_nGpsReadCount;
     }
     StopGpsApi();
 }
+
+// A failed query (-1.0), a negative or a non-finite speed is no speed at all.
+void CGUI_Quillon::PostGpsSpeed(double speed) {
+    if (!std::isfinite(speed) || speed < 0 || speed * kSpeedFactor > INT_MAX)
+        return;
+    PostMessage(m_hWnd, WM_MSG_VEHICLE_SPEED, static_cast<WPARAM>(speed * kSpeedFactor), 0);
+}
+
+namespace {
+
+BOOL IsSettableGpsTime(const SYSTEMTIME& st, double seconds) {
+    static const WORD kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (!std::isfinite(seconds) || seconds < 0 || seconds >= 60)
+        return FALSE;
+    if (st.wYear < 1980 || st.wYear > 2099 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
+        st.wHour > 23 || st.wMinute > 59)
+        return FALSE;
+    BOOL leap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
+    WORD days = st.wMonth == 2 && !leap ? 28 : kDays[st.wMonth - 1];
+    return st.wDay <= days;
+}
+
+} // namespace
 
 void CGUI_Quillon::SyncTimeFromGps() {
     BYTE record[kGpsRecordSize] = {};
@@ -109,9 +133,17 @@ void CGUI_Quillon::SyncTimeFromGps() {
     st.wDay = static_cast<WORD>(t.day);
     st.wHour = static_cast<WORD>(t.hour);
     st.wMinute = static_cast<WORD>(t.minute);
+    // A time out of range is refused here and a refused one is not counted: a later fix tries again.
+    if (!IsSettableGpsTime(st, t.seconds)) {
+        NKDbgPrintfW(u" #### TimeSync refused: %d-%d-%d %d:%d\r\n", t.year, t.month, t.day, t.hour, t.minute);
+        return;
+    }
     st.wSecond = static_cast<WORD>(static_cast<int>(t.seconds));
     st.wMilliseconds = static_cast<WORD>(static_cast<int>((t.seconds - static_cast<int>(t.seconds)) * 1000));
-    SetSystemTime(&st);
+    if (!SetSystemTime(&st)) {
+        NKDbgPrintfW(u" #### TimeSync SetSystemTime failed\r\n");
+        return;
+    }
     ++m_nGpsTimeSyncCount;
     NKDbgPrintfW(u" #### TimeSynced SetSystemTime: %u-%u-%u %u:%u:%u\r\n", st.wYear, st.wMonth, st.wDay,
                  st.wHour, st.wMinute, st.wSecond);

@@ -14,6 +14,7 @@
 #include "home/SmartBarTopBanner.h"
 #include "home/SmartBarVolume.h"
 #include "home/StatusBarEx.h"
+#include "KeyTable.h"
 #include "objbase.h"
 #include "PageRequests.h"
 #include "UITimers.h"
@@ -62,8 +63,7 @@ BOOL CGUI_Quillon::Initialize(HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevIns
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
         return 0;
     CKeyManager::GetInstance()->SetNotifyWindow(hWnd, WM_MSG_KEY);
-    // The key table comes with the key handling.
-    CKeyManager::GetInstance()->RegisterKeys(nullptr, 0);
+    CKeyManager::GetInstance()->RegisterKeys(g_ShellKeyTable, kShellKeyCount);
     InitSettings();
     LoadLogos();
     InitTexManager();

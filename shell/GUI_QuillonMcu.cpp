@@ -1,6 +1,5 @@
 // The MCU's state as the controller takes it: routing, the full-state package, the power, volume and
-// mute items, and the steps after each package. Day and night, the LEDs, reverse gear and the other
-// items reach only the panels here.
+// mute items, and the steps after each package. The items that follow the car are GUI_QuillonCar.cpp's.
 #include <algorithm>
 
 #include "GUI_Quillon.h"
@@ -23,11 +22,13 @@ constexpr DWORD kPowerOff = 0;
 constexpr DWORD kPowerIdle = 3;
 constexpr DWORD kMcuUpdatePanelId = 0x220000;
 
-BOOL bOnMCUPackageDone = FALSE;
 // The last power-state item acted on.
 BYTE g_byLastPowerItem = 0xFF;
 
 } // namespace
+
+// Set by the first package and never cleared: reverse reports count only after it.
+BOOL g_bOnMCUPackageDone = FALSE;
 
 void CGUI_Quillon::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
     if (m_bMCUUpdating) {
@@ -51,7 +52,7 @@ void CGUI_Quillon::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
 
 // The package's volume is replaced by the stored volume of the audio that is active.
 void CGUI_Quillon::OnMCUPackage(CCommanderEx* pLink) {
-    bOnMCUPackageDone = TRUE;
+    g_bOnMCUPackageDone = TRUE;
     m_idPowerState = pLink->GetItem(MCU_POWER_STATE);
     m_bOnReverseMode = m_bReverseSignaled = pLink->GetItem(MCU_REVERSE_STATE);
     BYTE parking = pLink->GetItem(MCU_PARKING_BRAKE);
@@ -60,6 +61,7 @@ void CGUI_Quillon::OnMCUPackage(CCommanderEx* pLink) {
     m_dwVolumeDisplay = pLink->GetItem(MCU_MUTE_INDICATOR);
     m_bOnHWMute = pLink->GetItem(MCU_HW_MUTE) == 1;
     m_iScrnBrightness = pLink->GetItem(MCU_SCREEN_BRIGHTNESS);
+    m_iAuxState = pLink->GetItem(MCU_AUX_IN_DETECT);
     m_bNightMode = m_iScrnBrightness == 1;
     if (m_pSmartBarVolume)
         m_pSmartBarVolume->SetMuteState(m_dwVolumeDisplay);
@@ -89,6 +91,7 @@ void CGUI_Quillon::OnMCUPackage(CCommanderEx* pLink) {
         PowerOn();
         if (m_bOnHWMute)
             OnMuteKey(TRUE);
+        OnMCUPackagePowerOn();
         return;
     }
     if (data.iPowerStatusBeforeACCOff == 0) {
@@ -153,6 +156,7 @@ void CGUI_Quillon::OnMCUItem(CCommanderEx* pLink, DWORD item) {
         m_bMCUUpdating = value == 2;
         break;
     default:
+        OnMCUCarItem(pLink, item, value);
         break;
     }
 }

@@ -281,6 +281,7 @@ void CGUI_Quillon::PowerOn() {
         EnableNaviSpeech(0, 1);
     else if (!IsNaviSpeechEnabled() && data.idNaviSpeechConfig == 1)
         EnableNaviSpeech(1, 1);
+    PowerOnNightMode();
 }
 
 void CGUI_Quillon::DoPowerIdle() {

@@ -26,6 +26,9 @@
 #if __has_include("wingdi.h")
 #include "wingdi.h"
 #endif
+#if __has_include("mmsystem.h")
+#include "mmsystem.h"
+#endif
 #if __has_include("winegl.h")
 #include "winegl.h"
 #endif

@@ -140,25 +140,33 @@ BOOL CopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
 }
 
 BOOL MoveFile(LPCWSTR from, LPCWSTR to) {
+    return MoveFileEx(from, to, 0);
+}
+
+BOOL MoveFileEx(LPCWSTR from, LPCWSTR to, DWORD flags) {
     Walk::Entry source, target;
     if (!Walk::Walk(from, Walk::Last::Keep, &source) || !Walk::Walk(to, Walk::Last::Keep, &target) ||
         !ExistingEntry(source))
         return FALSE;
     if (!target.folder.Valid())
         return HostFileInfo::Fail(ERROR_PATH_NOT_FOUND);
-    if (target.exists) {
+    // Replacing swaps a file in whole: a reader sees the old file or the new one, never a mix.
+    bool replace = (flags & MOVEFILE_REPLACE_EXISTING) && target.exists && !SameEntry(source.st, target.st) &&
+                   S_ISREG(target.st.st_mode) && S_ISREG(source.st.st_mode);
+    if (target.exists && !replace) {
         if (!SameEntry(source.st, target.st))
             return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
         target.name = GivenLastComponent(to);
     }
-    if (!FileSharing::AllowsDelete(source.st.st_dev, source.st.st_ino))
+    if (!FileSharing::AllowsDelete(source.st.st_dev, source.st.st_ino) ||
+        (replace && !FileSharing::AllowsDelete(target.st.st_dev, target.st.st_ino)))
         return HostFileInfo::Fail(ERROR_SHARING_VIOLATION);
     if (renameat2(source.folder.Get(), source.name.c_str(), target.folder.Get(), target.name.c_str(),
-                  RENAME_NOREPLACE) == 0)
+                  replace ? 0 : RENAME_NOREPLACE) == 0)
         return TRUE;
     if (errno == EEXIST)
         return HostFileInfo::Fail(ERROR_ALREADY_EXISTS);
-    if (errno == EXDEV)
+    if (errno == EXDEV && !replace)
         return MoveAcrossVolumes(source, target);
     return HostFileInfo::FailErrno(target.hostPath);
 }

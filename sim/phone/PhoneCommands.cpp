@@ -1,6 +1,10 @@
 #include "sim/phone/PhoneCommands.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "sim/frame/HexBytes.h"
+#include "velmora/WaveDevices.h"
 
 namespace velmora::sim {
 
@@ -19,6 +23,32 @@ bool ParseNumber(const std::string& text, uint32_t* value) {
             return false;
         *value = static_cast<uint32_t>(v);
         return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// "pattern" (no samples) or the samples of a sound file; false for a file without any.
+bool Samples(const std::string& what, std::vector<uint8_t>* samples) {
+    samples->clear();
+    if (what == "pattern")
+        return true;
+    std::ifstream in(what, std::ios::binary);
+    std::vector<BYTE> contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    *samples = WaveFile::Samples(contents);
+    return !samples->empty();
+}
+
+// [--speed X]: the phone's clock against the true one, within 0.5 .. 2.
+bool ParseSpeed(const std::vector<std::string>& args, double* speed) {
+    if (args.size() == 1)
+        return true;
+    if (args.size() != 3 || args[1] != "--speed")
+        return false;
+    try {
+        size_t used = 0;
+        *speed = std::stod(args[2], &used);
+        return used == args[2].size() && *speed >= 0.5 && *speed <= 2.0;
     } catch (...) {
         return false;
     }
@@ -163,8 +193,20 @@ void PhoneCommands::AddMedia(CommandTable& table, PhoneServer& server) {
         p.FailPbap();
         return CommandReply::Ok();
     });
-    AddOnPhone(table, server, "play", 1,
-               [&server](SimPhone& p, const auto&) { return Sent(server, p.Stream(true)); });
+    AddOnPhone(table, server, "play", 1, [&server](SimPhone& p, const std::vector<std::string>& r) {
+        std::vector<uint8_t> samples;
+        double speed = 1.0;
+        if (!Samples(r[0], &samples) || !ParseSpeed(r, &speed))
+            return CommandReply::Error("usage: phone play ADDR pattern|FILE.wav [--speed X]");
+        return Sent(server, p.Play(std::move(samples), speed, PhoneServer::NowMs()));
+    });
+    AddOnPhone(table, server, "speak", 1, [](SimPhone& p, const std::vector<std::string>& r) {
+        std::vector<uint8_t> samples;
+        if (!Samples(r[0], &samples) || r.size() != 1)
+            return CommandReply::Error("usage: phone speak ADDR pattern|FILE.wav");
+        p.Speak(std::move(samples), PhoneServer::NowMs());
+        return CommandReply::Ok();
+    });
     AddOnPhone(table, server, "pause", 0,
                [&server](SimPhone& p, const auto&) { return Sent(server, p.Stream(false)); });
     AddOnPhone(table, server, "track", 4, [&server](SimPhone& p, const std::vector<std::string>& r) {

@@ -1,9 +1,11 @@
 #include "sim/phone/PhoneServer.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -30,12 +32,23 @@ bool PhoneServer::Listen(const std::string& path, std::string* error) {
     }
     m_path = path;
     m_loop.Watch(m_listen, POLLIN, [this](short) { Accept(); });
+    m_timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (m_timer >= 0) {
+        const itimerspec every{{0, kTickMs * 1000000L}, {0, kTickMs * 1000000L}};
+        timerfd_settime(m_timer, 0, &every, nullptr);
+        m_loop.Watch(m_timer, POLLIN, [this](short) { Tick(); });
+    }
     return true;
 }
 
 void PhoneServer::Close() {
     while (!m_clients.empty())
         Drop(m_clients.begin()->first);
+    if (m_timer >= 0) {
+        m_loop.Unwatch(m_timer);
+        close(m_timer);
+        m_timer = -1;
+    }
     if (m_listen >= 0) {
         m_loop.Unwatch(m_listen);
         close(m_listen);
@@ -99,6 +112,25 @@ void PhoneServer::OnFrame(const PhoneFrame& frame) {
         Send(phone->Handle(frame.PayloadText()));
     else if (frame.kind == PhoneFrameKind::SppData)
         phone->ReceiveSpp(frame.payload);
+    else if (frame.kind == PhoneFrameKind::ScoAudio)
+        phone->ReceiveSco(frame.payload);
+}
+
+uint64_t PhoneServer::NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void PhoneServer::Tick() {
+    uint64_t expirations = 0;
+    if (read(m_timer, &expirations, sizeof expirations) < 0)
+        return;
+    const uint64_t now = NowMs();
+    for (const auto& [address, phone] : m_phones) {
+        SimPhone::Frames frames = phone->Tick(now);
+        if (!frames.empty())
+            Send(frames);
+    }
 }
 
 void PhoneServer::Send(const SimPhone::Frames& frames) {

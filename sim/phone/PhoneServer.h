@@ -30,6 +30,9 @@ public:
     bool HasStack() const { return !m_clients.empty(); }
 
     void Send(const SimPhone::Frames& frames);
+    // The phones' clock (the host's monotonic one), in ms.
+    static uint64_t NowMs();
+    static constexpr int kTickMs = 10;
 
 private:
     struct Client {
@@ -42,9 +45,11 @@ private:
     void OnFrame(const PhoneFrame& frame);
     void Flush(int fd, Client& client);
     void Drop(int fd);
+    void Tick();
 
     PollLoop& m_loop;
     int m_listen = -1;
+    int m_timer = -1; // paces the phones' audio
     std::string m_path;
     std::map<int, Client> m_clients;
     std::map<PhoneAddress, std::unique_ptr<SimPhone>> m_phones;

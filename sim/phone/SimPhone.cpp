@@ -214,7 +214,15 @@ SimPhone::Frames SimPhone::Hangup(std::optional<uint32_t> id) {
         const uint32_t gone = call->id;
         std::erase_if(m_calls, [gone](const Call& c) { return c.id == gone; });
     }
-    return CallList();
+    return AfterCallsChanged(CallList());
+}
+
+SimPhone::Frames SimPhone::AfterCallsChanged(Frames frames) {
+    if (m_calls.empty() && m_audioInCar) {
+        Frames off = Audio(false);
+        frames.insert(frames.end(), off.begin(), off.end());
+    }
+    return frames;
 }
 
 SimPhone::Frames SimPhone::CallAction(int action, uint32_t index) {
@@ -245,7 +253,7 @@ SimPhone::Frames SimPhone::CallAction(int action, uint32_t index) {
     default:
         return {};
     }
-    return CallList();
+    return AfterCallsChanged(CallList());
 }
 
 SimPhone::Frames SimPhone::Dial(const std::string& number) {
@@ -255,6 +263,7 @@ SimPhone::Frames SimPhone::Dial(const std::string& number) {
 }
 
 SimPhone::Frames SimPhone::Audio(bool inCar) {
+    m_audioInCar = inCar;
     return Say(inCar ? "audio on" : "audio off");
 }
 
@@ -312,11 +321,70 @@ SimPhone::Frames SimPhone::Track(const std::string& title, const std::string& ar
 }
 
 SimPhone::Frames SimPhone::Stream(bool on) {
+    if (!on)
+        m_music.reset();
     m_playStatus = on ? 1 : 2;
     Frames out = Say(on ? "stream on" : "stream off");
     Frames status = Say("status " + std::to_string(m_playStatus));
     out.insert(out.end(), status.begin(), status.end());
     return out;
+}
+
+SimPhone::Frames SimPhone::Play(std::vector<uint8_t> samples, double speed, uint64_t nowMs) {
+    m_music.emplace(std::move(samples), 44100 * 4, 2, speed, PhoneAudioSource::MusicChunks(), nowMs);
+    return Stream(true);
+}
+
+void SimPhone::Speak(std::vector<uint8_t> samples, uint64_t nowMs) {
+    m_speech.emplace(std::move(samples), 8000 * 2, 1, 1.0, PhoneAudioSource::SpeechChunks(), nowMs);
+}
+
+SimPhone::Frames SimPhone::AudioFrames(PhoneFrameKind kind, std::vector<std::vector<uint8_t>> chunks) const {
+    Frames out;
+    for (auto& chunk : chunks) {
+        PhoneFrame frame;
+        frame.kind = kind;
+        frame.address = m_address;
+        frame.payload = std::move(chunk);
+        out.push_back(std::move(frame));
+    }
+    return out;
+}
+
+SimPhone::Frames SimPhone::Tick(uint64_t nowMs) {
+    Frames out;
+    // Due audio the unit cannot take is not sent, as a phone's radio drops it.
+    if (m_music) {
+        auto chunks = m_music->Due(nowMs);
+        if (IsConnected("a2dp"))
+            out = AudioFrames(PhoneFrameKind::A2dpAudio, std::move(chunks));
+    }
+    if (m_speech) {
+        auto chunks = m_speech->Due(nowMs);
+        if (m_audioInCar) {
+            Frames speech = AudioFrames(PhoneFrameKind::ScoAudio, std::move(chunks));
+            out.insert(out.end(), speech.begin(), speech.end());
+        }
+    }
+    return out;
+}
+
+void SimPhone::ReceiveSco(const std::vector<uint8_t>& bytes) {
+    bool zeros = true, pattern = true;
+    uint16_t last = m_uplinkKind == "pattern" ? m_lastUplink : 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto s = static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8);
+        zeros = zeros && s == 0;
+        // A run of the pattern may start anywhere (after silence); then every frame is the next.
+        if (s == 0 || (last != 0 && s != (last == 65535 ? 1 : last + 1)))
+            pattern = false;
+        last = s;
+    }
+    const std::string kind = zeros ? "zeros" : pattern ? "pattern" : "other";
+    m_lastUplink = last;
+    if (kind != m_uplinkKind)
+        m_records.push_back("sco-uplink " + kind);
+    m_uplinkKind = kind;
 }
 
 SimPhone::Frames SimPhone::Spp(const std::vector<uint8_t>& bytes) {

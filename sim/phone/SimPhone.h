@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/bt/PhoneFrame.h"
+#include "sim/phone/PhoneAudioSource.h"
 
 namespace velmora::sim {
 
@@ -58,6 +59,15 @@ public:
     Frames Track(const std::string& title, const std::string& artist, const std::string& album, uint32_t ms);
     void SetPosition(uint32_t ms) { m_positionMs = ms; }
     Frames Stream(bool on);
+    // Music as A2DP PCM (44.1 kHz stereo) while streaming; samples empty: the pattern.
+    Frames Play(std::vector<uint8_t> samples, double speed, uint64_t nowMs);
+    // Speech over SCO (8 kHz mono) while the call's audio is in the car.
+    void Speak(std::vector<uint8_t> samples, uint64_t nowMs);
+    // The audio due by nowMs on the phone's clock.
+    Frames Tick(uint64_t nowMs);
+    // The car's speech: recorded as "sco-uplink zeros", "sco-uplink pattern" (the test pattern, no frame
+    // lost or repeated) or "sco-uplink other" whenever that changes.
+    void ReceiveSco(const std::vector<uint8_t>& bytes);
     Frames Spp(const std::vector<uint8_t>& bytes);
 
     static std::string FormatAddress(const PhoneAddress& address);
@@ -65,6 +75,9 @@ public:
 
 private:
     Frames Say(const std::string& line) const;
+    Frames AudioFrames(PhoneFrameKind kind, std::vector<std::vector<uint8_t>> chunks) const;
+    // The SCO link goes with the last call.
+    Frames AfterCallsChanged(Frames frames);
     Frames CallList() const;
     Frames CallAction(int action, uint32_t index);
     Frames Pull(int list, size_t maxEntries);
@@ -85,6 +98,10 @@ private:
     bool m_pbapFail = false;
     uint32_t m_playStatus = 0, m_positionMs = 0, m_totalMs = 0;
     std::vector<std::string> m_records;
+    std::optional<PhoneAudioSource> m_music, m_speech;
+    bool m_audioInCar = false;
+    std::string m_uplinkKind;
+    uint16_t m_lastUplink = 0;
 };
 
 } // namespace velmora::sim

@@ -28,6 +28,7 @@ BtHostStack& BtHostStack::Instance() {
 }
 
 BT_STATUS BtHostStack::Init() {
+    m_sco.Register([this](const std::vector<uint8_t>& speech) { SendSco(speech); });
     return BT_STATUS_SUCCESS;
 }
 
@@ -322,6 +323,21 @@ BT_STATUS BtHostStack::SdkVersion(char* buffer, int32_t size) {
 void BtHostStack::Send(const PhoneAddress& phone, const std::string& line) {
     if (m_link.IsConnected())
         m_link.Send(PhoneFrame::Text(PhoneFrameKind::Control, phone, line));
+}
+
+// The car's speech goes to the hands-free phone while its audio is in the car.
+void BtHostStack::SendSco(const std::vector<uint8_t>& speech) {
+    PhoneFrame frame;
+    frame.kind = PhoneFrameKind::ScoAudio;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_hasHandsFree)
+            return;
+        frame.address = m_handsFree;
+    }
+    frame.payload = speech;
+    if (m_link.IsConnected())
+        m_link.Send(frame);
 }
 
 } // namespace velmora::sim

@@ -15,6 +15,7 @@
 #include "sim/bt/PhoneFrame.h"
 #include "sim/stack/CallbackQueue.h"
 #include "sim/stack/PhoneSocketClient.h"
+#include "sim/stack/ScoWaveDevices.h"
 #include "wrenbtsdk.h"
 
 namespace velmora::sim {
@@ -80,11 +81,13 @@ private:
     void ReportConnection(const std::string& profile, const PhoneAddress& phone, int32_t state);
     void FailBond(const PhoneAddress& phone);
     void Send(const PhoneAddress& phone, const std::string& line);
+    void SendSco(const std::vector<uint8_t>& speech);
 
     std::mutex m_mutex;
     CallbackQueue m_events;
     CallbackQueue m_audio;
     PhoneSocketClient m_link;
+    ScoWaveDevices m_sco;
     std::string m_linkPath;
     bool m_enabled = false;
     bool m_discovering = false;

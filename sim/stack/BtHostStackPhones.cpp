@@ -57,6 +57,7 @@ void BtHostStack::OnFrame(const PhoneFrame& frame) {
         m_events.Post([this, frame] { OnVCard(frame); });
         break;
     case PhoneFrameKind::ScoAudio:
+        m_sco.Downlink(frame.payload.data(), frame.payload.size());
         break;
     }
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -15,6 +17,7 @@
 #include "sim/bt/VCardCorpus.h"
 #include "sim/frame/SimulatorProcess.h"
 #include "sim/SimTestRoot.h"
+#include "velmora/WaveDevices.h"
 #include "windebug.h"
 #include "winreg.h"
 
@@ -77,6 +80,25 @@ std::u16string Text(const WCHAR* text) {
     return text;
 }
 
+// Frames of the test pattern from byte `from` on, every channel alike; -1 when a frame is lost,
+// repeated or out of order. Silent frames (where a queue ran dry) do not count.
+long PatternFrames(const std::vector<BYTE>& bytes, size_t from, int channels) {
+    long frames = 0;
+    uint16_t last = 0;
+    const size_t frameBytes = 2u * channels;
+    for (size_t at = from; at + frameBytes <= bytes.size(); at += frameBytes) {
+        uint16_t s[2];
+        std::memcpy(s, bytes.data() + at, frameBytes);
+        if (s[0] == 0 && s[channels - 1] == 0)
+            continue;
+        if (s[0] != s[channels - 1] || (last != 0 && s[0] != (last == 65535 ? 1 : last + 1)))
+            return -1;
+        last = s[0];
+        ++frames;
+    }
+    return frames;
+}
+
 } // namespace
 
 class BtAdapterFlowTest : public SimTestRoot {
@@ -92,8 +114,12 @@ protected:
             m_log += line;
         });
         velmora::SetDebugToStderr(false);
+        velmora::WaveDevices::SetSetting(true, 1, "file");
+        velmora::WaveDevices::SetSetting(false, 1, "pattern");
     }
     void TearDown() override {
+        velmora::WaveDevices::SetSetting(true, 1, "");
+        velmora::WaveDevices::SetSetting(false, 1, "");
         velmora::RemoveDebugHook(m_hook);
         velmora::SetDebugToStderr(true);
         m_sim.Stop();
@@ -118,6 +144,24 @@ protected:
             Sleep(100);
         }
         FAIL() << "PBAP was not let go";
+    }
+    // Until cond holds (up to a minute).
+    static bool WaitFor(const std::function<bool()>& cond) {
+        for (int i = 0; i < 600; ++i) {
+            if (cond())
+                return true;
+            Sleep(100);
+        }
+        return cond();
+    }
+    bool Logged(const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        return m_log.find(text) != std::string::npos;
+    }
+    bool Recorded(const std::string& line) { return Records().find(line + "\n") != std::string::npos; }
+    std::vector<BYTE> Speaker() {
+        std::ifstream in(m_root + "/Temp/Wave/out1.pcm", std::ios::binary);
+        return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string File(const std::string& name, const std::string& text) {
         std::ofstream(m_root + "/" + name) << text;
@@ -200,15 +244,34 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     BT_DTMF('9');
     BT_AudioTransfer(1);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_AUDIO_TRANSFER_MODE, &at).value, 1);
+    // The call's audio: the car's microphone (the pattern) reaches the phone, the phone's speech the
+    // speaker, frame by frame; muted, the phone gets zeros.
+    Phone({"speak", kPhone, "pattern"});
+    EXPECT_TRUE(WaitFor([&] { return Recorded("sco-uplink pattern"); })) << Records();
+    EXPECT_TRUE(WaitFor([&] { return PatternFrames(Speaker(), 0, 1) >= 1600; }));
+    EXPECT_GT(PatternFrames(Speaker(), 0, 1), 0) << "lost or repeated";
+    BT_MicControl(0);
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_MIC_STATE, &at).value, 0);
+    EXPECT_TRUE(WaitFor(
+        [&] { return Records().find("sco-uplink pattern\nsco-uplink zeros\n") != std::string::npos; }));
+    BT_MicControl(1);
+    EXPECT_TRUE(WaitFor([&] {
+        return Records().find("sco-uplink zeros\nsco-uplink pattern\n",
+                              Records().find("sco-uplink pattern\nsco-uplink zeros\n")) != std::string::npos;
+    }));
     BT_Hangup(0);
+    // The SCO link goes with the call: the player stops and the car's microphone is on again.
+    EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_MIC_STATE, &at, 1).value, 1);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 0).value, 0);
     // With the calls over the call history follows by itself, 3 s later (the phone has none yet).
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALLLOG_DOWNLOADED, &at).length, 0);
     // (PBAP is let go right after the event: the record of that may still be on its way.)
     EXPECT_EQ(
-        Records().rfind("bond request\npairing accepted\nconnect hfp\nconnect a2dp\nconnect avrcp\nanswer\n"
-                        "dtmf 9\naudio car\nhangup\nconnect pbap\npbap pull 1\npbap pull 2\npbap pull 3\n",
-                        0),
+        Records().rfind(
+            "bond request\npairing accepted\nconnect hfp\nconnect a2dp\nconnect avrcp\nanswer\n"
+            "dtmf 9\naudio car\nsco-uplink zeros\nsco-uplink pattern\nsco-uplink zeros\nsco-uplink pattern\n"
+            "hangup\nconnect pbap\npbap pull 1\npbap pull 2\npbap pull 3\n",
+            0),
         0u);
 
     // The phonebook: event 48 with 1, then 49 with the contacts.
@@ -276,6 +339,15 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     WaitLetGo(5);
     BT_DownloadPB(1);
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_PB_SYNC_STATE, &at, 0).value, 0);
+
+    // Music: the phone's pattern leaves wave output 1 in order, nothing lost or repeated; a pause stops it.
+    const size_t music = Speaker().size();
+    Phone({"play", kPhone, "pattern"});
+    EXPECT_TRUE(WaitFor([&] { return PatternFrames(Speaker(), music, 2) >= 44100; }));
+    EXPECT_GT(PatternFrames(Speaker(), music, 2), 0) << "lost or repeated";
+    EXPECT_TRUE(WaitFor([&] { return Logged("@@revCnt="); }));
+    Phone({"pause", kPhone});
+    EXPECT_TRUE(WaitFor([&] { return Logged("@@<teardown>, type=3 --"); }));
 
     // No passkey or DTMF digit in any log line, the debug log on.
     {

@@ -291,6 +291,14 @@ TEST_F(FileTest, DeleteCopyMoveAndTheirErrors) {
     EXPECT_FALSE(root.Exists("Temp/b.txt"));
     EXPECT_FALSE(MoveFile(u"\\Temp\\none.txt", u"\\Temp\\x.txt"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    // Replacing puts the new file in the old one's place in one step; a folder is never replaced.
+    root.Write("Temp/new.txt", "fresh");
+    EXPECT_TRUE(MoveFileEx(u"\\Temp\\new.txt", u"\\temp\\b.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(root.Read("Temp/B.TXT"), "fresh");
+    EXPECT_FALSE(root.Exists("Temp/new.txt"));
+    root.Write("Temp/new.txt", "again");
+    EXPECT_FALSE(MoveFileEx(u"\\Temp\\new.txt", u"\\Temp\\Dir", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(root.Read("Temp/new.txt"), "again");
 
     EXPECT_FALSE(DeleteFile(u"\\Temp\\none.txt"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));

@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(m_peer.Open(m_root.string(), "COM5", &error)) << error;
         m_link = std::make_unique<CCommanderEx>();
         ASSERT_TRUE(m_link->Open(nullptr, nullptr, u"COM5:", CBR_115200, nullptr, 248));
-        gui = new AudioController(m_link.get());
+        gui = MakeController(m_link.get());
         g_pGUI = gui;
         StartClock();
         if (m_bStartCodec) {
@@ -88,6 +88,9 @@ protected:
         m_peer.Close();
         ShellTestRoot::TearDown();
     }
+
+    // The controller under test; fixtures of later topics give one with more of its state reachable.
+    virtual AudioController* MakeController(CCommanderEx* pLink) { return new AudioController(pLink); }
 
     void StartClock() {
         m_clockRun = true;

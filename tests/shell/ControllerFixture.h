@@ -54,6 +54,15 @@ public:
         Record("%x parking %d", this->GetID(), b);
         Base::OnParkingBrakeChange(b);
     }
+    BOOL OnKey(int idKey, int event) override {
+        Record("%x key %d %d", this->GetID(), idKey, event);
+        return TRUE;
+    }
+    void OnReverseModeChange(BOOL b) override {
+        Record("%x reverse %d", this->GetID(), b);
+        Base::OnReverseModeChange(b);
+    }
+    void OnDeviceRemovedReady(const WCHAR*) override { Record("%x removed", this->GetID()); }
 };
 
 class CRecordingPanel : public Recording<CPanelGL> {
@@ -149,7 +158,7 @@ public:
     RECORD_QUERY(IsManualMute, 18)
     RECORD_QUERY(IsReverseMode, 19)
     void OnRearViewPrepare(BOOL b) override { Record("OnRearViewPrepare %d", b); }
-    void OnRearViewDone(BOOL a, BOOL b) override { Record("OnRearViewDone %d %d", a, b); }
+    void OnRearViewDone(BOOL a, DWORD b) override { Record("OnRearViewDone %d %d", a, int(b)); }
     BOOL OnTouchDown(const TouchPoint& pt) override { return Record("down %d %d", pt.x, pt.y), TRUE; }
     BOOL OnTouchUp(const TouchPoint& pt) override { return Record("up %d %d", pt.x, pt.y), TRUE; }
     BOOL OnTouchMove(const TouchPoint& pt) override { return Record("move %d %d", pt.x, pt.y), TRUE; }

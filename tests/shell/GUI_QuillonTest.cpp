@@ -120,12 +120,13 @@ TEST_F(GUIQuillon, PostInitializeRegistersTheControllerForRawTouches) {
     EXPECT_EQ(record->rc.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(record->rc.bottom, GetSystemMetrics(SM_CYSCREEN));
     CTouchManager* touch = CTouchManager::GetInstance();
-    EXPECT_EQ(touch->GetSinkCount(), 1);
+    EXPECT_EQ(touch->GetSinkCount(), 8) << "the default layout's seven touch keys and the controller";
+    EXPECT_EQ(touch->Find(0), gui);
     EXPECT_EQ(touch->GetNotifyWindow(), g_hUIWnd);
     EXPECT_EQ(touch->GetNotifyMessage(), static_cast<UINT>(WM_MSG_TOUCH_KEY));
     EXPECT_EQ(touch->GetTouchType(), 5);
     delete gui;
-    EXPECT_EQ(touch->GetSinkCount(), 0) << "a deleted controller receives no more touches";
+    EXPECT_EQ(touch->Find(0), nullptr) << "a deleted controller receives no more touches";
 }
 
 TEST_F(GUIQuillon, TeardownSavesTheSettingsOnce) {

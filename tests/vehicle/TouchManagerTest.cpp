@@ -107,8 +107,11 @@ TEST(TouchManager, FollowsATouchAcrossRecords) {
     struct Step {
         BYTE status;
         TouchPhase phase;
-    } steps[] = {
-        {'.', TOUCH_PHASE_DOWN}, {'.', TOUCH_PHASE_MOVE}, {'O', TOUCH_PHASE_UP}, {'.', TOUCH_PHASE_DOWN}};
+    } steps[] = {{'O', TOUCH_PHASE_UP}, // the flag is process-wide: start from no touch
+                 {'.', TOUCH_PHASE_DOWN},
+                 {'.', TOUCH_PHASE_MOVE},
+                 {'O', TOUCH_PHASE_UP},
+                 {'.', TOUCH_PHASE_DOWN}};
     for (const Step& s : steps) {
         TouchMsg msg = Touch(1);
         msg.status = s.status;

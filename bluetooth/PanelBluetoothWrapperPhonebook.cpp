@@ -1,0 +1,249 @@
+// Each phone's stored phonebook, the download sequence around it, the call log and caller names.
+#include <cstdio>
+
+#include "BtControllerApi.h"
+#include "BtControllerText.h"
+#include "PanelBluetoothMain.h"
+#include "PanelBluetoothWrapper.h"
+#include "PhonebookRecordCodec.h"
+#include "PhoneNumberMatch.h"
+#include "windebug.h"
+#include "winfile.h"
+
+namespace {
+
+const WCHAR kResidentFlash[] = u"\\ResidentFlash\\";
+
+// The whole file at once; false when it cannot be written whole.
+bool WriteWhole(const WCHAR* path, const std::vector<BYTE>& bytes) {
+    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = (bytes.empty() ||
+               WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) &&
+              written == bytes.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    return ok;
+}
+
+bool ReadWhole(const WCHAR* path, std::vector<BYTE>* bytes) {
+    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD size = SetFilePointer(file, 0, nullptr, FILE_END);
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    bool ok = size != INVALID_SET_FILE_POINTER;
+    if (ok) {
+        bytes->resize(size);
+        DWORD read = 0;
+        ok = size == 0 || (ReadFile(file, bytes->data(), size, &read, nullptr) && read == size);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+} // namespace
+
+void CPanelBluetoothWrapper::PhonebookFileName(const WCHAR* address, WCHAR* path, size_t cchPath) {
+    swprintf(path, cchPath, u"%sPhonebook\\%s.pb", kResidentFlash, address ? address : u"");
+}
+
+void CPanelBluetoothWrapper::FreeStoredContacts() {
+    for (const CNodeList::Node* node = m_StoredContacts.GetHead(); node; node = node->pNext)
+        delete static_cast<PhonebookContact*>(node->pData);
+    m_StoredContacts.ClearItems();
+}
+
+void CPanelBluetoothWrapper::WritePhonebookRecord(const PhonebookContact& contact, std::vector<BYTE>* file) {
+    if (file)
+        CPhonebookRecordCodec::Append(contact, file);
+}
+
+// The new file is written beside the old one and replaces it only when complete, so that a power cut
+// during the save leaves the old phonebook.
+void CPanelBluetoothWrapper::SavePhonebook() {
+    m_bDownloading = 0;
+    KillTimerOf(TIMER_BT_AUTO_CANCLE_DOWNLOAD_PB);
+    bool asked = m_bPBRequestedByTimer || m_bAutoDownloadFlag ||
+                 (m_pPanelMain && m_pPanelMain->GetPhonebookState() == 1);
+    if (!asked) {
+        if (m_pPanelMain)
+            m_pPanelMain->OnDownloadFinished();
+        return;
+    }
+    m_bPBRequestedByTimer = 0;
+    std::vector<PhonebookContact> contacts =
+        m_pPhonebookList ? m_pPhonebookList->Snapshot() : std::vector<PhonebookContact>{};
+    if (contacts.empty()) {
+        if (m_pPanelMain) {
+            m_pPanelMain->OnDownloadFinished();
+            m_pPanelMain->OnPhonebookLoaded(0);
+        }
+        return;
+    }
+    if (m_pPanelMain)
+        m_pPanelMain->ClearContactList();
+    DWORD start = GetTickCount();
+    WCHAR path[MAX_PATH] = {};
+    std::vector<BYTE> file;
+    std::vector<BYTE>* pFile = nullptr;
+    if (m_strConnectedDevAddr[0]) {
+        PhonebookFileName(m_strConnectedDevAddr, path, MAX_PATH);
+        WCHAR folder[MAX_PATH];
+        swprintf(folder, MAX_PATH, u"%sPhonebook\\", kResidentFlash);
+        CreateDirectory(kResidentFlash, nullptr);
+        CreateDirectory(folder, nullptr);
+        NKDbgPrintfW(u"\n*************Begin SavePhonebook.%s*************\n", path);
+        file.reserve(contacts.size() * (kPhonebookContactBytes + 2 * kPhonebookNumberBytes));
+        pFile = &file;
+    }
+    for (const PhonebookContact& contact : contacts) {
+        if (m_pPanelMain)
+            m_pPanelMain->AddContact(contact);
+        WritePhonebookRecord(contact, pFile);
+    }
+    if (pFile) {
+        WCHAR temp[MAX_PATH + 8];
+        swprintf(temp, MAX_PATH + 8, u"%s.new", path);
+        if (WriteWhole(temp, file) && MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+            NKDbgPrintfW(u"\n*************end SavePhonebook.cnt=%d, take %dms*************\n",
+                         static_cast<int>(contacts.size()), static_cast<int>(GetTickCount() - start));
+        } else {
+            DeleteFile(temp);
+            NKDbgPrintfW(u"\n*************Open file FAILED!!!.%s*************\n", path);
+        }
+    }
+    SetTimerOf(TIMER_BT_AUTO_DOWNLOAD_CALLLOG, 1000);
+    if (m_pPanelMain)
+        m_pPanelMain->OnPhonebookLoaded(static_cast<int>(contacts.size()));
+}
+
+int CPanelBluetoothWrapper::LoadStoredPhonebook(const WCHAR* address) {
+    DWORD start = GetTickCount();
+    WCHAR path[MAX_PATH];
+    PhonebookFileName(address, path, MAX_PATH);
+    NKDbgPrintfW(u"\n*************Begin LoadStoredPhonebook.%s*************\n", path);
+    FreeStoredContacts();
+    if (m_pPanelMain)
+        m_pPanelMain->ClearContactList();
+    std::vector<BYTE> bytes;
+    if (!ReadWhole(path, &bytes)) {
+        NKDbgPrintfW(u"ERROR: phonbook data file not found,%s\n", path);
+        return 0;
+    }
+    std::vector<PhonebookContact> contacts;
+    if (!CPhonebookRecordCodec::Decode(bytes.data(), bytes.size(), &contacts))
+        NKDbgPrintfW(u"ERROR: phonebook file damaged after %d contacts,%s\n",
+                     static_cast<int>(contacts.size()), path);
+    for (PhonebookContact& contact : contacts) {
+        if (m_pPanelMain)
+            m_pPanelMain->AddContact(contact);
+        auto* stored = new PhonebookContact(std::move(contact));
+        m_StoredContacts.Add(stored, static_cast<int>(stored->id));
+    }
+    int count = m_StoredContacts.GetCount();
+    if (m_pPanelMain) {
+        m_pPanelMain->SetStoredPhonebookFlag(count > 0);
+        m_pPanelMain->OnPhonebookLoaded(count);
+    }
+    NKDbgPrintfW(u"\n*************End LoadStoredPhonebook, total count:%d,  take %d ms*************\n", count,
+                 static_cast<int>(GetTickCount() - start));
+    return count;
+}
+
+void CPanelBluetoothWrapper::OnNotifyPBSyncState(int state) {
+    NKDbgPrintfW(u"MSG:[CPanelBluetoothWrapper::OnNotifyPBSyncState]: %d\r\n", state);
+    if (state == 1) {
+        m_bDownloading = 1;
+        if (m_pPanelMain)
+            m_pPanelMain->OnDownloadStarted();
+    } else if (m_bDownloading) {
+        m_bDownloading = 0;
+        if (m_pPanelMain) {
+            m_pPanelMain->OnPhonebookLoaded(0);
+            m_pPanelMain->OnDownloadFinished();
+        }
+    }
+}
+
+void CPanelBluetoothWrapper::OnNotifyCallLogDownloaded() {
+    KillTimerOf(TIMER_BT_AUTO_CANCLE_DOWNLOAD_CALLLOG);
+    m_bDownloading = 0;
+    if (!m_pPanelMain)
+        return;
+    m_pPanelMain->ClearCallLogList();
+    if (m_pCallLogList)
+        for (const BtCallLogEntry& entry : m_pCallLogList->Snapshot())
+            m_pPanelMain->AddCallLogEntry(entry);
+    m_pPanelMain->OnDownloadFinished();
+}
+
+void CPanelBluetoothWrapper::OnTimerUpdatePhonebook() {
+    NKDbgPrintfW(u"==TIMER_BT_UPDATE_PHONEBOOK Downloading=%d, AutoDownloadFlag=%d \r\n", m_bDownloading,
+                 m_bAutoDownloadFlag);
+    if (m_bAutoDownloadFlag) {
+        KillTimerOf(TIMER_BT_UPDATE_PHONEBOOK);
+        return;
+    }
+    if (m_bDownloading)
+        return;
+    KillTimerOf(TIMER_BT_UPDATE_PHONEBOOK);
+    if (m_bCarPlaySession || !m_bHFPConnected)
+        return;
+    NKDbgPrintfW(u"MSG:[CPanelBluetoothWrapper::BTTimerProc]: BT_DownloadPB \r\n");
+    m_bPBRequestedByTimer = 1;
+    m_pApi->DownloadPB(1);
+    NKDbgPrintfW(u"MSG:[CPanelBluetoothWrapper::OnNotifyPBSyncState]: %d\r\n", 1);
+    m_bDownloading = 1;
+    if (m_pPanelMain)
+        m_pPanelMain->OnDownloadStarted();
+    SetTimerOf(TIMER_BT_AUTO_CANCLE_DOWNLOAD_PB, 5000);
+}
+
+void CPanelBluetoothWrapper::OnTimerAutoDownloadCallLog() {
+    NKDbgPrintfW(u"==TIMER_BT_AUTO_DOWNLOAD_CALLLOG Downloading=%d, AutoDownloadFlag=%d \r\n", m_bDownloading,
+                 m_bAutoDownloadFlag);
+    if (m_bAutoDownloadFlag) {
+        KillTimerOf(TIMER_BT_AUTO_DOWNLOAD_CALLLOG);
+        if (m_pPanelMain)
+            m_pPanelMain->OnDownloadFinished();
+        return;
+    }
+    if (m_bDownloading)
+        return;
+    KillTimerOf(TIMER_BT_AUTO_DOWNLOAD_CALLLOG);
+    if (!m_bCarPlaySession && m_bHFPConnected) {
+        NKDbgPrintfW(u"MSG:[CPanelBluetoothWrapper::BTTimerProc]: BT_GetCallLog \r\n");
+        m_pApi->GetCallLog(0);
+        SetTimerOf(TIMER_BT_AUTO_CANCLE_DOWNLOAD_CALLLOG, 5000);
+    } else if (m_pPanelMain) {
+        m_pPanelMain->OnDownloadFinished();
+    }
+}
+
+// The delivered phonebook is read under its own lock: a disconnection may empty it meanwhile.
+const WCHAR* CPanelBluetoothWrapper::LookupCallerName(const WCHAR* number, WCHAR* name, size_t cchName) {
+    DWORD start = GetTickCount();
+    int examined = 0;
+    auto matches = [&](const PhonebookContact& contact) {
+        ++examined;
+        for (const PhonebookNumber& n : contact.numbers)
+            if (PhoneNumbersMatch(number, n.szNumber))
+                return true;
+        return false;
+    };
+    const PhonebookContact* found = nullptr;
+    for (const CNodeList::Node* node = m_StoredContacts.GetHead(); node && !found; node = node->pNext)
+        if (matches(*static_cast<const PhonebookContact*>(node->pData)))
+            found = static_cast<const PhonebookContact*>(node->pData);
+    PhonebookContact delivered;
+    if (!found && m_pPhonebookList && m_pPhonebookList->Find(matches, &delivered) >= 0)
+        found = &delivered;
+    if (found)
+        bt_text::CopyAtMost(name, cchName - 1, found->szName);
+    NKDbgPrintfW(u"####Search name for number=%s, ret=%s,search_cnt=%d, take %dms\r\n", number,
+                 found ? name : u"(null)", examined, static_cast<int>(GetTickCount() - start));
+    return found ? name : nullptr;
+}

@@ -1,0 +1,35 @@
+#include "FileWaveSource.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace velmora {
+
+FileWaveSource::FileWaveSource(const std::string& hostPath, const WAVEFORMATEX& format)
+    : m_pattern(hostPath.empty()), m_channels(format.nChannels ? format.nChannels : 1) {
+    if (m_pattern)
+        return;
+    std::ifstream in(hostPath, std::ios::binary);
+    std::vector<BYTE> contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    m_bytes = WaveFile::Samples(contents);
+}
+
+void FileWaveSource::Record(BYTE* data, size_t size) {
+    if (m_pattern) {
+        WavePattern::Fill(data, size, m_channels, &m_frame);
+        return;
+    }
+    if (m_bytes.empty()) {
+        std::memset(data, 0, size);
+        return;
+    }
+    for (size_t done = 0; done < size;) {
+        const size_t n = std::min(size - done, m_bytes.size() - m_offset);
+        std::memcpy(data + done, m_bytes.data() + m_offset, n);
+        done += n;
+        m_offset = (m_offset + n) % m_bytes.size();
+    }
+}
+
+} // namespace velmora
