@@ -541,8 +541,9 @@ public:
     int GetRearViewReturnLevel() const { return m_iRearViewReturnLevel; }
 
 protected:
-    // Where the camera picture starts and stops; it comes with the video input.
-    virtual void OnRearCameraChange(BOOL) {}
+    // Where the camera picture starts and stops: the rear-view camera's picture full screen over the
+    // shell's, as the unit's rear-view driver shows it.
+    virtual void OnRearCameraChange(BOOL bOn);
     // Screenshots of the keys 116, 629, 630 and 638 go one past the highest "\\USB Disk\\shotNNNN.bmp".
     BOOL TakeScreenshot();
     virtual BOOL CaptureShot(const WCHAR* pszPath) { return CaptureScreenToFile(pszPath); }

@@ -72,45 +72,48 @@ std::vector<std::string> VideoInputState::StatusLines() const {
         for (std::string& l : running_->StatusLines())
             lines.push_back(std::move(l));
     }
-    lines.push_back(std::string("camera picture ") + (camera_ ? "shown" : "hidden"));
+    lines.push_back(std::string("camera picture ") + (cameraShown_ ? "shown" : "hidden"));
     return lines;
 }
 
-// The camera's picture fills the screen above the overlays, whatever shows them.
+// The camera's picture fills the screen above the overlays, whatever shows them. Its surface is made
+// once and kept, so that reverse gear shows it without drawing it again.
 void VideoInputState::ShowCamera(bool show) {
     std::lock_guard<std::mutex> g(cameraLock_);
     OverlayCompositor& compositor = OverlayCompositor::Instance();
-    if (show == (camera_ != nullptr))
+    if (show == CameraShown())
         return;
     if (!show) {
-        OffscreenSurface* gone = camera_;
         {
             std::lock_guard<std::mutex> state(lock_);
-            camera_ = nullptr;
+            cameraShown_ = false;
         }
-        compositor.Hide(gone);
-        gone->Release();
+        compositor.Hide(camera_);
         return;
     }
-    OffscreenSurface* camera =
-        OffscreenSurface::Create(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), true);
-    if (!camera)
-        return;
-    {
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (camera_ && (camera_->Width() != width || camera_->Height() != height)) {
+        camera_->Release();
+        camera_ = nullptr;
+    }
+    if (!camera_) {
+        camera_ = OffscreenSurface::Create(width, height, true);
+        if (!camera_)
+            return;
         std::lock_guard<std::recursive_mutex> pixels(GdiObjects::Get().Lock());
-        VideoPattern::Draw(camera->Plane(), VideoSource::Camera, 0);
+        VideoPattern::Draw(camera_->Plane(), VideoSource::Camera, 0);
     }
     {
         std::lock_guard<std::mutex> state(lock_);
-        camera_ = camera;
+        cameraShown_ = true;
     }
-    RECT whole{0, 0, camera->Width(), camera->Height()};
-    compositor.Show(camera, whole, whole, OverlayCompositor::Layer::Top, false);
+    RECT whole{0, 0, width, height};
+    compositor.Show(camera_, whole, whole, OverlayCompositor::Layer::Top, false);
 }
 
 bool VideoInputState::CameraShown() const {
     std::lock_guard<std::mutex> g(lock_);
-    return camera_ != nullptr;
+    return cameraShown_;
 }
 
 void SetVideoSignal(bool on) {

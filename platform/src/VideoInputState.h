@@ -39,7 +39,8 @@ private:
     unsigned system_ = 0;
     VideoSource source_ = VideoSource::Camera;
     VideoPort* running_ = nullptr;
-    OffscreenSurface* camera_ = nullptr;
+    OffscreenSurface* camera_ = nullptr; // made at the first show, under cameraLock_
+    bool cameraShown_ = false;
 };
 
 } // namespace velmora

@@ -29,6 +29,9 @@ DWORD ScreenPixel(int x, int y) {
 class VideoPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The camera's surface is made at its first show and kept: made before the count is taken.
+        velmora::ShowCameraPicture(true);
+        velmora::ShowCameraPicture(false);
         baseline = velmora::LiveDirectDrawObjects();
         velmora::SetVideoSignal(true);
         velmora::SetVideoColorSystem(0);

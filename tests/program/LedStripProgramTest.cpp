@@ -8,18 +8,7 @@
 
 namespace {
 
-class LedStripProgram : public VelmoraUi {
-protected:
-    // velmora-sim's output, or "exit N" when it failed.
-    std::string Sim(const std::string& root, const std::string& words) {
-        std::string out = dir + "/sim.out";
-        std::string command =
-            std::string(VELMORA_SIM_TOOL) + " '" + root + "' " + words + " >'" + out + "' 2>&1";
-        int status = std::system(command.c_str());
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return code == 0 ? ReadFile(out) : "exit " + std::to_string(code) + ": " + ReadFile(out);
-    }
-};
+class LedStripProgram : public VelmoraUi {};
 
 } // namespace
 
@@ -37,16 +26,16 @@ TEST_F(LedStripProgram, StartedShellHasSetTheModeAndDarkenedTheStrip) {
         shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "120"});
     });
     ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
-    std::string leds = Sim(root, "led");
+    std::string leds = SimOutput(root, "led");
     std::string dark;
     for (int i = 0; i < 12; ++i)
         dark += "led " + std::to_string(i) + ": 0 0 0\n";
     EXPECT_EQ(leds, dark + "mode 4\n");
-    std::string controls = Sim(root, "led log");
+    std::string controls = SimOutput(root, "led log");
     EXPECT_NE(controls.find(" mode 4\n"), std::string::npos) << controls;
     EXPECT_NE(controls.find(" group 0xfff 000000"), std::string::npos) << controls;
-    EXPECT_EQ(Sim(root, "led log clear"), "");
-    EXPECT_EQ(Sim(root, "led log"), "");
+    EXPECT_EQ(SimOutput(root, "led log clear"), "");
+    EXPECT_EQ(SimOutput(root, "led log"), "");
     EXPECT_TRUE(AskToQuit());
     shell.join();
     CloseHandle(launched);
