@@ -202,6 +202,19 @@ TEST(X11Display, ShowsTheSurfaceAndPassesButtonOneAndCloseOn) {
     XCloseDisplay(peer);
 }
 
+// EGL on the display and the screen's surface at `at`; false when either cannot be had.
+bool OpenScreen(X11Display& display, RECT at, int* tag, EGLDisplay* dpy, EGLConfig* config,
+                EGLSurface* surface) {
+    *dpy = display.Display();
+    EGLint count = 0;
+    if (!eglInitialize(*dpy, nullptr, nullptr) || !eglChooseConfig(*dpy, kShellAttribs, config, 1, &count) ||
+        count < 1)
+        return false;
+    *surface =
+        display.CreateSurface(*dpy, *config, tag, at.left, at.top, at.right - at.left, at.bottom - at.top);
+    return *surface != EGL_NO_SURFACE;
+}
+
 // A shown overlay is a child window over the screen's window at its place, showing its covered pixels
 // and passing the rest through; hiding it takes the window away.
 TEST(X11Display, ShowsOverlaysOverTheScreensWindow) {
@@ -210,14 +223,11 @@ TEST(X11Display, ShowsOverlaysOverTheScreensWindow) {
         GTEST_SKIP() << "Xvfb is not installed";
     std::unique_ptr<X11Display> display = X11Display::Open(server.Name(), X11Display::Sinks{});
     ASSERT_TRUE(display);
-    EGLDisplay dpy = display->Display();
-    ASSERT_TRUE(eglInitialize(dpy, nullptr, nullptr));
+    EGLDisplay dpy;
     EGLConfig config;
-    EGLint count = 0;
-    ASSERT_TRUE(eglChooseConfig(dpy, kShellAttribs, &config, 1, &count));
+    EGLSurface surface;
     int windowTag = 0;
-    EGLSurface surface = display->CreateSurface(dpy, config, &windowTag, 100, 50, 320, 200);
-    ASSERT_NE(surface, EGL_NO_SURFACE);
+    ASSERT_TRUE(OpenScreen(*display, RECT{100, 50, 420, 250}, &windowTag, &dpy, &config, &surface));
 
     TestOverlay overlay(40, 20);
     RECT left = {0, 0, 20, 20};
@@ -277,14 +287,11 @@ TEST(X11Display, OverlaysBlendOverTheGlPictureAndKeepTheirWindows) {
         GTEST_SKIP() << "Xvfb is not installed";
     std::unique_ptr<X11Display> display = X11Display::Open(server.Name(), X11Display::Sinks{});
     ASSERT_TRUE(display);
-    EGLDisplay dpy = display->Display();
-    ASSERT_TRUE(eglInitialize(dpy, nullptr, nullptr));
+    EGLDisplay dpy;
     EGLConfig config;
-    EGLint count = 0;
-    ASSERT_TRUE(eglChooseConfig(dpy, kShellAttribs, &config, 1, &count));
+    EGLSurface surface;
     int windowTag = 0;
-    EGLSurface surface = display->CreateSurface(dpy, config, &windowTag, 0, 0, 320, 200);
-    ASSERT_NE(surface, EGL_NO_SURFACE);
+    ASSERT_TRUE(OpenScreen(*display, RECT{0, 0, 320, 200}, &windowTag, &dpy, &config, &surface));
     ASSERT_TRUE(eglBindAPI(EGL_OPENGL_ES_API));
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, nullptr);
     ASSERT_TRUE(eglMakeCurrent(dpy, surface, surface, ctx));
