@@ -7,6 +7,7 @@
 
 #include "base/AppConfig.h"
 #include "DeviceTestRoot.h"
+#include "PointerRouter.h"
 #include "vehicle/VideoWindow.h"
 #include "velmora/Clock.h"
 #include "velmora/Overlays.h"
@@ -351,3 +352,31 @@ TEST_F(VideoWindowTest, TheOverlayWidthRisesToTheDriversAlignment) {
 }
 
 } // namespace
+
+namespace {
+
+struct Touches {
+    std::vector<POINT> downs;
+    static void Down(POINT pt, void* context, DWORD) { static_cast<Touches*>(context)->downs.push_back(pt); }
+};
+
+} // namespace
+
+// The pointer on the shown picture reaches the video window, in its own coordinates; hidden, it
+// reaches what lies under it.
+TEST_F(VideoWindowTest, PointerInputOnTheShownPictureReachesTheVideoWindow) {
+    CVideoWindow& w = Make();
+    w.SetInputType(4, FALSE);
+    Touches touches;
+    w.SetTouchCallbacks(Touches::Down, nullptr, nullptr, nullptr, &touches);
+    w.StartVideo();
+    ASSERT_EQ(velmora::PointerRouter::Route(velmora::PointerAction::Down, 200, 100), "");
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    ASSERT_EQ(touches.downs.size(), 1u);
+    EXPECT_EQ(touches.downs[0].x, 200 - 144);
+    EXPECT_EQ(touches.downs[0].y, 100 - 80);
+    w.StopVideo();
+    EXPECT_EQ(WindowFromPoint(POINT{200, 100}), parent);
+}
