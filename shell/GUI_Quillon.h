@@ -426,6 +426,8 @@ protected:
     void OnBluetoothCommandMsg(WPARAM wParam, LPARAM lParam);
     void OnTouchControlMsg(WPARAM wParam, LPARAM lParam);
     void OnRearViewMsg(WPARAM wParam);
+    // The MHL driver's notification, for the MHL panel.
+    void OnMHLNotify(WPARAM wParam);
     void OnParkingBrakeMsg(WPARAM wParam);
     void OnMessageBoxMsg(WPARAM wParam, const MessageBoxRequest* pRequest);
     void OnShowExplorerMsg(const ExplorerRequest* pRequest);
@@ -545,8 +547,9 @@ public:
     int GetRearViewReturnLevel() const { return m_iRearViewReturnLevel; }
 
 protected:
-    // Where the camera picture starts and stops; it comes with the video input.
-    virtual void OnRearCameraChange(BOOL) {}
+    // Where the camera picture starts and stops: the rear-view camera's picture full screen over the
+    // shell's, as the unit's rear-view driver shows it.
+    virtual void OnRearCameraChange(BOOL bOn);
     // Screenshots of the keys 116, 629, 630 and 638 go one past the highest "\\USB Disk\\shotNNNN.bmp".
     BOOL TakeScreenshot();
     virtual BOOL CaptureShot(const WCHAR* pszPath) { return CaptureScreenToFile(pszPath); }

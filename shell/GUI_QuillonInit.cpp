@@ -143,7 +143,7 @@ void CGUI_Quillon::InitText() {
 void CGUI_Quillon::InitOverlays() {
     m_pVideoWindow = new (std::nothrow) CVideoWindow();
     if (m_pVideoWindow)
-        m_pVideoWindow->Create(m_hInstance, m_pAppConfig);
+        m_pVideoWindow->Create(m_hInstance, m_pAppConfig, GetParent(m_hWnd));
     m_pSmartBarVolume =
         CreateSmartBar<CSmartBarVolume>(&m_listSmartBar, m_pTexManager, SMARTBAR_VOLUME, m_hWnd, m_hInstance);
     m_pSmartBarPhone =

@@ -146,6 +146,9 @@ BOOL CGUI_Quillon::OnShellMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MSG_REARVIEW:
         OnRearViewMsg(wParam);
         break;
+    case WM_MSG_MHL_NOTIFY:
+        OnMHLNotify(wParam);
+        break;
     case WM_MSG_INVALIDATE:
         Invalidate();
         break;

@@ -5,13 +5,26 @@
 #include "DirectDrawSurface.h"
 #include "OffscreenSurface.h"
 #include "OverlayCompositor.h"
+#include "VideoPortContainer.h"
 
+using velmora::DirectDrawFaults;
+using velmora::DirectDrawStep;
 using velmora::OffscreenSurface;
 using velmora::OverlayCompositor;
 
+HRESULT DirectDraw::QueryInterface(REFIID riid, void** ppvObject) {
+    if (!ppvObject || !IsEqualIID(riid, IID_IDDVideoPortContainer))
+        return ComObject::QueryInterface(riid, ppvObject);
+    *ppvObject = nullptr;
+    if (HRESULT fault = DirectDrawFaults::Check(DirectDrawStep::QueryVideoPortContainer))
+        return fault;
+    *ppvObject = static_cast<IDDVideoPortContainer*>(new velmora::VideoPortContainer());
+    return S_OK;
+}
+
 // There is no exclusive mode here; every level is accepted.
 HRESULT DirectDraw::SetCooperativeLevel(HWND, DWORD) {
-    return DD_OK;
+    return DirectDrawFaults::Check(DirectDrawStep::SetCooperativeLevel);
 }
 
 HRESULT DirectDraw::CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** ppSurface, IUnknown* pOuter) {
@@ -21,6 +34,11 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** ppS
     if (!pDesc || pOuter)
         return DDERR_INVALIDPARAMS;
     DWORD caps = pDesc->dwFlags & DDSD_CAPS ? pDesc->ddsCaps.dwCaps : 0;
+    const DirectDrawStep step =
+        caps & DDSCAPS_PRIMARYSURFACE ? DirectDrawStep::CreatePrimary : DirectDrawStep::CreateOverlay;
+    if (HRESULT fault =
+            (caps & (DDSCAPS_PRIMARYSURFACE | DDSCAPS_OVERLAY)) ? DirectDrawFaults::Check(step) : DD_OK)
+        return fault;
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         *ppSurface = new DirectDrawSurface();
         return DD_OK;
@@ -53,6 +71,8 @@ HRESULT DirectDraw::CreateOffscreen(const DDSURFACEDESC& desc, bool overlay, IDi
 HRESULT DirectDraw::GetCaps(DDCAPS* pDriverCaps, DDCAPS* pHelCaps) {
     if ((!pDriverCaps && !pHelCaps) || (pDriverCaps && pDriverCaps->dwSize != sizeof(DDCAPS)))
         return DDERR_INVALIDPARAMS;
+    if (HRESULT fault = DirectDrawFaults::Check(DirectDrawStep::GetCaps))
+        return fault;
     OverlayCompositor& compositor = OverlayCompositor::Instance();
     for (DDCAPS* caps : {pDriverCaps, pHelCaps}) {
         if (!caps)
@@ -74,6 +94,16 @@ HRESULT DirectDrawCreate(GUID* pGuid, IDirectDraw** ppDD, IUnknown* pOuter) {
     *ppDD = nullptr;
     if (pGuid || pOuter) // only the default driver
         return DDERR_INVALIDPARAMS;
+    if (HRESULT fault = DirectDrawFaults::Check(DirectDrawStep::Create))
+        return fault;
     *ppDD = new DirectDraw();
     return DD_OK;
 }
+
+namespace velmora {
+
+HRESULT CreateDirectDraw(GUID* pGuid, IDirectDraw** ppDD, IUnknown* pOuter) {
+    return DirectDrawCreate(pGuid, ppDD, pOuter);
+}
+
+} // namespace velmora

@@ -3,9 +3,12 @@
 
 #include "ComObject.h"
 #include "ddraw.h"
+#include "DirectDrawFaults.h"
 
 class DirectDraw final : public velmora::ComObject<IDirectDraw> {
 public:
+    // IUnknown and the video-port container.
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
     HRESULT SetCooperativeLevel(HWND hWnd, DWORD dwFlags) override;
     HRESULT CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** ppSurface, IUnknown* pOuter) override;
     HRESULT GetCaps(DDCAPS* pDriverCaps, DDCAPS* pHelCaps) override;
@@ -13,4 +16,6 @@ public:
 private:
     ~DirectDraw() override = default;
     HRESULT CreateOffscreen(const DDSURFACEDESC& desc, bool overlay, IDirectDrawSurface** ppSurface);
+
+    velmora::DirectDrawLife m_life;
 };

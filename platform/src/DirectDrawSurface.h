@@ -5,6 +5,7 @@
 
 #include "ComObject.h"
 #include "ddraw.h"
+#include "DirectDrawFaults.h"
 
 class DirectDrawSurface final : public velmora::ComObject<IDirectDrawSurface> {
 public:
@@ -24,6 +25,7 @@ public:
 private:
     ~DirectDrawSurface() override = default;
 
+    velmora::DirectDrawLife m_life;
     std::vector<BYTE> m_pixels;
     bool m_locked = false;
 };

@@ -22,6 +22,8 @@ public:
                                      int height) = 0;
     // Called after eglDestroySurface so the backend can drop what stood behind the surface.
     virtual void SurfaceDestroyed(EGLSurface /*surface*/) {}
+    // Called on the rendering thread after each frame was presented.
+    virtual void FramePresented() {}
 
     // Windowed when DISPLAY is set, the configuration is not headless and the X server answers.
     static DisplayBackend& Current();

@@ -117,8 +117,10 @@ unsigned EglBridge::SwapBuffers(Handle dpy, Handle surface) {
     std::vector<uint8_t> pixels;
     bool readBack = capture.Wanted() && SurfaceReadBack::Read(dpy, surface, &width, &height, &pixels);
     EGLBoolean ok = eglSwapBuffers(dpy, surface);
-    if (ok)
+    if (ok) {
         capture.Presented(width, height, readBack ? pixels.data() : nullptr);
+        DisplayBackend::Current().FramePresented();
+    }
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ShellSocketCommands.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 #include "windebug.h"
@@ -162,6 +163,14 @@ void InputChannel::Stop() {
 std::string InputChannel::Answer(std::string_view line) const {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
+    if (ShellSocketCommands::Takes(line)) {
+        std::vector<std::string> lines;
+        std::string refused = ShellSocketCommands::Run(line, &lines);
+        std::string reply;
+        for (const std::string& l : lines)
+            reply += l + "\n";
+        return reply + (refused.empty() ? "ok" : "error " + refused);
+    }
     PointerCommand command;
     std::string error;
     if (!PointerCommand::Parse(line, Config().screenWidth, Config().screenHeight, &command, &error))

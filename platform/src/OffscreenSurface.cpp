@@ -107,6 +107,8 @@ HRESULT OffscreenSurface::ReleaseDC(HDC hdc) {
 HRESULT OffscreenSurface::Blt(RECT* pDst, IDirectDrawSurface*, RECT*, DWORD dwFlags, DDBLTFX* pFx) {
     if (!(dwFlags & DDBLT_COLORFILL) || !pFx)
         return DDERR_UNSUPPORTED;
+    if (HRESULT fault = DirectDrawFaults::Check(DirectDrawStep::ColorFill))
+        return fault;
     RECT r = pDst ? *pDst : Whole();
     if (!PixelBlit::Inside(r, Width(), Height()))
         return DDERR_INVALIDRECT;
@@ -155,7 +157,7 @@ HRESULT OffscreenSurface::UpdateOverlay(RECT* pSrcRect, IDirectDrawSurface* pDst
     RECT to = pDstRect ? *pDstRect : from;
     if (to.right <= to.left || to.bottom <= to.top)
         return DDERR_INVALIDRECT;
-    compositor.Show(this, from, to);
+    compositor.Show(this, from, to, OverlayCompositor::Layer::Normal, (dwFlags & DDOVER_ALPHASRC) != 0);
     return DD_OK;
 }
 

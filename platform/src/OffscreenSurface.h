@@ -7,6 +7,7 @@
 #include "ComObject.h"
 #include "ddraw.h"
 #include "DibSection.h"
+#include "DirectDrawFaults.h"
 #include "PixelBlit.h"
 
 namespace velmora {
@@ -26,6 +27,7 @@ public:
     HRESULT UpdateOverlay(RECT* pSrcRect, IDirectDrawSurface* pDst, RECT* pDstRect, DWORD dwFlags,
                           DDOVERLAYFX* pFx) override;
 
+    bool IsOverlay() const { return overlay_; }
     int Width() const { return dib_->Width(); }
     int Height() const { return dib_->Height(); }
     // The pixels; read them under GdiObjects' lock, which every write here holds.
@@ -36,6 +38,7 @@ private:
     ~OffscreenSurface() override;
     RECT Whole() const { return RECT{0, 0, Width(), Height()}; }
 
+    DirectDrawLife life_;
     std::shared_ptr<DibSection> dib_;
     HGDIOBJ bitmap_;
     bool overlay_;

@@ -32,21 +32,37 @@ void PlaceFrame(const CapturedFrame& frame, int x0, int y0, const PixelPlane& sc
 
 } // namespace
 
+// An overlay without alpha covers what lies under it: its pixels are taken as opaque.
+void OverlayCompositor::ComposeOne(const PixelPlane& plane, const Shown& s) {
+    if (s.alpha) {
+        PixelBlit::Blit(plane, s.dst, s.surface->Plane(), s.src, true);
+        return;
+    }
+    int w = s.dst.right - s.dst.left, h = s.dst.bottom - s.dst.top;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    PixelPlane scaled{reinterpret_cast<uint8_t*>(pixels.data()), w, h, w * 4};
+    PixelBlit::Blit(scaled, RECT{0, 0, w, h}, s.surface->Plane(), s.src, false);
+    for (uint32_t& px : pixels)
+        px |= kOpaque;
+    PixelBlit::Blit(plane, s.dst, scaled, RECT{0, 0, w, h}, false);
+}
+
 OverlayCompositor& OverlayCompositor::Instance() {
     static OverlayCompositor compositor;
     return compositor;
 }
 
-void OverlayCompositor::Show(OffscreenSurface* surface, const RECT& src, const RECT& dst) {
+void OverlayCompositor::Show(OffscreenSurface* surface, const RECT& src, const RECT& dst, Layer layer,
+                             bool alpha) {
     {
         std::lock_guard<std::mutex> g(lock_);
         auto it = std::find_if(shown_.begin(), shown_.end(),
                                [surface](const Shown& s) { return s.surface == surface; });
         if (it != shown_.end()) {
-            it->src = src, it->dst = dst;
+            it->src = src, it->dst = dst, it->layer = layer, it->alpha = alpha;
         } else {
             surface->AddRef(); // a shown overlay stays until it is hidden
-            shown_.push_back(Shown{surface, src, dst});
+            shown_.push_back(Shown{surface, src, dst, layer, alpha});
         }
     }
     Notify();
@@ -93,19 +109,45 @@ void OverlayCompositor::Notify() {
         listener();
 }
 
+std::vector<const OverlayCompositor::Shown*> OverlayCompositor::Stacked() const {
+    std::vector<const Shown*> stacked;
+    for (Layer layer : {Layer::Normal, Layer::Top}) {
+        for (const Shown& s : shown_) {
+            if (s.layer == layer)
+                stacked.push_back(&s);
+        }
+    }
+    return stacked;
+}
+
 std::vector<OverlayCompositor::Picture> OverlayCompositor::Snapshot() const {
     std::vector<Picture> pictures;
     std::lock_guard<std::mutex> g(lock_);
     std::lock_guard<std::recursive_mutex> pixelsLock(GdiObjects::Get().Lock());
-    for (const Shown& s : shown_) {
-        Picture p{s.dst, {}};
-        int w = s.dst.right - s.dst.left, h = s.dst.bottom - s.dst.top;
+    for (const Shown* s : Stacked()) {
+        Picture p{s->dst, {}, s->surface};
+        int w = s->dst.right - s->dst.left, h = s->dst.bottom - s->dst.top;
         p.pixels.resize(static_cast<size_t>(w) * h);
         PixelPlane plane{reinterpret_cast<uint8_t*>(p.pixels.data()), w, h, w * 4};
-        PixelBlit::Blit(plane, RECT{0, 0, w, h}, s.surface->Plane(), s.src, false);
+        PixelBlit::Blit(plane, RECT{0, 0, w, h}, s->surface->Plane(), s->src, false);
+        if (!s->alpha) {
+            for (uint32_t& px : p.pixels)
+                px |= kOpaque;
+        }
         pictures.push_back(std::move(p));
     }
     return pictures;
+}
+
+bool OverlayCompositor::ShownAt(const OffscreenSurface* surface, RECT* dst) const {
+    std::lock_guard<std::mutex> g(lock_);
+    for (const Shown& s : shown_) {
+        if (s.surface == surface) {
+            *dst = s.dst;
+            return true;
+        }
+    }
+    return false;
 }
 
 size_t OverlayCompositor::Count() const {
@@ -130,8 +172,8 @@ void OverlayCompositor::Compose(CapturedFrame* screen) {
         if (haveFrame)
             PlaceFrame(frame, originX_, originY_, plane);
         std::lock_guard<std::recursive_mutex> pixelsLock(GdiObjects::Get().Lock());
-        for (const Shown& s : shown_)
-            PixelBlit::Blit(plane, s.dst, s.surface->Plane(), s.src, true);
+        for (const Shown* s : Stacked())
+            ComposeOne(plane, *s);
     }
     screen->width = width;
     screen->height = height;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "PixelBlit.h"
 #include "velmora/FrameCapture.h"
 #include "wintypes.h"
 
@@ -21,6 +22,7 @@ public:
     struct Picture {
         RECT dst;
         std::vector<uint32_t> pixels;
+        const void* id; // the same for one overlay while it stays shown
     };
 
     static OverlayCompositor& Instance();
@@ -31,12 +33,19 @@ public:
     void RemoveListener(int id);
     std::vector<Picture> Snapshot() const;
 
+    // Top overlays lie above every normal one (the rear-view camera's picture).
+    enum class Layer { Normal, Top };
+
     // Shows the surface's src at dst of the screen; a shown one moves and keeps its place in the order.
-    void Show(OffscreenSurface* surface, const RECT& src, const RECT& dst);
+    // Without alpha the overlay's pixels are shown opaque, whatever their alpha byte says.
+    void Show(OffscreenSurface* surface, const RECT& src, const RECT& dst, Layer layer = Layer::Normal,
+              bool alpha = true);
     void Hide(OffscreenSurface* surface);
     // A surface's pixels changed: a windowed display shows them again.
     void Changed(OffscreenSurface* surface);
     size_t Count() const;
+    // Where a shown surface lies on the screen; false when it is not shown.
+    bool ShownAt(const OffscreenSurface* surface, RECT* dst) const;
 
     // Where the GL surface's top-left corner lies on the screen.
     void SetFrameOrigin(int x, int y);
@@ -51,8 +60,13 @@ private:
         OffscreenSurface* surface;
         RECT src;
         RECT dst;
+        Layer layer;
+        bool alpha;
     };
 
+    // The shown overlays in the order they lie, bottom first; under lock_.
+    std::vector<const Shown*> Stacked() const;
+    static void ComposeOne(const PixelPlane& plane, const Shown& s);
     void Notify();
     bool IsShown(const OffscreenSurface* surface) const;
 

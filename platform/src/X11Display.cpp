@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "OverlayCompositor.h"
+#include "velmora/FrameCapture.h"
+#include "velmora/Overlays.h"
 
 #include "windebug.h"
 
@@ -46,6 +48,7 @@ X11Display::~X11Display() {
     {
         std::lock_guard<std::mutex> g(lock_);
         DropOverlayWindows();
+        WatchFrames(false);
         for (auto& [surface, shown] : shown_)
             XDestroyWindow(events_, shown.xwindow);
         shown_.clear();
@@ -134,6 +137,7 @@ void X11Display::SurfaceDestroyed(EGLSurface surface) {
     auto it = shown_.find(surface);
     if (it == shown_.end())
         return;
+    DropOverlayWindows(); // children of the screen's window; the next change makes them again
     XDestroyWindow(events_, it->second.xwindow);
     XFlush(events_);
     shown_.erase(it);
@@ -147,60 +151,115 @@ unsigned long X11Display::WindowOf(EGLSurface surface) const {
 
 std::vector<unsigned long> X11Display::OverlayWindows() const {
     std::lock_guard<std::mutex> g(lock_);
-    return overlayWindows_;
+    std::vector<unsigned long> windows;
+    for (const auto& [id, w] : overlayWindows_)
+        windows.push_back(w);
+    return windows;
 }
 
 void X11Display::DropOverlayWindows() {
-    for (unsigned long w : overlayWindows_)
+    for (const auto& [id, w] : overlayWindows_)
         XDestroyWindow(events_, w);
     overlayWindows_.clear();
 }
 
+// The GL picture under translucent bar pixels changes with every frame: while overlays show, each
+// frame is read back and the overlays' pixels are composed over it again.
+void X11Display::FramePresented() {
+    if (capturing_)
+        ShowOverlays();
+}
+
+// One X window per shown overlay, kept while the overlay stays shown: a change of its pixels or place
+// updates the window instead of making a new one, so a bar does not flicker as it redraws.
 void X11Display::ShowOverlays() {
     std::vector<OverlayCompositor::Picture> pictures = OverlayCompositor::Instance().Snapshot();
+    CapturedFrame screen;
+    if (!pictures.empty())
+        ComposeScreen(&screen);
     std::lock_guard<std::mutex> g(lock_);
-    DropOverlayWindows();
+    WatchFrames(!pictures.empty());
     if (shown_.empty()) {
+        DropOverlayWindows();
         XFlush(events_);
         return;
     }
-    const Shown& screen = shown_.begin()->second;
-    XWindowAttributes attrs = {};
-    XGetWindowAttributes(events_, screen.xwindow, &attrs);
-    for (OverlayCompositor::Picture& p : pictures) {
-        int w = p.dst.right - p.dst.left, h = p.dst.bottom - p.dst.top;
-        Window win = XCreateSimpleWindow(events_, screen.xwindow, p.dst.left - screen.x, p.dst.top - screen.y,
-                                         static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0, 0);
-        // Only the covered pixels belong to the window; the rest shows the screen.
-        std::vector<char> mask(static_cast<size_t>((w + 7) / 8) * h, 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (p.pixels[static_cast<size_t>(y) * w + x] >> 24)
-                    mask[static_cast<size_t>(y) * ((w + 7) / 8) + x / 8] |= static_cast<char>(1 << (x % 8));
-        Pixmap shape = XCreateBitmapFromData(events_, win, mask.data(), static_cast<unsigned>(w),
-                                             static_cast<unsigned>(h));
-        XShapeCombineMask(events_, win, ShapeBounding, 0, 0, shape, ShapeSet);
-        XFreePixmap(events_, shape);
-        // As the window's background the server paints the picture again whenever it is exposed.
-        XImage* image = XCreateImage(events_, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
-                                     reinterpret_cast<char*>(p.pixels.data()), static_cast<unsigned>(w),
-                                     static_cast<unsigned>(h), 32, w * 4);
-        if (image) {
-            Pixmap picture = XCreatePixmap(events_, win, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                           static_cast<unsigned>(attrs.depth));
-            GC gc = XCreateGC(events_, picture, 0, nullptr);
-            XPutImage(events_, picture, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w),
-                      static_cast<unsigned>(h));
-            XFreeGC(events_, gc);
-            image->data = nullptr; // the pixels are the picture's
-            XDestroyImage(image);
-            XSetWindowBackgroundPixmap(events_, win, picture);
-            XFreePixmap(events_, picture);
-        }
-        XMapRaised(events_, win);
-        overlayWindows_.push_back(win);
+    std::vector<std::pair<const void*, unsigned long>> kept;
+    for (const OverlayCompositor::Picture& p : pictures) {
+        auto it = std::find_if(overlayWindows_.begin(), overlayWindows_.end(),
+                               [&p](const auto& w) { return w.first == p.id; });
+        unsigned long win = it == overlayWindows_.end() ? 0 : it->second;
+        if (it != overlayWindows_.end())
+            overlayWindows_.erase(it);
+        kept.emplace_back(p.id, ShowOverlay(win, p, screen));
     }
+    DropOverlayWindows();
+    overlayWindows_ = std::move(kept);
+    for (const auto& [id, w] : overlayWindows_)
+        XRaiseWindow(events_, w); // in the order shown, the last on top
     XFlush(events_);
+}
+
+void X11Display::WatchFrames(bool watch) {
+    if (watch == capturing_)
+        return;
+    capturing_ = watch;
+    RequestFrameCapture(watch);
+}
+
+// Makes or updates the window of one overlay: its place, its shape (the pixels it covers) and as its
+// background the screen's composed pixels there, which the server paints again whenever it is exposed.
+unsigned long X11Display::ShowOverlay(unsigned long win, const OverlayCompositor::Picture& p,
+                                      const CapturedFrame& screen) {
+    const Shown& under = shown_.begin()->second;
+    int w = p.dst.right - p.dst.left, h = p.dst.bottom - p.dst.top;
+    if (!win) {
+        win = XCreateSimpleWindow(events_, under.xwindow, p.dst.left - under.x, p.dst.top - under.y,
+                                  static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0, 0);
+        XMapRaised(events_, win);
+    } else {
+        XMoveResizeWindow(events_, win, p.dst.left - under.x, p.dst.top - under.y, static_cast<unsigned>(w),
+                          static_cast<unsigned>(h));
+    }
+    std::vector<char> mask(static_cast<size_t>((w + 7) / 8) * h, 0);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            size_t at = static_cast<size_t>(y) * w + x;
+            if (p.pixels[at] >> 24)
+                mask[static_cast<size_t>(y) * ((w + 7) / 8) + x / 8] |= static_cast<char>(1 << (x % 8));
+            int sx = p.dst.left + x, sy = p.dst.top + y;
+            if (sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height) {
+                const uint8_t* c = &screen.rgba[(static_cast<size_t>(sy) * screen.width + sx) * 4];
+                pixels[at] = uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
+            } else {
+                pixels[at] = p.pixels[at] & 0xFFFFFF;
+            }
+        }
+    }
+    Pixmap shape =
+        XCreateBitmapFromData(events_, win, mask.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XShapeCombineMask(events_, win, ShapeBounding, 0, 0, shape, ShapeSet);
+    XFreePixmap(events_, shape);
+    XWindowAttributes attrs = {};
+    XGetWindowAttributes(events_, under.xwindow, &attrs);
+    XImage* image = XCreateImage(events_, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(w),
+                                 static_cast<unsigned>(h), 32, w * 4);
+    if (image) {
+        Pixmap picture = XCreatePixmap(events_, win, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                       static_cast<unsigned>(attrs.depth));
+        GC gc = XCreateGC(events_, picture, 0, nullptr);
+        XPutImage(events_, picture, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w),
+                  static_cast<unsigned>(h));
+        XFreeGC(events_, gc);
+        image->data = nullptr; // the pixels are the vector's
+        XDestroyImage(image);
+        XSetWindowBackgroundPixmap(events_, win, picture);
+        XFreePixmap(events_, picture);
+        XClearWindow(events_, win);
+    }
+    return win;
 }
 
 void X11Display::RunEvents() {

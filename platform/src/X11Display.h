@@ -2,6 +2,7 @@
 // the close button of each reach the window system through the sinks.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DisplayBackend.h"
+#include "OverlayCompositor.h"
 #include "PointerAction.h"
 
 struct _XDisplay; // Xlib's Display
@@ -35,6 +37,7 @@ public:
     EGLSurface CreateSurface(EGLDisplay dpy, EGLConfig config, void* window, int x, int y, int width,
                              int height) override;
     void SurfaceDestroyed(EGLSurface surface) override;
+    void FramePresented() override;
 
     // The X window behind a surface (0 when none), for tests that drive the server.
     unsigned long WindowOf(EGLSurface surface) const;
@@ -54,8 +57,13 @@ private:
     unsigned long CreateXWindow(EGLDisplay dpy, EGLConfig config, int x, int y, int width, int height);
     void RunEvents();
     // Each shown overlay is a child window of the screen's window, shaped to its covered pixels and
-    // showing them over black: exact where a bar is opaque. Clicks pass through to the screen.
+    // showing the screen composed there: the overlay blended over the GL picture and the overlays
+    // under it. Clicks pass through to the screen.
     void ShowOverlays();
+    unsigned long ShowOverlay(unsigned long win, const OverlayCompositor::Picture& p,
+                              const CapturedFrame& screen);
+    // Every frame is read back while overlays show; under lock_.
+    void WatchFrames(bool watch);
     void DropOverlayWindows();
     void HandleEvent(const void* xevent);
 
@@ -65,7 +73,8 @@ private:
     EGLDisplay display_ = EGL_NO_DISPLAY;
     mutable std::mutex lock_;
     std::map<EGLSurface, Shown> shown_;
-    std::vector<unsigned long> overlayWindows_;
+    std::vector<std::pair<const void*, unsigned long>> overlayWindows_; // by overlay, in the order shown
+    std::atomic<bool> capturing_{false};
     int overlayListener_ = 0;
     unsigned long deleteAtom_ = 0;
     int wakeFds_[2] = {-1, -1};

@@ -27,6 +27,8 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         });
         DeviceManager::Register(u"GPD1:", drivers.gpio);
         DeviceManager::Register(u"WAV1:", drivers.wave);
+        drivers.mhl = std::make_shared<MhlDriver>();
+        DeviceManager::Register(u"MHL1:", drivers.mhl);
     });
     return drivers;
 }

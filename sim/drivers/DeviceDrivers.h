@@ -7,6 +7,7 @@
 #include "sim/drivers/BacklightDriver.h"
 #include "sim/drivers/GpioDriver.h"
 #include "sim/drivers/LedDriver.h"
+#include "sim/drivers/MhlDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
 #include "sim/drivers/WaveDriver.h"
 
@@ -19,6 +20,7 @@ struct DeviceDrivers {
     std::shared_ptr<AspPortDriver> aspPort;     // "ASP1:"
     std::shared_ptr<GpioDriver> gpio;           // "GPD1:"
     std::shared_ptr<WaveDriver> wave;           // "WAV1:"
+    std::shared_ptr<MhlDriver> mhl;             // "MHL1:"
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

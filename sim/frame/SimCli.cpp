@@ -74,7 +74,10 @@ int SimCli::Usage(std::ostream& err) {
            "  event wait NAME [MS]       print a named event's data once the shell sets it\n"
            "  usbhub                     the USB driver reports a hub\n"
            "  storage insert|remove usb|usb2|sd|gps [DIR]  a medium (DIR copied in) and its DSKn:\n"
-           "  device arrive|remove NAME  another device the system announces (LNG1:, PLA1:, ECD1:)\n";
+           "  device arrive|remove NAME  another device the system announces (LNG1:, PLA1:, ECD1:)\n"
+           "  video signal on|off | system N | status   the video input behind the port\n"
+           "  screen FILE.png            the screen as it shows now\n"
+           "  mhl connect|disconnect     the MHL driver's notification\n";
     DriverReadouts::Usage(err);
     return 2;
 }

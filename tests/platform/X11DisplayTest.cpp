@@ -17,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <GLES/gl.h>
+
 #include "DisplayBackend.h"
+#include "EglBridge.h"
+#include "velmora/FrameCapture.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 #include "X11Display.h"
@@ -198,6 +202,19 @@ TEST(X11Display, ShowsTheSurfaceAndPassesButtonOneAndCloseOn) {
     XCloseDisplay(peer);
 }
 
+// EGL on the display and the screen's surface at `at`; false when either cannot be had.
+bool OpenScreen(X11Display& display, RECT at, int* tag, EGLDisplay* dpy, EGLConfig* config,
+                EGLSurface* surface) {
+    *dpy = display.Display();
+    EGLint count = 0;
+    if (!eglInitialize(*dpy, nullptr, nullptr) || !eglChooseConfig(*dpy, kShellAttribs, config, 1, &count) ||
+        count < 1)
+        return false;
+    *surface =
+        display.CreateSurface(*dpy, *config, tag, at.left, at.top, at.right - at.left, at.bottom - at.top);
+    return *surface != EGL_NO_SURFACE;
+}
+
 // A shown overlay is a child window over the screen's window at its place, showing its covered pixels
 // and passing the rest through; hiding it takes the window away.
 TEST(X11Display, ShowsOverlaysOverTheScreensWindow) {
@@ -206,14 +223,11 @@ TEST(X11Display, ShowsOverlaysOverTheScreensWindow) {
         GTEST_SKIP() << "Xvfb is not installed";
     std::unique_ptr<X11Display> display = X11Display::Open(server.Name(), X11Display::Sinks{});
     ASSERT_TRUE(display);
-    EGLDisplay dpy = display->Display();
-    ASSERT_TRUE(eglInitialize(dpy, nullptr, nullptr));
+    EGLDisplay dpy;
     EGLConfig config;
-    EGLint count = 0;
-    ASSERT_TRUE(eglChooseConfig(dpy, kShellAttribs, &config, 1, &count));
+    EGLSurface surface;
     int windowTag = 0;
-    EGLSurface surface = display->CreateSurface(dpy, config, &windowTag, 100, 50, 320, 200);
-    ASSERT_NE(surface, EGL_NO_SURFACE);
+    ASSERT_TRUE(OpenScreen(*display, RECT{100, 50, 420, 250}, &windowTag, &dpy, &config, &surface));
 
     TestOverlay overlay(40, 20);
     RECT left = {0, 0, 20, 20};
@@ -263,4 +277,72 @@ TEST(X11Display, HeadlessOptionWinsOverDisplay) {
     velmora::Config().headless = true;
     EXPECT_FALSE(velmora::DisplayBackend::Current().IsWindowed());
     EXPECT_STREQ(velmora::DisplayBackend::Current().Name(), "headless");
+}
+
+// A translucent overlay pixel shows blended over the GL picture under it, and an overlay keeps its
+// window while its pixels change and it moves, so that a redrawn bar does not flicker.
+TEST(X11Display, OverlaysBlendOverTheGlPictureAndKeepTheirWindows) {
+    Xvfb server;
+    if (!server.Start())
+        GTEST_SKIP() << "Xvfb is not installed";
+    std::unique_ptr<X11Display> display = X11Display::Open(server.Name(), X11Display::Sinks{});
+    ASSERT_TRUE(display);
+    EGLDisplay dpy;
+    EGLConfig config;
+    EGLSurface surface;
+    int windowTag = 0;
+    ASSERT_TRUE(OpenScreen(*display, RECT{0, 0, 320, 200}, &windowTag, &dpy, &config, &surface));
+    ASSERT_TRUE(eglBindAPI(EGL_OPENGL_ES_API));
+    EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, nullptr);
+    ASSERT_TRUE(eglMakeCurrent(dpy, surface, surface, ctx));
+    auto present = [&](float r, float g, float b) {
+        velmora::RequestFrameCapture(true);
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(velmora::EglBridge::SwapBuffers(dpy, surface));
+        velmora::RequestFrameCapture(false);
+    };
+    present(1.0f, 0.0f, 0.0f);
+
+    Display* peer = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(peer, nullptr);
+    auto pixelOf = [&](unsigned long window, int x, int y) {
+        XSync(peer, False);
+        XImage* image = XGetImage(peer, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        unsigned long p = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xDEAD;
+        if (image)
+            XDestroyImage(image);
+        return p;
+    };
+    TestOverlay overlay(40, 20);
+    ASSERT_EQ(overlay.Fill(0x80808080), DD_OK); // half-covering white, premultiplied
+    ASSERT_EQ(overlay.Show(RECT{100, 60, 140, 80}), DD_OK);
+    std::vector<unsigned long> windows = display->OverlayWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(pixelOf(windows[0], 5, 5), 0xFF8080u) << "half white over red";
+
+    // A new GL frame under the bar shows through it, in the same window.
+    present(0.0f, 0.0f, 1.0f);
+    display->FramePresented();
+    EXPECT_EQ(display->OverlayWindows(), windows);
+    EXPECT_EQ(pixelOf(windows[0], 5, 5), 0x8080FFu);
+    // New pixels and a new place keep the window too.
+    ASSERT_EQ(overlay.Fill(0xFF00FF00), DD_OK);
+    ASSERT_EQ(overlay.Show(RECT{150, 60, 190, 80}), DD_OK);
+    EXPECT_EQ(display->OverlayWindows(), windows);
+    EXPECT_EQ(pixelOf(windows[0], 5, 5), 0x00FF00u);
+    Window root;
+    int gx, gy;
+    unsigned gw, gh, border, depth;
+    ASSERT_TRUE(XGetGeometry(peer, windows[0], &root, &gx, &gy, &gw, &gh, &border, &depth));
+    EXPECT_EQ(gx, 150);
+
+    ASSERT_EQ(overlay.Hide(), DD_OK);
+    EXPECT_TRUE(display->OverlayWindows().empty());
+    XCloseDisplay(peer);
+    eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(dpy, ctx);
+    ASSERT_TRUE(eglDestroySurface(dpy, surface));
+    display->SurfaceDestroyed(surface);
+    eglTerminate(dpy);
 }

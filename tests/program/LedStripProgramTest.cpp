@@ -8,7 +8,7 @@
 
 namespace {
 
-using LedStripProgram = VelmoraUi;
+class LedStripProgram : public VelmoraUi {};
 
 } // namespace
 
@@ -26,16 +26,16 @@ TEST_F(LedStripProgram, StartedShellHasSetTheModeAndDarkenedTheStrip) {
         shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "120"});
     });
     ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
-    std::string leds = Sim(root, "led");
+    std::string leds = SimOutput(root, "led");
     std::string dark;
     for (int i = 0; i < 12; ++i)
         dark += "led " + std::to_string(i) + ": 0 0 0\n";
     EXPECT_EQ(leds, dark + "mode 4\n");
-    std::string controls = Sim(root, "led log");
+    std::string controls = SimOutput(root, "led log");
     EXPECT_NE(controls.find(" mode 4\n"), std::string::npos) << controls;
     EXPECT_NE(controls.find(" group 0xfff 000000"), std::string::npos) << controls;
-    EXPECT_EQ(Sim(root, "led log clear"), "");
-    EXPECT_EQ(Sim(root, "led log"), "");
+    EXPECT_EQ(SimOutput(root, "led log clear"), "");
+    EXPECT_EQ(SimOutput(root, "led log"), "");
     EXPECT_TRUE(AskToQuit());
     shell.join();
     CloseHandle(launched);

@@ -44,6 +44,16 @@ protected:
         return Spawn(args);
     }
 
+    // velmora-sim's output for words on a root, or "exit N: " and its output when it failed.
+    std::string SimOutput(const std::string& root, const std::string& words) {
+        std::string out = dir + "/sim.out";
+        std::string command =
+            std::string(VELMORA_SIM_TOOL) + " '" + root + "' " + words + " >'" + out + "' 2>&1";
+        int status = std::system(command.c_str());
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code == 0 ? ReadFile(out) : "exit " + std::to_string(code) + ": " + ReadFile(out);
+    }
+
     // Runs velmora-reg on a root, e.g. {"set", key, name, "dword", "11"}; its stderr goes to `log`.
     int Reg(const std::string& root, std::vector<std::string> args) {
         args.insert(args.begin(), {VELMORA_REG_TOOL, root});

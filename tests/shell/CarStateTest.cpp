@@ -2,6 +2,8 @@
 #include "CarControllerFixture.h"
 #include "shell/UIWndProcMessages.h"
 #include "vehicle/McuStateItems.h"
+#include "velmora/Overlays.h"
+#include "velmora/VideoInput.h"
 
 namespace {
 
@@ -14,6 +16,15 @@ std::vector<std::pair<WPARAM, LPARAM>> Posted(UINT message) {
 }
 
 using LevelList = std::vector<DWORD>;
+
+// The camera's picture covers the screen: its bars, red sixth from the left.
+bool CameraShows() {
+    velmora::CapturedFrame screen;
+    velmora::ComposeScreen(&screen);
+    size_t at = (static_cast<size_t>(screen.height / 2) * screen.width + screen.width * 5 / 8 + 4) * 4;
+    return velmora::CameraPictureShown() && screen.rgba.size() > at + 2 && screen.rgba[at] == 255 &&
+           screen.rgba[at + 1] == 0 && screen.rgba[at + 2] == 0;
+}
 
 } // namespace
 
@@ -121,10 +132,12 @@ TEST_F(CarStateTest, ReverseByTheDriverLightsTheCameraAtOnce) {
     EXPECT_FALSE(car->m_bReverseMCUCmd) << "the MCU's reports wait meanwhile";
     EXPECT_EQ(Calls(), (std::vector<std::string>{"80000 reverse 1"}));
     EXPECT_EQ(gui->GetVolumeTarget(), 7);
+    EXPECT_TRUE(CameraShows());
     gui->OnUIMessage(WM_MSG_REARVIEW, 0x3333, 0);
     EXPECT_EQ(Levels(), (LevelList{0, 50}));
     // The mode ends on the next tick of timer 136.
     EXPECT_TRUE(PumpUntil([&] { return !gui->IsReverseMode(); }));
+    EXPECT_FALSE(velmora::CameraPictureShown());
     EXPECT_EQ(gui->GetVolumeTarget(), 15);
     EXPECT_TRUE(car->m_bReverseMCUCmd);
 }
@@ -136,6 +149,7 @@ TEST_F(CarStateTest, ReverseByTheMcuLightsTheCameraAfter800Ms) {
     EXPECT_EQ(Levels(), (LevelList{0}));
     EXPECT_TRUE(gui->IsReverseMode());
     DWORD start = GetTickCount();
+    EXPECT_TRUE(CameraShows());
     Wait(700);
     EXPECT_TRUE(Levels().empty());
     LevelList next;
@@ -152,6 +166,7 @@ TEST_F(CarStateTest, ReverseByTheMcuLightsTheCameraAfter800Ms) {
     next.clear();
     ASSERT_TRUE(PumpUntil(more));
     EXPECT_FALSE(gui->IsReverseMode());
+    EXPECT_FALSE(velmora::CameraPictureShown());
     EXPECT_EQ(next, (LevelList{20}));
 }
 

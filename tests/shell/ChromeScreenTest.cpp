@@ -191,3 +191,32 @@ TEST_F(ChromeScreen, RawTouchesPressTheBarsKeys) {
     CKeyManager::GetInstance()->RegisterKeys(nullptr, 0);
     media->Show(FALSE, 5000);
 }
+
+// A tap on the status bar's equaliser icon, drawn in a headless frame, asks for the settings'
+// equaliser page; during a call the icon is dimmed and the tap asks for nothing.
+TEST_F(ChromeScreen, ATapOnTheEqualiserIconOpensTheEqualiserPageButNotDuringACall) {
+    g_pGUI = gui; // the UI window hands its pointer messages to the controller
+    gui->PostInitialize();
+    gui->SetStateForTest(CGUI_Quillon::RenderTestState{}); // powered on
+    panel.SetShowStatusBar(TRUE);
+    Frame();
+    const RECT icon = {620, 0, 690, 40};
+    EXPECT_GT(NonBlack(Screen(), icon), 20) << "the icon is drawn";
+    auto tap = [] {
+        SendMessage(g_hUIWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(655, 20));
+        SendMessage(g_hUIWnd, WM_LBUTTONUP, 0, MAKELPARAM(655, 20));
+        std::vector<std::pair<int, int>> asked; // class, page
+        MSG msg;
+        while (PeekMessage(&msg, g_hUIWnd, WM_MSG_SWITCH_PAGE, WM_MSG_SWITCH_PAGE, PM_REMOVE)) {
+            auto* request = reinterpret_cast<SwitchPageRequest*>(msg.lParam);
+            asked.emplace_back(request->idClass, request->para);
+            delete request;
+        }
+        return asked;
+    };
+    EXPECT_EQ(tap(), (std::vector<std::pair<int, int>>{{10, 27}}));
+    gui->GetStatusBar()->SetEQStatus(TRUE);
+    Frame();
+    EXPECT_TRUE(tap().empty());
+    g_pGUI = nullptr;
+}

@@ -6,6 +6,8 @@
 #include "AudioCommand.h"
 #include "CarCommand.h"
 #include "DeviceCommand.h"
+#include "MhlCommand.h"
+#include "ShellCommand.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/SimCli.h"
 #include "SpeechCommand.h"
@@ -30,5 +32,9 @@ int main(int argc, char** argv) {
         };
         return CarCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr, simLine);
     }
+    if (args.size() >= 2 && ShellCommand::Handles({args.begin() + 1, args.end()}))
+        return ShellCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && MhlCommand::Handles({args.begin() + 1, args.end()}))
+        return MhlCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }

@@ -1,0 +1,22 @@
+// The shell socket's commands besides the pointer's: the video input ("video signal on|off",
+// "video system N", "video status") and "screen", which answers the screen as it shows now, a PNG
+// file in base64 lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class ShellSocketCommands {
+public:
+    // True for a line these commands take.
+    static bool Takes(std::string_view line);
+    // The reply lines; "" when done, else the reason the line was refused.
+    static std::string Run(std::string_view line, std::vector<std::string>* lines);
+
+    static std::string Base64(const std::string& bytes);
+};
+
+} // namespace velmora
