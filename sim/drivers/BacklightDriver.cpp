@@ -70,4 +70,8 @@ bool BacklightDriver::ReadShared(SharedPublication::Contents* contents, std::str
     return SharedPublication::Read(kSharedName, "backlight driver", contents, error);
 }
 
+bool BacklightDriver::ClearSharedLog(std::string* error) {
+    return SharedPublication::ClearLog(kSharedName, "backlight driver", error);
+}
+
 } // namespace velmora::sim

@@ -29,6 +29,8 @@ public:
     int Opens() const;
     // velmora-sim's side: the level now, then each level with its time.
     static bool ReadShared(SharedPublication::Contents* contents, std::string* error);
+    // velmora-sim's side: forgets the controls so far.
+    static bool ClearSharedLog(std::string* error);
 
 private:
     mutable std::mutex m_lock;

@@ -91,4 +91,8 @@ bool GpioDriver::ReadShared(SharedPublication::Contents* contents, std::string* 
     return SharedPublication::Read(kSharedName, "GPIO driver", contents, error);
 }
 
+bool GpioDriver::ClearSharedLog(std::string* error) {
+    return SharedPublication::ClearLog(kSharedName, "GPIO driver", error);
+}
+
 } // namespace velmora::sim

@@ -31,6 +31,8 @@ public:
     void Clear();
     // velmora-sim's side: the last control of each pin, then each control with its time.
     static bool ReadShared(SharedPublication::Contents* contents, std::string* error);
+    // velmora-sim's side: forgets the controls so far.
+    static bool ClearSharedLog(std::string* error);
 
 private:
     mutable std::mutex m_lock;

@@ -57,4 +57,8 @@ bool WaveDriver::ReadShared(SharedPublication::Contents* contents, std::string* 
     return SharedPublication::Read(kSharedName, "wave driver", contents, error);
 }
 
+bool WaveDriver::ClearSharedLog(std::string* error) {
+    return SharedPublication::ClearLog(kSharedName, "wave driver", error);
+}
+
 } // namespace velmora::sim

@@ -32,6 +32,8 @@ public:
     std::vector<NaviVolume> Volumes() const;
     // velmora-sim's side: the last volume, then each one with its time.
     static bool ReadShared(SharedPublication::Contents* contents, std::string* error);
+    // velmora-sim's side: forgets the controls so far.
+    static bool ClearSharedLog(std::string* error);
 
 private:
     mutable std::mutex m_lock;

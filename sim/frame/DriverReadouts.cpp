@@ -42,9 +42,9 @@ void DriverReadouts::Usage(std::ostream& err) {
            "  dsp reg|param|images|errors  its registers, parameters, images, protocol errors\n"
            "  dsp fm1388                 the FM1388's resets, bursts, registers and memory cells\n"
            "  dsp id V | dsp fail N      the AK7738's id, or the next N transfers fail (also before start)\n"
-           "  gpio                       the GPIO driver's pin controls in order, with their times\n"
-           "  wav                        the wave driver's navigation-speech volumes, with their times\n"
-           "  backlight                  the backlight level, then each level set, with its time\n"
+           "  gpio [clear]               the GPIO driver's pin controls in order, with their times\n"
+           "  wav [clear]                the wave driver's navigation-speech volumes, with their times\n"
+           "  backlight [clear]          the backlight level, then each level set, with its time\n"
            "  audio                      the shell's source, volumes, mutes, mixer, hands-free, work mode,\n"
            "                             power\n";
 }
@@ -113,6 +113,13 @@ int DriverReadouts::Log(const std::vector<std::string>& words, std::vector<std::
     return 0;
 }
 
+int DriverReadouts::ClearLog(const std::string& command, std::string* error) {
+    bool ok = command == "gpio"  ? GpioDriver::ClearSharedLog(error)
+              : command == "wav" ? WaveDriver::ClearSharedLog(error)
+                                 : BacklightDriver::ClearSharedLog(error);
+    return ok ? 0 : 2;
+}
+
 int DriverReadouts::Run(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
                         std::ostream& err) {
     Config().root = root;
@@ -123,6 +130,8 @@ int DriverReadouts::Run(const std::string& root, const std::vector<std::string>&
         code = AspPortDriver::ClearSharedLog(&error) ? 0 : 2;
     else if (words[0] == "dsp")
         code = Dsp(words, &lines, &error);
+    else if (words.size() == 2 && words[1] == "clear")
+        code = ClearLog(words[0], &error);
     else if (words.size() == 1)
         code = Log(words, &lines, &error);
     else

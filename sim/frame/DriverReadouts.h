@@ -23,6 +23,7 @@ private:
     static int DspSetup(const std::vector<std::string>& words, std::string* error);
     static int Log(const std::vector<std::string>& words, std::vector<std::string>* lines,
                    std::string* error);
+    static int ClearLog(const std::string& command, std::string* error);
     static bool Number(const std::string& word, long max, long* value);
 };
 

@@ -142,4 +142,10 @@ TEST_F(SimTestRoot, GpioWaveAndBacklightShowTheirControlsInOrder) {
     EXPECT_EQ(levels[0], "level 0");
     EXPECT_EQ(Untimed(levels[1] + "\n" + levels[2]), (std::vector<std::string>{"level 40", "level 0"}));
     EXPECT_EQ(Cli({"gpio", "all"}).code, 2);
+    // A clear forgets the controls so far; the level now stays.
+    for (const char* command : {"gpio", "wav", "backlight"})
+        EXPECT_EQ(Cli({command, "clear"}).code, 0) << command;
+    EXPECT_EQ(Cli({"gpio"}).out, "");
+    EXPECT_EQ(Cli({"wav"}).out, "");
+    EXPECT_EQ(Cli({"backlight"}).out, "level 0\n");
 }
