@@ -19,3 +19,8 @@ void CCarplayAdapter::SetUserSelectAudioSRC(BOOL bFlag) {
 void CCarplayAdapter::AddPASCDSpeed(double speed) {
     m_dLastSpeed = speed;
 }
+
+void CCarplayAdapter::SetUserSelectNativeNavi(BOOL bNative) {
+    NKDbgPrintfW(u"#### CCarplayAdapter::SetUserSelectNativeNavi=%d###\r\n", bNative);
+    m_bUserSelectNativeNavi = bNative;
+}

@@ -2,6 +2,9 @@
 // user's choices the shell reports; the session comes with the phone projection.
 #pragma once
 
+#include <algorithm>
+#include <array>
+
 #include "windows.h"
 
 class CCarplayAdapter {
@@ -23,13 +26,21 @@ public:
     void SetPowerState(int) {}
     void SetBluetoothPhoneStatus(DWORD) {}
     // Screen, main audio, phone call, speech entity, speech mode, navigation: 1 when the phone holds it.
+    // All 0 until a CarPlay session reports its modes.
     const DWORD* GetCurrentModes() const { return m_dwModes; }
+    void SetCurrentModesForTest(const std::array<DWORD, 6>& modes) {
+        std::copy(modes.begin(), modes.end(), m_dwModes);
+    }
+    // The user's choice of the unit's own navigation over the phone's.
+    void SetUserSelectNativeNavi(BOOL bNative);
+    BOOL GetUserSelectNativeNavi() const { return m_bUserSelectNativeNavi; }
 
 private:
     CCarplayAdapter() = default;
 
     BOOL m_bUserSelectNativeUI = FALSE;
     BOOL m_bUserSelectAudioSRC = FALSE;
+    BOOL m_bUserSelectNativeNavi = FALSE;
     char m_cGear = 'U';
     double m_dLastSpeed = 0.0;
     DWORD m_dwModes[6] = {};

@@ -60,6 +60,14 @@ extern InfoValues g_LastRadioInfo;
 extern InfoValues g_LastMediaInfo;
 extern InfoValues g_LastVolumeInfo;
 
+// OperateWidget's arguments, sent to the UI window from another thread.
+struct HomeWidgetOperation {
+    UINT idWidget;
+    UINT idControl;
+    LPARAM idOperation;
+    LPVOID pData;
+};
+
 class CGUI_Quillon : public CEGLDriverGL, public CTouchDataSink {
 public:
     CGUI_Quillon();
@@ -75,7 +83,8 @@ public:
     BOOL IsOpenSRC() override { return m_bOpenSRC; }
     void RenderFrame() override;
     void OnMCUKey(WPARAM wParam) override;
-    void OperateHomeWidget(UINT idControl, UINT idOperation, LPARAM lParam, LPVOID pData) override;
+    // (widget id, control id, operation, lParam)
+    void OperateHomeWidget(UINT idWidget, UINT idControl, LPARAM idOperation, LPVOID pData) override;
     BOOL IsCurPanelReady() override { return m_pCurPanel ? m_pCurPanel->IsReady() : TRUE; }
     BOOL InitGLState() override;
     void PostInitGLState() override {}
@@ -87,9 +96,10 @@ public:
 
     // The top-level window's messages.
     void OnActive(WPARAM wParam);
-    // A port device (such as a storage volume) by its name, e.g. "DSK2:".
-    virtual void OnDeviceArrival(const WCHAR*) {}
-    virtual void OnDeviceRemoval(const WCHAR*) {}
+    // A port device (a storage volume, an iPod, a phone link) by its name, e.g. "DSK2:".
+    virtual void OnDeviceArrival(const WCHAR* pszName);
+    virtual void OnDeviceRemoval(const WCHAR* pszName);
+    void AnnounceDevice(const WCHAR* pszName, BOOL bArrival);
     virtual void OnSystemPowerState(WPARAM wParam);
     // Every panel, in list order, hears that the UI comes back.
     void OnResumeMainUI(WPARAM wParam, LPARAM lParam);
@@ -184,7 +194,7 @@ public:
     virtual void OnSpeechTerminate();
     virtual void OnLoadModules();
     virtual void OnVolumeFadeTimer();
-    virtual void OnTimerDeviceRefresh() {}
+    virtual void OnTimerDeviceRefresh();
     virtual void OnReverseSignalTimer() {}
     virtual void OnRearViewPreDoneTimerProc() {}
     virtual void OnRearViewDoneTimerProc() {}
@@ -283,6 +293,8 @@ protected:
     BOOL m_bParkingBrake = 1;
     BOOL m_bReverseMCUCmd = 1;
     CWideString m_strCurDevice;
+    int m_nCurDeviceKind = 0;
+    int m_nDeviceRefreshCount = 0;
     BOOL m_bSpeechOn = 0;
     std::atomic<BOOL> m_bGpsThreadRun{0};
     HANDLE m_hGpsStopEvent = nullptr;
