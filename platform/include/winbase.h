@@ -106,6 +106,16 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // STILL_ACTIVE while it runs.
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 
+#define THREAD_ALL_ACCESS 0x001F03FFu
+
+// A thread of this process or of a program it started, by its id; null with ERROR_INVALID_PARAMETER
+// for any other. CeGetThreadPriority and CeSetThreadPriority take its handle too.
+HANDLE OpenThread(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwThreadId);
+// The kernel and user times of a thread of a program started by this one, from the system's accounts
+// (creation and exit times are not kept: zero).
+BOOL GetThreadTimes(HANDLE hThread, LPFILETIME lpCreationTime, LPFILETIME lpExitTime, LPFILETIME lpKernelTime,
+                    LPFILETIME lpUserTime);
+
 // ---- Critical sections -------------------------------------------------------------------------
 
 struct CRITICAL_SECTION {

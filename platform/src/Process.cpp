@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,6 +19,20 @@
 extern char** environ;
 
 namespace velmora {
+namespace {
+
+std::mutex g_runningLock;
+std::set<pid_t>& RunningPids() {
+    static auto* pids = new std::set<pid_t>; // a reaper may outlive static destruction
+    return *pids;
+}
+
+} // namespace
+
+std::vector<pid_t> Process::Running() {
+    std::lock_guard<std::mutex> g(g_runningLock);
+    return {RunningPids().begin(), RunningPids().end()};
+}
 
 std::shared_ptr<Process> Process::Start(const std::string& hostPath, int* error) {
     // The environment as it is, the data root named so the program joins it.
@@ -40,11 +56,17 @@ std::shared_ptr<Process> Process::Start(const std::string& hostPath, int* error)
         *error = rc;
         return nullptr;
     }
+    {
+        std::lock_guard<std::mutex> g(g_runningLock);
+        RunningPids().insert(process->pid_);
+    }
     try {
         std::thread([process] { process->Reap(); }).detach();
     } catch (const std::system_error&) {
         kill(process->pid_, SIGKILL);
         waitpid(process->pid_, nullptr, 0);
+        std::lock_guard<std::mutex> g(g_runningLock);
+        RunningPids().erase(process->pid_);
         *error = EAGAIN;
         return nullptr;
     }
@@ -61,6 +83,10 @@ std::shared_ptr<Process> Process::FromHandle(HANDLE h) {
 void Process::Reap() {
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    {
+        std::lock_guard<std::mutex> g(g_runningLock);
+        RunningPids().erase(pid_);
     }
     KernelLock lock(nullptr);
     if (terminated_)

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WaitableObject.h"
 
@@ -20,6 +21,8 @@ public:
     // *error set (errno) when it cannot be started.
     static std::shared_ptr<Process> Start(const std::string& hostPath, int* error);
     static std::shared_ptr<Process> FromHandle(HANDLE h);
+    // The programs started here that have not ended yet.
+    static std::vector<pid_t> Running();
 
     pid_t Pid() const { return pid_; }
     // STILL_ACTIVE while it runs.
