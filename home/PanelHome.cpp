@@ -67,7 +67,8 @@ void CPanelHome::LoadWallpaper() {
         m_imgWallpaper.SetVisible(FALSE, FALSE);
         return;
     }
-    // Our decoders give pictures top row first, as the skin's: no flip about x is needed to show them upright.
+    // Our decoders give pictures top row first, as the skin's: no flip about x is needed to show them
+    // upright.
     m_imgWallpaper.SetScale(static_cast<float>(screenW) / static_cast<float>(size.cx),
                             static_cast<float>(screenH) / static_cast<float>(size.cy), 1.0f, FALSE);
 }

@@ -6,12 +6,12 @@
 #include "HandleTable.h"
 #include "Process.h"
 #include "velmora/UnitPath.h"
-#include "windebug.h"
 #include "winbase.h"
+#include "windebug.h"
 
-BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
-                   BOOL bInheritHandles, DWORD dwCreationFlags, LPVOID, LPCWSTR, LPSTARTUPINFO,
-                   LPPROCESS_INFORMATION lpProcessInformation) {
+BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
+                   LPSECURITY_ATTRIBUTES, BOOL bInheritHandles, DWORD dwCreationFlags, LPVOID, LPCWSTR,
+                   LPSTARTUPINFO, LPPROCESS_INFORMATION lpProcessInformation) {
     // Arguments, inherited handles and creation flags are not what the unit's shell asks for.
     if (!lpApplicationName || (lpCommandLine && *lpCommandLine) || bInheritHandles || dwCreationFlags) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -28,8 +28,9 @@ BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_A
     int error = 0;
     auto process = velmora::Process::Start(hostPath, &error);
     if (!process) {
-        SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND
-                                     : error == EACCES ? ERROR_ACCESS_DENIED : ERROR_BAD_EXE_FORMAT);
+        SetLastError(error == ENOENT   ? ERROR_FILE_NOT_FOUND
+                     : error == EACCES ? ERROR_ACCESS_DENIED
+                                       : ERROR_BAD_EXE_FORMAT);
         return FALSE;
     }
     HANDLE hProcess = velmora::HandleTable::Insert(process);

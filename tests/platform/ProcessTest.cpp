@@ -31,10 +31,13 @@ TEST_F(ProcessTest, TheProgramRunsInTheRootWithNothingOfOursAndEndsWithItsCode) 
     int ours = open("/dev/null", O_RDONLY); // not close-on-exec: only CreateProcess keeps it from the child
     ASSERT_GE(ours, 3);
     Program("ResidentFlash/Navi/Navi.exe", "echo \"$# $VELMORA_ROOT\" > \"$VELMORA_ROOT/seen\"\n"
-                                           "[ -e /proc/$$/fd/" + std::to_string(ours) + " ] && echo leaked >> \"$VELMORA_ROOT/seen\"\n"
-                                           "exit 7");
+                                           "[ -e /proc/$$/fd/" +
+                                               std::to_string(ours) +
+                                               " ] && echo leaked >> \"$VELMORA_ROOT/seen\"\n"
+                                               "exit 7");
     PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(Start(u"\\ResidentFlash\\NAVI\\navi.exe", &pi)) << GetLastError() << " (paths match any case)";
+    ASSERT_TRUE(Start(u"\\ResidentFlash\\NAVI\\navi.exe", &pi))
+        << GetLastError() << " (paths match any case)";
     EXPECT_NE(pi.dwProcessId, 0u);
     ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(pi.hThread, 0), WAIT_OBJECT_0) << "its main thread ended with it";
@@ -87,7 +90,8 @@ TEST_F(ProcessTest, RefusesWhatTheShellDoesNotAskFor) {
     for (const auto& c : cases) {
         PROCESS_INFORMATION pi = {};
         SetLastError(0);
-        EXPECT_FALSE(CreateProcess(c.path, c.cmdLine, nullptr, nullptr, c.inherit, 0, nullptr, nullptr, nullptr, &pi));
+        EXPECT_FALSE(
+            CreateProcess(c.path, c.cmdLine, nullptr, nullptr, c.inherit, 0, nullptr, nullptr, nullptr, &pi));
         EXPECT_EQ(GetLastError(), c.error) << (c.path ? velmora::Utf16ToUtf8(c.path) : "null");
         EXPECT_EQ(pi.hProcess, nullptr);
     }

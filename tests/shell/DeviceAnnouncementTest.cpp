@@ -43,9 +43,7 @@ protected:
         ShellTestRoot::TearDown();
     }
     // Start-up and the last power change long past.
-    void Settle() {
-        gui->m_dwInitTick = gui->m_dwPowerStateTick = GetTickCount() - 20000;
-    }
+    void Settle() { gui->m_dwInitTick = gui->m_dwPowerStateTick = GetTickCount() - 20000; }
     // The device page's enter parameter, when it was asked for.
     std::optional<int> DevicePage() {
         std::optional<int> para;
