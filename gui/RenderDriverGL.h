@@ -48,7 +48,7 @@ public:
     virtual void OnMCUKey(WPARAM wKey) = 0;
     virtual void NoOperation21() {}
     virtual void NoOperation22() {}
-    virtual void OperateHomeWidget(UINT /*idControl*/, UINT /*idOperation*/, LPARAM /*lParam*/,
+    virtual void OperateHomeWidget(UINT /*idWidget*/, UINT /*idControl*/, LPARAM /*idOperation*/,
                                    LPVOID /*pData*/) {}
     virtual BOOL IsCurPanelReady() = 0;
 

@@ -59,3 +59,8 @@ int CCarplayAdapter::GetBluetoothIDs(BYTE (*buffers)[6], int capacity) const {
         std::copy(m_bluetoothIDs[i].begin(), m_bluetoothIDs[i].end(), buffers[i]);
     return count;
 }
+
+void CCarplayAdapter::SetUserSelectNativeNavi(BOOL bNative) {
+    NKDbgPrintfW(u"#### CCarplayAdapter::SetUserSelectNativeNavi=%d###\r\n", bNative);
+    m_bUserSelectNativeNavi = bNative;
+}

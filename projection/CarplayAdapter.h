@@ -2,6 +2,7 @@
 // user's choices the shell reports; the session comes with the phone projection.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <vector>
@@ -37,6 +38,7 @@ public:
     BOOL IsInitialScreenToPhone() const { return m_bInitialScreenToPhone; }
     void SetInitialScreenToPhone(BOOL bToPhone) { m_bInitialScreenToPhone = bToPhone; }
     // Screen, main audio, phone call, speech entity, speech mode, navigation: 1 when the phone holds it.
+    // All 0 until a CarPlay session reports its modes.
     const DWORD* GetCurrentModes() const { return m_dwModes; }
     // The unit's own Bluetooth addresses the phone is told; the Bluetooth controller and the session
     // start add to them from their threads.
@@ -46,12 +48,19 @@ public:
     void AddBluetoothIDFromString(const WCHAR* text);
     // 6 bytes per ID into buffers when capacity holds them all; the number copied, or the count.
     int GetBluetoothIDs(BYTE (*buffers)[6], int capacity) const;
+    void SetCurrentModesForTest(const std::array<DWORD, 6>& modes) {
+        std::copy(modes.begin(), modes.end(), m_dwModes);
+    }
+    // The user's choice of the unit's own navigation over the phone's.
+    void SetUserSelectNativeNavi(BOOL bNative);
+    BOOL GetUserSelectNativeNavi() const { return m_bUserSelectNativeNavi; }
 
 private:
     CCarplayAdapter() = default;
 
     BOOL m_bUserSelectNativeUI = FALSE;
     BOOL m_bUserSelectAudioSRC = FALSE;
+    BOOL m_bUserSelectNativeNavi = FALSE;
     char m_cGear = 'U';
     double m_dLastSpeed = 0.0;
     DWORD m_dwModes[6] = {};

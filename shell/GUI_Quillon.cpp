@@ -15,6 +15,7 @@
 #include "objbase.h"
 #include "PanelClasses.h"
 #include "PanelFactory.h"
+#include "UIWndProcMessages.h"
 #include "vehicle/AppConfigProxy.h"
 #include "vehicle/AudioCodecAK7738.h"
 #include "vehicle/CommanderEx.h"
@@ -135,9 +136,16 @@ CPanelGL* CGUI_Quillon::FindPanel(PanelId id) const {
     return static_cast<CPanelGL*>(m_listPanel.PeekByKey(static_cast<int>(id)));
 }
 
-void CGUI_Quillon::OperateHomeWidget(UINT idControl, UINT idOperation, LPARAM lParam, LPVOID pData) {
+// The widgets take no locks: a call from another thread is sent to the UI window and runs there.
+void CGUI_Quillon::OperateHomeWidget(UINT idWidget, UINT idControl, LPARAM idOperation, LPVOID pData) {
+    if (m_hWnd && GetWindowThreadProcessId(m_hWnd, nullptr) != GetCurrentThreadId()) {
+        HomeWidgetOperation op{idWidget, idControl, idOperation, pData};
+        SendMessage(m_hWnd, WM_MSG_OPERATE_WIDGET, 0, reinterpret_cast<LPARAM>(&op));
+        return;
+    }
     if (auto* pHome = static_cast<CPanelHome*>(FindPanel(kHomePanelId)))
-        pHome->OperateWidget(static_cast<int>(idControl), static_cast<int>(idOperation), lParam, pData);
+        pHome->OperateWidget(static_cast<int>(idWidget), static_cast<int>(idControl),
+                             static_cast<int>(idOperation), reinterpret_cast<LPARAM>(pData));
 }
 
 BOOL CGUI_Quillon::CreatePanel(PanelId id) {

@@ -61,6 +61,14 @@ extern InfoValues g_LastRadioInfo;
 extern InfoValues g_LastMediaInfo;
 extern InfoValues g_LastVolumeInfo;
 
+// OperateWidget's arguments, sent to the UI window from another thread.
+struct HomeWidgetOperation {
+    UINT idWidget;
+    UINT idControl;
+    LPARAM idOperation;
+    LPVOID pData;
+};
+
 class CGUI_Quillon : public CEGLDriverGL, public CTouchDataSink {
 public:
     CGUI_Quillon();
@@ -76,7 +84,8 @@ public:
     BOOL IsOpenSRC() override { return m_bOpenSRC; }
     void RenderFrame() override;
     void OnMCUKey(WPARAM wParam) override;
-    void OperateHomeWidget(UINT idControl, UINT idOperation, LPARAM lParam, LPVOID pData) override;
+    // (widget id, control id, operation, lParam)
+    void OperateHomeWidget(UINT idWidget, UINT idControl, LPARAM idOperation, LPVOID pData) override;
     BOOL IsCurPanelReady() override { return m_pCurPanel ? m_pCurPanel->IsReady() : TRUE; }
     BOOL InitGLState() override;
     void PostInitGLState() override {}
@@ -290,6 +299,7 @@ protected:
     BOOL m_bParkingBrake = 1;
     BOOL m_bReverseMCUCmd = 1;
     CWideString m_strCurDevice;
+    int m_nDeviceRefreshCount = 0;
     BOOL m_bSpeechOn = 0;
     std::atomic<BOOL> m_bGpsThreadRun{0};
     HANDLE m_hGpsStopEvent = nullptr;

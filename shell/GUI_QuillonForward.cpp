@@ -52,6 +52,11 @@ void CGUI_Quillon::ForwardToPanel(UINT message, WPARAM wParam, LPARAM lParam) {
         if (auto* home = PanelOf<CPanelHome>(kHomePanelId))
             home->OnHomeNotify();
         break;
+    case WM_MSG_OPERATE_WIDGET:
+        // Sent by the shell's own threads only; the record lives on the sender's stack during the send.
+        if (auto* op = reinterpret_cast<const HomeWidgetOperation*>(lParam))
+            OperateHomeWidget(op->idWidget, op->idControl, op->idOperation, op->pData);
+        break;
     case WM_MSG_MCU_UPDATE_ACK:
         if (auto* update = PanelOf<CPanelUpdate>(kMCUUpdatePanelId))
             update->OnMCUUpdateAck(static_cast<BYTE>(wParam));

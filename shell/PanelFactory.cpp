@@ -11,6 +11,7 @@
 #include "factory/PanelUpdateARM.h"
 #include "GUI_Quillon.h"
 #include "home/PanelApp.h"
+#include "home/PanelDevConnectMgr.h"
 #include "home/PanelExplorer.h"
 #include "home/PanelHome.h"
 #include "home/PanelIdle.h"
@@ -87,7 +88,7 @@ const CPanelFactory::Builder CPanelFactory::s_builders[] = {
     &CPanelFactory::BuildExplorer,    // 29 UI_CLASS_EXPLORER
     &CPanelFactory::BuildKeyboard,    // 30 UI_CLASS_KEYBOARD
     nullptr,                          // 31
-    nullptr,                          // 32 UI_CLASS_DEV_CONNECT: CPanelDevConnectMgr, the id asked for
+    &CPanelFactory::BuildDevConnect,  // 32 UI_CLASS_DEV_CONNECT
     &CPanelFactory::BuildPowerState,  // 33 UI_CLASS_POWER_STATE
     &CPanelFactory::BuildUpdateMCU,   // 34 UI_CLASS_UPDATE_MCU
     nullptr,                          // 35
@@ -370,6 +371,10 @@ BOOL CPanelFactory::BuildNaviUpdate(PanelId) {
     update->SetProgramName(u"NaviUpdate");
     List(update, 0x190000);
     return 1;
+}
+
+BOOL CPanelFactory::BuildDevConnect(PanelId) {
+    return BuildOne<CPanelDevConnectMgr>(0x200000, 0);
 }
 
 BOOL CPanelFactory::BuildIdle(PanelId) {

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Lays out a default data root for `make run`: the unit's storage folders, the default skin, the
-# smart bars' skins and the ring tone.
+# smart bars' skins, the ring tone and the home screen's wallpaper; a new root also gets the settings it
+# starts with.
 set -euo pipefail
 build=$1
 root=$2
+# A root without a registry is new.
+new_root=0
+[[ -f "$root/.velmora/registry.db" ]] || new_root=1
 mkdir -p "$root/ResidentFlash/VelmoraUI/Skins" "$root/USB Disk" "$root/Temp" "$root/Windows"
 # The platform's own folder is our user's only, also when an earlier run left it wider.
 mkdir -p -m 0700 "$root/.velmora"
@@ -24,4 +28,14 @@ stack="$build/lib/wrenbt_sdk.so"
 if [[ -f "$stack" ]]; then
     mkdir -p "$root/ResidentFlash/BT"
     cp "$stack" "$root/ResidentFlash/BT/wrenbt_sdk.so"
+fi
+# The home screen's wallpaper.
+wallpaper="$build/assets/VELMORA.jpg"
+if [[ -f "$wallpaper" ]]; then
+    mkdir -p "$root/ResidentFlash/VelmoraUI/background/IMAGES"
+    cp "$wallpaper" "$root/ResidentFlash/VelmoraUI/background/IMAGES/VELMORA.jpg"
+fi
+if [[ $new_root == 1 ]]; then
+    # The store's default brightness 0.0 would draw the wallpaper black (stored in thousandths).
+    "$build/velmora-reg" "$root" set 'HKCU\Software\QUILLONUI' fBackLuminance dword 800 >/dev/null
 fi

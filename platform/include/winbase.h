@@ -76,6 +76,46 @@ int GetThreadPriority(HANDLE hThread);
 // Sleep(0) yields; other values wait on the program's clock.
 void Sleep(DWORD dwMilliseconds);
 
+// ---- Processes ---------------------------------------------------------------------------------
+
+#ifndef ERROR_BAD_EXE_FORMAT
+#define ERROR_BAD_EXE_FORMAT 193L
+#endif
+
+struct STARTUPINFO {
+    DWORD cb;
+};
+typedef STARTUPINFO* LPSTARTUPINFO;
+
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
+
+// Starts the program at a unit path (under the data root) with no command line, no inherited handles and
+// no creation flags, as the shell starts its programs; the program joins the caller's data root. The
+// process handle is signalled when it ends.
+BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
+                   LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
+                   LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory, LPSTARTUPINFO lpStartupInfo,
+                   LPPROCESS_INFORMATION lpProcessInformation);
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
+// STILL_ACTIVE while it runs.
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+
+#define THREAD_ALL_ACCESS 0x001F03FFu
+
+// A thread of this process or of a program it started, by its id; null with ERROR_INVALID_PARAMETER
+// for any other. CeGetThreadPriority and CeSetThreadPriority take its handle too.
+HANDLE OpenThread(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwThreadId);
+// The kernel and user times of a thread of a program started by this one, from the system's accounts
+// (creation and exit times are not kept: zero).
+BOOL GetThreadTimes(HANDLE hThread, LPFILETIME lpCreationTime, LPFILETIME lpExitTime, LPFILETIME lpKernelTime,
+                    LPFILETIME lpUserTime);
+
 // ---- Critical sections -------------------------------------------------------------------------
 
 struct CRITICAL_SECTION {

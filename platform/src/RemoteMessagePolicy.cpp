@@ -30,6 +30,9 @@ bool IsAllowed(HWND hwnd, UINT msg) {
 bool RemoteMessagePolicy::Accepts(HWND hwnd, UINT msg, bool topLevel, WireRequest::Kind kind) {
     if (msg == WM_COPYDATA) // its pointer is only rebuilt for the time of a send
         return kind == WireRequest::Kind::Send;
+    // The device manager's announcement of a port device reaches the top-level windows, sent.
+    if (msg == WM_DEVICECHANGE)
+        return topLevel && kind == WireRequest::Kind::Send;
     if (IsAllowed(hwnd, msg))
         return true;
     if (topLevel)

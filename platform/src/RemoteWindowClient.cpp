@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -40,6 +41,22 @@ bool AttachCopyData(LPARAM lParam, WireRequest* r) {
     r->lParam = 0;
     r->payload.assign(static_cast<const char*>(cds->lpData), cds->cbData);
     return true;
+}
+
+// WM_DEVICECHANGE for a port device: the name travels, the record is built again on arrival.
+bool AttachDeviceName(LPARAM lParam, WireRequest* r) {
+    auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
+    if (!header || header->dbch_devicetype != DBT_DEVTYP_PORT ||
+        header->dbch_size < offsetof(DEV_BROADCAST_PORT, dbcp_name) + sizeof(WCHAR))
+        return false;
+    auto* port = reinterpret_cast<const DEV_BROADCAST_PORT*>(header);
+    size_t room = (header->dbch_size - offsetof(DEV_BROADCAST_PORT, dbcp_name)) / sizeof(WCHAR);
+    size_t n = 0;
+    while (n < room && port->dbcp_name[n])
+        ++n;
+    r->lParam = 0;
+    r->payload.assign(reinterpret_cast<const char*>(port->dbcp_name), n * sizeof(WCHAR));
+    return n > 0;
 }
 
 bool Delivered(const WireAnswer& a) {
@@ -191,6 +208,10 @@ bool RemoteWindowClient::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
     *result = 0;
     WireRequest r = Request(notify ? Kind::Notify : Kind::Send, hwnd, msg, wParam, lParam);
     if (msg == WM_COPYDATA && (notify || !AttachCopyData(lParam, &r))) {
+        SetLastError(notify ? ERROR_MESSAGE_SYNC_ONLY : ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (msg == WM_DEVICECHANGE && (notify || !AttachDeviceName(lParam, &r))) {
         SetLastError(notify ? ERROR_MESSAGE_SYNC_ONLY : ERROR_INVALID_PARAMETER);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "AcceptBackoff.h"
 #include "RefusalLog.h"
@@ -113,6 +115,18 @@ struct CopyData {
                                    bytes.empty() ? nullptr : bytes.data()} {}
     std::string bytes;
     COPYDATASTRUCT record;
+};
+
+// The receiver's copy of a port device's WM_DEVICECHANGE record, its name after the header.
+struct DeviceRecord {
+    explicit DeviceRecord(const WireRequest& r)
+        : bytes(offsetof(DEV_BROADCAST_PORT, dbcp_name) + r.payload.size() + sizeof(WCHAR), 0) {
+        auto* port = reinterpret_cast<DEV_BROADCAST_PORT*>(bytes.data());
+        port->dbcp_size = static_cast<DWORD>(bytes.size());
+        port->dbcp_devicetype = DBT_DEVTYP_PORT;
+        std::memcpy(port->dbcp_name, r.payload.data(), r.payload.size());
+    }
+    std::vector<char> bytes;
 };
 
 HWND AsHwnd(uint64_t value) {
@@ -277,7 +291,9 @@ WireAnswer RemoteWindowServer::Deliver(const WireRequest& r) {
     bool topLevel = false;
     if (!LocalWindow(hwnd, &topLevel))
         return {Status::NoWindow, 0};
-    if (!r.payload.empty() && r.message != WM_COPYDATA)
+    if (!r.payload.empty() && r.message != WM_COPYDATA && r.message != WM_DEVICECHANGE)
+        return {Status::BadRequest, 0};
+    if (r.message == WM_DEVICECHANGE && (r.payload.empty() || r.payload.size() % sizeof(WCHAR)))
         return {Status::BadRequest, 0};
     if (!RemoteMessagePolicy::Accepts(hwnd, r.message, topLevel, r.kind)) {
         LogRefused(r, hwnd);
@@ -296,11 +312,16 @@ WireAnswer RemoteWindowServer::Deliver(const WireRequest& r) {
 }
 
 WireAnswer RemoteWindowServer::DeliverSent(const WireRequest& r) {
-    std::shared_ptr<CopyData> copy;
+    std::shared_ptr<const void> copy;
     LPARAM l = static_cast<LPARAM>(r.lParam);
     if (r.message == WM_COPYDATA) {
-        copy = std::make_shared<CopyData>(r);
-        l = reinterpret_cast<LPARAM>(&copy->record);
+        auto data = std::make_shared<CopyData>(r);
+        l = reinterpret_cast<LPARAM>(&data->record);
+        copy = data;
+    } else if (r.message == WM_DEVICECHANGE) {
+        auto device = std::make_shared<DeviceRecord>(r);
+        l = reinterpret_cast<LPARAM>(device->bytes.data());
+        copy = device;
     }
     RemoteSenderMark mark;
     LRESULT result = 0;

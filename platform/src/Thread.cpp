@@ -25,14 +25,6 @@ struct CurrentThreadHolder {
 
 thread_local CurrentThreadHolder t_current;
 
-// 248..255 are the eight ordinary levels around normal (251); more urgent ones get the best nice.
-int NiceFor(int cePriority) {
-    if (cePriority < CE_THREAD_PRIO_256_BASE)
-        return -20;
-    int nice = (cePriority - Thread::kNormalPriority) * 5;
-    return nice > 19 ? 19 : nice;
-}
-
 struct Boot {
     std::shared_ptr<Thread> thread;
 };
@@ -172,6 +164,14 @@ void Thread::RequestTerminate(DWORD exitCode) {
 DWORD Thread::ExitCode() const {
     std::lock_guard<std::mutex> g(KernelLock::LocalMutex());
     return ended_ ? exitCode_ : STILL_ACTIVE;
+}
+
+// 248..255 are the eight ordinary levels around normal (251); more urgent ones get the best nice.
+int Thread::NiceFor(int cePriority) {
+    if (cePriority < CE_THREAD_PRIO_256_BASE)
+        return -20;
+    int nice = (cePriority - kNormalPriority) * 5;
+    return nice > 19 ? 19 : nice;
 }
 
 void Thread::SetPriority(int cePriority) {

@@ -12,6 +12,8 @@ namespace velmora {
 class Thread : public WaitableObject {
 public:
     static constexpr int kNormalPriority = 251;
+    // The host nice value of a priority on the unit's scale.
+    static int NiceFor(int cePriority);
 
     // The calling thread's object.
     static std::shared_ptr<Thread> Current();

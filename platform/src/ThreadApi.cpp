@@ -1,6 +1,7 @@
 // Threads: creation, end, suspension, priorities and Sleep.
 #include <thread>
 
+#include "ForeignThread.h"
 #include "Thread.h"
 #include "WaitEngine.h"
 #include "winbase.h"
@@ -66,6 +67,13 @@ BOOL CeSetThreadPriority(HANDLE hThread, int nPriority) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // A thread of a program we started, opened with OpenThread.
+    if (auto foreign = velmora::ForeignThread::FromHandle(hThread)) {
+        if (foreign->SetPriority(nPriority))
+            return TRUE;
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     auto t = Thread::FromHandle(hThread);
     if (!t)
         return FALSE;
@@ -74,6 +82,8 @@ BOOL CeSetThreadPriority(HANDLE hThread, int nPriority) {
 }
 
 int CeGetThreadPriority(HANDLE hThread) {
+    if (auto foreign = velmora::ForeignThread::FromHandle(hThread))
+        return foreign->Priority();
     auto t = Thread::FromHandle(hThread);
     return t ? t->Priority() : THREAD_PRIORITY_ERROR_RETURN;
 }

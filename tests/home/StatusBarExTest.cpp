@@ -34,6 +34,9 @@ TEST(StatusBarEx, TouchAreasFollowTheScreenScale) {
         EXPECT_EQ(bar.IsClockTouched(), c.bClock) << c.screenW << ": " << c.pt.x << "," << c.pt.y;
         EXPECT_EQ(bar.IsEQTouched(), c.bEQ) << c.screenW << ": " << c.pt.x << "," << c.pt.y;
     }
+    // The tests after this one lay out on the 800 × 480 screen.
+    velmora::Config().screenWidth = 800;
+    velmora::Config().screenHeight = 480;
 }
 
 TEST(StatusBarEx, NotReadyWhileTheIndicatorStateIsOne) {

@@ -75,6 +75,14 @@ protected:
         return ReadFile(root + "/.velmora/sim/mcu-rx.log").find(frame) != std::string::npos;
     }
 
+    // Runs velmora-sim ROOT WORDS, its output kept in sim.log; its exit code.
+    int SimCode(const std::string& root, const std::string& words) {
+        std::string command =
+            std::string(VELMORA_SIM_TOOL) + " '" + root + "' " + words + " >>'" + dir + "/sim.log' 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;

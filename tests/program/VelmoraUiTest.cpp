@@ -3,14 +3,21 @@
 
 TEST_F(VelmoraUi, HeadlessRunClosesInOrderAndWritesTheFinalFrame) {
     std::string root = dir + "/root", png = dir + "/f.png";
-    ASSERT_EQ(Run({"--headless", "--root", root, "--quit-after", "2", "--final-frame", png}), 0) << log;
+    ASSERT_EQ(Run({"--headless", "--root", root, "--quit-after", "5", "--final-frame", png}), 0) << log;
     EXPECT_TRUE(std::filesystem::is_directory(root)) << "the root is created when missing";
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(ReadPng(png, &w, &h, &rgba)) << log;
     EXPECT_EQ(w, 800) << "the whole screen: the UI window's 799 columns and the column it leaves";
     EXPECT_EQ(h, 480);
-    ExpectClearedFrame(rgba);
+    // The simulated MCU answers and the start-up opens the home screen: its tiles' captions show, even
+    // on a root without a skin.
+    EXPECT_NE(log.find("MSG:[CGUI_Quillon::OnPanelChange]: [0x0->0x1ffff]"), std::string::npos) << log;
+    size_t lit = 0;
+    for (int y = 51; y < 471; ++y)
+        for (int x = 399; x < 798; ++x)
+            lit += rgba[(static_cast<size_t>(y) * w + x) * 4] > 128;
+    EXPECT_GT(lit, 200u) << "the tiles' captions";
     EXPECT_FALSE(std::filesystem::exists(root + "/.velmora/shell.sock")) << "the input socket is closed";
 }
 

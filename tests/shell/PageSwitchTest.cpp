@@ -41,8 +41,8 @@ public:
         Record("widget %d", id);
         return &widget;
     }
-    void OperateWidget(int idControl, int idOperation, LPARAM lParam, void* pData) override {
-        Record("operate %d %d %d %d", idControl, idOperation, int(lParam), *static_cast<int*>(pData));
+    void OperateWidget(int idWidget, int idControl, int idOperation, LPARAM lParam) override {
+        Record("operate %d %d %d %d", idWidget, idControl, idOperation, *reinterpret_cast<int*>(lParam));
     }
     BOOL IsReady() override { return ready; }
     CRecordingPanel widget;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+
+#include "ShapeKinds.h"
 
 namespace {
-
-using Painter = void (*)(Canvas*, const std::vector<Colour>&);
 
 void Dial(Canvas* c, const std::vector<Colour>& k) {
     const float w = static_cast<float>(c->Width()), h = static_cast<float>(c->Height());
@@ -48,8 +47,8 @@ void Band(Canvas* c, const std::vector<Colour>& k) {
     c->Fill([=](float x, float y) { return std::fabs(Circle(x, y, cx, cy, r)) - h * 0.3f; }, k[0]);
 }
 
-const std::map<std::string, std::pair<size_t, Painter>>& Kinds() {
-    static const std::map<std::string, std::pair<size_t, Painter>> kinds = {
+const ShapeKinds& Kinds() {
+    static const ShapeKinds kinds = {
         {"dial", {2, Dial}}, {"needle", {1, Needle}}, {"disc", {1, Disc}},
         {"car", {2, Car}},   {"band", {1, Band}},
     };
@@ -60,14 +59,5 @@ const std::map<std::string, std::pair<size_t, Painter>>& Kinds() {
 
 bool DrawGaugeShape(Canvas* canvas, const std::string& shape, const std::vector<Colour>& colours, bool* known,
                     std::string* why) {
-    auto found = Kinds().find(shape);
-    *known = found != Kinds().end();
-    if (!*known)
-        return false;
-    if (colours.size() != found->second.first) {
-        *why = shape + " takes " + std::to_string(found->second.first) + " colours";
-        return false;
-    }
-    found->second.second(canvas, colours);
-    return true;
+    return DrawShapeOfKinds(Kinds(), canvas, shape, colours, known, why);
 }

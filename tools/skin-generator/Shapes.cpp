@@ -5,6 +5,7 @@
 #include <map>
 
 #include "GaugeShapes.h"
+#include "HomeShapes.h"
 
 namespace {
 
@@ -220,6 +221,10 @@ bool DrawShape(Canvas* canvas, const std::string& shape, const std::vector<Colou
     const bool drew = DrawGaugeShape(canvas, shape, colours, &gauge, why);
     if (gauge)
         return drew;
+    bool home = false;
+    const bool drewHome = DrawHomeShape(canvas, shape, colours, &home, why);
+    if (home)
+        return drewHome;
     auto found = Kinds().find(shape);
     if (found == Kinds().end()) {
         *why = "unknown shape \"" + shape + "\"";

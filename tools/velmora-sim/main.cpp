@@ -17,12 +17,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && WindowCommand::Handles({args.begin() + 1, args.end()}))
         return WindowCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && DeviceCommand::Handles({args.begin() + 1, args.end()}))
+        return DeviceCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
     if (args.size() >= 2 && SpeechCommand::Handles({args.begin() + 1, args.end()}))
         return SpeechCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
     if (args.size() >= 2 && AudioCommand::Handles({args.begin() + 1, args.end()}))
         return AudioCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
-    if (args.size() >= 2 && DeviceCommand::Handles({args.begin() + 1, args.end()}))
-        return DeviceCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
     if (args.size() >= 2 && CarCommand::Handles({args.begin() + 1, args.end()})) {
         auto simLine = [&](const std::string& line) {
             std::vector<std::string> command = {args[0]};

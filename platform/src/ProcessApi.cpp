@@ -1,0 +1,69 @@
+// CreateProcess and the process handle: a program of the unit path under the data root, started with no
+// arguments and none of our handles; its handle is signalled when it ends.
+#include <cerrno>
+#include <string>
+
+#include "HandleTable.h"
+#include "Process.h"
+#include "velmora/UnitPath.h"
+#include "winbase.h"
+#include "windebug.h"
+
+BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
+                   LPSECURITY_ATTRIBUTES, BOOL bInheritHandles, DWORD dwCreationFlags, LPVOID, LPCWSTR,
+                   LPSTARTUPINFO, LPPROCESS_INFORMATION lpProcessInformation) {
+    // Arguments, inherited handles and creation flags are not what the unit's shell asks for.
+    if (!lpApplicationName || (lpCommandLine && *lpCommandLine) || bInheritHandles || dwCreationFlags) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string hostPath;
+    bool exists = false;
+    if (!velmora::UnitPath::ToHost(lpApplicationName, &hostPath, &exists))
+        return FALSE;
+    if (!exists) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    int error = 0;
+    auto process = velmora::Process::Start(hostPath, &error);
+    if (!process) {
+        SetLastError(error == ENOENT   ? ERROR_FILE_NOT_FOUND
+                     : error == EACCES ? ERROR_ACCESS_DENIED
+                                       : ERROR_BAD_EXE_FORMAT);
+        return FALSE;
+    }
+    HANDLE hProcess = velmora::HandleTable::Insert(process);
+    if (lpProcessInformation) {
+        // The program's main thread ends with it: its handle waits for the same end.
+        lpProcessInformation->hProcess = hProcess;
+        lpProcessInformation->hThread = velmora::HandleTable::Duplicate(hProcess);
+        lpProcessInformation->dwProcessId = static_cast<DWORD>(process->Pid());
+        lpProcessInformation->dwThreadId = static_cast<DWORD>(process->Pid());
+    } else {
+        velmora::HandleTable::Close(hProcess);
+    }
+    return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
+    auto process = velmora::Process::FromHandle(hProcess);
+    if (!process)
+        return FALSE;
+    if (!process->Terminate(uExitCode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
+    auto process = velmora::Process::FromHandle(hProcess);
+    if (!process || !lpExitCode) {
+        if (process)
+            SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *lpExitCode = process->ExitCode();
+    return TRUE;
+}

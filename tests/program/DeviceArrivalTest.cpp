@@ -1,0 +1,50 @@
+// A USB disk announced to a running shell by velmora-sim, as the unit's device manager would: once the
+// unit has settled after start-up the device page opens, finds the update file and opens the settings'
+// update page.
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "velmora/PlatformConfig.h"
+#include "VelmoraUiFixture.h"
+#include "windows.h"
+
+namespace {
+
+class DeviceArrival : public VelmoraUi {
+protected:
+    bool ShellLogged(const std::string& line) {
+        return ReadFile(dir + "/stderr.log").find(line) != std::string::npos;
+    }
+};
+
+} // namespace
+
+TEST_F(DeviceArrival, AUsbDiskWithAnUpdateOpensTheUpdatePage) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root + "/USB Disk");
+    std::ofstream(root + "/USB Disk/update.bin") << "package";
+    velmora::Config().root = root;
+    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+    ASSERT_NE(launched, nullptr);
+    int shellCode = -1;
+    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
+    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    EXPECT_EQ(SimCode(root, "device arrive"), 2);
+    // The shell hears every announcement; the page opens once start-up has settled (10 s).
+    int polls = 0;
+    EXPECT_TRUE(Eventually([&] {
+        if (polls++ % 40 == 0) {
+            EXPECT_EQ(SimCode(root, "device arrive DSK2:"), 0);
+        }
+        return ShellLogged("CPanelDevConnectMgr OnEnterPanel m_idDeviceType[1], m_bInsert[1]");
+    }));
+    EXPECT_TRUE(ShellLogged("+++++DBT_DEVICEARRIVAL")) << "as WM_DEVICECHANGE, on the top-level window";
+    EXPECT_TRUE(Eventually([&] { return ShellLogged("->0xaffff],[0xb,0,"); })) << "settings page 11";
+    EXPECT_TRUE(AskToQuit());
+    shell.join();
+    CloseHandle(launched);
+    EXPECT_EQ(shellCode, 0) << log;
+    EXPECT_TRUE(log.find("+++++++++CPanelDevConnectMgr device ready:1") != std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
