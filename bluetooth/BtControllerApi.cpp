@@ -61,6 +61,9 @@ int CBtControllerApi::MicControl(int nState) {
 int CBtControllerApi::DTMF(int nKey) {
     return BT_DTMF(nKey);
 }
+int CBtControllerApi::Dial(const WCHAR* number) {
+    return BT_Dial(number);
+}
 int CBtControllerApi::DownloadPB(int vAction) {
     return BT_DownloadPB(vAction);
 }

@@ -29,6 +29,7 @@ public:
     virtual int AudioTransfer(int nMode);
     virtual int MicControl(int nState);
     virtual int DTMF(int nKey);
+    virtual int Dial(const WCHAR* number);
     virtual int DownloadPB(int vAction);
     virtual int GetCallLog(int nMode);
     virtual int MusicControl(int type);
