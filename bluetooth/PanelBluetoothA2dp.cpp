@@ -2,6 +2,7 @@
 
 #include "base/AppConfig.h"
 #include "gui/TexManagerGL.h"
+#include "home/PanelFade.h"
 #include "home/SmartBarMedia.h"
 #include "PanelBluetoothWrapper.h"
 #include "shell/GUI_Quillon.h"
@@ -215,13 +216,7 @@ void CPanelBluetoothA2dp::OnGestureMsg(WPARAM wParam, LPARAM) {
 }
 
 void CPanelBluetoothA2dp::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    if (idAnimation != 0) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
+    CPanelFade::EnterFadeIn(this, iParam, idAnimation, pZoomTarget);
     if (GetCurrentAudioSRC() != 1) {
         NKDbgPrintfW(u"MSG:[%s]: SwitchMediaClassSRC & SwitchAudioSRC \r\n",
                      u"CPanelBluetoothA2dp::OnEnterPanel");
@@ -255,9 +250,7 @@ void CPanelBluetoothA2dp::OnEnterPanel(int iParam, AnimationId idAnimation, CObj
 }
 
 void CPanelBluetoothA2dp::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFade::QuitFadeOut(this, iParam, idAnimation, pZoomTarget);
     m_bResumePending = m_bPlayingFlag;
 }
 

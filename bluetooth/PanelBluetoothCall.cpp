@@ -6,6 +6,7 @@
 #include "base/AppConfig.h"
 #include "BtControllerApi.h"
 #include "gui/TexManagerGL.h"
+#include "home/PanelFade.h"
 #include "home/SmartBarPhone.h"
 #include "PanelBluetoothWrapper.h"
 #include "shell/PageRequests.h"
@@ -220,13 +221,7 @@ void CPanelBluetoothCall::HandleControlMSG(int idControl, int, int, LPARAM) {
 }
 
 void CPanelBluetoothCall::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    if (idAnimation != 0) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
+    CPanelFade::EnterFadeIn(this, iParam, idAnimation, pZoomTarget);
     m_dwEnterTick = GetTickCount();
     m_bEntered = TRUE;
     if (m_pSmartBarPhone && m_pSmartBarPhone->IsShown())
@@ -236,9 +231,7 @@ void CPanelBluetoothCall::OnEnterPanel(int iParam, AnimationId idAnimation, CObj
 }
 
 void CPanelBluetoothCall::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFade::QuitFadeOut(this, iParam, idAnimation, pZoomTarget);
     ShowKeypad(FALSE);
     if (m_bEntered && m_dwCallCount != 0 && m_pSmartBarPhone && !m_pSmartBarPhone->IsShown())
         m_pSmartBarPhone->Show(1, 0xFFFFFFFF);

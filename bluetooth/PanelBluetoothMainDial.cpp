@@ -1,6 +1,7 @@
 // The phone screen's dial pad, call-back box and phonebook download buttons.
 #include "BtControllerApi.h"
 #include "gui/ControlNotifyCode.h"
+#include "home/PanelFade.h"
 #include "PanelBluetoothMain.h"
 #include "PanelBluetoothWrapper.h"
 #include "shell/PageRequests.h"
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr int kCallWordText = 126;
-
-void ToPanel(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pContext) {
-    if (pContext)
-        static_cast<CPanelGL*>(pContext)->HandleControlMSG(idControl, wMsg, wPara, lpPara);
-}
 
 } // namespace
 
@@ -61,7 +57,8 @@ void CPanelBluetoothMain::AskCallBack(int row) {
     WCHAR title[96];
     wsprintf(title, u"%s %s", word ? word : u"", name);
     m_strCallBackNumber = number;
-    ShowMessageBox(g_hUIWnd, IDC_CALL_BACK_ANSWER, ToPanel, this, 0, title, number, 0, 1, 0xFFFFFFFF);
+    ShowMessageBox(g_hUIWnd, IDC_CALL_BACK_ANSWER, CPanelFade::ToPanel, this, 0, title, number, 0, 1,
+                   0xFFFFFFFF);
     PlaySoundEffect(0);
 }
 
