@@ -58,6 +58,12 @@ int CBtControllerApi::AudioTransfer(int nMode) {
 int CBtControllerApi::MicControl(int nState) {
     return BT_MicControl(nState);
 }
+int CBtControllerApi::DTMF(int nKey) {
+    return BT_DTMF(nKey);
+}
+int CBtControllerApi::Dial(const WCHAR* number) {
+    return BT_Dial(number);
+}
 int CBtControllerApi::DownloadPB(int vAction) {
     return BT_DownloadPB(vAction);
 }

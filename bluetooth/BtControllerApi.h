@@ -28,6 +28,8 @@ public:
     virtual int MultiCallsControl(int nType);
     virtual int AudioTransfer(int nMode);
     virtual int MicControl(int nState);
+    virtual int DTMF(int nKey);
+    virtual int Dial(const WCHAR* number);
     virtual int DownloadPB(int vAction);
     virtual int GetCallLog(int nMode);
     virtual int MusicControl(int type);

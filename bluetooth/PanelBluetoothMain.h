@@ -5,11 +5,27 @@
 #include <vector>
 
 #include "bluetooth/BtAdapterTypes.h"
+#include "bluetooth/DialString.h"
 #include "bluetooth/PhonebookContact.h"
 #include "gui/PanelGL.h"
 
+class CBtControllerApi;
+
 class CPanelBluetoothMain : public CPanelGL {
 public:
+    enum ControlId {
+        IDC_KEY_1 = 519, // 519..527 are "1".."9"
+        IDC_KEY_0 = 528,
+        IDC_KEY_STAR = 529,
+        IDC_KEY_HASH = 530,
+        IDC_CALL = 531,
+        IDC_DELETE = 534,
+        IDC_DOWNLOAD = 553,
+        IDC_CANCEL = 554,
+        IDC_CALL_BACK_ANSWER = 565,
+        IDC_CALL_LOG_LIST = 566,
+    };
+
     // Nothing of its own to draw yet; each frame still moves its animations on.
     void Render() override {
         BeginRender();
@@ -37,6 +53,17 @@ public:
     virtual void AddCallLogEntry(const BtCallLogEntry& entry) { m_callLog.push_back(entry); }
     virtual void OnA2dpConnected(BOOL) {}
     virtual void OnHfpConnected(BOOL bConnected) { m_bHfpConnected = bConnected; }
+    void HandleControlMSG(int idControl, int wMsg, int wPara, LPARAM lpPara) override;
+
+    // The adapter that numbers are dialled on; the process's own one unless a test gives another.
+    void SetApi(CBtControllerApi* pApi) { m_pApi = pApi; }
+    void SetDialString(const WCHAR* text) { m_dial.Set(text); }
+    void AppendDialChar(WCHAR c) { m_dial.Append(c); }
+    void DeleteDialChars(int n) { m_dial.Delete(n); }
+    const CDialString& GetDial() const { return m_dial; }
+    const CWideString& GetLastDialNumber() const { return m_strLastDialNumber; }
+    BOOL IsPhonebookSyncing() const { return m_bPhonebookSyncing; }
+    void SetPhonebookSyncing(BOOL b) { m_bPhonebookSyncing = b; }
 
     const std::vector<BtDeviceRecord>& PairedRows() const { return m_paired; }
     const std::vector<BtDeviceRecord>& FoundRows() const { return m_found; }
@@ -47,6 +74,17 @@ public:
     BOOL IsModuleReady() const { return m_bModuleReady; }
 
 private:
+    void OnDialKey(int idControl, int wMsg);
+    void OnCallKey();
+    void AskCallBack(int row);
+    CBtControllerApi* Api() const;
+
+    CBtControllerApi* m_pApi = nullptr;
+    CDialString m_dial;
+    CWideString m_strLastDialNumber;
+    // The number the call-back box shows; Yes dials it even when the call log changed meanwhile.
+    CWideString m_strCallBackNumber;
+    BOOL m_bPhonebookSyncing = 0;
     std::vector<BtDeviceRecord> m_paired;
     std::vector<BtDeviceRecord> m_found;
     std::vector<PhonebookContact> m_contacts;

@@ -1,8 +1,9 @@
-// The settings container 0xaffff and its pages (chosen by the enter parameter). The pages come with
-// the settings; for now the container keeps what the shell hands it and takes the shell's forwards.
+// The settings container 0xaffff and its pages (chosen by the enter parameter). Of the pages, the
+// Bluetooth one is built; it gets the container's Bluetooth, CarPlay and call notifications.
 #pragma once
 
 #include "gui/PanelGL.h"
+#include "PanelSettingBluetooth.h"
 #include "shell/PanelRequests.h"
 
 class CAppConfigProxy;
@@ -17,19 +18,38 @@ public:
         EndRender();
     }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+    BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
+                    HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
+#pragma GCC diagnostic pop
+    void OnPhoneCallState(int state, int value) override;
+
     // Set before Initialize: the pages read them while they are built.
-    void SetLED(CLED* pLED) { m_pLED = pLED; }
-    void SetAppConfig(CAppConfigProxy* pAppConfig) { m_pAppConfig = pAppConfig; }
-    void SetAudioCodec(CAudioCodecAK7738* pCodec) { m_pAudioCodec = pCodec; }
-    CLED* GetLED() const { return m_pLED; }
-    CAppConfigProxy* GetAppConfig() const { return m_pAppConfig; }
-    CAudioCodecAK7738* GetAudioCodec() const { return m_pAudioCodec; }
+    void SetLED(CLED* pLED) {
+        m_pLED = pLED;
+    }
+    void SetAppConfig(CAppConfigProxy* pAppConfig) {
+        m_pAppConfig = pAppConfig;
+    }
+    void SetAudioCodec(CAudioCodecAK7738* pCodec) {
+        m_pAudioCodec = pCodec;
+    }
+    CLED* GetLED() const {
+        return m_pLED;
+    }
+    CAppConfigProxy* GetAppConfig() const {
+        return m_pAppConfig;
+    }
+    CAudioCodecAK7738* GetAudioCodec() const {
+        return m_pAudioCodec;
+    }
 
     virtual void OnRearColorSignalChange(int) {}
     virtual void OnBackgroundChanged(WPARAM, LPARAM) {}
     virtual void OnCameraTypeChange(int) {}
-    virtual void UpdateBluetoothPowerSwitch(int) {}
-    virtual void OnBluetoothNotify(WPARAM, LPARAM) {}
+    virtual void UpdateBluetoothPowerSwitch(int value);
+    virtual void OnBluetoothNotify(WPARAM type, LPARAM value);
     // Copies the request and arms the PIN pad.
     virtual void OnShowPasswordBox(const MessageBoxRequest*) {}
     virtual void SetPasswordMode(WPARAM, LPARAM) {}
@@ -43,9 +63,13 @@ public:
     virtual void OnHeadlightOn(BOOL, int) {}
     virtual void ChangeTheme(BOOL) {}
     virtual void OnDeviceChanged() {}
-    virtual void OnCarPlayMsg(WPARAM, LPARAM) {}
+    virtual void OnCarPlayMsg(WPARAM type, LPARAM value);
+    CPanelSettingBluetooth& GetBluetoothPage() {
+        return m_pageBluetooth;
+    }
 
 private:
+    CPanelSettingBluetooth m_pageBluetooth;
     CLED* m_pLED = nullptr;
     CAppConfigProxy* m_pAppConfig = nullptr;
     CAudioCodecAK7738* m_pAudioCodec = nullptr;

@@ -31,7 +31,7 @@ LRESULT SendMediaCommand(int cmd, int param) {
     return SendToUI(WM_MSG_MEDIA_COMMAND, cmd, param);
 }
 
-LRESULT SendBluetoothCommand(int cmd, int param) {
+LRESULT SendBluetoothCommand(int cmd, LPARAM param) {
     return SendToUI(WM_MSG_BT_COMMAND, cmd, param);
 }
 

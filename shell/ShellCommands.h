@@ -5,7 +5,8 @@
 #include "windows.h"
 
 LRESULT SendMediaCommand(int cmd, int param);
-LRESULT SendBluetoothCommand(int cmd, int param);
+// param may carry a pointer (the device name, the playing answer), so it is pointer-sized.
+LRESULT SendBluetoothCommand(int cmd, LPARAM param);
 LRESULT SendRadioCommand(int cmd, int param);
 void SendiPodCommand(int cmd, int param);
 LRESULT SendFactoryCommand(int cmd, int param);

@@ -57,6 +57,8 @@ public:
     int MultiCallsControl(int t) override { return Note("MultiCallsControl %d", t); }
     int AudioTransfer(int m) override { return Note("AudioTransfer %d", m); }
     int MicControl(int s) override { return Note("MicControl %d", s); }
+    int DTMF(int k) override { return Note("DTMF %c", k); }
+    int Dial(const WCHAR* number) override { return Note("Dial " + Narrow(number)); }
     int DownloadPB(int a) override { return Note("DownloadPB %d", a); }
     int GetCallLog(int m) override { return Note("GetCallLog %d", m); }
     int MusicControl(int t) override { return Note("MusicControl %d", t); }

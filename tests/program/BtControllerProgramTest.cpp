@@ -119,7 +119,13 @@ TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
     // The GUI controller takes the incoming state (and with it the phone audio) and shows the in-call screen.
     EXPECT_TRUE(Logged("# HF_STATE_INCOMING_CALL/HF_STATE_OUTGOING_CALL #"));
     EXPECT_TRUE(Logged("->0x40001]"));
-    Sim("phone hangup " + std::string(kPhone));
+    // The in-call screen's answer key takes the call, its hang-up key (bottom right) ends it.
+    EXPECT_TRUE(Logged("SelectCallIndex dwIndex:0"));
+    Sim("touch tap 550 410");
+    EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_Answer> ++"));
+    EXPECT_TRUE(Logged("# HF_STATE_TALKING #"));
+    Sim("touch tap 700 410");
+    EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_Hangup>, value=0"));
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:0"));
     EXPECT_TRUE(Logged("# HF_STATE_IDLE #"));
     Quit();
