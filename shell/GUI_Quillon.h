@@ -299,7 +299,6 @@ protected:
     BOOL m_bParkingBrake = 1;
     BOOL m_bReverseMCUCmd = 1;
     CWideString m_strCurDevice;
-    int m_nDeviceRefreshCount = 0;
     BOOL m_bSpeechOn = 0;
     std::atomic<BOOL> m_bGpsThreadRun{0};
     HANDLE m_hGpsStopEvent = nullptr;
