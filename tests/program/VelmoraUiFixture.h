@@ -60,15 +60,7 @@ protected:
         return Spawn(args);
     }
 
-    // velmora-sim's output for a root, or "exit N: " and its output when it failed.
-    std::string Sim(const std::string& root, const std::string& words) {
-        std::string out = dir + "/sim.out";
-        std::string command =
-            std::string(VELMORA_SIM_TOOL) + " '" + root + "' " + words + " >'" + out + "' 2>&1";
-        int status = std::system(command.c_str());
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return code == 0 ? ReadFile(out) : "exit " + std::to_string(code) + ": " + ReadFile(out);
-    }
+    std::string Sim(const std::string& root, const std::string& words) { return SimOutput(root, words); }
 
     // The simulated MCU has received these bytes (" F8 50 01 04 05") from the shell of root.
     static bool McuReceived(const std::string& root, const std::string& frame) {
