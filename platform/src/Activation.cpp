@@ -1,5 +1,6 @@
 #include "Activation.h"
 
+#include "ForegroundCell.h"
 #include "WindowSystem.h"
 
 namespace velmora {
@@ -16,8 +17,13 @@ HWND Activation::Activate(HWND hwnd) {
         if (!window)
             return nullptr;
         ws.PlaceInZOrder(*window, HWND_TOP);
+    }
+    ForegroundCell::Publish(top); // also when it was ours already: another process may have had the front
+    {
+        WindowSystem& ws = WindowSystem::Get();
+        std::lock_guard<std::mutex> g(ws.Lock());
         old = ws.foreground;
-        if (old == top)
+        if (old == top || !ws.Find(top))
             return old;
         ws.foreground = top;
         focusOutside = ws.focus != top && !ws.IsDescendant(top, ws.focus);

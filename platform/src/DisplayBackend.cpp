@@ -11,6 +11,7 @@
 #include "PointerRouter.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
+#include "WindowSystem.h"
 #include "X11Display.h"
 
 namespace velmora {
@@ -29,8 +30,10 @@ DisplayBackend* Choose() {
         sinks.pointer = [](PointerAction action, int x, int y) { PointerRouter::Route(action, x, y); };
         sinks.close = PointerRouter::Close;
         std::unique_ptr<X11Display> x11 = X11Display::Open(name, sinks);
-        if (x11)
+        if (x11) {
+            DisplayBackend::FollowShownWindows(x11.get());
             return x11.release();
+        }
         OutputDebugStringA(
             ("display: cannot open X display " + std::string(name) + ", running headless\n").c_str());
     }
@@ -38,6 +41,22 @@ DisplayBackend* Choose() {
 }
 
 } // namespace
+
+int DisplayBackend::FollowShownWindows(X11Display* x11) {
+    return WindowSystem::AddShownListener([x11] {
+        x11->FollowWindows([](void* window, bool* shown) {
+            HWND hwnd = static_cast<HWND>(window);
+            if (!IsWindow(hwnd))
+                return false;
+            *shown = IsWindowVisible(hwnd) != FALSE;
+            return true;
+        });
+    });
+}
+
+void DisplayBackend::StopFollowing(int listenerId) {
+    WindowSystem::RemoveShownListener(listenerId);
+}
 
 void DisplayBackend::PinGlDriver() {
     static std::once_flag once;

@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class X11Display;
+
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
@@ -27,6 +29,10 @@ public:
 
     // Windowed when DISPLAY is set, the configuration is not headless and the X server answers.
     static DisplayBackend& Current();
+    // Maps and unmaps x11's windows as the windows they show are shown and hidden (a hidden
+    // top-level window lets another program's window be seen); the window system's listener id.
+    static int FollowShownWindows(X11Display* x11);
+    static void StopFollowing(int listenerId);
 
 protected:
     // Keeps Mesa's driver loaded after eglTerminate: reloading it for every display costs time, and

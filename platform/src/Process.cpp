@@ -13,6 +13,7 @@
 
 #include "HandleTable.h"
 #include "KernelLock.h"
+#include "velmora/PlatformConfig.h"
 #include "velmora/UnitPath.h"
 #include "winbase.h"
 
@@ -37,11 +38,19 @@ std::vector<pid_t> Process::Running() {
 std::shared_ptr<Process> Process::Start(const std::string& hostPath, int* error) {
     // The environment as it is, the data root named so the program joins it.
     std::string rootEntry = std::string(kRootVariable) + "=" + UnitPath::RootFolder();
+    // The screen too: a program with a window draws where the shell does, at the same size.
+    std::string screenEntry = std::string(kScreenVariable) + "=" + std::to_string(Config().screenWidth) +
+                              "x" + std::to_string(Config().screenHeight) +
+                              (Config().headless ? ",headless" : "");
     std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind(std::string(kRootVariable) + "=", 0) != 0)
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        if (entry.rfind(std::string(kRootVariable) + "=", 0) != 0 &&
+            entry.rfind(std::string(kScreenVariable) + "=", 0) != 0)
             envp.push_back(*e);
+    }
     envp.push_back(rootEntry.data());
+    envp.push_back(screenEntry.data());
     envp.push_back(nullptr);
     std::string program = hostPath;
     char* argv[] = {program.data(), nullptr};

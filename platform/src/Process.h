@@ -16,6 +16,8 @@ class Process : public WaitableObject, public std::enable_shared_from_this<Proce
 public:
     // The environment variable that tells a started program the data root it joins.
     static constexpr const char* kRootVariable = "VELMORA_ROOT";
+    // And the screen: "WIDTHxHEIGHT", with ",headless" when the shell draws off-screen.
+    static constexpr const char* kScreenVariable = "VELMORA_SCREEN";
 
     // Starts hostPath with no arguments and no descriptors but the standard three; null with
     // *error set (errno) when it cannot be started.

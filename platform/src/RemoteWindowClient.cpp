@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <system_error>
@@ -241,6 +242,66 @@ HWND RemoteWindowClient::Find(HWND parent, HWND after, LPCWSTR cls, LPCWSTR titl
             return found;
     }
     return nullptr;
+}
+
+std::vector<HWND> RemoteWindowClient::TopLevelWindows() {
+    std::vector<HWND> windows;
+    if (!Config().crossProcessWindows)
+        return windows;
+    for (int pid : WindowLink::Peers()) {
+        // One look-up after another: each answers the next window after the one before.
+        HWND after = nullptr;
+        for (;;) {
+            WireRequest r = Request(Kind::Find, nullptr, 0, 0, 0);
+            r.after = reinterpret_cast<uintptr_t>(after);
+            r.payload = WindowWire::EncodeNames(nullptr, nullptr);
+            WireAnswer answer;
+            if (!Exchange(pid, r, &answer) || answer.status != Status::Delivered || !answer.result)
+                break;
+            HWND found = reinterpret_cast<HWND>(static_cast<uintptr_t>(answer.result));
+            if (OwnerOf(found) != pid || std::find(windows.begin(), windows.end(), found) != windows.end())
+                break;
+            windows.push_back(found);
+            after = found;
+        }
+    }
+    return windows;
+}
+
+bool RemoteWindowClient::Query(HWND hwnd, WireRequest::WindowQuery what, uint64_t* value) {
+    WireAnswer answer;
+    WireRequest r = Request(Kind::Query, hwnd, what, 0, 0);
+    if (!Exchange(OwnerOf(hwnd), r, &answer) || !Delivered(answer))
+        return false;
+    *value = answer.result;
+    return true;
+}
+
+bool RemoteWindowClient::Show(HWND hwnd, int nCmdShow, bool* wasVisible) {
+    WireAnswer answer;
+    WireRequest r = Request(Kind::Show, hwnd, 0, static_cast<WPARAM>(nCmdShow), 0);
+    if (!Exchange(OwnerOf(hwnd), r, &answer) || !Delivered(answer))
+        return false;
+    *wasVisible = answer.result != 0;
+    return true;
+}
+
+bool RemoteWindowClient::Place(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    auto pair = [](int low, int high) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(low)) |
+               static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
+    };
+    WireRequest r = Request(Kind::Place, hwnd, flags, 0, 0);
+    r.after = reinterpret_cast<uintptr_t>(after);
+    r.wParam = pair(x, y);
+    r.lParam = pair(cx, cy);
+    WireAnswer answer;
+    return Exchange(OwnerOf(hwnd), r, &answer) && Delivered(answer);
+}
+
+bool RemoteWindowClient::Activate(HWND hwnd) {
+    WireAnswer answer;
+    return Exchange(OwnerOf(hwnd), Request(Kind::Activate, hwnd, 0, 0, 0), &answer) && Delivered(answer);
 }
 
 } // namespace velmora

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "WindowWire.h"
 #include "winuser.h"
 
 namespace velmora {
@@ -28,6 +30,15 @@ public:
                      uint64_t deadline, LRESULT* result);
     // Among the windows of other processes: parent null for their top-level windows.
     static HWND Find(HWND parent, HWND after, LPCWSTR cls, LPCWSTR title);
+    // The top-level windows of the other processes, each process's in its own z-order.
+    static std::vector<HWND> TopLevelWindows();
+
+    // Facts and changes of another process's window, carried out by its owner; changes reach only
+    // top-level windows. False with the last error set when the window or its process has gone.
+    static bool Query(HWND hwnd, WireRequest::WindowQuery what, uint64_t* value);
+    static bool Show(HWND hwnd, int nCmdShow, bool* wasVisible);
+    static bool Place(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+    static bool Activate(HWND hwnd);
 };
 
 } // namespace velmora

@@ -281,6 +281,11 @@ WireAnswer RemoteWindowServer::Handle(const WireRequest& r) {
         return {Status::Delivered, 0};
     case Kind::DeviceChange:
         return DeviceChange(r);
+    case Kind::Query:
+    case Kind::Show:
+    case Kind::Place:
+    case Kind::Activate:
+        return Operate(r);
     default:
         return Deliver(r);
     }
@@ -362,6 +367,43 @@ void RemoteWindowServer::Broadcast(const WireRequest& r) {
             PostMessage(h, r.message, static_cast<WPARAM>(r.wParam), static_cast<LPARAM>(r.lParam));
         else
             LogRefused(r, h);
+}
+
+WireAnswer RemoteWindowServer::Operate(const WireRequest& r) {
+    HWND hwnd = AsHwnd(r.hwnd);
+    bool topLevel = false;
+    if (!LocalWindow(hwnd, &topLevel))
+        return {Status::NoWindow, 0};
+    if (r.kind == Kind::Query) {
+        switch (r.message) {
+        case WireRequest::Exists:
+            return {Status::Delivered, 1};
+        case WireRequest::Visible:
+            return {Status::Delivered, IsWindowVisible(hwnd) ? 1u : 0u};
+        case WireRequest::ThreadId:
+            return {Status::Delivered, GetWindowThreadProcessId(hwnd, nullptr)};
+        default:
+            return {Status::BadRequest, 0};
+        }
+    }
+    if (!topLevel) {
+        LogRefused(r, hwnd);
+        return {Status::Refused, 0};
+    }
+    auto low = [](uint64_t v) { return static_cast<int>(static_cast<uint32_t>(v)); };
+    auto high = [](uint64_t v) { return static_cast<int>(static_cast<uint32_t>(v >> 32)); };
+    switch (r.kind) {
+    case Kind::Show:
+        return {Status::Delivered, ShowWindow(hwnd, static_cast<int>(r.wParam)) ? 1u : 0u};
+    case Kind::Place:
+        return {SetWindowPos(hwnd, AsHwnd(r.after), low(r.wParam), high(r.wParam), low(r.lParam),
+                             high(r.lParam), r.message)
+                    ? Status::Delivered
+                    : Status::Failed,
+                0};
+    default:
+        return {SetForegroundWindow(hwnd) ? Status::Delivered : Status::Failed, 0};
+    }
 }
 
 } // namespace velmora

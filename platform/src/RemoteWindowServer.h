@@ -38,6 +38,8 @@ private:
     static WireAnswer FindLocal(const WireRequest& request);
     static void Broadcast(const WireRequest& request);
     static WireAnswer DeviceChange(const WireRequest& request);
+    // Query, Show, Place, Activate: facts of any window here, changes of top-level ones only.
+    static WireAnswer Operate(const WireRequest& request);
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "LockedWindow.h"
+#include "RemoteWindowClient.h"
 
 using velmora::LockedWindow;
 using velmora::Window;
@@ -153,6 +154,14 @@ int GetWindowTextLength(HWND hWnd) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
+    if (velmora::RemoteWindowClient::IsRemote(hWnd)) {
+        uint64_t thread = 0;
+        if (!velmora::RemoteWindowClient::Query(hWnd, velmora::WireRequest::ThreadId, &thread))
+            return 0;
+        if (lpdwProcessId)
+            *lpdwProcessId = static_cast<DWORD>(velmora::RemoteWindowClient::OwnerOf(hWnd));
+        return static_cast<DWORD>(thread);
+    }
     LockedWindow window(hWnd);
     if (!window)
         return 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "LockedWindow.h"
+#include "RemoteWindowClient.h"
 #include "velmora/PlatformConfig.h"
 
 using velmora::LockedWindow;
@@ -127,6 +128,9 @@ BOOL DestroyWindow(HWND hWnd) {
 }
 
 BOOL IsWindow(HWND hWnd) {
+    uint64_t exists = 0;
+    if (velmora::RemoteWindowClient::IsRemote(hWnd))
+        return velmora::RemoteWindowClient::Query(hWnd, velmora::WireRequest::Exists, &exists) && exists;
     WindowSystem& ws = WindowSystem::Get();
     std::lock_guard<std::mutex> g(ws.Lock());
     return ws.Find(hWnd) != nullptr;

@@ -3,6 +3,7 @@
 
 #include "Activation.h"
 #include "LockedWindow.h"
+#include "RemoteWindowClient.h"
 
 using velmora::LockedWindow;
 using velmora::Window;
@@ -83,6 +84,8 @@ BOOL ShiftByOrigin(HWND hWnd, LPPOINT lpPoint, int sign) {
 } // namespace
 
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags) {
+    if (velmora::RemoteWindowClient::IsRemote(hWnd))
+        return velmora::RemoteWindowClient::Place(hWnd, hWndInsertAfter, x, y, cx, cy, uFlags);
     WINDOWPOS pos{};
     bool activate = false;
     if (!Reposition(hWnd, hWndInsertAfter, x, y, cx, cy, uFlags, &pos, &activate))

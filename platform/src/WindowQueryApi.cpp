@@ -1,5 +1,6 @@
 // Finding windows: by point, by relation.
 #include "LockedWindow.h"
+#include "RemoteWindowClient.h"
 #include "winstring.h"
 
 using velmora::LockedWindow;
@@ -39,6 +40,10 @@ BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
     }
     for (HWND h : windows)
         if (IsWindow(h) && !lpEnumFunc(h, lParam))
+            return FALSE;
+    // Then those of the other processes of the root, as the unit lists every program's windows.
+    for (HWND h : velmora::RemoteWindowClient::TopLevelWindows())
+        if (!lpEnumFunc(h, lParam))
             return FALSE;
     return TRUE;
 }

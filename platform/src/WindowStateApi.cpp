@@ -1,9 +1,13 @@
 // Showing, enabling, activating and focusing windows.
 #include "Activation.h"
+#include "ForegroundCell.h"
 #include "LockedWindow.h"
+#include "RemoteWindowClient.h"
 
 using velmora::Activation;
+using velmora::ForegroundCell;
 using velmora::LockedWindow;
+using velmora::RemoteWindowClient;
 using velmora::WindowSystem;
 
 namespace {
@@ -43,6 +47,8 @@ void SetVisible(HWND hwnd, bool show) {
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     bool wasVisible = false;
+    if (RemoteWindowClient::IsRemote(hWnd))
+        return RemoteWindowClient::Show(hWnd, nCmdShow, &wasVisible) && wasVisible;
     bool activate = false;
     {
         LockedWindow window(hWnd);
@@ -56,6 +62,9 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (show != wasVisible) {
         SendMessage(hWnd, WM_SHOWWINDOW, show, 0);
         SetVisible(hWnd, show);
+        if (!show)
+            ForegroundCell::Withdraw(hWnd);
+        WindowSystem::ShownChanged();
     }
     if (show && activate)
         Activation::Activate(hWnd);
@@ -63,6 +72,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
+    if (RemoteWindowClient::IsRemote(hWnd)) {
+        uint64_t visible = 0;
+        return RemoteWindowClient::Query(hWnd, velmora::WireRequest::Visible, &visible) && visible;
+    }
     WindowSystem& ws = WindowSystem::Get();
     std::lock_guard<std::mutex> g(ws.Lock());
     auto window = ws.Find(hWnd);
@@ -95,6 +108,8 @@ BOOL IsWindowEnabled(HWND hWnd) {
 }
 
 BOOL SetForegroundWindow(HWND hWnd) {
+    if (RemoteWindowClient::IsRemote(hWnd))
+        return RemoteWindowClient::Activate(hWnd);
     if (!IsWindow(hWnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -103,7 +118,11 @@ BOOL SetForegroundWindow(HWND hWnd) {
     return TRUE;
 }
 
+// The root's front window when another process holds it, else this process's own.
 HWND GetForegroundWindow() {
+    HWND shared = nullptr;
+    if (ForegroundCell::Read(&shared) && RemoteWindowClient::IsRemote(shared))
+        return shared;
     WindowSystem& ws = WindowSystem::Get();
     std::lock_guard<std::mutex> g(ws.Lock());
     return ws.foreground;

@@ -19,7 +19,38 @@ struct QueueOwner {
 
 namespace {
 thread_local QueueOwner t_owner;
+
+struct ShownListeners {
+    std::mutex lock;
+    int next = 1;
+    std::map<int, std::function<void()>> listeners;
+};
+
+ShownListeners& Listeners() {
+    static auto* listeners = new ShownListeners;
+    return *listeners;
+}
 } // namespace
+
+int WindowSystem::AddShownListener(std::function<void()> listener) {
+    ShownListeners& l = Listeners();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.listeners[l.next] = std::move(listener);
+    return l.next++;
+}
+
+void WindowSystem::RemoveShownListener(int id) {
+    ShownListeners& l = Listeners();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.listeners.erase(id);
+}
+
+void WindowSystem::ShownChanged() {
+    ShownListeners& l = Listeners();
+    std::lock_guard<std::mutex> g(l.lock);
+    for (auto& [id, listener] : l.listeners)
+        listener();
+}
 
 WindowSystem& WindowSystem::Get() {
     static WindowSystem* system = new WindowSystem;

@@ -2,6 +2,7 @@
 // queues and the timers, all under one lock. No window procedure is ever called with it held.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,11 @@ public:
     std::shared_ptr<MessageQueue> CurrentQueue();
     void WakeThread(DWORD threadId);
     void WakeAll();
+
+    // Told (without the lock) after a window was shown or hidden: the display maps its windows.
+    static int AddShownListener(std::function<void()> listener);
+    static void RemoveShownListener(int id);
+    static void ShownChanged();
 
     WindowClassTable classes;
     TimerTable timers;

@@ -23,7 +23,7 @@ template <typename T> T Get(std::string_view bytes, size_t at) {
 
 bool ValidKind(uint8_t kind) {
     return kind >= static_cast<uint8_t>(WireRequest::Kind::Post) &&
-           kind <= static_cast<uint8_t>(WireRequest::Kind::DeviceChange);
+           kind <= static_cast<uint8_t>(WireRequest::Kind::Activate);
 }
 
 void PutName(std::string* out, const char16_t* name) {

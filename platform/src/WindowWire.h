@@ -11,7 +11,22 @@ namespace velmora {
 struct WireRequest {
     // DeviceChange: a device arrived (wParam DBT_DEVICEARRIVAL) or went (DBT_DEVICEREMOVECOMPLETE);
     // its name is the payload, as Find's class name.
-    enum class Kind : uint8_t { Post = 1, Send, Notify, Find, Broadcast, DeviceChange };
+    // Query: a fact of the window (message: a WindowQuery), answered in result. Show: ShowWindow
+    // (wParam the command). Place: SetWindowPos (after the insert-after handle, wParam x and y, lParam
+    // width and height, each in 32 bits, message the flags). Activate: SetForegroundWindow.
+    enum class Kind : uint8_t {
+        Post = 1,
+        Send,
+        Notify,
+        Find,
+        Broadcast,
+        DeviceChange,
+        Query,
+        Show,
+        Place,
+        Activate
+    };
+    enum WindowQuery : uint32_t { Exists = 1, Visible, ThreadId };
     Kind kind = Kind::Post;
     uint64_t hwnd = 0;  // target; for Find the parent (0: top-level windows)
     uint64_t after = 0; // Find: the child to search after

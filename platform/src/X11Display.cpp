@@ -143,6 +143,34 @@ void X11Display::SurfaceDestroyed(EGLSurface surface) {
     shown_.erase(it);
 }
 
+void X11Display::FollowWindows(const std::function<bool(void* window, bool* shown)>& state) {
+    std::vector<std::pair<EGLSurface, void*>> surfaces;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        for (const auto& [surface, s] : shown_)
+            surfaces.emplace_back(surface, s.window);
+    }
+    // Asked without the lock: the window system may be busy with a thread that waits for ours.
+    std::vector<std::pair<EGLSurface, bool>> wanted;
+    for (const auto& [surface, window] : surfaces) {
+        bool shown = false;
+        if (state(window, &shown))
+            wanted.emplace_back(surface, shown);
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    for (const auto& [surface, shown] : wanted) {
+        auto it = shown_.find(surface);
+        if (it == shown_.end() || it->second.mapped == shown)
+            continue;
+        it->second.mapped = shown;
+        if (shown)
+            XMapRaised(events_, it->second.xwindow);
+        else
+            XUnmapWindow(events_, it->second.xwindow);
+    }
+    XSync(events_, False);
+}
+
 unsigned long X11Display::WindowOf(EGLSurface surface) const {
     std::lock_guard<std::mutex> g(lock_);
     auto it = shown_.find(surface);

@@ -39,6 +39,10 @@ public:
     void SurfaceDestroyed(EGLSurface surface) override;
     void FramePresented() override;
 
+    // Maps the X window of each surface whose window state() says is shown, unmaps the others; a
+    // surface whose window state() does not know (false) keeps its map state.
+    void FollowWindows(const std::function<bool(void* window, bool* shown)>& state);
+
     // The X window behind a surface (0 when none), for tests that drive the server.
     unsigned long WindowOf(EGLSurface surface) const;
     // The X windows that show the overlays, in the order shown.
@@ -52,6 +56,7 @@ private:
         int y = 0;
         int width = 1;
         int height = 1;
+        bool mapped = true;
     };
     X11Display(_XDisplay* events, _XDisplay* egl, Sinks sinks);
     unsigned long CreateXWindow(EGLDisplay dpy, EGLConfig config, int x, int y, int width, int height);

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <map>
@@ -725,4 +726,48 @@ TEST(RemoteWindowOff, WindowsStayInTheProcess) {
     velmora::RegisteredMessageTable::RemoveNamespace(root.Path());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "none");
+}
+
+// The launcher's view of another program: its windows listed with their owner, shown, placed topmost
+// and brought to the front, and that front shared by both processes.
+TEST_F(RemoteWindow, AnotherProcesssWindowIsListedShownPlacedAndBroughtToTheFront) {
+    UINT reg = RegisterWindowMessage(u"UWM_PEER");
+    WindowPeer peer(root.Path(), {"serve", "RemotePeerWindow"});
+    HWND remote = Served(&peer);
+    ASSERT_TRUE(remote);
+    auto state = [&] { return static_cast<unsigned>(SendMessage(remote, reg, 0x57A7, 0)); };
+    std::vector<HWND> listed;
+    EnumWindows(
+        [](HWND h, LPARAM l) {
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&listed));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), remote), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), target), listed.end());
+    DWORD pid = 0;
+    EXPECT_NE(GetWindowThreadProcessId(remote, &pid), 0u);
+    EXPECT_EQ(pid, static_cast<DWORD>(peer.Pid()));
+
+    EXPECT_TRUE(IsWindow(remote));
+    EXPECT_FALSE(IsWindowVisible(remote));
+    EXPECT_FALSE(ShowWindow(remote, SW_SHOW)); // it was hidden
+    EXPECT_TRUE(IsWindowVisible(remote));
+    EXPECT_TRUE(SetWindowPos(remote, HWND_TOPMOST, 0, 0, 800, 480, SWP_SHOWWINDOW));
+    EXPECT_TRUE(SetForegroundWindow(remote));
+    EXPECT_EQ(GetForegroundWindow(), remote);
+    EXPECT_EQ(state(), 1u | 2u | 4u | 8u | 800u << 8 | 480u << 20);
+
+    ShowWindow(target, SW_SHOW);
+    SetForegroundWindow(target);
+    EXPECT_EQ(GetForegroundWindow(), target);
+    EXPECT_EQ(state() & 4u, 0u); // the peer sees it has lost the front
+    EXPECT_TRUE(ShowWindow(remote, SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(remote));
+
+    EXPECT_TRUE(PostMessage(remote, reg, 1, 0x51)); // the peer quits on it
+    peer.Finish();
+    EXPECT_FALSE(IsWindow(remote));
+    EXPECT_FALSE(ShowWindow(remote, SW_SHOW));
+    EXPECT_EQ(GetWindowThreadProcessId(remote, nullptr), 0u);
 }

@@ -51,6 +51,14 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             pause();      // never answers
     if (wParam == 0xEC40) // sends back to the window in lParam before answering
         return SendMessage(reinterpret_cast<HWND>(lParam), msg, 5, 0) + 100;
+    if (wParam == 0x57A7) { // its state, packed: visible, topmost, foreground, at (0, 0), width, height
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        bool topmost = (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        return (IsWindowVisible(hwnd) ? 1 : 0) | (topmost ? 2 : 0) | (GetForegroundWindow() == hwnd ? 4 : 0) |
+               (r.left == 0 && r.top == 0 ? 8 : 0) | static_cast<LRESULT>(r.right - r.left) << 8 |
+               static_cast<LRESULT>(r.bottom - r.top) << 20;
+    }
     if (lParam == 0x51)
         PostQuitMessage(0);
     return static_cast<LRESULT>(wParam * 2);

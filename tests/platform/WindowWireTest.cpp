@@ -57,7 +57,7 @@ TEST(WindowWire, CorruptOrOversizedRequestsAreRejected) {
     } cases[] = {
         {"wrong magic", with(0, "XWM1")},
         {"wrong magic, first byte only", "X"},
-        {"unknown kind", with(4, std::string(1, '\x09'))},
+        {"unknown kind", with(4, std::string(1, '\x0B'))},
         {"kind zero", with(4, std::string(1, '\0'))},
         {"payload beyond the limit", with(56, std::string("\x01\x00\x00\x04", 4))},
         {"payload length all ones", with(56, std::string("\xff\xff\xff\xff", 4))},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OverlayTestSupport.h"
+#include "winuser.h"
 
 // After gtest: Xlib's macros (None, Bool ...) would break its headers.
 #include <signal.h>
@@ -345,4 +346,48 @@ TEST(X11Display, OverlaysBlendOverTheGlPictureAndKeepTheirWindows) {
     ASSERT_TRUE(eglDestroySurface(dpy, surface));
     display->SurfaceDestroyed(surface);
     eglTerminate(dpy);
+}
+
+// Hiding the shell's top-level window takes its screen off the display, so that another program's
+// window shows; showing it again puts it back on top.
+TEST(X11Display, HidingTheTopLevelWindowUnmapsTheScreenOfItsChild) {
+    Xvfb server;
+    if (!server.Start())
+        GTEST_SKIP() << "Xvfb is not installed";
+    std::unique_ptr<X11Display> display = X11Display::Open(server.Name(), {});
+    ASSERT_TRUE(display);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"X11FollowTest";
+    RegisterClass(&wc);
+    HWND top = CreateWindow(u"X11FollowTest", u"top", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr,
+                            nullptr, nullptr);
+    HWND ui = CreateWindow(u"X11FollowTest", u"ui", WS_CHILD | WS_VISIBLE, 0, 0, 320, 200, top, nullptr,
+                           nullptr, nullptr);
+    ASSERT_TRUE(top && ui);
+    int listener = velmora::DisplayBackend::FollowShownWindows(display.get());
+    EGLDisplay dpy;
+    EGLConfig config;
+    EGLSurface surface;
+    ASSERT_TRUE(
+        OpenScreen(*display, RECT{0, 0, 320, 200}, reinterpret_cast<int*>(ui), &dpy, &config, &surface));
+    Display* peer = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(peer, nullptr);
+    auto mapState = [&] {
+        XWindowAttributes a = {};
+        XGetWindowAttributes(peer, display->WindowOf(surface), &a);
+        return a.map_state;
+    };
+    EXPECT_EQ(mapState(), IsViewable);
+    ShowWindow(top, SW_HIDE);
+    EXPECT_EQ(mapState(), IsUnmapped);
+    ShowWindow(top, SW_SHOW);
+    EXPECT_EQ(mapState(), IsViewable);
+
+    velmora::DisplayBackend::StopFollowing(listener);
+    ASSERT_TRUE(eglDestroySurface(dpy, surface));
+    display->SurfaceDestroyed(surface);
+    eglTerminate(dpy);
+    XCloseDisplay(peer);
+    DestroyWindow(top);
 }
