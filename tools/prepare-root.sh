@@ -39,3 +39,16 @@ if [[ $new_root == 1 ]]; then
     # The store's default brightness 0.0 would draw the wallpaper black (stored in thousandths).
     "$build/velmora-reg" "$root" set 'HKCU\Software\QUILLONUI' fBackLuminance dword 800 >/dev/null
 fi
+# The navigation program and its updater: both are the navigation simulator, each with the behaviour
+# file beside it that it reads when the shell starts it (none: a window at once, running on).
+navisim="$build/velmora-navisim"
+if [[ -f "$navisim" ]]; then
+    mkdir -p "$root/ResidentFlash/Navi"
+    cp "$navisim" "$root/ResidentFlash/Navi/Navi.exe"
+    cp "$navisim" "$root/ResidentFlash/Navi/NaviUpdate.exe"
+    if [[ $new_root == 1 ]]; then
+        "$build/velmora-reg" "$root" set 'HKCU\Software\QUILLONUI' strNaviPath sz '\ResidentFlash\Navi\Navi.exe' >/dev/null
+        "$build/velmora-reg" "$root" set 'HKCU\Software\QUILLONUI' strNaviUpdatePath sz \
+            '\ResidentFlash\Navi\NaviUpdate.exe' >/dev/null
+    fi
+fi

@@ -7,6 +7,7 @@
 #include "CarCommand.h"
 #include "DeviceCommand.h"
 #include "MhlCommand.h"
+#include "NaviCommand.h"
 #include "ShellCommand.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/SimCli.h"
@@ -36,5 +37,7 @@ int main(int argc, char** argv) {
         return ShellCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && MhlCommand::Handles({args.begin() + 1, args.end()}))
         return MhlCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
+    if (args.size() >= 2 && NaviCommand::Handles({args.begin() + 1, args.end()}))
+        return NaviCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }
