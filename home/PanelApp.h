@@ -1,45 +1,91 @@
-// The launcher panel: starts an outside program (the navigation on 0x70000) and follows the phone's
-// hold of navigation. The launching comes with the home screen; for now it keeps what the shell sets.
+// The application launcher 0x70000 behind the navigation tile: starts the navigation program, hands
+// it the screen and takes it back when the program hides its window or ends; lowers the program's
+// busy threads, keeps its speech out of calls, announcements and recognition, and follows CarPlay's
+// and Android Auto's hold of navigation.
 #pragma once
 
-#include "base/WideString.h"
-#include "gui/PanelGL.h"
+#include <atomic>
+
+#include "gui/ImageGL.h"
+#include "PanelLauncher.h"
 
 class CSmartBarDrop;
 class CSmartBarMedia;
 
-class CPanelApp : public CPanelGL {
+class CPanelApp : public CPanelLauncher {
 public:
-    // Nothing of its own to draw yet; each frame still moves its animations on.
-    void Render() override {
-        BeginRender();
-        EndRender();
+    // idBackgroundTex: the picture shown while the program runs (0: none); bShowIcon: the icon while
+    // it starts.
+    CPanelApp(int idBackgroundTex, BOOL bShowIcon);
+    ~CPanelApp() override;
+
+    void Render() override;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+    BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
+                    HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
+#pragma GCC diagnostic pop
+    void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
+    void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
+    void OnSystemPowerStatePrepare(int idState) override;
+    void OnPhoneCallState(int bCallActive, int state) override;
+
+    void OnCarPlayStatus(int type, int value);
+    void OnAndroidAutoMsg(int msg, int value);
+    void OnSRMsg(WPARAM wParam, LPARAM lParam);
+    void OnTrafficAnnouncement(BOOL bOn);
+
+    void SetDropSmartBar(CSmartBarDrop* pBar) {
+        m_pDropBar = pBar;
+    }
+    void SetMediaSmartBar(CSmartBarMedia* pBar) {
+        m_pMediaBar = pBar;
+    }
+    CSmartBarDrop* GetDropSmartBar() const {
+        return m_pDropBar;
+    }
+    CSmartBarMedia* GetMediaSmartBar() const {
+        return m_pMediaBar;
+    }
+    int GetBackgroundTexture() const {
+        return m_idBackgroundTex;
+    }
+    BOOL IsIconShown() const {
+        return m_bShowIcon;
+    }
+    BOOL IsAppShown() const {
+        return m_bAppShown;
     }
 
-    CPanelApp(int idIcon, int idText) : m_idIcon(idIcon), m_idText(idText) {}
-
-    void SetDropSmartBar(CSmartBarDrop* pBar) { m_pSmartBarDrop = pBar; }
-    void SetMediaSmartBar(CSmartBarMedia* pBar) { m_pSmartBarMedia = pBar; }
-    CSmartBarDrop* GetDropSmartBar() const { return m_pSmartBarDrop; }
-    CSmartBarMedia* GetMediaSmartBar() const { return m_pSmartBarMedia; }
-    void SetProgramPath(const WCHAR* pszPath) { m_strProgramPath = pszPath; }
-    void SetProgramName(const WCHAR* pszName) { m_strProgramName = pszName; }
-    const CWideString& GetProgramPath() const { return m_strProgramPath; }
-    const CWideString& GetProgramName() const { return m_strProgramName; }
-    int GetIconId() const { return m_idIcon; }
-    int GetTextId() const { return m_idText; }
-
-    virtual void OnCarPlayStatus(int, int) {}
-    virtual void OnAndroidAutoMsg(int, int) {}
-    // Speech recognition and traffic announcements; they come with the launcher.
-    virtual void OnSRMsg(WPARAM, LPARAM) {}
-    virtual void OnTrafficAnnouncement(BOOL) {}
+    // The process id of the navigation program started, 0 when none runs.
+    static DWORD GetLaunchedProcessId();
 
 private:
-    int m_idIcon;
-    int m_idText;
-    CSmartBarDrop* m_pSmartBarDrop = nullptr;
-    CSmartBarMedia* m_pSmartBarMedia = nullptr;
-    CWideString m_strProgramPath;
-    CWideString m_strProgramName;
+    void LaunchAppProc() override;
+    void OnProgramEnded() override;
+    void OnWindowHidden() override;
+    BOOL LaunchApp();
+    void setProcessThreadsPriority(DWORD dwProcessId, int priorityDiff, DWORD limitMs);
+    void ForgetNavigation();
+    void AfterLaunch();
+    void StopAndroidAutoLaunch(const char16_t* pszWhere);
+    void RestoreAndroidAutoLaunch(const char16_t* pszWhere);
+    void NotifyTile(int plugged);
+    // The navigation speech rule.
+    void ResumeSpeech();
+    void SilenceSpeech();
+    DWORD SpeechConfig() const;
+    BOOL IsCurrentPanel() const;
+    BOOL CarPlayOwnsNavigation() const;
+
+    CImageGL m_imgBackground;
+    int m_idBackgroundTex;
+    CSmartBarDrop* m_pDropBar = nullptr;
+    CSmartBarMedia* m_pMediaBar = nullptr;
+    std::atomic<BOOL> m_bAppShown{0};
+    std::atomic<BOOL> m_bInCall{0};
+    std::atomic<BOOL> m_bCarPlayConnected{0};
+    std::atomic<BOOL> m_bTAActive{0};
+    std::atomic<BOOL> m_bSRActive{0};
+    std::atomic<int> m_nPriorityDiff{0};
 };

@@ -86,6 +86,8 @@ public:
     void OnMCUKey(WPARAM wParam) override;
     // (widget id, control id, operation, lParam)
     void OperateHomeWidget(UINT idWidget, UINT idControl, LPARAM idOperation, LPVOID pData) override;
+    // Lets the GPS time-sync thread set the clock from the next fix again (the navigation launcher's).
+    void ResetGpsTimeSync() { m_nGpsTimeSyncCount = 0; }
     BOOL IsCurPanelReady() override { return m_pCurPanel ? m_pCurPanel->IsReady() : TRUE; }
     BOOL InitGLState() override;
     void PostInitGLState() override {}
@@ -319,7 +321,7 @@ protected:
     TouchSinkRecord m_TouchRecord = {};
     // Runs of the GPS thread: position reads that succeeded, and clock settings done.
     int m_nGpsReadCount = 0;
-    int m_nGpsTimeSyncCount = 0;
+    std::atomic<int> m_nGpsTimeSyncCount{0};
 
     // ---- Frame rendering and touch routing (GUI_QuillonRender.cpp, GUI_QuillonTouch.cpp) ----
 public:

@@ -42,9 +42,9 @@
 
 namespace {
 
-// The launchers' icon and caption resources.
+// The launchers' construction values: the navigation's picture while it runs, and the icon flag.
+constexpr int kLauncherBackground = 10001;
 constexpr int kLauncherIcon = 151;
-constexpr int kLauncherText = 10001;
 
 std::map<DWORD, CPanelFactory::Creator>& Overrides() {
     static std::map<DWORD, CPanelFactory::Creator> overrides;
@@ -237,7 +237,7 @@ BOOL CPanelFactory::BuildBluetooth(PanelId) {
 }
 
 BOOL CPanelFactory::BuildApp(PanelId) {
-    auto* app = Make<CPanelApp>(0x70000, kLauncherIcon, kLauncherText);
+    auto* app = Make<CPanelApp>(0x70000, kLauncherBackground, kLauncherIcon);
     if (!app)
         return 0;
     Wire(app, kStatusBar);
@@ -362,7 +362,7 @@ BOOL CPanelFactory::BuildAndroidAuto(PanelId id) {
 }
 
 BOOL CPanelFactory::BuildNaviUpdate(PanelId) {
-    auto* update = Make<CPanelNaviUpdate>(0x190000, kLauncherIcon, kLauncherText);
+    auto* update = Make<CPanelNaviUpdate>(0x190000, kLauncherIcon);
     if (!update)
         return 0;
     Wire(update, kStatusBar | kCommander);

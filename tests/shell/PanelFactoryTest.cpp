@@ -106,6 +106,8 @@ TEST_F(PanelFactory, PanelsGetTheChromeAndDevicesTheyUse) {
     auto* app = static_cast<CPanelApp*>(gui->FindPanel(0x70000));
     EXPECT_EQ(std::u16string(app->GetProgramPath().GetBuffer()), u"\\ResidentFlash\\Navi\\navi.exe");
     EXPECT_EQ(std::u16string(app->GetProgramName().GetBuffer()), u"Navigation");
+    EXPECT_EQ(app->GetBackgroundTexture(), 10001);
+    EXPECT_EQ(app->IsIconShown(), 151);
     EXPECT_EQ(app->GetMediaSmartBar(), gui->m_pSmartBarMedia);
     EXPECT_EQ(static_cast<CPanelBluetoothCall*>(gui->FindPanel(0x40001))->GetPhoneSmartBar(),
               gui->m_pSmartBarPhone);

@@ -1,0 +1,86 @@
+// The navigation tile of the running shell starts velmora-navisim as the unit's navigation program and
+// hands it the screen; the program hiding its window or ending brings the shell back.
+#include <filesystem>
+#include <thread>
+
+#include "velmora/PlatformConfig.h"
+#include "VelmoraUiFixture.h"
+#include "windows.h"
+
+namespace {
+
+class NaviLauncher : public VelmoraUi {
+protected:
+    bool ShellLogged(const std::string& line) {
+        return ReadFile(dir + "/stderr.log").find(line) != std::string::npos;
+    }
+    size_t ShellCount(const std::string& line) {
+        std::string text = ReadFile(dir + "/stderr.log");
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    // Taps the navigation tile until the launcher has been entered count times.
+    bool TapNavigation(const std::string& root, size_t count) {
+        int polls = 0;
+        return Eventually([&] {
+            if (polls++ % 80 == 0)
+                SimCode(root, "touch tap 465 401");
+            return ShellCount("->0x70000],") >= count;
+        });
+    }
+    bool StatusShows(const std::string& root, const std::string& text) {
+        return Eventually([&] { return Sim(root, "navi status").find(text) != std::string::npos; });
+    }
+};
+
+const char kHandedOver[] = "window visible yes, at 0,0 size 800x480, topmost yes, foreground yes";
+
+} // namespace
+
+TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBringsTheShellBack) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root + "/ResidentFlash/Navi");
+    std::filesystem::copy_file(VELMORA_NAVISIM_PATH, root + "/ResidentFlash/Navi/Navi.exe");
+    ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "strNaviPath", "sz",
+                         "\\ResidentFlash\\Navi\\Navi.exe"}),
+              0);
+    velmora::Config().root = root;
+    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+    ASSERT_NE(launched, nullptr);
+    int shellCode = -1;
+    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
+    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+
+    ASSERT_TRUE(TapNavigation(root, 1));
+    EXPECT_TRUE(StatusShows(root, kHandedOver)) << Sim(root, "navi status");
+    EXPECT_TRUE(StatusShows(root, "changed: thread")) << Sim(root, "navi status");
+    EXPECT_TRUE(Eventually([&] { return ShellLogged("##setProcessThreadsPriority: priorityDiff=2"); }));
+    std::string status = Sim(root, "navi status");
+    EXPECT_NE(status.find("busy priority 252\n"), std::string::npos) << status << " (one step)";
+    EXPECT_TRUE(StatusShows(root, "busy priority 254\n")) << Sim(root, "navi status") << " (then two)";
+    EXPECT_TRUE(
+        ShellLogged("MSG:[CPanelApp::LaunchApp] CreateProcess succeed:\\ResidentFlash\\Navi\\Navi.exe"));
+    std::string pid = status.substr(0, status.find('\n'));
+
+    // Hidden by the program: the shell comes back, and the next tap shows the same program again.
+    EXPECT_EQ(SimCode(root, "navi hide"), 0);
+    EXPECT_TRUE(Eventually([&] { return ShellLogged("[0x70000->0x1"); })) << "home again";
+    EXPECT_TRUE(ShellLogged("MSG:[CPanelApp::OnAppWindowDetect]: window hide,"));
+    ASSERT_TRUE(TapNavigation(root, 2));
+    EXPECT_TRUE(StatusShows(root, kHandedOver));
+    EXPECT_TRUE(Eventually([&] { return ShellLogged("window exist,"); }));
+    EXPECT_EQ(Sim(root, "navi status").substr(0, pid.size()), pid) << "no second process";
+    EXPECT_EQ(ShellCount("CreateProcess succeed"), 1u);
+
+    // Ended: home, and the next tap starts it anew.
+    EXPECT_EQ(SimCode(root, "navi quit"), 0);
+    EXPECT_TRUE(Eventually([&] { return ShellLogged("MSG:[CPanelApp::OnAppWindowDetect]: quit..,"); }));
+    EXPECT_TRUE(Eventually([&] { return ShellCount("[0x70000->0x1") >= 2; }));
+    EXPECT_TRUE(AskToQuit());
+    shell.join();
+    CloseHandle(launched);
+    EXPECT_EQ(shellCode, 0) << log;
+    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
