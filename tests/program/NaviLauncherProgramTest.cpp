@@ -78,9 +78,35 @@ TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBring
     EXPECT_EQ(SimCode(root, "navi quit"), 0);
     EXPECT_TRUE(Eventually([&] { return ShellLogged("MSG:[CPanelApp::OnAppWindowDetect]: quit..,"); }));
     EXPECT_TRUE(Eventually([&] { return ShellCount("[0x70000->0x1") >= 2; }));
+    ASSERT_TRUE(TapNavigation(root, 3));
+    EXPECT_TRUE(Eventually([&] { return ShellCount("CreateProcess succeed") == 2; }));
+    EXPECT_TRUE(StatusShows(root, kHandedOver));
     EXPECT_TRUE(AskToQuit());
     shell.join();
     CloseHandle(launched);
     EXPECT_EQ(shellCode, 0) << log;
     EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
+TEST_F(NaviLauncher, AMissingProgramReturnsHomeAtOnce) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "strNaviPath", "sz",
+                         "\\ResidentFlash\\Navi\\Navi.exe"}),
+              0);
+    velmora::Config().root = root;
+    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+    ASSERT_NE(launched, nullptr);
+    int shellCode = -1;
+    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
+    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(TapNavigation(root, 1));
+    EXPECT_TRUE(Eventually([&] { return ShellLogged("[0x70000->0x1"); }));
+    EXPECT_TRUE(
+        ShellLogged("MSG:[CPanelApp::LaunchApp] CreateProcess failed:\\ResidentFlash\\Navi\\Navi.exe,next."));
+    EXPECT_FALSE(ShellLogged("Hide MainWnd"));
+    EXPECT_TRUE(AskToQuit());
+    shell.join();
+    CloseHandle(launched);
+    EXPECT_EQ(shellCode, 0) << log;
 }
