@@ -136,11 +136,6 @@ DWORD WINAPI CPanelLauncher::LaunchThreadPro(LPVOID pParam) {
     return 0;
 }
 
-void CPanelLauncher::ForgetEndedProgram() {
-    if (m_hProcess && System()->HasEnded(m_hProcess))
-        ForgetProgram();
-}
-
 void CPanelLauncher::ForgetProgram() {
     if (m_hProcess)
         System()->CloseHandle(m_hProcess);

@@ -98,9 +98,6 @@ protected:
     void HideVisibleAppWindow();
 
     // The launch steps (on the launch thread).
-    // A program that has ended since it was started is forgotten, so that the next launch starts it
-    // again instead of showing its dead window.
-    void ForgetEndedProgram();
     // Step 1: the program's window known: the shell hides, the window shows again. settleMs is the
     // wait after it.
     BOOL ShowKnownWindow(DWORD settleMs);

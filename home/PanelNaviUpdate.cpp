@@ -58,7 +58,11 @@ void CPanelNaviUpdate::LaunchAppProc() {
 }
 
 BOOL CPanelNaviUpdate::LaunchApp() {
-    ForgetEndedProgram();
+    if (m_hProcess && System()->HasEnded(m_hProcess)) { // ended while the launcher was away
+        ForgetProgram();
+        m_bAppRunning = 0;
+        SetNaviUpdateRunning(0);
+    }
     if (m_hAppWnd)
         return ShowKnownWindow(kShownSettleMs);
     if (!StartProgram())

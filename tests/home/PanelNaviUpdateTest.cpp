@@ -41,6 +41,18 @@ TEST_F(NaviUpdate, HidingReturnsHomeAndTheEndOpensSettingsPage11) {
     EXPECT_TRUE(Logged("MSG:[CPanelNaviUpdate::OnAppWindowDetect]: quit..,")) << Log();
 }
 
+// Fault mended (as in the navigation launcher): an updater that ended while the launcher was away is
+// started again, not "shown".
+TEST_F(NaviUpdate, AnUpdaterThatEndedWhileAwayIsStartedAgain) {
+    ASSERT_TRUE(Launch());
+    Quit();
+    system.EndProgram();
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(system.Started(), 2);
+    EXPECT_FALSE(Logged("window exist")) << Log();
+    EXPECT_TRUE(IsNaviUpdateRunning());
+}
+
 TEST_F(NaviUpdate, AnUpdaterWithoutAWindowIsSoughtEveryHalfSecond) {
     system.showsWindow = false;
     Enter();

@@ -30,9 +30,38 @@ protected:
             return ShellCount("->0x70000],") >= count;
         });
     }
+    // Starts the shell headless on root; true once its UI is up.
+    bool StartShell(const std::string& root) {
+        velmora::Config().root = root;
+        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+        shell = std::thread([this, root] {
+            shellCode = Run({"--headless", "--root", root, "--quit-after", "120"});
+        });
+        return launched && WaitForSingleObject(launched, 60000) == WAIT_OBJECT_0;
+    }
+    // Closes it in order; its exit code.
+    int StopShell() {
+        EXPECT_TRUE(AskToQuit());
+        shell.join();
+        return shellCode;
+    }
+    // A test that stopped half-way still closes its shell.
+    void TearDown() override {
+        if (shell.joinable()) {
+            AskToQuit();
+            shell.join();
+        }
+        if (launched)
+            CloseHandle(launched);
+        VelmoraUi::TearDown();
+    }
     bool StatusShows(const std::string& root, const std::string& text) {
         return Eventually([&] { return Sim(root, "navi status").find(text) != std::string::npos; });
     }
+
+    HANDLE launched = nullptr;
+    std::thread shell;
+    int shellCode = -1;
 };
 
 const char kHandedOver[] = "window visible yes, at 0,0 size 800x480, topmost yes, foreground yes";
@@ -46,12 +75,7 @@ TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBring
     ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "strNaviPath", "sz",
                          "\\ResidentFlash\\Navi\\Navi.exe"}),
               0);
-    velmora::Config().root = root;
-    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-    ASSERT_NE(launched, nullptr);
-    int shellCode = -1;
-    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
-    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(StartShell(root));
 
     ASSERT_TRUE(TapNavigation(root, 1));
     EXPECT_TRUE(StatusShows(root, kHandedOver)) << Sim(root, "navi status");
@@ -81,10 +105,7 @@ TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBring
     ASSERT_TRUE(TapNavigation(root, 3));
     EXPECT_TRUE(Eventually([&] { return ShellCount("CreateProcess succeed") == 2; }));
     EXPECT_TRUE(StatusShows(root, kHandedOver));
-    EXPECT_TRUE(AskToQuit());
-    shell.join();
-    CloseHandle(launched);
-    EXPECT_EQ(shellCode, 0) << log;
+    EXPECT_EQ(StopShell(), 0) << log;
     EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 }
 
@@ -94,19 +115,11 @@ TEST_F(NaviLauncher, AMissingProgramReturnsHomeAtOnce) {
     ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "strNaviPath", "sz",
                          "\\ResidentFlash\\Navi\\Navi.exe"}),
               0);
-    velmora::Config().root = root;
-    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-    ASSERT_NE(launched, nullptr);
-    int shellCode = -1;
-    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
-    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(StartShell(root));
     ASSERT_TRUE(TapNavigation(root, 1));
     EXPECT_TRUE(Eventually([&] { return ShellLogged("[0x70000->0x1"); }));
     EXPECT_TRUE(
         ShellLogged("MSG:[CPanelApp::LaunchApp] CreateProcess failed:\\ResidentFlash\\Navi\\Navi.exe,next."));
     EXPECT_FALSE(ShellLogged("Hide MainWnd"));
-    EXPECT_TRUE(AskToQuit());
-    shell.join();
-    CloseHandle(launched);
-    EXPECT_EQ(shellCode, 0) << log;
+    EXPECT_EQ(StopShell(), 0) << log;
 }
