@@ -53,12 +53,14 @@ BOOL CPanelApp::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexMa
                                              hPrevInstance, lpCmdLine, nCmdShow);
     SetShowStatusBar(FALSE);
     if (m_idBackgroundTex != 0 && pTexManager) {
-        if (!pTexManager->AddTextureFromFile(m_idBackgroundTex, kBackgroundFile, ScreenWidth, ScreenHeight,
-                                             FALSE, GL_LINEAR, FALSE, 0) &&
-            !pTexManager->GetTexture(m_idBackgroundTex))
+        // Nothing is added when the id is there already.
+        pTexManager->AddTextureFromFile(m_idBackgroundTex, kBackgroundFile, ScreenWidth, ScreenHeight, FALSE,
+                                        GL_LINEAR, FALSE, 0);
+        CTextureGL* pTexture = pTexManager->GetTexture(m_idBackgroundTex);
+        if (!pTexture)
             NKDbgPrintfW(u"MSG:[CPanelApp::Initialize] background texture FAILED!\r\n");
         // Drawn upright: our decoders give pictures top row first.
-        m_imgBackground.Initialize(kBackgroundControl, this, pTexManager->GetTexture(m_idBackgroundTex));
+        m_imgBackground.Initialize(kBackgroundControl, this, pTexture);
     }
     return result;
 }
