@@ -88,10 +88,6 @@ BOOL SoundPlayer::Play(const WCHAR* unitPath, UINT flags) {
     const WavHeader::Result header = WavHeader::Parse(bytes.data(), bytes.size());
     if (header.error != WavHeader::Error::None)
         return Refuse(path, WavHeader::Describe(header.error));
-    MMRESULT error = MMSYSERR_NOERROR;
-    auto sink = WaveDevices::MakeSink(WaveDevices::kSoundPlayerDevice, header.format, &error);
-    if (!sink)
-        return Refuse(path, "no sound output");
 
     auto sound = std::make_shared<Sound>();
     sound->path = path;
@@ -116,7 +112,12 @@ BOOL SoundPlayer::Play(const WCHAR* unitPath, UINT flags) {
     };
 
     std::unique_lock<std::mutex> order(m_order);
+    // The sound before lets go of the output first: a sound card may take one stream only.
     EndCurrent();
+    MMRESULT error = MMSYSERR_NOERROR;
+    auto sink = WaveDevices::MakeSink(WaveDevices::kSoundPlayerDevice, header.format, &error);
+    if (!sink)
+        return Refuse(path, "no sound output");
     sound->device = std::make_unique<WaveOutDevice>(std::move(sink), header.format, notify);
     const WAVEFORMATEX& f = header.format;
     const auto ms = static_cast<unsigned long long>(header.dataSize) * 1000 / f.nAvgBytesPerSec;

@@ -228,18 +228,19 @@ TEST_F(WaveAudioTest, ACloseRightAfterTheLastCompletionEndsTheDevice) {
     struct Last {
         std::atomic<bool> back{false};
         static void CALLBACK Proc(HANDLE, UINT message, DWORD_PTR self, DWORD_PTR, DWORD_PTR) {
-            if (message != WOM_DONE)
+            if (message != WOM_DONE && message != WIM_DATA)
                 return;
             reinterpret_cast<Last*>(self)->back = true;
-            // Still busy in the callback when the owner goes on.
-            for (int i = 0; i < 100; ++i)
+            // Still busy in the callback when the owner, which looks every millisecond, goes on.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+            while (std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
         }
     };
     std::promise<void> closed;
     std::thread watchdog([done = closed.get_future()] {
         if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-            std::fprintf(stderr, "waveOutClose never returned\n");
+            std::fprintf(stderr, "a close never returned\n");
             std::_Exit(1);
         }
     });
@@ -254,6 +255,19 @@ TEST_F(WaveAudioTest, ACloseRightAfterTheLastCompletionEndsTheDevice) {
         Clock::Advance(1);
         ASSERT_TRUE(Eventually([&] { return last.back.load(); }));
         while (waveOutClose(out) == WAVERR_STILLPLAYING) {
+        }
+        // The input device likewise.
+        Last recorded;
+        HWAVEIN in = nullptr;
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInOpen(&in, 1, &format, reinterpret_cast<DWORD_PTR>(&Last::Proc),
+                                               reinterpret_cast<DWORD_PTR>(&recorded), CALLBACK_FUNCTION));
+        Buffer r(16, 0);
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInPrepareHeader(in, &r.header, sizeof(WAVEHDR)));
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInAddBuffer(in, &r.header, sizeof(WAVEHDR)));
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInStart(in));
+        Clock::Advance(1);
+        ASSERT_TRUE(Eventually([&] { return recorded.back.load(); }));
+        while (waveInClose(in) == WAVERR_STILLPLAYING) {
         }
     }
     closed.set_value();
