@@ -3,6 +3,7 @@
 // against stops that race them and against the panel's deletion.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -161,6 +162,37 @@ TEST_F(GuidanceVoice, EntryReportsTheNavigationProgramOpenAndTheButtonsSpanTheSc
         EXPECT_EQ(rc.bottom, tops[id] + 100) << id;
         EXPECT_EQ(std::u16string(panel->GetButton(id).GetCaption()), captions[id]);
     }
+}
+
+TEST_F(GuidanceVoice, TheButtonsAreDrawnInTheSkinsFaceWhereTheReadmeSaysAndTheSimulatingOneSelected) {
+    std::filesystem::create_directories(m_root / "ResidentFlash/VelmoraUI/Skins");
+    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
+                               m_root / "ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+    CTexManagerGL skin(nullptr, nullptr);
+    ASSERT_TRUE(skin.LoadSkin(u"\\ResidentFlash\\VelmoraUI\\Skins\\skin_velmora.skn"));
+    CPanelGuidanceVoice drawn;
+    drawn.Initialize(0x180000, nullptr, &skin, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
+    drawn.OnEnterPanel(0, 0, nullptr);
+    Pump();
+    auto frame = [&] {
+        for (int i = 0; i < 30; ++i) {
+            Clock::Advance(50);
+            screen.BeginFrame();
+            drawn.Render();
+        }
+    };
+    frame();
+    const std::array<int, 3> black = {0, 0, 0};
+    for (int y : {70, 180, 290})
+        EXPECT_NE(screen.Pixel(400, y), black) << "a button at y " << y;
+    for (auto [x, y] : {std::pair{400, 125}, {400, 235}, {10, 70}, {790, 180}, {400, 400}})
+        EXPECT_EQ(screen.Pixel(x, y), black) << "between or beside the buttons at " << x << ", " << y;
+    const std::array<int, 3> normal = screen.Pixel(400, 70);
+    drawn.HandleControlMSG(CPanelGuidanceVoice::IDC_SIMULATE, 1, 0, 0);
+    frame();
+    EXPECT_NE(screen.Pixel(400, 70), normal) << "the selected face";
+    EXPECT_EQ(screen.Pixel(400, 180), normal);
+    drawn.HandleControlMSG(CPanelGuidanceVoice::IDC_SIMULATE, 1, 0, 0);
 }
 
 TEST_F(GuidanceVoice, TheVoicePlaysAtThreeSecondsThenEveryTenUntilStopped) {
