@@ -1,5 +1,6 @@
 #include "PanelGuidanceVoice.h"
 
+#include <chrono>
 #include <utility>
 
 #include "gui/TexManagerGL.h"
@@ -50,16 +51,15 @@ CPanelGuidanceVoice::~CPanelGuidanceVoice() {
         timeKillEvent(idRepeat);
     if (idPrompt)
         timeKillEvent(idPrompt);
-    // A repeat callback inside its send waits for this (the GUI) thread: answer it until it is out.
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> g(m_timerLock);
-            if (!m_bRepeatRunning)
-                break;
-        }
+    // A repeat callback inside its send waits for this (the GUI) thread: answer it until it is out. The
+    // wait is in real time, as the program's clock may stand still (tests).
+    std::unique_lock<std::mutex> g(m_timerLock);
+    while (m_bRepeatRunning) {
+        g.unlock();
         MSG msg;
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        Sleep(1);
+        g.lock();
+        m_repeatDone.wait_for(g, std::chrono::milliseconds(1), [this] { return !m_bRepeatRunning; });
     }
 }
 
@@ -231,6 +231,7 @@ void CPanelGuidanceVoice::OnRepeatTimer(UINT id) {
         SendMessage(g_hUIWnd, WM_MSG_RING_TONE, 0, 0);
     std::lock_guard<std::mutex> g(m_timerLock);
     m_bRepeatRunning = FALSE;
+    m_repeatDone.notify_all();
 }
 
 void CPanelGuidanceVoice::OnPromptTimer(UINT id) {

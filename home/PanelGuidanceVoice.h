@@ -5,6 +5,7 @@
 // lock, and a stop never waits for a timer callback that waits for the GUI thread.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 
 #include "gui/ButtonGL.h"
@@ -57,4 +58,5 @@ private:
     // Counts starts and stops, so a repeat callback sees a stop that came while it was sending.
     DWORD m_dwRun = 0;
     BOOL m_bRepeatRunning = FALSE;
+    std::condition_variable m_repeatDone;
 };

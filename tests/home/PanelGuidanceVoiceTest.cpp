@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,17 +110,19 @@ protected:
         }
         return std::exchange(g_messages, {});
     }
-    // Handles what the timer thread has sent or posted by now: a one-shot of our own due at the same
-    // time fires after every callback due before it has returned.
+    // Handles what the timer thread has sent or posted by now: a one-shot of our own, due 1 ms later,
+    // fires once every callback due before it has returned (each step thus moves the clock 101 ms).
     void Settle() {
-        bool fired = false;
+        std::atomic<bool> fired{false};
         UINT id = timeSetEvent(
             1, 1,
-            [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { *reinterpret_cast<bool*>(user) = true; },
+            [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+                *reinterpret_cast<std::atomic<bool>*>(user) = true;
+            },
             reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT);
         ASSERT_NE(id, 0u);
         Clock::Advance(1);
-        ASSERT_TRUE(PumpUntil([&] { return fired; }));
+        ASSERT_TRUE(PumpUntil([&] { return fired.load(); }));
         Pump();
     }
     void Press(int idControl) {
@@ -202,8 +205,8 @@ TEST_F(GuidanceVoice, TheVoicePlaysAtThreeSecondsThenEveryTenUntilStopped) {
     EXPECT_EQ(panel->GetButton(0).GetStatus(), CButtonGL::kSelected);
     EXPECT_TRUE(RunFor(2900).empty());
     EXPECT_EQ(RunFor(100), std::vector<Message>{kPlay});
-    EXPECT_TRUE(RunFor(9900).empty());
-    EXPECT_EQ(RunFor(100), std::vector<Message>{kPlay});
+    EXPECT_TRUE(RunFor(9800).empty());
+    EXPECT_EQ(RunFor(300), std::vector<Message>{kPlay});
     Press(CPanelGuidanceVoice::IDC_SIMULATE);
     EXPECT_EQ(RunFor(30000), std::vector<Message>{kStop});
     EXPECT_EQ(std::u16string(panel->GetButton(0).GetCaption()), u"Start Simulating Guidance Voice");
