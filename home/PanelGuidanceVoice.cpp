@@ -1,6 +1,5 @@
 #include "PanelGuidanceVoice.h"
 
-#include <chrono>
 #include <utility>
 
 #include "gui/TexManagerGL.h"
@@ -36,31 +35,28 @@ constexpr int kAndroidAutoNavigation = 3;
 
 } // namespace
 
+std::shared_ptr<CPanelGuidanceVoice::Timers> CPanelGuidanceVoice::MakeTimers() {
+    auto timers = std::make_shared<Timers>();
+    timers->self = timers;
+    return timers;
+}
+
 CPanelGuidanceVoice::~CPanelGuidanceVoice() {
     UINT idRepeat = 0;
     UINT idPrompt = 0;
     {
-        std::lock_guard<std::mutex> g(m_timerLock);
-        m_bSimulating = FALSE;
-        ++m_dwRun;
-        idRepeat = std::exchange(m_idRepeatTimer, 0);
-        idPrompt = std::exchange(m_idPromptTimer, 0);
+        std::lock_guard<std::mutex> g(m_pTimers->lock);
+        m_pTimers->bSimulating = FALSE;
+        ++m_pTimers->dwRun;
+        idRepeat = std::exchange(m_pTimers->idRepeatTimer, 0);
+        idPrompt = std::exchange(m_pTimers->idPromptTimer, 0);
     }
-    // A callback that starts now finds its id gone and returns at once, so these waits are short.
+    // A callback that starts now finds its id gone and returns at once, so these waits are short; one
+    // that began before holds the shared part itself.
     if (idRepeat)
         timeKillEvent(idRepeat);
     if (idPrompt)
         timeKillEvent(idPrompt);
-    // A repeat callback inside its send waits for this (the GUI) thread: answer it until it is out. The
-    // wait is in real time, as the program's clock may stand still (tests).
-    std::unique_lock<std::mutex> g(m_timerLock);
-    while (m_bRepeatRunning) {
-        g.unlock();
-        MSG msg;
-        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        g.lock();
-        m_repeatDone.wait_for(g, std::chrono::milliseconds(1), [this] { return !m_bRepeatRunning; });
-    }
 }
 
 BOOL CPanelGuidanceVoice::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,
@@ -128,12 +124,11 @@ void CPanelGuidanceVoice::HandleControlMSG(int idControl, int, int, LPARAM) {
         }
         SendMediaCommand(kSetSoundFileCommand, reinterpret_cast<LPARAM>(kVoiceFile));
         {
-            std::lock_guard<std::mutex> g(m_timerLock);
-            m_bSimulating = TRUE;
-            ++m_dwRun;
-            if (!m_idRepeatTimer)
-                m_idRepeatTimer = timeSetEvent(kFirstVoiceMs, 1, RepeatTimerProc,
-                                               reinterpret_cast<DWORD_PTR>(this), TIME_ONESHOT);
+            std::lock_guard<std::mutex> g(m_pTimers->lock);
+            m_pTimers->bSimulating = TRUE;
+            ++m_pTimers->dwRun;
+            if (!m_pTimers->idRepeatTimer)
+                m_pTimers->idRepeatTimer = StartRepeatTimer(m_pTimers.get(), kFirstVoiceMs);
         }
         m_btnSimulate.SetStatus(CButtonGL::kSelected);
         m_btnSimulate.SetCaption(kStopCaption);
@@ -155,8 +150,8 @@ void CPanelGuidanceVoice::OnAndroidAutoMsg(int msg, int value) {
 }
 
 BOOL CPanelGuidanceVoice::IsSimulating() {
-    std::lock_guard<std::mutex> g(m_timerLock);
-    return m_bSimulating;
+    std::lock_guard<std::mutex> g(m_pTimers->lock);
+    return m_pTimers->bSimulating;
 }
 
 CButtonGL& CPanelGuidanceVoice::GetButton(int idControl) {
@@ -168,13 +163,13 @@ CButtonGL& CPanelGuidanceVoice::GetButton(int idControl) {
 void CPanelGuidanceVoice::StopSimulating() {
     UINT idRepeat = 0;
     {
-        std::lock_guard<std::mutex> g(m_timerLock);
-        if (!m_bSimulating)
+        std::lock_guard<std::mutex> g(m_pTimers->lock);
+        if (!m_pTimers->bSimulating)
             return;
-        m_bSimulating = FALSE;
-        ++m_dwRun;
+        m_pTimers->bSimulating = FALSE;
+        ++m_pTimers->dwRun;
         // A callback already running cleared the id itself; killing it would wait for its send to us.
-        idRepeat = std::exchange(m_idRepeatTimer, 0);
+        idRepeat = std::exchange(m_pTimers->idRepeatTimer, 0);
     }
     SendMessage(g_hUIWnd, WM_MSG_RING_TONE, 0, 0);
     m_btnSimulate.SetCaption(kStartCaption);
@@ -186,60 +181,58 @@ void CPanelGuidanceVoice::StopSimulating() {
 void CPanelGuidanceVoice::PlayPrompt(const WCHAR* pszFile, LPARAM promptState) {
     StopSimulating();
     {
-        std::lock_guard<std::mutex> g(m_timerLock);
-        if (m_idPromptTimer)
+        std::lock_guard<std::mutex> g(m_pTimers->lock);
+        if (m_pTimers->idPromptTimer)
             return;
     }
     if (!sndPlaySound(pszFile, SND_ASYNC))
         return;
     PostMessage(g_hUIWnd, WM_MSG_NAVI_APP_STATE, kPromptKind, promptState);
-    std::lock_guard<std::mutex> g(m_timerLock);
-    m_idPromptTimer =
-        timeSetEvent(kPromptMs, 1, PromptTimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_ONESHOT);
+    std::lock_guard<std::mutex> g(m_pTimers->lock);
+    m_pTimers->idPromptTimer = timeSetEvent(kPromptMs, 1, PromptTimerProc,
+                                            reinterpret_cast<DWORD_PTR>(m_pTimers.get()), TIME_ONESHOT);
 }
 
+UINT CPanelGuidanceVoice::StartRepeatTimer(Timers* pTimers, DWORD dwMs) {
+    return timeSetEvent(dwMs, 1, RepeatTimerProc, reinterpret_cast<DWORD_PTR>(pTimers), TIME_ONESHOT);
+}
+
+// On the timer thread. The send waits for the GUI thread, so it is made outside the lock, holding the
+// shared part: the panel may go meanwhile.
 void CALLBACK CPanelGuidanceVoice::RepeatTimerProc(UINT id, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
-    reinterpret_cast<CPanelGuidanceVoice*>(dwUser)->OnRepeatTimer(id);
-}
-
-void CALLBACK CPanelGuidanceVoice::PromptTimerProc(UINT id, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
-    reinterpret_cast<CPanelGuidanceVoice*>(dwUser)->OnPromptTimer(id);
-}
-
-// On the timer thread. The send waits for the GUI thread, so it is made outside the lock.
-void CPanelGuidanceVoice::OnRepeatTimer(UINT id) {
+    auto* pTimers = reinterpret_cast<Timers*>(dwUser);
+    std::shared_ptr<Timers> held;
     DWORD run = 0;
     {
-        std::lock_guard<std::mutex> g(m_timerLock);
-        if (id != m_idRepeatTimer || !m_bSimulating)
+        std::lock_guard<std::mutex> g(pTimers->lock);
+        if (id != pTimers->idRepeatTimer || !pTimers->bSimulating)
             return; // killed or replaced after it was due
-        m_idRepeatTimer = 0;
-        m_bRepeatRunning = TRUE;
-        run = m_dwRun;
+        pTimers->idRepeatTimer = 0;
+        held = pTimers->self.lock();
+        run = pTimers->dwRun;
     }
     SendMessage(g_hUIWnd, WM_MSG_RING_TONE, kRingPlay, kRingVolume);
     BOOL bStoppedMeanwhile = FALSE;
     {
-        std::lock_guard<std::mutex> g(m_timerLock);
-        bStoppedMeanwhile = run != m_dwRun;
+        std::lock_guard<std::mutex> g(pTimers->lock);
+        bStoppedMeanwhile = run != pTimers->dwRun;
         if (!bStoppedMeanwhile)
-            m_idRepeatTimer = timeSetEvent(kRepeatVoiceMs, 1, RepeatTimerProc,
-                                           reinterpret_cast<DWORD_PTR>(this), TIME_ONESHOT);
+            pTimers->idRepeatTimer = StartRepeatTimer(pTimers, kRepeatVoiceMs);
     }
     // A stop answered while this waited came before the play it asked for: silence that play too.
     if (bStoppedMeanwhile)
         SendMessage(g_hUIWnd, WM_MSG_RING_TONE, 0, 0);
-    std::lock_guard<std::mutex> g(m_timerLock);
-    m_bRepeatRunning = FALSE;
-    m_repeatDone.notify_all();
 }
 
-void CPanelGuidanceVoice::OnPromptTimer(UINT id) {
+void CALLBACK CPanelGuidanceVoice::PromptTimerProc(UINT id, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
+    auto* pTimers = reinterpret_cast<Timers*>(dwUser);
+    std::shared_ptr<Timers> held; // outlives the lock below
     {
-        std::lock_guard<std::mutex> g(m_timerLock);
-        if (id != m_idPromptTimer)
+        std::lock_guard<std::mutex> g(pTimers->lock);
+        if (id != pTimers->idPromptTimer)
             return;
-        m_idPromptTimer = 0;
+        pTimers->idPromptTimer = 0;
+        held = pTimers->self.lock();
     }
     PostMessage(g_hUIWnd, WM_MSG_NAVI_APP_STATE, kPromptKind, kPromptOver);
 }

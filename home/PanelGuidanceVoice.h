@@ -5,7 +5,7 @@
 // lock, and a stop never waits for a timer callback that waits for the GUI thread.
 #pragma once
 
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "gui/ButtonGL.h"
@@ -20,7 +20,7 @@ public:
     static constexpr DWORD kRepeatVoiceMs = 10000;
     static constexpr DWORD kPromptMs = 2000;
 
-    // Kills both timers and waits for a repeat callback still sending to the GUI thread.
+    // Kills both timers; a repeat callback still sending to the GUI thread is left to end on its own.
     ~CPanelGuidanceVoice() override;
 
 #pragma GCC diagnostic push
@@ -40,23 +40,28 @@ public:
     CButtonGL& GetButton(int idControl);
 
 private:
+    // What the panel shares with its timer callbacks on the timer thread, under lock. A repeat callback
+    // that is still sending to the GUI thread holds it, so it may outlive the panel.
+    struct Timers {
+        std::mutex lock;
+        BOOL bSimulating = FALSE;
+        UINT idPromptTimer = 0;
+        UINT idRepeatTimer = 0;
+        // Counts starts and stops, so a repeat callback sees a stop that came while it was sending.
+        DWORD dwRun = 0;
+        std::weak_ptr<Timers> self;
+    };
+
     void StopSimulating();
     void PlayPrompt(const WCHAR* pszFile, LPARAM promptState);
     static void CALLBACK RepeatTimerProc(UINT id, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR);
     static void CALLBACK PromptTimerProc(UINT id, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR);
-    void OnRepeatTimer(UINT id);
-    void OnPromptTimer(UINT id);
+    static UINT StartRepeatTimer(Timers* pTimers, DWORD dwMs);
 
     CButtonGL m_btnSimulate;
     CButtonGL m_btnDuckAllowed;
     CButtonGL m_btnDuckForbidden;
-    // Below: shared with the timer thread under m_timerLock.
-    BOOL m_bSimulating = FALSE;
-    UINT m_idPromptTimer = 0;
-    UINT m_idRepeatTimer = 0;
-    std::mutex m_timerLock;
-    // Counts starts and stops, so a repeat callback sees a stop that came while it was sending.
-    DWORD m_dwRun = 0;
-    BOOL m_bRepeatRunning = FALSE;
-    std::condition_variable m_repeatDone;
+    std::shared_ptr<Timers> m_pTimers = MakeTimers();
+
+    static std::shared_ptr<Timers> MakeTimers();
 };
