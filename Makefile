@@ -6,7 +6,7 @@ RUN_BUILD ?= build-run
 ROOT ?= run-root
 JOBS ?= $(shell tools/build-jobs.sh)
 RUN_ARGS ?=
-RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-navisim velmora-reg velmora-skin default-skin bar-skins ring-tone wallpaper wrenbt_sdk
+RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-navisim velmora-reg velmora-skin default-skin bar-skins ring-tone guidance-sounds wallpaper wrenbt_sdk
 
 .PHONY: all deps configure build configure-run build-run release run test clean
 

@@ -4,6 +4,7 @@
 #include "bluetooth/PanelBluetoothWrapper.h"
 #include "GUI_Quillon.h"
 #include "home/PanelApp.h"
+#include "home/PanelGuidanceVoice.h"
 #include "home/SmartBarTopBanner.h"
 #include "home/SmartBarVolume.h"
 #include "media/PanelMediaWrapper.h"
@@ -152,7 +153,8 @@ void CGUI_Quillon::OnAndroidAutoMsg(WPARAM wParam, LPARAM lParam) {
     } else if (kind == 4) {
         m_dwAndroidAutoKind4 = value;
     }
-    // The guidance-voice panel's share comes with that panel.
+    if (auto* voice = PanelOf<CPanelGuidanceVoice>(kGuidanceVoicePanelId))
+        voice->OnAndroidAutoMsg(kind, static_cast<int>(value));
     if (auto* app = PanelOf<CPanelApp>(kAppPanelId))
         app->OnAndroidAutoMsg(kind, static_cast<int>(value));
     if (auto* media = PanelOf<CPanelMediaWrapper>(kMediaWrapperId))

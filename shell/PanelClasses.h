@@ -55,6 +55,7 @@ constexpr PanelId kiPodWrapperId = 0xdffff;
 constexpr PanelId kCarPlayPanelId = 0xeffff;
 constexpr PanelId kImageWrapperId = 0x11ffff;
 constexpr PanelId kAndroidAutoPanelId = 0x17ffff;
+constexpr PanelId kGuidanceVoicePanelId = 0x180000;
 constexpr PanelId kNaviUpdatePanelId = 0x190000;
 constexpr PanelId kMessageBoxPanelId = 0x1c0000;
 constexpr PanelId kExplorerPanelId = 0x1d0000;

@@ -13,6 +13,7 @@
 #include "home/PanelApp.h"
 #include "home/PanelDevConnectMgr.h"
 #include "home/PanelExplorer.h"
+#include "home/PanelGuidanceVoice.h"
 #include "home/PanelHome.h"
 #include "home/PanelIdle.h"
 #include "home/PanelKeyboard.h"
@@ -80,7 +81,7 @@ const CPanelFactory::Builder CPanelFactory::s_builders[] = {
     nullptr,                          // 21 UI_CLASS_DAB: an audio source only
     nullptr,                          // 22 UI_CLASS_WEBLINK: CPanelWebLink, the id asked for
     &CPanelFactory::BuildAndroidAuto, // 23 UI_CLASS_ANDROIDAUTO
-    nullptr,                          // 24 UI_CLASS_GUIDANCE_VOICE: CPanelGuidanceVoice 0x180000
+    &CPanelFactory::BuildGuidance,    // 24 UI_CLASS_GUIDANCE_VOICE
     &CPanelFactory::BuildNaviUpdate,  // 25 UI_CLASS_NAVI_UPDATE
     nullptr,                          // 26
     nullptr,                          // 27
@@ -379,6 +380,10 @@ BOOL CPanelFactory::BuildDevConnect(PanelId) {
 
 BOOL CPanelFactory::BuildIdle(PanelId) {
     return BuildOne<CPanelIdle>(0x100000, kStatusBar);
+}
+
+BOOL CPanelFactory::BuildGuidance(PanelId) {
+    return BuildOne<CPanelGuidanceVoice>(kGuidanceVoicePanelId, kStatusBar);
 }
 
 BOOL CPanelFactory::BuildMessageBox(PanelId) {

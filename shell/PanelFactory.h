@@ -57,6 +57,7 @@ private:
     BOOL BuildAndroidAuto(PanelId id);
     BOOL BuildNaviUpdate(PanelId id);
     BOOL BuildIdle(PanelId id);
+    BOOL BuildGuidance(PanelId id);
     BOOL BuildDevConnect(PanelId id);
     BOOL BuildMessageBox(PanelId id);
     BOOL BuildExplorer(PanelId id);

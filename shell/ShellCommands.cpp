@@ -27,7 +27,7 @@ DWORD Field(DWORD value, int bits) {
 
 } // namespace
 
-LRESULT SendMediaCommand(int cmd, int param) {
+LRESULT SendMediaCommand(int cmd, LPARAM param) {
     return SendToUI(WM_MSG_MEDIA_COMMAND, cmd, param);
 }
 

@@ -4,8 +4,8 @@
 
 #include "windows.h"
 
-LRESULT SendMediaCommand(int cmd, int param);
-// param may carry a pointer (the device name, the playing answer), so it is pointer-sized.
+// param may carry a pointer (a sound file; the device name, the playing answer), so it is pointer-sized.
+LRESULT SendMediaCommand(int cmd, LPARAM param);
 LRESULT SendBluetoothCommand(int cmd, LPARAM param);
 LRESULT SendRadioCommand(int cmd, int param);
 void SendiPodCommand(int cmd, int param);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out a default data root for `make run`: the unit's storage folders, the default skin, the
-# smart bars' skins, the ring tone and the home screen's wallpaper; a new root also gets the settings it
-# starts with.
+# smart bars' skins, the ring tone, the guidance-voice test's sounds and the home screen's wallpaper; a
+# new root also gets the settings it starts with.
 set -euo pipefail
 build=$1
 root=$2
@@ -23,6 +23,11 @@ cp "$build"/assets/bars/*.skn "$root/ResidentFlash/VelmoraUI/Skins/"
 # The phone's ring tone.
 mkdir -p "$root/ResidentFlash/VelmoraUI/Ring"
 cp "$build/assets/Ring.wav" "$root/ResidentFlash/VelmoraUI/Ring/Ring.wav"
+# The guidance-voice test's sounds.
+mkdir -p "$root/ResidentFlash/Media"
+for sound in navi_guidance navi_guidance2 navi_guidance3; do
+    cp "$build/assets/$sound.wav" "$root/ResidentFlash/Media/$sound.wav"
+done
 # The Bluetooth host stack the shell loads as "\ResidentFlash\BT\wrenbt_sdk.dll".
 stack="$build/lib/wrenbt_sdk.so"
 if [[ -f "$stack" ]]; then

@@ -106,3 +106,13 @@ MMRESULT waveInStart(HWAVEIN hwi);
 MMRESULT waveInStop(HWAVEIN hwi);
 // Every buffer still with the device comes back (WIM_DATA) before it returns.
 MMRESULT waveInReset(HWAVEIN hwi);
+
+// The sound player: one sound file (a PCM WAV) at a time on the sound player's output. FALSE when the
+// file cannot be played; a null name stops the sound playing.
+#define SND_SYNC 0x0000u
+#define SND_ASYNC 0x0001u
+#define SND_NODEFAULT 0x0002u
+#define SND_MEMORY 0x0004u
+#define SND_LOOP 0x0008u
+#define SND_NOSTOP 0x0010u
+BOOL sndPlaySound(LPCWSTR lpszSoundName, UINT fuSound);

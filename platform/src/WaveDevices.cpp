@@ -10,6 +10,7 @@
 #include "FileWaveSource.h"
 #include "velmora/UnitPath.h"
 #include "WaveOutDevice.h"
+#include "WavHeader.h"
 
 namespace velmora {
 
@@ -31,8 +32,12 @@ std::string DefaultSetting(bool output, UINT device) {
     const std::string name = (output ? "VELMORA_WAVE_OUT" : "VELMORA_WAVE_IN") + std::to_string(device);
     if (const char* value = std::getenv(name.c_str()); value && *value)
         return value;
-    if (device == 1 && AlsaWave::HasCard())
+    const bool soundPlayer = output && device == WaveDevices::kSoundPlayerDevice;
+    if ((device == 1 || soundPlayer) && AlsaWave::HasCard())
         return "alsa:default";
+    // The sound player's short sounds leave no files behind; its own record says what played.
+    if (soundPlayer)
+        return "null";
     return output ? "file" : "pattern";
 }
 
@@ -154,25 +159,15 @@ void WavePattern::Fill(BYTE* data, size_t size, WORD channels, uint64_t* frame) 
 }
 
 std::vector<BYTE> WaveFile::Samples(const std::vector<BYTE>& contents) {
-    auto u32 = [&](size_t at) {
-        return static_cast<uint32_t>(contents[at] | contents[at + 1] << 8 | contents[at + 2] << 16 |
-                                     static_cast<uint32_t>(contents[at + 3]) << 24);
-    };
-    if (contents.size() < 12 || std::memcmp(contents.data(), "RIFF", 4) != 0 ||
-        std::memcmp(contents.data() + 8, "WAVE", 4) != 0)
+    if (!WavHeader::IsRiffWave(contents.data(), contents.size()))
         return contents;
-    for (size_t at = 12; at + 8 <= contents.size();) {
-        const uint32_t size = u32(at + 4);
-        if (std::memcmp(contents.data() + at, "data", 4) == 0) {
-            const size_t begin = at + 8;
-            const size_t end = begin + std::min<size_t>(size, contents.size() - begin);
-            return std::vector<BYTE>(contents.begin() + begin, contents.begin() + end);
-        }
-        if (size > contents.size() - at - 8)
-            break;
-        at += 8 + size + (size & 1);
-    }
-    return {};
+    WavHeader::Chunk data;
+    if (!WavHeader::FindChunk(contents.data(), contents.size(), "data", &data))
+        return {};
+    // A cut file gives what it holds.
+    const size_t end = data.offset + std::min<size_t>(data.size, contents.size() - data.offset);
+    return std::vector<BYTE>(contents.begin() + static_cast<std::ptrdiff_t>(data.offset),
+                             contents.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 } // namespace velmora

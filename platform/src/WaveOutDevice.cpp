@@ -159,10 +159,11 @@ double WaveOutDevice::DueMs(Pending& pending) const {
 void WaveOutDevice::Run() {
     std::unique_lock<std::mutex> lock(m_sync->mutex);
     while (!m_closing) {
+        // The callbacks run unlocked: a close may come while they do, so every wait below looks for it.
         m_completions.Deliver(lock, m_sync->cv);
         if (m_queue.empty() || m_paused) {
             const uint64_t seen = m_changes;
-            m_sync->cv.wait(lock, [&] { return m_changes != seen; });
+            m_sync->cv.wait(lock, [&] { return m_closing || m_changes != seen; });
             continue;
         }
         Pending& head = m_queue.front();
@@ -171,7 +172,7 @@ void WaveOutDevice::Run() {
             const auto dueMs = static_cast<uint64_t>(std::ceil(due));
             if (Clock::NowMs() < dueMs) {
                 const uint64_t seen = m_changes;
-                Clock::WaitUntil(lock, m_sync->cv, dueMs, [&] { return m_changes != seen; });
+                Clock::WaitUntil(lock, m_sync->cv, dueMs, [&] { return m_closing || m_changes != seen; });
                 continue;
             }
         }

@@ -12,6 +12,7 @@
 #include "gui/GlScreen.h"
 #include "gui/TexManagerGL.h"
 #include "home/PanelWidget.h"
+#include "home/Widget.h"
 #include "home/WidgetMediaCore.h"
 #include "home/WidgetRadio.h"
 #include "home/WidgetSD.h"
@@ -214,6 +215,39 @@ TEST_F(HomeWidgets, TheClickRuleOfTheTouchPath) {
     std::vector<Switch> got = Tap(74);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].idPanel, 2) << "the plugged flag went out as the click's value";
+}
+
+// The home panel passes no gestures to its widgets, so on the home page this path is not taken; the
+// widget's own handling of a gesture is still kept whole.
+TEST_F(HomeWidgets, ASelectGestureInsideTheTileClicksOnceItsRockingIsDone) {
+    constexpr DWORD kSelect = 10;
+    CWidget* tile = widgets.GetWidget(68);
+    const TouchPoint c = CentreOf(68);
+    auto rest = [&] {
+        for (int i = 0; i < 200 && tile->IsClickPending(); ++i) {
+            velmora::Clock::Advance(20);
+            Frame();
+        }
+        return Switches();
+    };
+    const WidgetGesture ignored[] = {{1, {c.x, c.y}}, {2, {c.x, c.y}}, {kSelect, {5, 5}}};
+    for (const WidgetGesture& g : ignored) {
+        tile->OnGesture(&g);
+        EXPECT_FALSE(tile->IsClickPending()) << g.dwID;
+    }
+    // Another gesture ends a click in wait without one.
+    const WidgetGesture other = {4, {c.x, c.y}};
+    tile->OnGesture(&other);
+    EXPECT_TRUE(tile->IsClickPending());
+    EXPECT_TRUE(rest().empty());
+
+    const WidgetGesture select = {kSelect, {c.x, c.y}};
+    tile->OnGesture(&select);
+    EXPECT_TRUE(tile->IsPressed());
+    std::vector<Switch> got = rest();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (Switch{10, -1, 7, 0, tile, 1}));
+    EXPECT_FALSE(tile->IsPressed());
 }
 
 TEST_F(HomeWidgets, TheMediaButtonsTakeTheirTouchAndTheTileStaysUnpressed) {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "AlsaWave.h"
@@ -216,6 +220,58 @@ TEST_F(WaveAudioTest, ARegisteredDriverStandsForItsDeviceNumberUntilUnregistered
     waveOutClose(out);
     WaveDevices::Unregister(true, 3);
     EXPECT_EQ("file", WaveDevices::Setting(true, 3));
+}
+
+// The owner closes the device as soon as its last buffer is back, while the driver thread is still
+// on its way out of the callback: the close must find the driver thread and end it.
+TEST_F(WaveAudioTest, ACloseRightAfterTheLastCompletionEndsTheDevice) {
+    struct Last {
+        std::atomic<bool> back{false};
+        static void CALLBACK Proc(HANDLE, UINT message, DWORD_PTR self, DWORD_PTR, DWORD_PTR) {
+            if (message != WOM_DONE && message != WIM_DATA)
+                return;
+            reinterpret_cast<Last*>(self)->back = true;
+            // Still busy in the callback when the owner, which looks every millisecond, goes on.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+            while (std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        }
+    };
+    std::promise<void> closed;
+    std::thread watchdog([done = closed.get_future()] {
+        if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            std::fprintf(stderr, "a close never returned\n");
+            std::_Exit(1);
+        }
+    });
+    const WAVEFORMATEX format = Format(8000, 1);
+    for (int run = 0; run < 200; ++run) {
+        Last last;
+        HWAVEOUT out = nullptr;
+        ASSERT_EQ(MMSYSERR_NOERROR, waveOutOpen(&out, 1, &format, reinterpret_cast<DWORD_PTR>(&Last::Proc),
+                                                reinterpret_cast<DWORD_PTR>(&last), CALLBACK_FUNCTION));
+        Buffer b(16, 'x');
+        Write(out, b);
+        Clock::Advance(1);
+        ASSERT_TRUE(Eventually([&] { return last.back.load(); }));
+        while (waveOutClose(out) == WAVERR_STILLPLAYING) {
+        }
+        // The input device likewise.
+        Last recorded;
+        HWAVEIN in = nullptr;
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInOpen(&in, 1, &format, reinterpret_cast<DWORD_PTR>(&Last::Proc),
+                                               reinterpret_cast<DWORD_PTR>(&recorded), CALLBACK_FUNCTION));
+        Buffer r(16, 0);
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInPrepareHeader(in, &r.header, sizeof(WAVEHDR)));
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInAddBuffer(in, &r.header, sizeof(WAVEHDR)));
+        ASSERT_EQ(MMSYSERR_NOERROR, waveInStart(in));
+        Clock::Advance(1);
+        ASSERT_TRUE(Eventually([&] { return recorded.back.load(); }));
+        while (waveInClose(in) == WAVERR_STILLPLAYING) {
+        }
+    }
+    closed.set_value();
+    watchdog.join();
 }
 
 TEST(WaveFileSource, TakesTheSamplesOfARiffFileOrTheWholeFile) {

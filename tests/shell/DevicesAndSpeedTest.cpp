@@ -2,9 +2,11 @@
 // projected phones' notices.
 #include "base/ShellFlags.h"
 #include "CarControllerFixture.h"
+#include "home/PanelGuidanceVoice.h"
 #include "home/SmartBarTopBanner.h"
 #include "projection/CarplayAdapter.h"
 #include "RecordingPanels.h"
+#include "shell/PanelClasses.h"
 #include "shell/UIWndProcMessages.h"
 
 namespace {
@@ -151,6 +153,19 @@ TEST_F(ProjectionTest, ConnectedBannersAwayFromHome) {
     gui->OnAndroidAutoMsg(1, 0x00000001);
     EXPECT_FALSE(banner->IsShown());
     EXPECT_TRUE(car->m_bAndroidAutoConnected);
+}
+
+// The factory builds the guidance-voice test screen, and every Android Auto notice reaches it: the
+// phone taking over navigation stops its voice.
+TEST_F(ProjectionTest, AndroidAutoNavigationStopsTheGuidanceVoice) {
+    ASSERT_TRUE(gui->CreatePanel(kGuidanceVoicePanelId));
+    auto* voice = dynamic_cast<CPanelGuidanceVoice*>(gui->FindPanel(kGuidanceVoicePanelId));
+    ASSERT_NE(voice, nullptr);
+    voice->HandleControlMSG(CPanelGuidanceVoice::IDC_SIMULATE, 1, 0, 0);
+    gui->OnAndroidAutoMsg(2, 1);
+    EXPECT_TRUE(voice->IsSimulating());
+    gui->OnAndroidAutoMsg(3, 1);
+    EXPECT_FALSE(voice->IsSimulating());
 }
 
 TEST_F(ProjectionTest, AnArrivalDuringAPowerOperationOnlyRecordsItsTime) {

@@ -45,3 +45,35 @@ std::vector<int16_t> ToneSynth::RingPattern(int sampleRate) {
     AppendSilence(&samples, sampleRate, 1000);
     return samples;
 }
+
+namespace {
+
+void AppendTone(std::vector<int16_t>* samples, int sampleRate, double hz, int ms) {
+    std::vector<int16_t> tone = ToneSynth::Tone(sampleRate, hz, ms, 0.5);
+    samples->insert(samples->end(), tone.begin(), tone.end());
+}
+
+} // namespace
+
+std::vector<int16_t> ToneSynth::GuidanceVoice(int sampleRate) {
+    std::vector<int16_t> samples;
+    for (double hz : {523.25, 659.25, 783.99}) {
+        AppendTone(&samples, sampleRate, hz, 250);
+        AppendSilence(&samples, sampleRate, 50);
+    }
+    return samples;
+}
+
+std::vector<int16_t> ToneSynth::PromptDucking(int sampleRate) {
+    std::vector<int16_t> samples;
+    AppendTone(&samples, sampleRate, 1318.5, 150);
+    AppendSilence(&samples, sampleRate, 100);
+    AppendTone(&samples, sampleRate, 1318.5, 150);
+    return samples;
+}
+
+std::vector<int16_t> ToneSynth::PromptNoDucking(int sampleRate) {
+    std::vector<int16_t> samples;
+    AppendTone(&samples, sampleRate, 659.25, 600);
+    return samples;
+}

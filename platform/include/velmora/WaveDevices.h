@@ -43,6 +43,9 @@ using WaveSourceFactory = std::function<std::unique_ptr<WaveSource>(const WAVEFO
 
 class WaveDevices {
 public:
+    // The output the platform's sound player (sndPlaySound) plays on.
+    static constexpr UINT kSoundPlayerDevice = 0;
+
     // A driver of a library's own for a device number (the Bluetooth stack's SCO devices); it goes
     // before any setting until it is unregistered.
     static void RegisterOutput(UINT device, WaveSinkFactory factory);
@@ -50,8 +53,9 @@ public:
     static void Unregister(bool output, UINT device);
 
     // The setting of a device: one given here, else the environment's VELMORA_WAVE_OUTn or
-    // VELMORA_WAVE_INn, else "alsa:default" for device 1 when a sound card exists, else "file" for an
-    // output and "pattern" for an input. An empty setting goes back to that default.
+    // VELMORA_WAVE_INn, else "alsa:default" for device 1 and the sound player's output when a sound card
+    // exists, else "null" for the sound player's, "file" for another output and "pattern" for an input.
+    // An empty setting goes back to that default.
     static void SetSetting(bool output, UINT device, const std::string& setting);
     static std::string Setting(bool output, UINT device);
 

@@ -201,6 +201,24 @@ void AddNmeaLines(SeedSet& seeds) {
     seeds.Add("noise", std::string("\x02\x00\xff$$**\r\n$GPGGA,*00\r\n", 21) + rmc);
 }
 
+// A 16-bit mono PCM file with the chunks given after the format.
+std::string Wav(const std::string& afterFormat, unsigned tag = 1) {
+    auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    auto u32 = [&](unsigned v) { return u16(v & 0xFFFF) + u16(v >> 16); };
+    const std::string fmt = "fmt " + u32(16) + u16(tag) + u16(1) + u32(8000) + u32(16000) + u16(2) + u16(16);
+    const std::string body = "WAVE" + fmt + afterFormat;
+    return "RIFF" + u32(static_cast<unsigned>(body.size())) + body;
+}
+
+void AddWavFiles(SeedSet& seeds) {
+    const std::string data = std::string("data\x08\0\0\0\x01\x00\xff\x7f\x00\x80\x10\x00", 16);
+    seeds.Add("pcm", Wav(data));
+    seeds.Add("list-first", Wav(std::string("LIST\x03\0\0\0abc\0", 12) + data));
+    seeds.Add("float", Wav(data, 3));
+    seeds.Add("cut", Wav(std::string("data\x00\x10\0\0", 8) + "\x01\x00"));
+    seeds.Add("oversized", Wav(std::string("LIST\xf0\xff\xff\xff", 8) + data));
+}
+
 } // namespace
 
 void AddProtocolSeeds(SeedSet& seeds) {
@@ -222,4 +240,6 @@ void AddProtocolSeeds(SeedSet& seeds) {
     AddPhonebookFiles(seeds);
     seeds.Target("nmea_reader_fuzz");
     AddNmeaLines(seeds);
+    seeds.Target("wav_header_fuzz");
+    AddWavFiles(seeds);
 }

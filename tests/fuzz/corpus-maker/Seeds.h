@@ -5,7 +5,8 @@
 
 // image_reader_fuzz: BMP, TIFF, PNG, JPEG and GIF files.
 void AddImageSeeds(SeedSet& seeds);
-// mcu_frame_parser_fuzz, window_wire_fuzz, skin_file_fuzz, qr_encoder_fuzz and phonebook_record_fuzz.
+// mcu_frame_parser_fuzz, window_wire_fuzz, skin_file_fuzz, qr_encoder_fuzz, phonebook_record_fuzz,
+// nmea_reader_fuzz and wav_header_fuzz.
 void AddProtocolSeeds(SeedSet& seeds);
 // text_encoding_fuzz, app_config_fuzz, mcu_update_file_fuzz, unit_path_fuzz, touch_record_fuzz and
 // oem_sector_fuzz, in the input layouts their targets describe.
