@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/VideoInput.h"
+#include "winuser.h"
 
 namespace velmora {
 namespace {
@@ -42,6 +44,32 @@ std::string Video(const std::vector<std::string>& w, std::vector<std::string>* l
     return "usage: video signal on|off | video system N (0..255) | video status";
 }
 
+// A whole 32-bit number, decimal or 0x-hexadecimal; a negative one as its two's complement.
+bool Number32(const std::string& word, long long* value) {
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtoll(word.c_str(), &end, 0);
+    return *end == 0 && *value >= -0x80000000LL && *value <= 0xFFFFFFFFLL;
+}
+
+// What the device page posts to open a panel: WM_MSG_CHANGE_PANEL (0x8926) with the panel id and its
+// enter parameter, to the shell's UI window.
+std::string Page(const std::vector<std::string>& w) {
+    constexpr UINT kChangePanel = 0x8926;
+    long long id = 0, para = 0;
+    if (w.size() < 2 || w.size() > 3 || !Number32(w[1], &id) || (w.size() == 3 && !Number32(w[2], &para)))
+        return "usage: page PANELID [PARA]";
+    HWND top = FindWindow(u"VELMORAUI", nullptr);
+    HWND ui = top ? FindWindowEx(top, nullptr, u"MAIN_UI_WINDOW", nullptr) : nullptr;
+    if (!ui)
+        return "no UI window";
+    if (!PostMessage(ui, kChangePanel, static_cast<WPARAM>(static_cast<DWORD>(id)),
+                     static_cast<LPARAM>(static_cast<int>(para))))
+        return "the UI window is gone";
+    return "";
+}
+
 // The PNG goes through a private file, as the writer writes files.
 std::string Screen(std::vector<std::string>* lines) {
     std::string dir = PrivateFolder::Ensure(Config().root);
@@ -66,7 +94,7 @@ std::string Screen(std::vector<std::string>* lines) {
 
 bool ShellSocketCommands::Takes(std::string_view line) {
     std::vector<std::string> w = Words(line);
-    return !w.empty() && (w[0] == "video" || w[0] == "screen");
+    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page");
 }
 
 std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::string>* lines) {
@@ -77,6 +105,8 @@ std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::str
         return Video(w, lines);
     if (w[0] == "screen" && w.size() == 1)
         return Screen(lines);
+    if (w[0] == "page")
+        return Page(w);
     return "unknown command";
 }
 
