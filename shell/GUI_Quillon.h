@@ -344,6 +344,8 @@ public:
     void RenderScene();
     void RenderLogo();
     void ActivateRenderLogo(int);
+    // The second logo picture full screen at once, on the GUI thread; the resets show it.
+    void ShowResetLogo();
 
     // Handlers of other parts of the controller; stand-ins until they land.
     void ScreenOn();
