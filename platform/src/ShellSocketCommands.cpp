@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "FrameCapture.h"
 #include "PngWriter.h"
 #include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
@@ -18,6 +19,8 @@ namespace velmora {
 namespace {
 
 constexpr size_t kBase64Line = 76;
+// A GUI thread busy longer than this gives a picture without the GL frame.
+constexpr UINT kKeepWaitMs = 5000;
 
 std::vector<std::string> Words(std::string_view line) {
     std::istringstream in{std::string(line)};
@@ -77,7 +80,15 @@ std::string Screen(std::vector<std::string>* lines) {
         return "no private folder";
     std::string path = dir + "/screen-" + std::to_string(getpid()) + ".png";
     std::string why;
+    // The GL picture as the screen's surface holds it, read on its window's thread; without one the
+    // overlays alone.
+    if (auto* window = static_cast<HWND>(FrameCapture::Instance().Window())) {
+        DWORD_PTR kept = 0;
+        SendMessageTimeout(window, FrameCapture::kKeepMessage, 0, 0, SMTO_NORMAL, kKeepWaitMs, &kept);
+    }
     CapturedFrame frame;
+    if (!GetLastPresentedFrame(&frame))
+        frame = CapturedFrame();
     ComposeScreen(&frame);
     if (!PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), &why))
         return why;

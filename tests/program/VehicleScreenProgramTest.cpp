@@ -14,6 +14,8 @@
 
 namespace {
 
+// The MHL panel's status line, 70 px below the screen's centre.
+const RECT kStatusText = {10, 298, 790, 322};
 const char* const kConnectRequest = "can type 90 data 41 02 check ok sum ok: F8 7D 06 2E 90 02 41 02 2A 33";
 
 class VehicleScreenProgram : public VelmoraUi {
@@ -73,16 +75,33 @@ protected:
                 times.push_back(std::atol(line.c_str()));
         return times;
     }
-    // The pixel at (x, y) of the screen now as 0xRRGGBB; -1 when it cannot be had.
-    long ScreenPixel(int x, int y) {
+    // The screen now, 8-bit RGBA of 800 x 480; empty when it cannot be had.
+    std::vector<uint8_t> Screen() {
         std::string png = dir + "/screen.png";
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
         if (!Sim(root, "screen '" + png + "'").empty() || !ReadPng(png, &width, &height, &rgba) ||
-            x >= width || y >= height)
+            width != 800 || height != 480)
+            rgba.clear();
+        return rgba;
+    }
+    // The pixel at (x, y) as 0xRRGGBB; -1 when there is none.
+    static long At(const std::vector<uint8_t>& rgba, int x, int y) {
+        size_t at = (static_cast<size_t>(y) * 800 + x) * 4;
+        if (at + 3 >= rgba.size())
             return -1;
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return long{p[0]} << 16 | long{p[1]} << 8 | p[2];
+        return long{rgba[at]} << 16 | long{rgba[at + 1]} << 8 | rgba[at + 2];
+    }
+    long ScreenPixel(int x, int y) { return At(Screen(), x, y); }
+    // Near-white pixels inside the rectangle.
+    static int WhiteIn(const std::vector<uint8_t>& rgba, const RECT& rc) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) {
+                long p = At(rgba, x, y);
+                n += p >= 0 && (p >> 16) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200;
+            }
+        return n;
     }
 
     std::string root;
@@ -140,6 +159,8 @@ TEST_F(VehicleScreenProgram, TheMhlPanelShowsTheInputWhileConnected) {
     EXPECT_NE(Sim(root, "page").find("exit 1: velmora-sim: usage: page PANELID [PARA]"), std::string::npos);
     EXPECT_NE(Sim(root, "page 0x80000 x").find("exit 1"), std::string::npos);
     ASSERT_EQ(Sim(root, "page 0x80000"), "");
+    // The status screen, read from outside with the GL picture under the overlays: its text shows.
+    EXPECT_TRUE(Eventually([&] { return WhiteIn(Screen(), kStatusText) > 200; }));
     // The notification reaches the panel only once it exists: tell it until the bars show.
     const long red = 0xFF0000, grey = 0x808080;
     EXPECT_TRUE(Eventually(
@@ -149,6 +170,9 @@ TEST_F(VehicleScreenProgram, TheMhlPanelShowsTheInputWhileConnected) {
     std::string status = Sim(root, "video status");
     EXPECT_NE(status.find("running 1\ninput mhl\n"), std::string::npos) << status;
     ASSERT_EQ(Sim(root, "mhl disconnect"), "");
-    EXPECT_TRUE(Eventually([&] { return ScreenPixel(800 * 5 / 8 + 20, 240) != red; }));
+    EXPECT_TRUE(Eventually([&] {
+        std::vector<uint8_t> screen = Screen();
+        return At(screen, 800 * 5 / 8 + 20, 240) != red && WhiteIn(screen, kStatusText) > 200;
+    }));
     Finish();
 }
