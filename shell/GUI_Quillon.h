@@ -399,6 +399,8 @@ private:
     BOOL m_bFadeIdle = 1;
     BOOL m_bSRActive = 0;
     DWORD m_dwLastFrameCost = 10;
+    // Reverse began: the next drawn GUI frame is logged once (the reverse bench times it).
+    BOOL m_bFrameAfterReverseDue = 0;
     // ---- end of frame rendering and touch routing ----
 protected:
     // ---- Page switching and messages ----

@@ -25,8 +25,6 @@ constexpr DWORD kPowerOn = 1;
 // The frame log: at most one line a second, counted from the first frame.
 DWORD s_dwFrameLogTick = 0;
 BOOL s_bFrameLogStarted = FALSE;
-// The last frame was reverse gear's empty one: the next drawn frame is logged once, for the bench.
-BOOL s_bReverseFrameShown = FALSE;
 
 } // namespace
 
@@ -75,7 +73,7 @@ void CGUI_Quillon::RenderFrame() {
         if (m_bSwapEnabled)
             SwapBuffers();
         timing.bReverse = 1;
-        s_bReverseFrameShown = TRUE;
+        m_bFrameAfterReverseDue = 1;
         SetFrameTimeout(static_cast<int>(ChooseFrameTimeout(timing)));
         return;
     }
@@ -92,8 +90,8 @@ void CGUI_Quillon::RenderFrame() {
     timing.dwPanelInterval = m_pCurPanel->GetFrameInterval();
     if (m_bSwapEnabled)
         SwapBuffers();
-    if (s_bReverseFrameShown) {
-        s_bReverseFrameShown = FALSE;
+    if (m_bFrameAfterReverseDue) {
+        m_bFrameAfterReverseDue = 0;
         NKDbgPrintfW(u"MSG:[CGUI_Quillon::RenderFrame]: first GUI frame after reverse\r\n");
     }
     DWORD dwNow = GetTickCount();

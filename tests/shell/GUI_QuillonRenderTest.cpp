@@ -133,6 +133,11 @@ TEST_F(ControllerFrames, ReverseGearFramesAreEmpty) {
     EXPECT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.find(first, at + 1), std::string::npos) << log;
     EXPECT_EQ(panel.nRendered, rendered + 2);
+    // A reverse too short for an empty frame counts too: the next frame is the first after it.
+    gui->OnReverseModeChange(TRUE);
+    gui->OnReverseModeChange(FALSE);
+    gui->RenderFrame();
+    EXPECT_TRUE(Logged(first)) << Log();
 }
 
 // Each row is one frame of the controller with the current panel as given.
