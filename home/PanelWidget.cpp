@@ -17,12 +17,13 @@ constexpr int kZoomFromTile = 7;
 constexpr int kDesignW = 800;
 constexpr int kDesignH = 480;
 
-// The home page: the media and radio tiles on the left, a grid of small tiles on the right.
+// The home page: the media and radio tiles on the left, a grid of small tiles on the right. This unit
+// has the CAN box, so the vehicle tile takes the grid's otherwise empty bottom-right cell.
 const WidgetLayoutEntry kHomeLayout[] = {
     {60, 399, 210, -201, 85, 1}, {61, 399, 210, -201, -126, 1}, {71, 133, 140, 65, -21, 1},
     {70, 133, 140, 331, -21, 1}, {80, 133, 140, 198, -161, 1},  {62, 133, 140, 65, 119, 1},
     {63, 133, 140, 65, -161, 1}, {74, 133, 140, 198, 119, 1},   {73, 133, 140, 198, -21, 1},
-    {68, 133, 140, 331, 119, 1},
+    {68, 133, 140, 331, 119, 1}, {65, 133, 140, 331, -161, 1},
 };
 
 BOOL BluetoothOn(CTexManagerGL* tex) {

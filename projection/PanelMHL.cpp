@@ -12,6 +12,7 @@ namespace {
 constexpr WORD kConnected = 10;
 constexpr UINT kSourceInfoMsg = 0x8934;
 constexpr DWORD kMhlAudioSource = 8;
+constexpr int kCentred = 5; // caption alignment
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const float kPressed[4] = {0.465f, 0.824f, 0.965f, 1.0f};
 
@@ -40,6 +41,8 @@ BOOL CPanelMHL::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexMa
     m_btnCancel.SetCaption(GetResString(57, -1));
     m_btnCancel.ShowCaption(TRUE);
     m_btnCancel.SetCaptionColor(kWhite, kPressed);
+    // Inside the button and the caption-only status field: the toolkit's default puts a caption below.
+    m_btnCancel.SetCaptionAlign(kCentred);
     m_btnCancel.SetSizeWH(800, 120, FALSE);
     m_btnCancel.SetPos(0.0f, -180.0f, 0.0f, FALSE);
     m_btnCancel.SetNotify(ToPanel, this);
@@ -47,6 +50,8 @@ BOOL CPanelMHL::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexMa
     m_txtStatus.SetTextObject(pText);
     m_txtStatus.ShowCaption(TRUE);
     m_txtStatus.SetCaptionColor(kWhite, kWhite);
+    m_txtStatus.SetCaptionAlign(kCentred);
+    m_txtStatus.ShowBackground(FALSE);
     m_txtStatus.SetSizeWH(800, 32, FALSE);
     m_txtStatus.SetPos(0.0f, -70.0f, 0.0f, FALSE);
     m_txtStatus.SetCaption(GetResString(87, -1));

@@ -346,6 +346,8 @@ public:
     void RenderScene();
     void RenderLogo();
     void ActivateRenderLogo(int);
+    // The second logo picture full screen at once, on the GUI thread; the resets show it.
+    void ShowResetLogo();
 
     // Handlers of other parts of the controller; stand-ins until they land.
     void ScreenOn();
@@ -399,6 +401,8 @@ private:
     BOOL m_bFadeIdle = 1;
     BOOL m_bSRActive = 0;
     DWORD m_dwLastFrameCost = 10;
+    // Reverse began: the next drawn GUI frame is logged once (the reverse bench times it).
+    BOOL m_bFrameAfterReverseDue = 0;
     // ---- end of frame rendering and touch routing ----
 protected:
     // ---- Page switching and messages ----

@@ -57,6 +57,9 @@ void CGUI_Quillon::ForwardToPanel(UINT message, WPARAM wParam, LPARAM lParam) {
         if (auto* op = reinterpret_cast<const HomeWidgetOperation*>(lParam))
             OperateHomeWidget(op->idWidget, op->idControl, op->idOperation, op->pData);
         break;
+    case WM_MSG_SHOW_RESET_LOGO:
+        ShowResetLogo();
+        break;
     case WM_MSG_MCU_UPDATE_ACK:
         if (auto* update = PanelOf<CPanelUpdate>(kMCUUpdatePanelId))
             update->OnMCUUpdateAck(static_cast<BYTE>(wParam));

@@ -335,11 +335,11 @@ void CGUI_Quillon::PowerOff() {
     Sleep(3000);
 }
 
-// The reset picture itself comes with the frame rendering's full-screen logo.
 void CGUI_Quillon::ResetCommon(DWORD idState, const WCHAR* pszLedLog, const WCHAR* pszMethod) {
     m_idPowerState = idState;
     m_dwPowerStateTick = GetTickCount();
     PrepareForPowerDown();
+    ShowResetLogo();
     if (m_pLED) {
         NKDbgPrintfW(pszLedLog, pszMethod);
         m_pLED->SetLedParam(0, 0);

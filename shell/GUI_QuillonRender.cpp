@@ -73,6 +73,7 @@ void CGUI_Quillon::RenderFrame() {
         if (m_bSwapEnabled)
             SwapBuffers();
         timing.bReverse = 1;
+        m_bFrameAfterReverseDue = 1;
         SetFrameTimeout(static_cast<int>(ChooseFrameTimeout(timing)));
         return;
     }
@@ -89,6 +90,10 @@ void CGUI_Quillon::RenderFrame() {
     timing.dwPanelInterval = m_pCurPanel->GetFrameInterval();
     if (m_bSwapEnabled)
         SwapBuffers();
+    if (m_bFrameAfterReverseDue) {
+        m_bFrameAfterReverseDue = 0;
+        NKDbgPrintfW(u"MSG:[CGUI_Quillon::RenderFrame]: first GUI frame after reverse\r\n");
+    }
     DWORD dwNow = GetTickCount();
     m_dwLastFrameCost = dwNow - dwStart;
     timing.dwCost = m_dwLastFrameCost;

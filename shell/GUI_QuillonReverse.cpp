@@ -58,6 +58,7 @@ void CGUI_Quillon::OnReverseModeChange(BOOL bReverse) {
     NKDbgPrintfW(u"MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:%d m_bManualMute:%d\r\n", bReverse,
                  m_bManualMute);
     m_bOnReverseMode = bReverse;
+    m_bFrameAfterReverseDue |= bReverse;
     for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
         static_cast<CPanelGL*>(node->pData)->OnReverseModeChange(bReverse);
     OnRearCameraChange(bReverse);

@@ -45,6 +45,8 @@
 #define WM_MSG_HOME_NOTIFY 0x8932
 // lParam: a HomeWidgetOperation; OperateWidget from another thread of the shell, run on the GUI thread.
 #define WM_MSG_OPERATE_WIDGET 0x89A0
+// Sent by the controller itself from a thread other than the GUI thread: the reset picture.
+#define WM_MSG_SHOW_RESET_LOGO 0x89A8
 #define WM_MSG_AVAILABLE_SOURCE_CHANGED 0x8933
 #define WM_MSG_SOURCE_INFO 0x8934
 #define WM_MSG_RADIO_INFO 0x8936

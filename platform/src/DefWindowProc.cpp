@@ -1,6 +1,7 @@
 // What a window does with a message its procedure leaves to the system.
 #include <algorithm>
 
+#include "FrameCapture.h"
 #include "WindowSystem.h"
 
 using velmora::WindowSystem;
@@ -61,6 +62,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;
+    case velmora::FrameCapture::kKeepMessage:
+        return velmora::KeepLastFrame();
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);

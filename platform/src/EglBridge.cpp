@@ -94,14 +94,19 @@ EglBridge::Handle EglBridge::CreateWindowSurface(Handle dpy, Handle config, void
         return EGL_NO_SURFACE;
     }
     OverlayCompositor::Instance().SetFrameOrigin(x, y);
-    return DisplayBackend::Current().CreateSurface(dpy, config, window, x, y, width, height);
+    Handle surface = DisplayBackend::Current().CreateSurface(dpy, config, window, x, y, width, height);
+    if (surface != EGL_NO_SURFACE)
+        FrameCapture::Instance().SetWindow(window);
+    return surface;
 }
 
 unsigned EglBridge::DestroySurface(Handle dpy, Handle surface) {
     Fresh();
     EGLBoolean ok = eglDestroySurface(dpy, surface);
-    if (ok)
+    if (ok) {
         DisplayBackend::Current().SurfaceDestroyed(surface);
+        FrameCapture::Instance().SetWindow(nullptr);
+    }
     return ok;
 }
 

@@ -12,6 +12,16 @@ FrameCapture& FrameCapture::Instance() {
     return capture;
 }
 
+void FrameCapture::SetWindow(void* window) {
+    std::lock_guard<std::mutex> g(lock_);
+    window_ = window;
+}
+
+void* FrameCapture::Window() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return window_;
+}
+
 void FrameCapture::Request(bool wanted) {
     std::lock_guard<std::mutex> g(lock_);
     if (wanted)

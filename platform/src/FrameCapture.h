@@ -18,6 +18,13 @@ public:
 
     static FrameCapture& Instance();
 
+    // Sent to the window of the screen's surface: its thread, where the surface is current, keeps the
+    // frame the surface holds (another thread cannot read it). A system message of ours: peers' are refused.
+    static constexpr unsigned kKeepMessage = 0x03F0;
+    // The window of the screen's surface, or null.
+    void SetWindow(void* window);
+    void* Window() const;
+
     void Request(bool wanted);
     bool Wanted() const;
     // A frame was presented. bottomUpRgba holds its pixels as GL reads them (bottom row first),
@@ -43,6 +50,7 @@ private:
     bool haveLast_ = false;
     CapturedFrame last_;
     Reader holder_;
+    void* window_ = nullptr;
 };
 
 } // namespace velmora

@@ -2,20 +2,25 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "FrameCapture.h"
 #include "PngWriter.h"
 #include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/VideoInput.h"
+#include "winuser.h"
 
 namespace velmora {
 namespace {
 
 constexpr size_t kBase64Line = 76;
+// A GUI thread busy longer than this gives a picture without the GL frame.
+constexpr UINT kKeepWaitMs = 5000;
 
 std::vector<std::string> Words(std::string_view line) {
     std::istringstream in{std::string(line)};
@@ -42,6 +47,32 @@ std::string Video(const std::vector<std::string>& w, std::vector<std::string>* l
     return "usage: video signal on|off | video system N (0..255) | video status";
 }
 
+// A whole 32-bit number, decimal or 0x-hexadecimal; a negative one as its two's complement.
+bool Number32(const std::string& word, long long* value) {
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtoll(word.c_str(), &end, 0);
+    return *end == 0 && *value >= -0x80000000LL && *value <= 0xFFFFFFFFLL;
+}
+
+// What the device page posts to open a panel: WM_MSG_CHANGE_PANEL (0x8926) with the panel id and its
+// enter parameter, to the shell's UI window.
+std::string Page(const std::vector<std::string>& w) {
+    constexpr UINT kChangePanel = 0x8926;
+    long long id = 0, para = 0;
+    if (w.size() < 2 || w.size() > 3 || !Number32(w[1], &id) || (w.size() == 3 && !Number32(w[2], &para)))
+        return "usage: page PANELID [PARA]";
+    HWND top = FindWindow(u"VELMORAUI", nullptr);
+    HWND ui = top ? FindWindowEx(top, nullptr, u"MAIN_UI_WINDOW", nullptr) : nullptr;
+    if (!ui)
+        return "no UI window";
+    if (!PostMessage(ui, kChangePanel, static_cast<WPARAM>(static_cast<DWORD>(id)),
+                     static_cast<LPARAM>(static_cast<int>(para))))
+        return "the UI window is gone";
+    return "";
+}
+
 // The PNG goes through a private file, as the writer writes files.
 std::string Screen(std::vector<std::string>* lines) {
     std::string dir = PrivateFolder::Ensure(Config().root);
@@ -49,7 +80,15 @@ std::string Screen(std::vector<std::string>* lines) {
         return "no private folder";
     std::string path = dir + "/screen-" + std::to_string(getpid()) + ".png";
     std::string why;
+    // The GL picture as the screen's surface holds it, read on its window's thread; without one the
+    // overlays alone.
+    if (auto* window = static_cast<HWND>(FrameCapture::Instance().Window())) {
+        DWORD_PTR kept = 0;
+        SendMessageTimeout(window, FrameCapture::kKeepMessage, 0, 0, SMTO_NORMAL, kKeepWaitMs, &kept);
+    }
     CapturedFrame frame;
+    if (!GetLastPresentedFrame(&frame))
+        frame = CapturedFrame();
     ComposeScreen(&frame);
     if (!PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), &why))
         return why;
@@ -66,7 +105,7 @@ std::string Screen(std::vector<std::string>* lines) {
 
 bool ShellSocketCommands::Takes(std::string_view line) {
     std::vector<std::string> w = Words(line);
-    return !w.empty() && (w[0] == "video" || w[0] == "screen");
+    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page");
 }
 
 std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::string>* lines) {
@@ -77,6 +116,8 @@ std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::str
         return Video(w, lines);
     if (w[0] == "screen" && w.size() == 1)
         return Screen(lines);
+    if (w[0] == "page")
+        return Page(w);
     return "unknown command";
 }
 

@@ -77,6 +77,7 @@ int SimCli::Usage(std::ostream& err) {
            "  device arrive|remove NAME  another device the system announces (LNG1:, PLA1:, ECD1:)\n"
            "  video signal on|off | system N | status   the video input behind the port\n"
            "  screen FILE.png            the screen as it shows now\n"
+           "  page PANELID [PARA]        open a panel as the device page does (0x80000 MHL)\n"
            "  mhl connect|disconnect     the MHL driver's notification\n";
     DriverReadouts::Usage(err);
     return 2;

@@ -39,6 +39,12 @@ TEST(DefaultSkin, HoldsEveryListedPictureOnceAtItsSize) {
             EXPECT_EQ(r.width, 800) << "the background fills the 800 x 480 grid";
             EXPECT_EQ(r.height, 480);
         }
+        // A nine-patch stretches its whole texture storage: a picture smaller than its power-of-two
+        // storage would draw the padding (the vehicle screen's background stopped at x 625, y 30).
+        if (r.id == 301) {
+            EXPECT_EQ(r.width & (r.width - 1), 0) << r.width;
+            EXPECT_EQ(r.height & (r.height - 1), 0) << r.height;
+        }
     }
     std::set<int> listed = ListedIds();
     ASSERT_FALSE(listed.empty());

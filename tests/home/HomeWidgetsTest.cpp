@@ -96,14 +96,14 @@ protected:
 
 } // namespace
 
-TEST_F(HomeWidgets, TheLayoutPlacesTenTilesAndTheOthersAreLeftOut) {
+TEST_F(HomeWidgets, TheLayoutPlacesElevenTilesAndTheOthersAreLeftOut) {
     const struct {
         int id;
         RECT rc;
     } placed[] = {{60, {0, 50, 399, 260}},    {61, {0, 261, 399, 471}},   {62, {399, 51, 532, 191}},
                   {74, {532, 51, 665, 191}},  {68, {665, 51, 798, 191}},  {71, {399, 191, 532, 331}},
                   {73, {532, 191, 665, 331}}, {70, {665, 191, 798, 331}}, {63, {399, 331, 532, 471}},
-                  {80, {532, 331, 665, 471}}};
+                  {80, {532, 331, 665, 471}}, {65, {665, 331, 798, 471}}};
     for (const auto& p : placed) {
         ASSERT_NE(widgets.GetWidget(p.id), nullptr) << p.id;
         RECT rc;
@@ -113,7 +113,7 @@ TEST_F(HomeWidgets, TheLayoutPlacesTenTilesAndTheOthersAreLeftOut) {
         EXPECT_NEAR(rc.right, p.rc.right, 1) << p.id;
         EXPECT_NEAR(rc.bottom, p.rc.bottom, 1) << p.id;
     }
-    for (int id : {64, 65, 66, 67, 69, 72, 75, 76, 77, 78, 79, 81})
+    for (int id : {64, 66, 67, 69, 72, 75, 76, 77, 78, 79, 81})
         EXPECT_EQ(widgets.GetWidget(id), nullptr) << id;
     Operate(69, 0, WIDGET_OP_FOCUS, 1); // no such widget: nothing happens
     EXPECT_FALSE(widgets.InitializeWidget(nullptr, 3));
@@ -145,7 +145,7 @@ TEST_F(HomeWidgets, TapActionsFollowTheUnitsState) {
         {74, 0, 0, 0, 1, 1, Switch{4, 2, 7, 0}},   {74, 0, 0, 0, 1, 0, Switch{4, 0, 7, 0x20001}},
         {74, 0, 1, 0, 1, 1, std::nullopt},         {74, 0, 0, 1, 1, 1, std::nullopt},
         {74, 1, 0, 0, 1, 1, std::nullopt},         {80, 0, 0, 0, 0, 0, std::nullopt},
-        {80, 1, 0, 2, 0, 0, Switch{23, -1, 7, 0}},
+        {80, 1, 0, 2, 0, 0, Switch{23, -1, 7, 0}}, {65, 1, 0, 0, 0, 0, Switch{9, -1, 7, 0}},
     };
     for (const Case& c : cases) {
         widgets.OnPhoneCallState(c.call, 0);
@@ -350,7 +350,7 @@ TEST_F(HomeWidgets, TheTouchedAndTheFocusedTilesAreDrawnLast) {
     widgets.OnTouchDown(&pt);
     int ids[32];
     int n = widgets.GetDrawOrder(ids, 32);
-    ASSERT_EQ(n, 10);
-    EXPECT_EQ(ids[8], 71);
-    EXPECT_EQ(ids[9], 74);
+    ASSERT_EQ(n, 11);
+    EXPECT_EQ(ids[9], 71);
+    EXPECT_EQ(ids[10], 74);
 }

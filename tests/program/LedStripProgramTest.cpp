@@ -1,5 +1,9 @@
 // The LED strip of a running shell, read from outside with velmora-sim led: the shell makes the strip
-// with the settings colour, sets the driver's mode and darkens the whole strip until it powers on.
+// with the settings colour, sets the driver's mode and darkens the whole strip until it powers on; with
+// the simulated car it powers on, and the mute and power keys change the strip.
+#include <algorithm>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "velmora/PlatformConfig.h"
@@ -41,5 +45,57 @@ TEST_F(LedStripProgram, StartedShellHasSetTheModeAndDarkenedTheStrip) {
     CloseHandle(launched);
     EXPECT_EQ(shellCode, 0) << log;
     EXPECT_NE(log.find("MSG:[CLED::CLED]:++ [200,0,0] brightness[50]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
+// With the simulated car the shell powers on: the whole strip takes the settings colour; the mute key
+// darkens LEDs 1, 3, 6 and 8 and the unmute key lights them again; standby (the MCU's power item) breathes.
+TEST_F(LedStripProgram, PowerOnMuteAndStandbyFromOutside) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root);
+    velmora::Config().root = root;
+    ASSERT_EQ(Reg(root, {"set", "HKEY_CURRENT_USER\\Software\\QUILLONUI", "iLEDRedCurrent", "dword", "200"}),
+              0);
+    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+    ASSERT_NE(launched, nullptr);
+    int shellCode = -1;
+    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "110"}); });
+    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    auto strip = [&](std::initializer_list<int> dark) {
+        std::string want;
+        for (int i = 0; i < 12; ++i)
+            want += "led " + std::to_string(i) +
+                    (std::find(dark.begin(), dark.end(), i) != dark.end() ? ": 0 0 0\n" : ": 255 0 0\n");
+        return want + "mode 4\n";
+    };
+    auto key = [&](const char* code, int holdMs) {
+        SimOutput(root, std::string("mcu key ") + code + " down");
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        SimOutput(root, std::string("mcu key ") + code + " up");
+    };
+    std::string leds;
+    EXPECT_TRUE(Eventually([&] { return (leds = SimOutput(root, "led")) == strip({}); })) << leds;
+    key("0x74", 100); // mute
+    EXPECT_TRUE(Eventually([&] { return (leds = SimOutput(root, "led")) == strip({1, 3, 6, 8}); })) << leds;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the unmute key waits 500 ms after a mute
+    key("0x75", 100);                                            // unmute
+    EXPECT_TRUE(Eventually([&] { return (leds = SimOutput(root, "led")) == strip({}); })) << leds;
+
+    EXPECT_EQ(SimOutput(root, "led log clear"), "");
+    EXPECT_EQ(SimOutput(root, "mcu item 5 3"), ""); // the MCU's power state: standby
+    std::set<std::string> levels;
+    EXPECT_TRUE(Eventually([&] {
+        std::istringstream log(SimOutput(root, "led log"));
+        for (std::string line; std::getline(log, line);)
+            if (line.find(" single ") != std::string::npos && line.find(" selector 5") != std::string::npos)
+                levels.insert(line.substr(line.find(" single ") + 8, 6));
+        return levels.size() >= 10;
+    })) << levels.size()
+        << " levels of the whole strip";
+
+    EXPECT_TRUE(AskToQuit());
+    shell.join();
+    CloseHandle(launched);
+    EXPECT_EQ(shellCode, 0) << log;
     EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 }

@@ -1,6 +1,10 @@
 // The controller's frames and its frame time-out, on a headless EGL surface and the manual clock.
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <fstream>
 
@@ -116,6 +120,24 @@ TEST_F(ControllerFrames, ReverseGearFramesAreEmpty) {
     EXPECT_EQ(lit, 0u);
     EXPECT_EQ(panel.nRendered, rendered) << "the panel is not drawn";
     EXPECT_EQ(gui->GetFrameTimeout(), 500u);
+
+    // The first drawn frame after reverse is logged once (the reverse bench times it).
+    const std::string first = "MSG:[CGUI_Quillon::RenderFrame]: first GUI frame after reverse";
+    EXPECT_FALSE(Logged(first));
+    state.bOnReverseMode = 0;
+    gui->SetStateForTest(state);
+    gui->RenderFrame();
+    gui->RenderFrame();
+    std::string log = TakeLog();
+    size_t at = log.find(first);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(first, at + 1), std::string::npos) << log;
+    EXPECT_EQ(panel.nRendered, rendered + 2);
+    // A reverse too short for an empty frame counts too: the next frame is the first after it.
+    gui->OnReverseModeChange(TRUE);
+    gui->OnReverseModeChange(FALSE);
+    gui->RenderFrame();
+    EXPECT_TRUE(Logged(first)) << Log();
 }
 
 // Each row is one frame of the controller with the current panel as given.
@@ -225,6 +247,90 @@ TEST_F(ControllerLogo, LogoShowsForTwoSecondsInTenMillisecondFrames) {
         EXPECT_EQ(gui->IsLogoShowing(), s.bShowing) << s.dwAfterMs;
         EXPECT_EQ(gui->GetFrameTimeout(), s.dwTimeout) << s.dwAfterMs;
     }
+}
+
+// The second logo picture, named in the settings; each reset reads the file anew.
+class ControllerResetLogo : public ControllerFrames {
+protected:
+    void SetUp() override {
+        ControllerFrames::SetUp();
+        g_pGUI = gui; // the UI window's messages reach this controller
+    }
+    void TearDown() override {
+        g_pGUI = nullptr;
+        ControllerFrames::TearDown();
+    }
+    void BeforeStart() override {
+        WriteLogo(0xFF0000);
+        StoreString(u"strLogoName2", u"\\reset.bmp");
+    }
+    // Runs work on this (the GUI) thread while another moves the manual clock on, for its sleeps.
+    static void WhileTheClockRuns(const std::function<void()>& work) {
+        std::atomic<bool> done{false};
+        std::thread clock([&] {
+            while (!done) {
+                velmora::Clock::Advance(10);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        work();
+        done = true;
+        clock.join();
+    }
+    void WriteLogo(uint32_t rgb) {
+        std::vector<uint8_t> row;
+        for (int i = 0; i < 16 * 3; ++i)
+            row.push_back(static_cast<uint8_t>(rgb >> (i % 3 * 8)));
+        std::vector<std::vector<uint8_t>> rows(16, row);
+        std::vector<uint8_t> bmp = bmptest::BuildBmp(bmptest::BmpSpec(16, 16, 24), rows);
+        std::ofstream(m_root / "reset.bmp", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    }
+    static std::array<int, 3> Rgb(const velmora::CapturedFrame& f, int x, int y) {
+        auto p = Pixel(f, x, y);
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// Each of the three resets puts the picture on the screen at once, centred on black, and the frames
+// that follow draw nothing over it.
+TEST_F(ControllerResetLogo, EachResetShowsThePictureAtOnce) {
+    gui->RenderFrame();
+    ASSERT_EQ(Rgb(Presented(), 400, 240), (std::array<int, 3>{0, 0, 255})) << "the panel before";
+    const struct {
+        DWORD state;
+        uint32_t rgb;
+    } cases[] = {{2, 0xFF0000}, {4, 0x00FF00}, {5, 0xFFFFFF}};
+    for (const auto& c : cases) {
+        WriteLogo(c.rgb);
+        WhileTheClockRuns([&] { gui->OnSystemPowerState(c.state); });
+        velmora::CapturedFrame frame = Presented();
+        std::array<int, 3> want = {int(c.rgb >> 16), int(c.rgb >> 8 & 0xFF), int(c.rgb & 0xFF)};
+        EXPECT_EQ(Rgb(frame, 400, 240), want) << c.state;
+        EXPECT_EQ(Rgb(frame, 393, 233), want) << c.state;
+        EXPECT_EQ(Rgb(frame, 390, 240), (std::array<int, 3>{0, 0, 0})) << c.state;
+        EXPECT_EQ(Rgb(frame, 100, 100), (std::array<int, 3>{0, 0, 0})) << c.state;
+        gui->RenderFrame();
+        EXPECT_EQ(Rgb(Presented(), 400, 240), want) << "no frame over it after " << c.state;
+    }
+}
+
+// Called from another thread, the picture is drawn on the GUI thread before the call returns.
+TEST_F(ControllerResetLogo, AnotherThreadsCallIsDrawnOnTheGuiThread) {
+    gui->EnableSwap(FALSE); // the frames painted meanwhile present nothing; the picture is swapped itself
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        gui->ShowResetLogo();
+        done = true;
+    });
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (MSG msg; !done && std::chrono::steady_clock::now() < end;) {
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    other.join();
+    EXPECT_EQ(Rgb(Presented(), 400, 240), (std::array<int, 3>{255, 0, 0}));
 }
 
 } // namespace

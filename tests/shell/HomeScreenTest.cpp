@@ -158,6 +158,6 @@ TEST_F(HomeScreen, OperateWidgetFromAnotherThreadRunsOnTheGuiThread) {
 
 TEST_F(HomeScreenWithoutWallpaper, AWallpaperThatCannotBeLoadedIsNotDrawn) {
     EXPECT_FALSE(home->GetWallpaper().IsVisible());
-    EXPECT_LT(Lit({668, 334, 796, 468}, 20), 50) << "black where the wallpaper would be";
+    EXPECT_LT(Lit({0, 42, 800, 48}, 20), 50) << "black where the wallpaper would be, above the tiles";
     EXPECT_GT(Lit({400, 52, 530, 190}, 100), 300) << "the tiles still drawn";
 }

@@ -1,7 +1,8 @@
 // bench-reverse [TIMES]: engages reverse TIMES (100) times by the rear-view driver and by the MCU and
 // prints median, p95 and maximum of: report -> every panel told; report -> backlight at 30 or more
-// (the camera visible); release -> backlight back. Then it checks that 100 changes R-D-R 100 ms apart
-// end in reverse. The times are those of the shell's log lines as they reach this program.
+// (the camera visible); release -> backlight back; release -> the first GUI frame. Then it checks that 100
+// changes R-D-R 100 ms apart end in reverse. The times are those of the shell's log lines as they reach this
+// program.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kTold = "MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:";
 constexpr const char* kCameraLit = "######OnRearViewDone: bOn:1";
 constexpr const char* kBacklightBack = "######OnRearViewDone: bOn:0";
+constexpr const char* kFirstFrame = "MSG:[CGUI_Quillon::RenderFrame]: first GUI frame after reverse";
 constexpr int kGiveUpMs = 10000;
 
 struct Series {
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
     for (const char* path : {"driver", "mcu"}) {
         bool driver = path[0] == 'd';
         Series told{"report -> every panel told", {}}, lit{"report -> backlight >= 30", {}},
-            back{"release -> backlight back", {}};
+            back{"release -> backlight back", {}}, frame{"release -> first GUI frame", {}};
         for (int i = 0; i < times; ++i) {
             size_t from = log.Lines();
             double t0 = ShellLog::NowMs();
@@ -104,14 +106,18 @@ int main(int argc, char** argv) {
             double t1 = ShellLog::NowMs();
             driver ? car.Driver(false) : car.Mcu(false);
             double c = log.WaitFor(kBacklightBack, from, kGiveUpMs);
+            double d = log.WaitFor(kFirstFrame, from, kGiveUpMs);
             if (c >= 0)
                 back.ms.push_back(c - t1);
+            if (d >= 0)
+                frame.ms.push_back(d - t1);
             log.WaitFor(std::string(kTold) + "0", from, kGiveUpMs);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         Print(path, told);
         Print(path, lit);
         Print(path, back);
+        Print(path, frame);
     }
     // R, D, R … 100 ms apart, ending in R: the shell must end in reverse.
     for (int i = 0; i < 100; ++i) {

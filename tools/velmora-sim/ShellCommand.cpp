@@ -36,7 +36,7 @@ int Digit(char c) {
 } // namespace
 
 bool ShellCommand::Handles(const std::vector<std::string>& words) {
-    return !words.empty() && (words[0] == "video" || words[0] == "screen");
+    return !words.empty() && (words[0] == "video" || words[0] == "screen" || words[0] == "page");
 }
 
 bool ShellCommand::Decode(const std::string& text, std::string* bytes) {
@@ -71,7 +71,7 @@ int ShellCommand::Run(const std::string& root, const std::vector<std::string>& w
     std::vector<std::string> reply;
     if (int code = Exchange(root, line, &reply, err))
         return code;
-    if (words[0] == "video") {
+    if (words[0] != "screen") {
         for (const std::string& l : reply)
             out << l << "\n";
         out.flush();
