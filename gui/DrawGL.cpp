@@ -127,6 +127,32 @@ void DrawNinePatchTexture(CTextureGL* texture, float x, float y, float width, fl
                   textureEnvMode, drawBottom);
 }
 
+void DrawPicture(CTextureGL* texture, float x, float y, float width, float height, const float rgba[4]) {
+    if (!texture || texture->GetTexId() == CTextureGL::kNoTexture || width < 0.0f || height < 0.0f)
+        return;
+    SIZE picture = {}, storage = {};
+    texture->GetSize(&picture);
+    texture->GetTextureSize(&storage);
+    if (storage.cx <= 0 || storage.cy <= 0)
+        return;
+    const float u = static_cast<float>(picture.cx) / static_cast<float>(storage.cx);
+    const float v = static_cast<float>(picture.cy) / static_cast<float>(storage.cy);
+    ClientArrays saved;
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    if (rgba)
+        glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
+    else
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture->GetTexId());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    DrawStrip(width, height, 0.0f, u, 0.0f, v);
+    glPopMatrix();
+}
+
 void DrawBuiltinFrame(int type, float x, float y, float width, float height, float border,
                       const float rgba[4], BOOL drawCentre, float textureEnvMode) {
     if (type != 1 && type != 2)

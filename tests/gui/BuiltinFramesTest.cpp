@@ -111,4 +111,32 @@ TEST_F(Frames, ATextureIsCutAtItsStorageSizeAndWithoutOneNothingIsDrawn) {
     EXPECT_EQ(screen.Covered(kBlack).right, 0);
 }
 
+// A full-screen background is a picture: stretched from its own edges, never the padding beside it.
+TEST_F(Frames, APictureIsDrawnWithoutItsStoragePadding) {
+    std::vector<BYTE> picture;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            picture.insert(picture.end(), {BYTE(x < 6 ? 255 : 0), BYTE(x < 6 ? 0 : 255), 0, 255});
+    CTextureGL texture;
+    ASSERT_TRUE(texture.CreateFromRaw(picture.data(), 12, 12, 4, GL_NEAREST, 0));
+    screen.BeginFrame();
+    DrawPicture(&texture, 0, 0, 48, 24, nullptr);
+    EXPECT_EQ(screen.Pixel(77, 60), (Rgb{255, 0, 0}));
+    EXPECT_EQ(screen.Pixel(122, 60), (Rgb{0, 255, 0})) << "the right edge is the picture's";
+    EXPECT_EQ(screen.Pixel(122, 49), (Rgb{0, 255, 0}));
+    const RECT covered = screen.Covered(kBlack);
+    EXPECT_EQ(covered.left, 76);
+    EXPECT_EQ(covered.right, 124);
+    const float half[4] = {1.0f, 1.0f, 1.0f, 0.5f};
+    screen.BeginFrame();
+    DrawPicture(&texture, 0, 0, 48, 24, half);
+    EXPECT_TRUE(guitest::Near(screen.Pixel(77, 60), Rgb{128, 0, 0}, 2))
+        << guitest::Describe(screen.Pixel(77, 60));
+    CTextureGL empty;
+    screen.BeginFrame();
+    DrawPicture(nullptr, 0, 0, 48, 24, nullptr);
+    DrawPicture(&empty, 0, 0, 48, 24, nullptr);
+    EXPECT_EQ(screen.Covered(kBlack).right, 0);
+}
+
 } // namespace
