@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "PngWriter.h"
 #include "velmora/Overlays.h"
@@ -42,6 +44,19 @@ std::string Video(const std::vector<std::string>& w, std::vector<std::string>* l
     return "usage: video signal on|off | video system N (0..255) | video status";
 }
 
+// Frames are read back only while someone asks: the second frame presented after the request is one
+// (the first may have been under way already). The render thread presents one at least every
+// half second, so a few seconds are a bound against a shell that draws no more.
+bool ReadBackAFrame() {
+    constexpr int kWaitMs = 5000;
+    RequestFrameCapture(true);
+    const uint64_t from = PresentedFrameCount();
+    for (int waited = 0; PresentedFrameCount() < from + 2 && waited < kWaitMs; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RequestFrameCapture(false);
+    return PresentedFrameCount() >= from + 2;
+}
+
 // The PNG goes through a private file, as the writer writes files.
 std::string Screen(std::vector<std::string>* lines) {
     std::string dir = PrivateFolder::Ensure(Config().root);
@@ -49,6 +64,8 @@ std::string Screen(std::vector<std::string>* lines) {
         return "no private folder";
     std::string path = dir + "/screen-" + std::to_string(getpid()) + ".png";
     std::string why;
+    if (!ReadBackAFrame())
+        return "no frame was presented";
     CapturedFrame frame;
     ComposeScreen(&frame);
     if (!PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), &why))
