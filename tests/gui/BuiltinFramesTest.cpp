@@ -89,15 +89,19 @@ TEST_F(Frames, ThePicturesTheProgramRegisteredFirstAreKept) {
         << guitest::Describe(screen.Pixel(100, 48));
 }
 
-TEST_F(Frames, ATextureIsCutAtItsStorageSizeAndWithoutOneNothingIsDrawn) {
-    // A 12 x 12 picture padded to 16 x 16, red in columns 0..5 and green right of them: cut at 16
-    // the centre's texel 6 falls 10 pixels into the rectangle, cut at 12 only 5 pixels in.
+// A 12 x 12 picture (padded to 16 x 16 in storage), red in columns 0..5 and green right of them.
+bool RedAndGreen(CTextureGL* texture) {
     std::vector<BYTE> picture;
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x)
             picture.insert(picture.end(), {BYTE(x < 6 ? 255 : 0), BYTE(x < 6 ? 0 : 255), 0, 255});
+    return texture->CreateFromRaw(picture.data(), 12, 12, 4, GL_NEAREST, 0);
+}
+
+TEST_F(Frames, ATextureIsCutAtItsStorageSizeAndWithoutOneNothingIsDrawn) {
+    // Cut at 16 the centre's texel 6 falls 10 pixels into the rectangle, cut at 12 only 5 pixels in.
     CTextureGL texture;
-    ASSERT_TRUE(texture.CreateFromRaw(picture.data(), 12, 12, 4, GL_NEAREST, 0));
+    ASSERT_TRUE(RedAndGreen(&texture));
     screen.BeginFrame();
     DrawNinePatchTexture(&texture, 0, 0, 40, 20, 4, nullptr, TRUE, GL_MODULATE, FALSE);
     EXPECT_EQ(screen.Pixel(87, 60), (Rgb{255, 0, 0}));
@@ -113,12 +117,8 @@ TEST_F(Frames, ATextureIsCutAtItsStorageSizeAndWithoutOneNothingIsDrawn) {
 
 // A full-screen background is a picture: stretched from its own edges, never the padding beside it.
 TEST_F(Frames, APictureIsDrawnWithoutItsStoragePadding) {
-    std::vector<BYTE> picture;
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x)
-            picture.insert(picture.end(), {BYTE(x < 6 ? 255 : 0), BYTE(x < 6 ? 0 : 255), 0, 255});
     CTextureGL texture;
-    ASSERT_TRUE(texture.CreateFromRaw(picture.data(), 12, 12, 4, GL_NEAREST, 0));
+    ASSERT_TRUE(RedAndGreen(&texture));
     screen.BeginFrame();
     DrawPicture(&texture, 0, 0, 48, 24, nullptr);
     EXPECT_EQ(screen.Pixel(77, 60), (Rgb{255, 0, 0}));

@@ -40,15 +40,7 @@ BtMediaInfo Track(const char16_t* title, const char16_t* artist, const char16_t*
 
 class BluetoothScreenFrames : public RenderControllerFixture {
 protected:
-    void BeforeStart() override {
-        std::filesystem::path skins = m_root / "ResidentFlash" / "VelmoraUI" / "Skins";
-        std::filesystem::path images = m_root / "ResidentFlash" / "VelmoraUI" / "background" / "IMAGES";
-        std::filesystem::create_directories(skins);
-        std::filesystem::create_directories(images);
-        std::filesystem::copy_file(VELMORA_HOME_SKIN, skins / "skin_velmora.skn");
-        std::filesystem::copy_file(VELMORA_WALLPAPER, images / "VELMORA.jpg");
-        StoreDword(u"fBackLuminance", 800);
-    }
+    void BeforeStart() override { InstallDefaultLook(VELMORA_WALLPAPER); }
     // The pages the screens asked for (home, once the music screen finds no A2DP) are not taken here.
     void TearDown() override {
         MSG msg;
@@ -60,14 +52,6 @@ protected:
     void Show(PanelId id) {
         ASSERT_TRUE(gui->OnPanelChange(id, 0, 0, nullptr, 0));
         Frames(40);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            velmora::Clock::Advance(40);
-            velmora::RequestFrameCapture(true);
-            gui->RenderFrame();
-            velmora::RequestFrameCapture(false);
-        }
     }
     void ExpectFrame(const std::string& name) {
         Frames(2);
