@@ -201,8 +201,17 @@ void CPanelBluetoothA2dp::HandleControlMSG(int idControl, int, int, LPARAM) {
     PlaySoundEffect(0);
 }
 
+BOOL CPanelBluetoothA2dp::OnMessage(void* pGesture) {
+    if (!pGesture)
+        return FALSE;
+    const GESTUREINFO* g = static_cast<const GESTUREINFO*>(pGesture);
+    OnSwipe(static_cast<int>(g->dwID), g->ptsLocation.y, GID_SCROLL_VELOCITY(g->ullArguments),
+            static_cast<int>(GID_SCROLL_DIRECTION(g->ullArguments)));
+    return TRUE;
+}
+
 void CPanelBluetoothA2dp::OnSwipe(int type, int startY, int magnitude, int direction) {
-    if (type != 8 || startY <= 400 || magnitude <= 1000 || (direction != 2 && direction != 4))
+    if (type != 8 || startY >= 400 || magnitude <= 1000 || (direction != 2 && direction != 4))
         return;
     SendMusicControl(direction == 2 ? kNext : kPrevious);
     PlaySoundEffect(0);

@@ -42,8 +42,10 @@ public:
     void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
     void OnGestureMsg(WPARAM wParam, LPARAM lParam) override;
     void HandleControlMSG(int idControl, int wMsg, int wPara, LPARAM lpPara) override;
-    // A swipe from the touch layer: type 8, started above y 400, longer than 1000; direction 2 next,
-    // 4 previous.
+    // The window system's gesture record: a flick becomes OnSwipe.
+    BOOL OnMessage(void* pGesture) override;
+    // A swipe from the touch layer: type 8, started above the button row (y under 400), faster than
+    // 1000; direction 2 next, 4 previous.
     void OnSwipe(int type, int startY, int magnitude, int direction);
     // Render's auto-resume step: half a second after entry, play (or leave without A2DP).
     void CheckAutoResume();
@@ -106,6 +108,7 @@ private:
     CButtonGL* Caption(int idControl);
     void BuildButton(CButtonGL* pButton, int idControl, int idUp, int idDown, float x);
     void BuildCaption(CButtonGL* pCaption, int idControl, float x, float y, int w, int size);
+    void BuildDecorations();
     void SetTimeCaption(int which, int seconds);
     void SetCaptionText(int idControl, const WCHAR* text);
     void ShowDisconnected();
@@ -140,4 +143,6 @@ private:
     CButtonGL m_btnTime[2];
     CSliderGL m_sliderProgress;
     CImageGL m_imgCoverFrame, m_imgCover;
+    // The line under the status and the icons beside the status, title, artist and album lines.
+    CImageGL m_imgDecor[5];
 };

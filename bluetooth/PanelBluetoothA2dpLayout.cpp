@@ -12,6 +12,7 @@ namespace {
 constexpr float kButtonRowY = -170.0f;
 constexpr float kTimeRowY = -90.0f;
 constexpr float kTextX = 120.0f;
+constexpr float kIconX = -115.0f;
 constexpr float kCoverX = -230.0f;
 constexpr float kCoverY = 50.0f;
 constexpr float kSlideDistance = 1000.0f;
@@ -44,8 +45,23 @@ void CPanelBluetoothA2dp::BuildCaption(CButtonGL* pCaption, int idControl, float
     pCaption->SetCaptionAlign(5);
     pCaption->SetCaptionSize(size, size);
     pCaption->SetSizeWH(w, 44, FALSE);
+    // Text only: without a notify it takes no touches, and enabled it is drawn at full strength.
     pCaption->SetPos(x, y, 0.0f, FALSE);
-    pCaption->SetEnable(FALSE);
+}
+
+void CPanelBluetoothA2dp::BuildDecorations() {
+    const struct {
+        int idTexture;
+        float x, y;
+    } decor[5] = {{460, kTextX, 122.0f},
+                  {298, kIconX, 150.0f},
+                  {206, kIconX, 95.0f},
+                  {207, kIconX, 45.0f},
+                  {214, kIconX, -5.0f}};
+    for (int i = 0; i < 5; ++i) {
+        m_imgDecor[i].Initialize(decor[i].idTexture, this, Texture(decor[i].idTexture));
+        m_imgDecor[i].SetPos(decor[i].x, decor[i].y, 0.0f, FALSE);
+    }
 }
 
 BOOL CPanelBluetoothA2dp::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,
@@ -76,6 +92,7 @@ BOOL CPanelBluetoothA2dp::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     m_imgCoverFrame.SetPos(kCoverX, kCoverY, 0.0f, FALSE);
     m_imgCover.Initialize(IDC_COVER, this, Texture(1));
     m_imgCover.SetPos(kCoverX, kCoverY, 0.0f, FALSE);
+    BuildDecorations();
     SetCaptionText(IDC_STATUS, Res(11));
     SetCaptionText(IDC_TITLE, Res(111));
     SetCaptionText(IDC_ARTIST, Res(107));
@@ -178,16 +195,19 @@ void CPanelBluetoothA2dp::Render() {
     const float luminance = config ? config->GetData().fBackLuminance : 1.0f;
     const BOOL bBlur = config && config->GetData().bBlurEffect;
     const float back[4] = {1.0f, 1.0f, 1.0f, m_fAlpha * luminance};
-    DrawNinePatchTexture(Texture(bBlur ? 2000 : 2001), 0.0f, 0.0f, 800.0f, 480.0f, 0.0f, back, TRUE, 0.0f,
-                         TRUE);
+    DrawPicture(Texture(bBlur ? 2000 : 2001), 0.0f, 0.0f, 800.0f, 480.0f, back);
     const float frame[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
-    DrawNinePatchTexture(Texture(229), 0.0f, 10.0f, 760.0f, 440.0f, 12.0f, frame, TRUE, 0.0f, TRUE);
+    DrawNinePatchTexture(Texture(229), 0.0f, 10.0f, 760.0f, 440.0f, 12.0f, frame, TRUE, GL_MODULATE, TRUE);
     StepSlide();
     m_imgCoverFrame.SetAlpha(m_fAlpha, FALSE);
     m_imgCoverFrame.Render();
     if (m_bA2dpConnected) {
         m_imgCover.SetAlpha(m_fAlpha, FALSE);
         m_imgCover.Render();
+    }
+    for (CImageGL& decor : m_imgDecor) {
+        decor.SetAlpha(m_fAlpha, FALSE);
+        decor.Render();
     }
     for (CButtonGL* b : {&m_btnStatus, &m_btnTitle, &m_btnArtist, &m_btnAlbum, &m_btnTime[0], &m_btnTime[1],
                          &m_btnHome, &m_btnPrevious, &m_btnPlay, &m_btnPause, &m_btnNext, &m_btnLibrary}) {

@@ -132,8 +132,8 @@ BOOL CPanelBluetoothCall::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     m_btnDigits.SetCaptionAlign(5);
     m_btnDigits.SetCaptionSize(36, 36);
     m_btnDigits.SetSizeWH(400, 50, FALSE);
+    // Text only: without a notify it takes no touches, and enabled it is drawn at full strength.
     m_btnDigits.SetPos(-120.0f, 160.0f, 0.0f, FALSE);
-    m_btnDigits.SetEnable(FALSE);
     SetButtonIcon(IDC_KEYPAD, 1110);
     SetButtonIcon(IDC_AUDIO_TRANSFER, m_idAudioIcon);
     SetButtonIcon(IDC_MIC_MUTE, m_idMuteIcon);
@@ -216,9 +216,9 @@ void CPanelBluetoothCall::Render() {
     const float luminance = config ? config->GetData().fBackLuminance : 1.0f;
     const float back[4] = {1.0f, 1.0f, 1.0f, m_fAlpha * luminance};
     // The blurred and the plain background are one picture in the default skin.
-    DrawNinePatchTexture(Texture(9001), 0.0f, 0.0f, 800.0f, 480.0f, 0.0f, back, TRUE, 0.0f, TRUE);
+    DrawPicture(Texture(9001), 0.0f, 0.0f, 800.0f, 480.0f, back);
     const float frame[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
-    DrawNinePatchTexture(Texture(65), 0.0f, 10.0f, 760.0f, 440.0f, 12.0f, frame, TRUE, 0.0f, TRUE);
+    DrawNinePatchTexture(Texture(65), 0.0f, 10.0f, 760.0f, 440.0f, 12.0f, frame, TRUE, GL_MODULATE, TRUE);
     CButtonGL* shownAnswer = &m_btnAnswer[m_dwSelectCallIndex];
     CButtonGL* shownHangup = &m_btnHangup[m_dwSelectCallIndex];
     for (CButtonGL* b : {&m_btnSelect[0], &m_btnSelect[1], &m_btnKeypad, &m_btnAudio, &m_btnMute, shownAnswer,

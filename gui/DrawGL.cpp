@@ -49,6 +49,21 @@ void DrawStrip(float w, float h, float u0, float u1, float v0, float v1) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+// Pushes the matrix at (x, y) and sets up textured drawing in the colour (opaque white without one).
+void BeginTextured(GLuint texture, float x, float y, const float rgba[4], float textureEnvMode) {
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    if (rgba)
+        glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
+    else
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, textureEnvMode);
+}
+
 void DrawPiece(float cx, float cy, float w, float h, float u0, float u1, float v0, float v1) {
     glPushMatrix();
     glTranslatef(cx, cy, 0.0f);
@@ -89,17 +104,7 @@ void DrawNinePatch(GLuint texture, int texW, int texH, float x, float y, float w
     const float w = width, h = height, b = border;
 
     ClientArrays saved;
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    if (rgba)
-        glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
-    else
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, textureEnvMode);
+    BeginTextured(texture, x, y, rgba, textureEnvMode);
 
     if (drawCentre)
         DrawStrip(w, h, ua, ub, va, vb);
@@ -125,6 +130,22 @@ void DrawNinePatchTexture(CTextureGL* texture, float x, float y, float width, fl
     texture->GetTextureSize(&size);
     DrawNinePatch(texture->GetTexId(), size.cx, size.cy, x, y, width, height, border, rgba, drawCentre,
                   textureEnvMode, drawBottom);
+}
+
+void DrawPicture(CTextureGL* texture, float x, float y, float width, float height, const float rgba[4]) {
+    if (!texture || texture->GetTexId() == CTextureGL::kNoTexture || width < 0.0f || height < 0.0f)
+        return;
+    SIZE picture = {}, storage = {};
+    texture->GetSize(&picture);
+    texture->GetTextureSize(&storage);
+    if (storage.cx <= 0 || storage.cy <= 0)
+        return;
+    const float u = static_cast<float>(picture.cx) / static_cast<float>(storage.cx);
+    const float v = static_cast<float>(picture.cy) / static_cast<float>(storage.cy);
+    ClientArrays saved;
+    BeginTextured(texture->GetTexId(), x, y, rgba, GL_MODULATE);
+    DrawStrip(width, height, 0.0f, u, 0.0f, v);
+    glPopMatrix();
 }
 
 void DrawBuiltinFrame(int type, float x, float y, float width, float height, float border,

@@ -20,6 +20,10 @@ void DrawNinePatch(GLuint texture, int texW, int texH, float x, float y, float w
 void DrawNinePatchTexture(CTextureGL* texture, float x, float y, float width, float height, float border,
                           const float rgba[4], BOOL drawCentre, float textureEnvMode, BOOL drawBottom);
 
+// A picture stretched over the rectangle of width x height: the picture alone, not the padding of its
+// power-of-two storage (which a nine-patch would show). Opaque white without a colour, modulated.
+void DrawPicture(CTextureGL* texture, float x, float y, float width, float height, const float rgba[4]);
+
 // A closed nine-patch frame from the program's frame pictures: type 1 the "TIFF" resource 136,
 // type 2 resource 137; other types draw nothing. The textures are made on first use and kept.
 void DrawBuiltinFrame(int type, float x, float y, float width, float height, float border,

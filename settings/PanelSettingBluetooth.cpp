@@ -40,9 +40,10 @@ void CPanelSettingBluetooth::BuildRow(CButtonGL* pLabel, int row, int idLabelTex
     pLabel->SetCaptionColor(kWhite, kWhite);
     pLabel->SetSizeWH(kRowWidth, kRowHeight, FALSE);
     pLabel->SetPos(0.0f, RowY(row), 0.0f, FALSE);
-    pLabel->SetNotify(CPanelFade::ToPanel, this);
-    // Only the name row is a button; the others are labels of their switch.
-    pLabel->SetEnable(idControl != 0);
+    // Only the name row is a button; the others are labels of their switch, drawn at full strength
+    // and taking no touches.
+    if (idControl != 0)
+        pLabel->SetNotify(CPanelFade::ToPanel, this);
 }
 
 void CPanelSettingBluetooth::BuildSwitch(CSliderGL* pSwitch, int row, int idControl, BOOL bOn) {
@@ -63,7 +64,6 @@ void CPanelSettingBluetooth::BuildValue(CButtonGL* pValue, int row) {
     pValue->SetCaptionColor(kWhite, kWhite);
     pValue->SetSizeWH(kRowWidth, kRowHeight, FALSE);
     pValue->SetPos(0.0f, RowY(row), 0.0f, FALSE);
-    pValue->SetEnable(FALSE);
 }
 
 BOOL CPanelSettingBluetooth::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,

@@ -16,6 +16,25 @@ BOOL CPanelSettingWrapper::Initialize(int id, CPanelGL* pParentPanel, CTexManage
     return TRUE;
 }
 
+void CPanelSettingWrapper::Render() {
+    if (!BeginRender())
+        return;
+    m_pageBluetooth.Render();
+    EndRender();
+}
+
+BOOL CPanelSettingWrapper::OnTouchDown(const TouchPoint* pt) {
+    return m_pageBluetooth.OnTouchDown(pt);
+}
+
+BOOL CPanelSettingWrapper::OnTouchUp(const TouchPoint* pt) {
+    return m_pageBluetooth.OnTouchUp(pt);
+}
+
+BOOL CPanelSettingWrapper::OnTouchMove(const TouchPoint* pt) {
+    return m_pageBluetooth.OnTouchMove(pt);
+}
+
 void CPanelSettingWrapper::OnPhoneCallState(int state, int value) {
     CPanelGL::OnPhoneCallState(state, value);
     m_pageBluetooth.OnPhoneCallState(state, value);

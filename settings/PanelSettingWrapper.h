@@ -12,11 +12,12 @@ class CLED;
 
 class CPanelSettingWrapper : public CPanelGL {
 public:
-    // Nothing of its own to draw yet; each frame still moves its animations on.
-    void Render() override {
-        BeginRender();
-        EndRender();
-    }
+    // The Bluetooth page is the one page built so far: the container shows it whatever page it is
+    // asked for, and it takes the touches.
+    void Render() override;
+    BOOL OnTouchDown(const TouchPoint* pt) override;
+    BOOL OnTouchUp(const TouchPoint* pt) override;
+    BOOL OnTouchMove(const TouchPoint* pt) override;
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"

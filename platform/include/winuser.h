@@ -431,5 +431,21 @@ struct GESTUREINFO {
     UINT cbExtraArgs;
 };
 typedef GESTUREINFO* PGESTUREINFO;
-// No gesture recogniser feeds this window system: every handle is unknown (ERROR_INVALID_HANDLE).
+// The gestures the window system makes of each pointer stroke, in order: a begin at the touch, pans
+// while the finger travels, on release a select (a tap) or a scroll (a flick, located where the stroke
+// began), then an end.
+#define GID_BEGIN 1
+#define GID_END 2
+#define GID_PAN 4
+#define GID_SCROLL 8
+#define GID_SELECT 10
+// A scroll's arguments: the high 32 bits hold its speed in pixels a second (signed, low 16 bits) and
+// the direction the finger went (bits 16 to 19).
+#define ARG_SCROLL_DOWN 1
+#define ARG_SCROLL_LEFT 2
+#define ARG_SCROLL_UP 3
+#define ARG_SCROLL_RIGHT 4
+#define GID_SCROLL_VELOCITY(x) (static_cast<LONG>(static_cast<SHORT>((x) >> 32)))
+#define GID_SCROLL_DIRECTION(x) (static_cast<DWORD>(((x) >> 48) & 0xF))
+// Copies the record a WM_GESTURE names; a handle of a gesture long gone is unknown (ERROR_INVALID_HANDLE).
 BOOL GetGestureInfo(HGESTUREINFO hGestureInfo, PGESTUREINFO pGestureInfo);

@@ -1,8 +1,51 @@
 #include "PointerRouter.h"
 
+#include <mutex>
+
+#include "GestureRecognizer.h"
+#include "GestureTable.h"
+#include "winbase.h"
 #include "winuser.h"
 
 namespace velmora {
+
+namespace {
+
+// One finger: the stroke's gestures go to the window its touch went to.
+struct Stroke {
+    std::mutex mutex;
+    GestureRecognizer recognizer;
+    HWND target = nullptr;
+    DWORD instance = 0;
+    DWORD sequence = 0;
+};
+
+Stroke& TheStroke() {
+    static Stroke stroke;
+    return stroke;
+}
+
+void PostGestures(HWND hwnd, PointerAction action, int screenX, int screenY) {
+    Stroke& s = TheStroke();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (action == PointerAction::Down) {
+        s.target = hwnd;
+        ++s.instance;
+    }
+    for (const GestureRecord& g : s.recognizer.Feed(action, screenX, screenY, GetTickCount())) {
+        GESTUREINFO info = {};
+        info.cbSize = sizeof info;
+        info.dwID = g.id;
+        info.hwndTarget = s.target;
+        info.ptsLocation = {static_cast<SHORT>(g.x), static_cast<SHORT>(g.y)};
+        info.dwInstanceID = s.instance;
+        info.dwSequenceID = ++s.sequence;
+        info.ullArguments = g.arguments;
+        PostMessage(s.target, WM_GESTURE, g.id, reinterpret_cast<LPARAM>(GestureTable::Store(info)));
+    }
+}
+
+} // namespace
 
 std::string PointerRouter::Route(PointerAction action, int screenX, int screenY) {
     POINT pt = {screenX, screenY};
@@ -18,6 +61,7 @@ std::string PointerRouter::Route(PointerAction action, int screenX, int screenY)
     WPARAM keys = action == PointerAction::Up ? 0 : MK_LBUTTON;
     if (!PostMessage(hwnd, message, keys, where))
         return "the window is gone";
+    PostGestures(hwnd, action, screenX, screenY);
     return "";
 }
 

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "FrameCapture.h"
 #include "PngWriter.h"
@@ -73,6 +75,19 @@ std::string Page(const std::vector<std::string>& w) {
     return "";
 }
 
+// Frames are read back only while someone asks: the second frame presented after the request is one
+// (the first may have been under way already). The render thread presents one at least every
+// half second, so a few seconds are a bound against a shell that draws no more.
+bool ReadBackAFrame() {
+    constexpr int kWaitMs = 5000;
+    RequestFrameCapture(true);
+    const uint64_t from = PresentedFrameCount();
+    for (int waited = 0; PresentedFrameCount() < from + 2 && waited < kWaitMs; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RequestFrameCapture(false);
+    return PresentedFrameCount() >= from + 2;
+}
+
 // The PNG goes through a private file, as the writer writes files.
 std::string Screen(std::vector<std::string>* lines) {
     std::string dir = PrivateFolder::Ensure(Config().root);
@@ -80,15 +95,16 @@ std::string Screen(std::vector<std::string>* lines) {
         return "no private folder";
     std::string path = dir + "/screen-" + std::to_string(getpid()) + ".png";
     std::string why;
-    // The GL picture as the screen's surface holds it, read on its window's thread; without one the
-    // overlays alone.
+    // The GL picture as the screen's surface holds it, read on its window's thread; failing that, the
+    // next frames presented are read back.
     if (auto* window = static_cast<HWND>(FrameCapture::Instance().Window())) {
         DWORD_PTR kept = 0;
         SendMessageTimeout(window, FrameCapture::kKeepMessage, 0, 0, SMTO_NORMAL, kKeepWaitMs, &kept);
     }
+    CapturedFrame probe;
+    if (!GetLastPresentedFrame(&probe) && !ReadBackAFrame())
+        return "no frame was presented";
     CapturedFrame frame;
-    if (!GetLastPresentedFrame(&frame))
-        frame = CapturedFrame();
     ComposeScreen(&frame);
     if (!PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), &why))
         return why;

@@ -61,6 +61,7 @@ int SimCli::Usage(std::ostream& err) {
            "  quit                       stop the simulator\n"
            "  touch down|move|up|tap X Y [CHANNEL]  a touch from the touch driver (and, on the screen's\n"
            "                             channel 1, its pointer event); 2..4: a key strip's, raw\n"
+           "  touch swipe X1 Y1 X2 Y2 [MS] a finger drawn from one point to the other in MS (200)\n"
            "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n"
            "  led                        the colours of the 12 LEDs and the mode\n"
            "  led log [clear]            the LED driver's controls in order, with their times\n"
@@ -109,8 +110,46 @@ int SimCli::Pointer(const std::string& root, const std::vector<std::string>& wor
 
 // Each record goes to the shell's touch mapping first, then its pointer line to the shell's socket.
 // The key strips' channels (2 to 4) have no pointer: their records alone, in raw coordinates.
+// A down, moves at even steps and an up, each record followed by its pointer line as a touch makes it.
+int SimCli::Swipe(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                  std::ostream& err) {
+    bool ok =
+        words.size() == 6 || (words.size() == 7 && IsInteger(words[6]) && std::atoi(words[6].c_str()) > 0);
+    for (size_t i = 2; ok && i < 6; ++i)
+        ok = IsInteger(words[i]);
+    if (!ok) {
+        err << "velmora-sim: usage: touch swipe X1 Y1 X2 Y2 [MS]\n";
+        return 2;
+    }
+    constexpr int kSteps = 5;
+    const int x1 = std::atoi(words[2].c_str()), y1 = std::atoi(words[3].c_str());
+    const int x2 = std::atoi(words[4].c_str()), y2 = std::atoi(words[5].c_str());
+    const auto step =
+        std::chrono::milliseconds(words.size() == 7 ? std::atoi(words[6].c_str()) : 200) / kSteps;
+    Config().root = root;
+    for (int i = 0; i <= kSteps; ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(step);
+        const int x = x1 + (x2 - x1) * i / kSteps, y = y1 + (y2 - y1) * i / kSteps;
+        const char* action = i == 0 ? "down" : i == kSteps ? "up" : "move";
+        const std::string line =
+            std::string("pointer ") + action + " " + std::to_string(x) + " " + std::to_string(y);
+        std::string why;
+        if (!TouchDriver::Send(ActionOf(line), x, y, &why, TouchDriver::kScreenChannel)) {
+            err << "velmora-sim: no shell running under " << root << "\n";
+            return 2;
+        }
+        int code = Send(SimPaths::ShellSocket(root), "no shell running under " + root, {line}, out, err);
+        if (code != 0)
+            return code;
+    }
+    return 0;
+}
+
 int SimCli::Touch(const std::string& root, const std::vector<std::string>& args, std::ostream& out,
                   std::ostream& err) {
+    if (args.size() >= 2 && args[1] == "swipe")
+        return Swipe(root, args, out, err);
     std::vector<std::string> words = args;
     int channel = TouchDriver::kScreenChannel;
     if (words.size() == 5) {

@@ -24,6 +24,9 @@ private:
                        std::ostream& err);
     static int Touch(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
                      std::ostream& err);
+    // "touch swipe X1 Y1 X2 Y2 [MS]": a finger from one point to the other in MS (200 by default).
+    static int Swipe(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
+                     std::ostream& err);
     // "led [log [clear]]": the LED driver's state from the shared memory the shell's driver publishes.
     static int Led(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
                    std::ostream& err);

@@ -99,13 +99,27 @@ TEST_F(MusicPanelTest, ButtonsAndSwipesSendTheirMusicActions) {
         int type, startY, magnitude, direction;
         std::vector<LPARAM> actions;
     } swipes[] = {
-        {8, 420, 1200, 2, {3}}, {8, 420, 1200, 4, {4}}, {8, 400, 1200, 2, {}}, // must start below the line
-        {8, 420, 1000, 2, {}},  {7, 420, 1200, 2, {}},  {8, 420, 1200, 1, {}},
+        {8, 200, 1200, 2, {3}}, {8, 399, 1200, 4, {4}}, {8, 400, 1200, 2, {}}, // the button row's is not one
+        {8, 420, 1200, 2, {}},  {8, 200, 1000, 2, {}},  {7, 200, 1200, 2, {}}, {8, 200, 1200, 1, {}},
     };
     for (const Swipe& s : swipes) {
         a2dp.OnSwipe(s.type, s.startY, s.magnitude, s.direction);
         EXPECT_EQ(TakeActions(), s.actions) << s.type << " " << s.startY << " " << s.magnitude;
     }
+}
+
+TEST_F(MusicPanelTest, AFlickGestureRecordIsASwipe) {
+    GESTUREINFO flick = {};
+    flick.cbSize = sizeof flick;
+    flick.dwID = GID_SCROLL;
+    flick.ptsLocation = {600, 200};
+    flick.ullArguments = static_cast<ULONGLONG>((ARG_SCROLL_LEFT << 16) | 2500) << 32;
+    a2dp.OnMessage(&flick);
+    EXPECT_EQ(TakeActions(), std::vector<LPARAM>{3});
+    flick.ullArguments = static_cast<ULONGLONG>((ARG_SCROLL_RIGHT << 16) | 0x8000) << 32; // negative speed
+    a2dp.OnMessage(&flick);
+    EXPECT_EQ(a2dp.OnMessage(nullptr), FALSE);
+    EXPECT_TRUE(TakeActions().empty());
 }
 
 TEST_F(MusicPanelTest, NextTwiceQuicklySlidesOnceAndOnlyOnTheShownScreen) {

@@ -89,15 +89,19 @@ TEST_F(Frames, ThePicturesTheProgramRegisteredFirstAreKept) {
         << guitest::Describe(screen.Pixel(100, 48));
 }
 
-TEST_F(Frames, ATextureIsCutAtItsStorageSizeAndWithoutOneNothingIsDrawn) {
-    // A 12 x 12 picture padded to 16 x 16, red in columns 0..5 and green right of them: cut at 16
-    // the centre's texel 6 falls 10 pixels into the rectangle, cut at 12 only 5 pixels in.
+// A 12 x 12 picture (padded to 16 x 16 in storage), red in columns 0..5 and green right of them.
+bool RedAndGreen(CTextureGL* texture) {
     std::vector<BYTE> picture;
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x)
             picture.insert(picture.end(), {BYTE(x < 6 ? 255 : 0), BYTE(x < 6 ? 0 : 255), 0, 255});
+    return texture->CreateFromRaw(picture.data(), 12, 12, 4, GL_NEAREST, 0);
+}
+
+TEST_F(Frames, ATextureIsCutAtItsStorageSizeAndWithoutOneNothingIsDrawn) {
+    // Cut at 16 the centre's texel 6 falls 10 pixels into the rectangle, cut at 12 only 5 pixels in.
     CTextureGL texture;
-    ASSERT_TRUE(texture.CreateFromRaw(picture.data(), 12, 12, 4, GL_NEAREST, 0));
+    ASSERT_TRUE(RedAndGreen(&texture));
     screen.BeginFrame();
     DrawNinePatchTexture(&texture, 0, 0, 40, 20, 4, nullptr, TRUE, GL_MODULATE, FALSE);
     EXPECT_EQ(screen.Pixel(87, 60), (Rgb{255, 0, 0}));
@@ -108,6 +112,30 @@ TEST_F(Frames, ATextureIsCutAtItsStorageSizeAndWithoutOneNothingIsDrawn) {
     screen.BeginFrame();
     DrawNinePatchTexture(nullptr, 0, 0, 40, 20, 4, nullptr, TRUE, GL_MODULATE, TRUE);
     DrawNinePatchTexture(&empty, 0, 0, 40, 20, 4, nullptr, TRUE, GL_MODULATE, TRUE);
+    EXPECT_EQ(screen.Covered(kBlack).right, 0);
+}
+
+// A full-screen background is a picture: stretched from its own edges, never the padding beside it.
+TEST_F(Frames, APictureIsDrawnWithoutItsStoragePadding) {
+    CTextureGL texture;
+    ASSERT_TRUE(RedAndGreen(&texture));
+    screen.BeginFrame();
+    DrawPicture(&texture, 0, 0, 48, 24, nullptr);
+    EXPECT_EQ(screen.Pixel(77, 60), (Rgb{255, 0, 0}));
+    EXPECT_EQ(screen.Pixel(122, 60), (Rgb{0, 255, 0})) << "the right edge is the picture's";
+    EXPECT_EQ(screen.Pixel(122, 49), (Rgb{0, 255, 0}));
+    const RECT covered = screen.Covered(kBlack);
+    EXPECT_EQ(covered.left, 76);
+    EXPECT_EQ(covered.right, 124);
+    const float half[4] = {1.0f, 1.0f, 1.0f, 0.5f};
+    screen.BeginFrame();
+    DrawPicture(&texture, 0, 0, 48, 24, half);
+    EXPECT_TRUE(guitest::Near(screen.Pixel(77, 60), Rgb{128, 0, 0}, 2))
+        << guitest::Describe(screen.Pixel(77, 60));
+    CTextureGL empty;
+    screen.BeginFrame();
+    DrawPicture(nullptr, 0, 0, 48, 24, nullptr);
+    DrawPicture(&empty, 0, 0, 48, 24, nullptr);
     EXPECT_EQ(screen.Covered(kBlack).right, 0);
 }
 

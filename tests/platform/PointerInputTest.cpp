@@ -27,9 +27,17 @@ struct Got {
     LPARAM lParam;
 };
 std::vector<Got> g_got;
+std::vector<GESTUREINFO> g_gestures; // the records of the WM_GESTURE messages, read as they come
 const UINT kDone = WM_USER + 1;
 
 LRESULT CALLBACK Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GESTURE) {
+        GESTUREINFO info = {};
+        info.cbSize = sizeof info;
+        if (GetGestureInfo(reinterpret_cast<HGESTUREINFO>(lParam), &info) && info.dwID == wParam)
+            g_gestures.push_back(info);
+        return 0;
+    }
     if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
         message == WM_CLOSE || message == kDone) {
         g_got.push_back({hwnd, message, wParam, lParam});
@@ -125,6 +133,30 @@ TEST_F(PointerInput, SocketLinesArriveAsButtonMessagesInClientCoordinates) {
     EXPECT_EQ(g_got[2].message, UINT(WM_LBUTTONUP));
     EXPECT_EQ(g_got[2].wParam, WPARAM(0));
     EXPECT_EQ(g_got[2].lParam, MAKELPARAM(199, 99));
+}
+
+// The stroke's gestures go to the window that took its touch, in screen coordinates.
+TEST_F(PointerInput, AStrokeAlsoArrivesAsItsGestures) {
+    g_gestures.clear();
+    PointerRouter::Route(PointerAction::Down, 290, 100);
+    PointerRouter::Route(PointerAction::Move, 200, 100);
+    PointerRouter::Route(PointerAction::Up, 20, 110);
+    Pump();
+    std::vector<DWORD> ids;
+    for (const GESTUREINFO& g : g_gestures)
+        ids.push_back(g.dwID);
+    ASSERT_EQ(ids, (std::vector<DWORD>{GID_BEGIN, GID_PAN, GID_SCROLL, GID_END}));
+    for (const GESTUREINFO& g : g_gestures)
+        EXPECT_EQ(g.hwndTarget, child);
+    const GESTUREINFO& flick = g_gestures[2];
+    EXPECT_EQ(flick.ptsLocation.x, 290);
+    EXPECT_EQ(flick.ptsLocation.y, 100);
+    EXPECT_EQ(GID_SCROLL_DIRECTION(flick.ullArguments), DWORD(ARG_SCROLL_LEFT));
+    EXPECT_EQ(g_gestures[0].dwInstanceID, g_gestures[3].dwInstanceID);
+    EXPECT_LT(g_gestures[0].dwSequenceID, g_gestures[3].dwSequenceID);
+    GESTUREINFO none = {};
+    EXPECT_FALSE(GetGestureInfo(nullptr, &none));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
 }
 
 TEST_F(PointerInput, PointWithoutAWindowIsRefused) {

@@ -21,16 +21,7 @@ namespace {
 
 class HomeScreen : public RenderControllerFixture {
 protected:
-    void BeforeStart() override {
-        std::filesystem::path skins = m_root / "ResidentFlash" / "VelmoraUI" / "Skins";
-        std::filesystem::path images = m_root / "ResidentFlash" / "VelmoraUI" / "background" / "IMAGES";
-        std::filesystem::create_directories(skins);
-        std::filesystem::create_directories(images);
-        std::filesystem::copy_file(VELMORA_HOME_SKIN, skins / "skin_velmora.skn");
-        if (wallpaper)
-            std::filesystem::copy_file(wallpaper, images / "VELMORA.jpg");
-        StoreDword(u"fBackLuminance", 800);
-    }
+    void BeforeStart() override { InstallDefaultLook(wallpaper); }
     void SetUp() override {
         RenderControllerFixture::SetUp();
         gui->PostInitialize(); // touches reach the panels from here on
@@ -39,14 +30,6 @@ protected:
         ASSERT_TRUE(gui->OnPanelChange(0x1ffff, 0, 0, nullptr, 0));
         Frames(5);
         TakeRequests();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            velmora::Clock::Advance(40);
-            velmora::RequestFrameCapture(true);
-            gui->RenderFrame();
-            velmora::RequestFrameCapture(false);
-        }
     }
     std::vector<SwitchPageRequest> TakeRequests() {
         std::vector<SwitchPageRequest> out;

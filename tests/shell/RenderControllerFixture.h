@@ -2,6 +2,8 @@
 // its current panel (the page switching that would choose one is not needed here).
 #pragma once
 
+#include <filesystem>
+
 #include "fixtures/ShellTestRoot.h"
 #include "RenderTestPanel.h"
 #include "RunAdvancing.h"
@@ -9,6 +11,7 @@
 #include "shell/StringTable.h"
 #include "shell/WinMain.h"
 #include "velmora/Clock.h"
+#include "velmora/FrameCapture.h"
 
 class RenderControllerFixture : public ShellTestRoot {
 protected:
@@ -33,8 +36,28 @@ protected:
         ShellTestRoot::TearDown();
     }
 
+    // n frames 40 ms apart, each read back as the screen shows it.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            velmora::Clock::Advance(40);
+            velmora::RequestFrameCapture(true);
+            gui->RenderFrame();
+            velmora::RequestFrameCapture(false);
+        }
+    }
     // Settings and files the controller's start-up reads.
     virtual void BeforeStart() {}
+    // For BeforeStart: the default skin and, when given, the wallpaper as built, at luminance 0.8.
+    void InstallDefaultLook(const char* wallpaper) {
+        std::filesystem::path skins = m_root / "ResidentFlash" / "VelmoraUI" / "Skins";
+        std::filesystem::path images = m_root / "ResidentFlash" / "VelmoraUI" / "background" / "IMAGES";
+        std::filesystem::create_directories(skins);
+        std::filesystem::create_directories(images);
+        std::filesystem::copy_file(VELMORA_HOME_SKIN, skins / "skin_velmora.skn");
+        if (wallpaper)
+            std::filesystem::copy_file(wallpaper, images / "VELMORA.jpg");
+        StoreDword(u"fBackLuminance", 800);
+    }
 
     CGUI_Quillon* gui = nullptr;
     CRenderTestPanel panel;

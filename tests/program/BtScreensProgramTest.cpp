@@ -1,0 +1,141 @@
+// The music screen and the Bluetooth settings page in a running shell, played with velmora-sim: taps
+// and a swipe reach the phone's AVRCP records, the switches and the device name reach the registry.
+#include "BtProgramFixture.h"
+
+namespace {
+
+class BtScreensProgram : public BtProgram {
+protected:
+    // How often the phone was sent the AVRCP command.
+    int Avrcp(const std::string& command) {
+        const std::string records = Records(), line = "avrcp " + command + "\n";
+        int n = 0;
+        for (size_t at = records.find(line); at != std::string::npos; at = records.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    // The screen as it shows now, RGBA top row first (empty when it could not be taken).
+    std::vector<uint8_t> Screen(const std::string& name) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        Sim("screen '" + dir + "/" + name + "'");
+        if (!ReadPng(dir + "/" + name, &w, &h, &rgba) || w != 800)
+            rgba.clear();
+        return rgba;
+    }
+    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int left, int top,
+                         int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 800 + x) * 4;
+                n += a.size() > i + 2 && (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
+            }
+        return n;
+    }
+    void InstallSkin() {
+        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
+        std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
+                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+    }
+    std::string RegGet(const std::string& key, const std::string& name) {
+        return Tool(VELMORA_REG_TOOL, "get '" + key + "' " + name);
+    }
+};
+
+} // namespace
+
+TEST_F(BtScreensProgram, MusicScreenShowsTheTrackAndItsKeysReachThePhone) {
+    Prepare("1");
+    std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
+    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
+                               root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+    // Bluetooth music was the last source: the screen opens once the phone's A2DP is there.
+    ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "idCurSRC", "dword", "262146"}), 0);
+    Start();
+    if (!PairPhone())
+        return;
+    if (!Logged("->0x40002]"))
+        return Abandon("the music screen did not open");
+    if (!Logged("==>[BT_CALLBACK]avrcp_connection_state_callback()"))
+        return Abandon("no AVRCP connection");
+    // Entered paused, the screen resumes by itself half a second later.
+    EXPECT_TRUE(Eventually([&] { return Avrcp("play") >= 1; })) << Records();
+    EXPECT_TRUE(Logged("MSG:[CPanelBluetoothA2dp::SetPlayState]: m_bPlayingFlag:1"));
+    // The phone's track replaces the disconnected texts on the title line (x 300-740 around y 145).
+    std::vector<uint8_t> before = Screen("before.png");
+    Sim("phone track " + std::string(kPhone) + " Song Singer Album 200000");
+    Sim("phone position " + std::string(kPhone) + " 50000");
+    EXPECT_TRUE(Logged("__CoCallBack ID=0x42, "));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the next frame shows it
+    std::vector<uint8_t> after = Screen("after.png");
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_GT(Differing(before, after, 300, 125, 740, 165), 100);
+    EXPECT_EQ(Differing(before, after, 300, 0, 740, 20), 0) << "only the track lines change";
+    Sim("touch tap 400 410");
+    EXPECT_TRUE(Eventually([&] { return Avrcp("pause") == 1; })) << Records();
+    Sim("touch tap 550 410");
+    EXPECT_TRUE(Eventually([&] { return Avrcp("next") == 1; })) << Records();
+    Sim("touch tap 250 410");
+    EXPECT_TRUE(Eventually([&] { return Avrcp("previous") == 1; })) << Records();
+    // A quick swipe to the left over the track lines is next; along the button row it is not a swipe.
+    Sim("touch swipe 700 200 200 200 150");
+    EXPECT_TRUE(Eventually([&] { return Avrcp("next") == 2; })) << Records();
+    Sim("phone disconnect " + std::string(kPhone) + " a2dp");
+    EXPECT_TRUE(Logged("->0x1ffff]"));
+    Quit();
+}
+
+TEST_F(BtScreensProgram, SettingsPageSwitchesAndDeviceNameReachTheRegistry) {
+    Prepare("1");
+    InstallSkin();
+    ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "bCallAutoAnswer", "dword", "0"}), 0);
+    ASSERT_EQ(Reg(root, {"set", "HKLM\\Ident", "Name", "sz", "Car"}), 0);
+    Start();
+    if (!Logged("MSG:[CPanelBluetoothWrapper::OnNotifyPowerStatus]: bOn:1"))
+        return Abandon("the module did not come up");
+    Sim("touch tap 730 120"); // the settings tile
+    if (!Logged("->0xaffff]"))
+        return Abandon("the settings screen did not open");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the zoom from the tile
+    // The module's power-on at start showed the rows without opening the device page.
+    // A switch goes to the side of it that is touched (x 650-750): off at 660, on at 740.
+    for (const char* tap : {"660 150", "740 220", "660 290"})
+        Sim(std::string("touch tap ") + tap);
+    for (const char* line :
+         {"idControl[594] wPara[0]", "idControl[564] wPara[10]", "idControl[561] wPara[0]"})
+        EXPECT_TRUE(Logged(line)) << line;
+    EXPECT_EQ(ShellLog().find("->0x40000]"), std::string::npos);
+    // The name row opens the keyboard with the module's name; what is typed after it stops at 14
+    // characters, and OK hands it back.
+    Sim("touch tap 400 360");
+    if (!Logged("->0x1e0000]"))
+        return Abandon("no keyboard");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    for (const char* key : {"240 381", "440 249", "40 249", "120 249", "200 249", "280 249", "360 249",
+                            "440 249", "520 249", "600 249", "680 249", "760 249"}) // X Y, Q to P
+        Sim(std::string("touch tap ") + key);
+    Sim("touch tap 700 447");
+    EXPECT_TRUE(
+        Logged("CPanelSettingBluetooth IDC_PANEL_KEYBOARD IDC_BT_BTN_SET_DEVICE_NAME:CarXYQWERTYUIO\r"));
+    // Power off by its switch hides the rows; on again opens the Bluetooth device page.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // back from the keyboard
+    Sim("touch tap 660 80");
+    EXPECT_TRUE(Logged("idControl[586] wPara[0]"));
+    if (!Logged("MSG:[CPanelBluetoothWrapper::OnNotifyPowerStatus]: bOn:0"))
+        return Abandon("the module did not go off");
+    Sim("touch tap 740 80");
+    EXPECT_TRUE(Logged("idControl[586] wPara[10]"));
+    EXPECT_TRUE(Logged("->0x40000]"));
+    Quit();
+    const std::string settings = "HKCU\\Software\\QUILLONUI";
+    const std::pair<const char*, const char*> values[] = {{"bBluetoothAutoConnect", "dword  0x00000000"},
+                                                          {"bCallAutoAnswer", "dword  0x00000001"},
+                                                          {"bContactAutoDownload", "dword  0x00000000"},
+                                                          {"bBluetoothPowerOn", "dword  0x00000001"},
+                                                          {"strOwnerName", "sz  CarXYQWERTYUIO\n"}};
+    for (const auto& [name, value] : values)
+        EXPECT_NE(RegGet(settings, name).find(value), std::string::npos)
+            << name << ": " << RegGet(settings, name);
+    EXPECT_NE(RegGet("HKLM\\Ident", "Name").find("sz  CarXYQWERTYUIO\n"), std::string::npos);
+}

@@ -1,0 +1,127 @@
+// The in-call, music and Bluetooth settings screens drawn by the controller with the default skin and
+// wallpaper, each state compared with its reference frame in tests/shell/frames (the status bar's
+// clock left out: it shows the host's time).
+#include <filesystem>
+#include <string>
+
+#include "bluetooth/PanelBluetoothA2dp.h"
+#include "bluetooth/PanelBluetoothCall.h"
+#include "fixtures/ReferenceFrame.h"
+#include "RenderControllerFixture.h"
+#include "settings/PanelSettingBluetooth.h"
+#include "settings/PanelSettingWrapper.h"
+#include "shell/SwitchPageRequest.h"
+#include "shell/UIWndProcMessages.h"
+#include "velmora/FrameCapture.h"
+#include "velmora/Overlays.h"
+
+namespace {
+
+template <size_t N> void Copy(WCHAR (&field)[N], const char16_t* text) {
+    std::char_traits<char16_t>::copy(field, text, std::char_traits<char16_t>::length(text));
+}
+
+BtCallRecord Call(DWORD index, DWORD state, const char16_t* name, const char16_t* number) {
+    BtCallRecord record{};
+    record.index = index;
+    record.state = state;
+    Copy(record.szName, name);
+    Copy(record.szNumber, number);
+    return record;
+}
+
+BtMediaInfo Track(const char16_t* title, const char16_t* artist, const char16_t* album) {
+    BtMediaInfo info{};
+    Copy(info.szTitle, title);
+    Copy(info.szArtist, artist);
+    Copy(info.szAlbum, album);
+    return info;
+}
+
+class BluetoothScreenFrames : public RenderControllerFixture {
+protected:
+    void BeforeStart() override { InstallDefaultLook(VELMORA_WALLPAPER); }
+    // The pages the screens asked for (home, once the music screen finds no A2DP) are not taken here.
+    void TearDown() override {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, WM_MSG_SWITCH_PAGE, WM_MSG_SWITCH_PAGE, PM_REMOVE))
+            delete reinterpret_cast<SwitchPageRequest*>(msg.lParam);
+        RenderControllerFixture::TearDown();
+    }
+    // The page shown, its entry animation run out.
+    void Show(PanelId id) {
+        ASSERT_TRUE(gui->OnPanelChange(id, 0, 0, nullptr, 0));
+        Frames(40);
+    }
+    void ExpectFrame(const std::string& name) {
+        Frames(2);
+        velmora::CapturedFrame f;
+        velmora::ComposeScreen(&f);
+        ASSERT_EQ(f.width, 800);
+        EXPECT_EQ(ReferenceFrame::Check(VELMORA_REFERENCE_FRAMES, name,
+                                        ReferenceFrame::Reduce(f.rgba, f.width, f.height),
+                                        {{700, 0, 800, 40}}),
+                  "");
+    }
+    template <typename T> T* Panel(PanelId id) { return dynamic_cast<T*>(gui->FindPanel(id)); }
+};
+
+} // namespace
+
+TEST_F(BluetoothScreenFrames, InCallScreenStates) {
+    auto* call = Panel<CPanelBluetoothCall>(0x40001);
+    ASSERT_NE(call, nullptr);
+    call->SetCallCount(1);
+    call->UpdateCallInfo(Call(0, 3, u"Ann", u"3012345678"));
+    Show(0x40001);
+    ExpectFrame("incall-incoming");
+    call->UpdateCallInfo(Call(0, 0, u"Ann", u"3012345678"));
+    call->SetAudioTransferMode(1);
+    call->SetMicMute(FALSE);
+    velmora::Clock::Advance(65000); // talk time 01:05
+    ExpectFrame("incall-talking");
+    call->SetMicMute(TRUE);
+    call->ShowKeypad(TRUE);
+    for (WCHAR key : u"555123")
+        if (key)
+            call->SendDTMF(key);
+    ExpectFrame("incall-keypad-muted");
+    call->ShowKeypad(FALSE);
+    call->SetCallCount(2);
+    call->UpdateCallInfo(Call(1, 4, u"3015550000", u"3015550000"));
+    ExpectFrame("incall-waiting-second-call");
+}
+
+TEST_F(BluetoothScreenFrames, MusicScreenStates) {
+    auto* music = Panel<CPanelBluetoothA2dp>(0x40002);
+    ASSERT_NE(music, nullptr);
+    music->SetA2dpConnected(FALSE);
+    music->SetA2dpConnected(FALSE);
+    Show(0x40002);
+    ExpectFrame("music-disconnected");
+    music->SetA2dpConnected(TRUE);
+    music->SetMediaInfo(Track(u"Morning Light", u"The Velmoras", u"Open Road"));
+    music->SetPlayState(2);
+    music->SetElapsedTime(50);
+    music->SetRemainingTime(150);
+    music->SetProgress(128);
+    ExpectFrame("music-playing");
+    music->SetMediaInfo(Track(u"Morning Light", u"", u"Open Road"));
+    music->SetPlayState(1);
+    ExpectFrame("music-paused-unknown-artist");
+}
+
+TEST_F(BluetoothScreenFrames, BluetoothSettingsPageStates) {
+    auto* settings = Panel<CPanelSettingWrapper>(0xaffff);
+    ASSERT_NE(settings, nullptr);
+    CPanelSettingBluetooth& page = settings->GetBluetoothPage();
+    Show(0xaffff);
+    ExpectFrame("settings-power-off");
+    page.HandleControlMSG(CPanelSettingBluetooth::IDC_BT_SLI_POWER, 1, 10, 0);
+    ExpectFrame("settings-power-on-pending");
+    page.OnBluetoothNotify(1, 1);
+    page.OnBluetoothNotify(2, 1 | 4);
+    page.OnBluetoothNotify(3, reinterpret_cast<LPARAM>(u"WrenBT 2.4.1"));
+    page.OnBluetoothNotify(4, reinterpret_cast<LPARAM>(u"Velmora Car"));
+    ExpectFrame("settings-power-on");
+}
