@@ -227,7 +227,8 @@ void CPanelBluetoothMain::Render() {
     const float frame[4] = {m_fLightColor[0], m_fLightColor[1], m_fLightColor[2],
                             m_fLightColor[3] * m_fAlpha};
     DrawNinePatchTexture(Texture(604), 0.0f, 0.0f, static_cast<float>(GetScreenW() - 4),
-                         static_cast<float>(GetScreenH() - 4), 2.0f, frame, TRUE, 0.0f, TRUE);
+                         static_cast<float>(GetScreenH() - 4), 2.0f, frame, TRUE,
+                         static_cast<float>(GL_MODULATE), TRUE);
     DrawShown(m_btnContentBack, m_fAlpha);
     const BOOL leftColumn = m_nPage != kPageContacts || !m_listContacts.IsLetterPadShown();
     m_listPages.SetEnable(leftColumn);

@@ -8,6 +8,7 @@
 #include "gui/ControlNotifyCode.h"
 #include "gui/GlScreen.h"
 #include "gui/ListItemGL.h"
+#include "gui/TextGL.h"
 
 namespace {
 
@@ -470,4 +471,29 @@ TEST_F(PhonePanelTest, DialKeysTypeByTouchAndHoldingZeroGivesPlus) {
     EXPECT_EQ(Caption(0), u"19+") << "the display";
     Tap(505, 445); // call
     EXPECT_EQ(api.Take(), Calls{"Dial 19+"});
+}
+// A GL error left pending by a frame's drawing would be taken for the read-back's when the frame is
+// captured: every page draws with the default skin and the text object without one.
+TEST_F(PhonePanelTest, EveryPageDrawsWithoutAGlError) {
+    std::filesystem::create_directories(m_root / "ResidentFlash");
+    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN, m_root / "ResidentFlash/skin.skn");
+    CTexManagerGL skin{nullptr, &config};
+    ASSERT_TRUE(skin.LoadSkin(u"\\ResidentFlash\\skin.skn"));
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    CPanelBluetoothMain phone;
+    phone.Initialize(0x40000, nullptr, &skin, &text, m_hWnd, nullptr, nullptr, nullptr, 0);
+    phone.OnEnterPanel(0, 0, nullptr);
+    phone.AddPairedDevice(Device(u"P0", u"Pixel", u"AB:CD:EF:12:34:56", 1, 1));
+    phone.OnHfpConnected(1);
+    phone.AddContact(Contact(1, u"Ann", {{4, u"111"}}));
+    phone.AddCallLogEntry(Call(3, u"Bob", u"5550000"));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (int page = 1; page <= 4; ++page) {
+        phone.SelectPage(page);
+        screen.BeginFrame();
+        phone.Render();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << page;
+    }
 }
