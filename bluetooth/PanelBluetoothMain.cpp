@@ -140,11 +140,8 @@ void CPanelBluetoothMain::AddContact(const PhonebookContact& contact) {
     PhonebookContact& record = m_contacts.back();
     const CWideString name = Field(record.szName);
     auto* row = new CListItemGL(name.GetBuffer(), nullptr, nullptr, 70.0f);
-    const int key = static_cast<int>(record.id);
-    if (!m_listContacts.InsertItem(row, key, FALSE, TRUE))
-        return;
-    row = m_listContacts.GetItem(m_listContacts.GetIndexById(key));
-    if (!row)
+    // Ids need not differ (a phone may number its cards alike): the row is dressed by its pointer.
+    if (!m_listContacts.InsertItem(row, static_cast<int>(record.id), FALSE, TRUE))
         return;
     row->SetBackgrounds(Texture(1201), Texture(1201), Texture(1202));
     row->SetLeftMargin(34.0f);

@@ -249,7 +249,6 @@ private:
     CImageGL m_imgTabOther;
     CImageGL m_imgPaired;
     CImageGL m_imgConnected;
-    CImageGL m_imgHomeIcon[2];
     CImageGL m_imgSearchIcon;
     CImageGL m_imgSearchFieldIcon;
     CImageGL m_imgCallIcon;

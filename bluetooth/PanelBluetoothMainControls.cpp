@@ -224,6 +224,9 @@ void CPanelBluetoothMain::ShowNumberList(BOOL bShow, const PhonebookContact* pCo
     }
     m_dwNumberListTick = GetTickCount();
     ShowWithFlipAnimation(&m_listNumbers, bShow, TRUE);
+    // The list under the popup lets go of touches at once, not at the next frame.
+    m_listContacts.EnableNotify(!bShow);
+    m_listSearch.EnableNotify(!bShow);
 }
 
 int CPanelBluetoothMain::SearchContacts(const WCHAR* text) {

@@ -15,6 +15,7 @@ constexpr int kSpanish = 6;
 constexpr int kItalian = 8;
 constexpr int kRussian = 11;
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kAccent[4] = {0.18f, 0.77f, 0.9f, 1.0f};
 
 // The content frame right of the tab column.
 constexpr float kContentX = 100.0f;
@@ -85,6 +86,7 @@ void CPanelBluetoothMain::BuildList(CListBoxGL* pList, int idControl, float x, f
     style.bLetterPad = bLetterPad;
     pList->Initialize(idControl, this, &style, m_pTexManager);
     pList->SetTextObject(m_pText);
+    pList->SetTextColors(kWhite, kAccent, kAccent);
     pList->SetPos(x, y, 0.0f, FALSE);
     pList->SetNotify(CPanelFade::ToPanel, this);
     pList->EnableNotify(TRUE);
@@ -108,6 +110,7 @@ void CPanelBluetoothMain::AddTab(int idText, int key, int idBackground, int idPr
 void CPanelBluetoothMain::BuildLists() {
     BuildList(&m_listPages, IDC_BT_LIST_PAGES, kLeftColumnX, -40.0f, 180, 4 * kRowHeight, kRowHeight, FALSE);
     m_listPages.SetFontSizes(CaptionSize(20), 0, 0);
+    m_listPages.SetTextColors(kWhite, kWhite, kWhite); // over the accent face of the current tab
     m_listPages.EnableSwipe(FALSE);
     AddTab(140, kPageDevices, 1211, 1212);
     BuildList(&m_listDevices, IDC_BT_LIST_DEVICES, kContentX, 20.0f, 560, 4 * kRowHeight, kRowHeight, FALSE);
@@ -186,9 +189,6 @@ BOOL CPanelBluetoothMain::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     m_btnHome.SetCaption(Res(118));
     m_btnHome.SetCaptionAlign(2, 58, 0);
     m_btnHome.SetCaptionSize(CaptionSize(20), CaptionSize(20));
-    for (int i = 0; i < 2; ++i)
-        m_imgHomeIcon[i].Initialize(205, nullptr, Texture(205));
-    m_btnHome.SetIcon(&m_imgHomeIcon[0], &m_imgHomeIcon[1], -55.0f, 0.0f);
     BuildButton(&m_btnSearch, IDC_BT_BTN_SEARCH_DEVICE, 1101, 1102, kContentX, -190.0f, 240, 60);
     m_btnSearch.SetCaption(Res(120));
     m_btnSearch.SetCaptionAlign(2, 80, 0);

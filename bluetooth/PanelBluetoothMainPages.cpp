@@ -114,9 +114,11 @@ BOOL CPanelBluetoothMain::IsReady() {
     BOOL ready = CPanelGL::IsReady();
     if (m_nPage == kPageHistory)
         return ready && (!m_listCallLog.IsVisible() || m_listCallLog.IsReady());
+    // The popup too: its flip is drawn at the animation's frame rate, not the page's.
     if (m_nPage == kPageContacts)
         return ready && (!m_listContacts.IsVisible() || m_listContacts.IsReady()) &&
-               (!m_listSearch.IsVisible() || m_listSearch.IsReady());
+               (!m_listSearch.IsVisible() || m_listSearch.IsReady()) &&
+               (!m_listNumbers.IsVisible() || m_listNumbers.IsReady());
     return ready;
 }
 

@@ -497,3 +497,23 @@ TEST_F(PhonePanelTest, EveryPageDrawsWithoutAGlError) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << page;
     }
 }
+
+// A phone may number its cards alike: each row still opens its own contact's numbers.
+TEST_F(PhonePanelTest, ContactRowsByTouchOpenTheirOwnNumbersAlsoWithTheSameId) {
+    ModuleUp();
+    ConnectPhone();
+    Tap(kTabX, TabY(2));
+    Tap(kContentX, 200); // Download
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{BT_CMD_DOWNLOAD_PHONEBOOK});
+    main.OnDownloadStarted();
+    main.ClearContactList();
+    main.AddContact(Contact(0, u"Ann", {{4, u"3012345678"}}));
+    main.AddContact(Contact(0, u"Bob", {{2, u"5550000"}, {3, u"5550001"}}));
+    main.OnDownloadFinished();
+    main.OnPhonebookLoaded(2);
+    Tap(kContentX, 250); // Bob
+    EXPECT_EQ(Rows(P::IDC_BT_LIST_NUMBERS), (std::vector<std::u16string>{u"5550000", u"5550001"}));
+    Tap(kContentX, 165); // the popup's first row
+    EXPECT_EQ(api.Take(), Calls{"Dial 5550000"});
+    EXPECT_FALSE(ListShown(P::IDC_BT_LIST_NUMBERS));
+}
