@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "PngWriter.h"
+#include "velmora/FrameCapture.h"
 #include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
@@ -50,7 +53,15 @@ std::string Screen(std::vector<std::string>* lines) {
     std::string path = dir + "/screen-" + std::to_string(getpid()) + ".png";
     std::string why;
     CapturedFrame frame;
+    // A frame is read back only when asked for, and only the GL thread can read the one its surface
+    // holds: ask for the frames to come and take the second (the first may have been shown before
+    // the request); with no frame drawn in 5 s, the screen as it is kept.
+    RequestFrameCapture(true);
+    const uint64_t before = PresentedFrameCount();
+    for (int waited = 0; waited < 5000 && PresentedFrameCount() < before + 2; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ComposeScreen(&frame);
+    RequestFrameCapture(false);
     if (!PngWriter::Write(path, frame.width, frame.height, frame.rgba.data(), &why))
         return why;
     std::ifstream in(path, std::ios::binary);
