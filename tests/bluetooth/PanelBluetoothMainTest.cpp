@@ -347,14 +347,19 @@ TEST_F(PhonePanelTest, HistoryDownloadsOnItsFirstOpeningAndShowsTheCalls) {
 TEST_F(PhonePanelTest, ContactsSortSearchInAnyCaseAndDialOneNumberAtOnce) {
     ModuleUp();
     ConnectPhone();
+    main.SelectPage(3);
+    Frames();
+    EXPECT_TRUE(Shown(P::IDC_BT_BTN_DOWNLOAD_PB));
     main.AddContact(Contact(1, u"Carl", {{4, u"111"}}));
     main.AddContact(Contact(2, u"joanna", {{2, u"222"}, {4, u"333"}}));
     main.AddContact(Contact(3, u"Ann", {}));
     main.OnPhonebookLoaded(3);
-    main.SelectPage(3);
     EXPECT_EQ(Rows(P::IDC_BT_LIST_CONTACTS), (std::vector<std::u16string>{u"Ann", u"Carl", u"joanna"}));
-    // The buttons show as soon as the contacts are there, not a second later.
+    // The next frame shows the buttons, with no time gone by: they wait on no start time.
+    Frames();
     EXPECT_TRUE(Shown(P::IDC_BT_BTN_SYNC) && Shown(P::IDC_BT_BTN_SEARCH_CONTACT));
+    EXPECT_TRUE(ListShown(P::IDC_BT_LIST_CONTACTS));
+    EXPECT_FALSE(Shown(P::IDC_BT_BTN_DOWNLOAD_PB));
     main.HandleControlMSG(P::IDC_BT_BTN_SEARCH_CONTACT, NOTIFY_CLICK, 0, 0);
     auto keyboards = Messages(WM_MSG_SHOW_KEYBOARD);
     ASSERT_EQ(keyboards.size(), 1u);
