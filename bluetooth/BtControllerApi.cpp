@@ -34,8 +34,14 @@ int CBtControllerApi::EnableDebugLog(BOOL on) {
 int CBtControllerApi::LoadFactory() {
     return BT_LoadFactory();
 }
+int CBtControllerApi::InquiryDevice(int vAction) {
+    return BT_InquiryDevice(vAction);
+}
 int CBtControllerApi::PairDevice(const WCHAR* deviceId, int vAction) {
     return BT_PairDevice(deviceId, vAction);
+}
+int CBtControllerApi::DeletePairedDevice(const WCHAR* deviceId) {
+    return BT_DeletePairedDevice(deviceId);
 }
 int CBtControllerApi::ConnectPairedDevice(const WCHAR* deviceId, int vAction, int nType) {
     return BT_ConnectPairedDevice(deviceId, vAction, nType);

@@ -20,7 +20,9 @@ public:
     virtual int SetIniSettingValue(int index, int value);
     virtual int EnableDebugLog(BOOL on);
     virtual int LoadFactory();
+    virtual int InquiryDevice(int vAction);
     virtual int PairDevice(const WCHAR* deviceId, int vAction);
+    virtual int DeletePairedDevice(const WCHAR* deviceId);
     virtual int ConnectPairedDevice(const WCHAR* deviceId, int vAction, int nType);
     virtual int A2DPConnect(const WCHAR* deviceId, int vAction);
     virtual int Answer();

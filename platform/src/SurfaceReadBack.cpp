@@ -14,6 +14,9 @@ bool SurfaceReadBack::Read(void* dpy, void* surface, int* width, int* height, st
     if (w <= 0 || h <= 0)
         return false;
     pixels->resize(static_cast<size_t>(w) * h * 4);
+    // An error the frame's drawing left is not the read's: only the read's own error refuses it.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     if (glGetError() != GL_NO_ERROR)

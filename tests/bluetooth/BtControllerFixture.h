@@ -47,7 +47,9 @@ public:
     int SetIniSettingValue(int i, int v) override { return Note("SetIniSettingValue %d %d", i, v); }
     int EnableDebugLog(BOOL on) override { return Note("EnableDebugLog %d", on); }
     int LoadFactory() override { return Note("LoadFactory"); }
+    int InquiryDevice(int a) override { return Note("InquiryDevice %d", a); }
     int PairDevice(const WCHAR* id, int a) override { return Note("PairDevice " + Narrow(id) + " %d", a); }
+    int DeletePairedDevice(const WCHAR* id) override { return Note("DeletePairedDevice " + Narrow(id)); }
     int ConnectPairedDevice(const WCHAR* id, int a, int t) override {
         return Note("ConnectPairedDevice " + Narrow(id) + " %d %d", a, t);
     }

@@ -63,38 +63,39 @@ TEST_F(DialPadTest, HoldingZeroOrStarReplacesTheDigit) {
     const struct {
         int id;
         const char16_t* number;
-    } cases[] = {{P::IDC_KEY_0, u"1+"}, {P::IDC_KEY_STAR, u"1,"}};
+    } cases[] = {{P::IDC_BT_BTN_DIAL_0, u"1+"}, {P::IDC_BT_BTN_DIAL_STAR, u"1,"}};
     for (const auto& c : cases) {
         main.DeleteDialChars(0);
-        Press(P::IDC_KEY_1);
+        Press(P::IDC_BT_BTN_DIAL_1);
         Press(c.id);
         main.HandleControlMSG(c.id, NOTIFY_LONG_PRESS, 0, 0);
         EXPECT_EQ(Text(main.GetDial().GetNumber()), c.number);
     }
-    main.HandleControlMSG(P::IDC_KEY_HASH, NOTIFY_LONG_PRESS, 0, 0); // # has no long press
-    main.HandleControlMSG(P::IDC_KEY_1, NOTIFY_CLICK, 0, 0);         // digits type on the press only
+    main.HandleControlMSG(P::IDC_BT_BTN_DIAL_POUND, NOTIFY_LONG_PRESS, 0, 0); // # has no long press
+    main.HandleControlMSG(P::IDC_BT_BTN_DIAL_1, NOTIFY_CLICK, 0, 0);          // digits type on the press only
     EXPECT_EQ(Text(main.GetDial().GetNumber()), u"1,");
-    main.HandleControlMSG(P::IDC_DELETE, NOTIFY_CLICK, 0, 0);
+    main.HandleControlMSG(P::IDC_BT_BTN_DIAL_DELETE, NOTIFY_CLICK, 0, 0);
     EXPECT_EQ(Text(main.GetDial().GetNumber()), u"1");
 }
 
 TEST_F(DialPadTest, CallKeyDialsAndAnEmptyNumberRecallsTheLastWithoutDialling) {
-    for (int id : {P::IDC_KEY_1 + 4, P::IDC_KEY_1 + 4, P::IDC_KEY_1 + 4, static_cast<int>(P::IDC_KEY_0)})
+    for (int id : {P::IDC_BT_BTN_DIAL_1 + 4, P::IDC_BT_BTN_DIAL_1 + 4, P::IDC_BT_BTN_DIAL_1 + 4,
+                   static_cast<int>(P::IDC_BT_BTN_DIAL_0)})
         Press(id);
-    main.HandleControlMSG(P::IDC_CALL, NOTIFY_CLICK, 0, 0);
+    main.HandleControlMSG(P::IDC_BT_BTN_CALL, NOTIFY_CLICK, 0, 0);
     EXPECT_EQ(api.Take(), Calls{"Dial 5550"});
     EXPECT_TRUE(main.GetDial().IsEmpty());
-    main.HandleControlMSG(P::IDC_CALL, NOTIFY_CLICK, 0, 0);
+    main.HandleControlMSG(P::IDC_BT_BTN_CALL, NOTIFY_CLICK, 0, 0);
     EXPECT_EQ(api.Take(), Calls{});
     EXPECT_EQ(Text(main.GetDial().GetDisplay()), u"5550");
-    main.HandleControlMSG(P::IDC_CALL, NOTIFY_CLICK, 0, 0);
+    main.HandleControlMSG(P::IDC_BT_BTN_CALL, NOTIFY_CLICK, 0, 0);
     EXPECT_EQ(api.Take(), Calls{"Dial 5550"});
 }
 
 TEST_F(DialPadTest, CallBackDialsTheNumberTheBoxShowedEvenAfterTheLogChanged) {
     main.AddCallLogEntry(Entry(u"Ann", u"3012345678"));
     main.AddCallLogEntry(Entry(u"Bob", u"5550000"));
-    main.HandleControlMSG(P::IDC_CALL_LOG_LIST, NOTIFY_CLICK, 1, 0);
+    main.HandleControlMSG(P::IDC_BT_LIST_CALL_LOG, NOTIFY_CLICK, 1, 0);
     auto boxes = Messages(WM_MSG_MESSAGE_BOX);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, u"Call Bob");
@@ -104,24 +105,24 @@ TEST_F(DialPadTest, CallBackDialsTheNumberTheBoxShowedEvenAfterTheLogChanged) {
     main.AddCallLogEntry(Entry(u"Cy", u"999"));
     boxes[0].callback(P::IDC_CALL_BACK_ANSWER, 1, 0, 0, boxes[0].context);
     EXPECT_EQ(api.Take(), Calls{"Dial 5550000"});
-    main.HandleControlMSG(P::IDC_CALL_LOG_LIST, NOTIFY_CLICK, 0, 0);
+    main.HandleControlMSG(P::IDC_BT_LIST_CALL_LOG, NOTIFY_CLICK, 0, 0);
     main.HandleControlMSG(P::IDC_CALL_BACK_ANSWER, 2, 0, 0); // No
     EXPECT_EQ(api.Take(), Calls{});
-    main.HandleControlMSG(P::IDC_CALL_LOG_LIST, NOTIFY_CLICK, 5, 0); // no such row
+    main.HandleControlMSG(P::IDC_BT_LIST_CALL_LOG, NOTIFY_CLICK, 5, 0); // no such row
     EXPECT_EQ(Messages(WM_MSG_MESSAGE_BOX).size(), 2u);
 }
 
 TEST_F(DialPadTest, DownloadIsRefusedWhileASyncRunsAndCancelStopsIt) {
-    main.SetPhonebookSyncing(1);
-    main.HandleControlMSG(P::IDC_DOWNLOAD, NOTIFY_CLICK, 0, 0);
+    main.OnDownloadStarted();
+    main.HandleControlMSG(P::IDC_BT_BTN_DOWNLOAD_PB, NOTIFY_CLICK, 0, 0);
     EXPECT_TRUE(Messages(WM_MSG_BT_COMMAND).empty());
-    main.SetPhonebookSyncing(0);
-    main.HandleControlMSG(P::IDC_DOWNLOAD, NOTIFY_CLICK, 0, 0);
+    main.OnDownloadFinished();
+    main.HandleControlMSG(P::IDC_BT_BTN_DOWNLOAD_PB, NOTIFY_CLICK, 0, 0);
     auto commands = Messages(WM_MSG_BT_COMMAND);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].wParam, 14u);
     EXPECT_EQ(main.GetPhonebookState(), 1);
-    main.HandleControlMSG(P::IDC_CANCEL, NOTIFY_CLICK, 0, 0);
+    main.HandleControlMSG(P::IDC_BT_BTN_CANCEL_DOWNLOAD, NOTIFY_CLICK, 0, 0);
     EXPECT_EQ(api.Take(), Calls{"DownloadPB 0"});
     EXPECT_EQ(main.GetPhonebookState(), 0);
 }

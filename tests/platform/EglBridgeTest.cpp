@@ -122,6 +122,19 @@ TEST_F(EglBridgeTest, CapturedFrameHasItsTopRowFirst) {
     EXPECT_EQ(at(5, 29)[3], 255);
 }
 
+TEST_F(EglBridgeTest, FrameWhoseDrawingLeftAnErrorIsStillReadBack) {
+    MakeScreen(16, 16);
+    velmora::RequestFrameCapture(true);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, 0.0f); // GL_INVALID_ENUM, left pending
+    ASSERT_TRUE(EglBridge::SwapBuffers(dpy, surface));
+    velmora::RequestFrameCapture(false);
+    velmora::CapturedFrame frame;
+    ASSERT_TRUE(velmora::GetLastPresentedFrame(&frame));
+    EXPECT_EQ(frame.rgba[2], 255);
+}
+
 TEST_F(EglBridgeTest, FrameShownWithoutReadBackIsNotKept) {
     MakeScreen(16, 16);
     velmora::RequestFrameCapture(true);

@@ -1,0 +1,194 @@
+// The phone screen in a running shell on the simulated host stack, tapped where the README says its
+// controls are drawn: search lists the phone, a tap pairs it (the box's Yes), the connected phone opens
+// the dial pad, which dials, the history page downloads the call log and calls back through its box,
+// Download stores the phonebook, a contact with several numbers opens the popup, and the delete icon
+// unpairs the phone and removes its ".pb" file. Each state's screen is compared with its reference frame.
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "ReferenceFrame.h"
+#include "velmora/PlatformConfig.h"
+#include "VelmoraUiFixture.h"
+#include "windows.h"
+
+namespace {
+
+const char kPhone[] = "AB:CD:EF:12:34:56";
+
+class PhoneScreenProgram : public VelmoraUi {
+protected:
+    std::string ShellLog() { return ReadFile(dir + "/stderr.log"); }
+    bool Logged(const std::string& line) {
+        return Eventually([&] { return ShellLog().find(line) != std::string::npos; });
+    }
+    std::string Records() { return Sim(root, "phone records " + std::string(kPhone)); }
+    bool Recorded(const std::string& record) {
+        return Eventually([&] { return Records().find(record + "\n") != std::string::npos; });
+    }
+    void Tap(int x, int y) {
+        Sim(root, "touch tap " + std::to_string(x) + " " + std::to_string(y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the page's animations
+    }
+    void WriteFile(const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    }
+    static std::string Card(const std::string& name, const std::string& lines) {
+        return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;" + name + ";;;\r\n" + lines + "END:VCARD\r\n";
+    }
+    void Prepare() {
+        root = dir + "/root";
+        const std::string build = std::filesystem::path(VELMORAUI_PATH).parent_path().string();
+        std::filesystem::create_directories(root + "/ResidentFlash/BT");
+        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
+        std::filesystem::copy_file(VELMORA_HOST_STACK, root + "/ResidentFlash/BT/wrenbt_sdk.so");
+        std::filesystem::copy_file(build + "/assets/skin_velmora.skn",
+                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+        const char* key = "HKCU\\Software\\QUILLONUI";
+        ASSERT_EQ(Reg(root, {"set", key, "bBluetoothPowerOn", "dword", "1"}), 0);
+        ASSERT_EQ(Reg(root, {"set", key, "bContactAutoDownload", "dword", "0"}), 0);
+        ASSERT_EQ(Reg(root, {"set", key, "bBluetoothAutoConnect", "dword", "1"}), 0);
+        ASSERT_EQ(Reg(root, {"set", key, "fBackLuminance", "dword", "800"}), 0);
+        ASSERT_EQ(Reg(root, {"set", "HKLM\\Ident", "Name", "sz", "Velmora Car"}), 0);
+        WriteFile("book.vcf", Card("Ann", "TEL;CELL:3012345678\r\n") +
+                                  Card("Bob", "TEL;HOME:5550000\r\nTEL;WORK:5550001\r\n"));
+        WriteFile("missed.vcf", Card("Ann", "TEL:3012345678\r\nX-IRMC-CALL-DATETIME:20261201T100000\r\n"));
+        WriteFile("received.vcf", Card("Cy", "TEL:5557777\r\nX-IRMC-CALL-DATETIME:20261202T110000\r\n"));
+        velmora::Config().root = root;
+    }
+    // The phone in range with its phonebook and its missed and received calls.
+    void AddPhone(const std::string& options) {
+        const std::string phone = " " + std::string(kPhone) + " ";
+        Sim(root, "phone add" + phone + "Pixel" + options);
+        Sim(root, "phone phonebook" + phone + dir + "/book.vcf");
+        Sim(root, "phone calllog" + phone + "1 " + dir + "/missed.vcf");
+        Sim(root, "phone calllog" + phone + "2 " + dir + "/received.vcf");
+    }
+    void Start() {
+        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+        ASSERT_NE(launched, nullptr);
+        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "55"}); });
+        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    }
+    void Quit() {
+        EXPECT_TRUE(AskToQuit());
+        shell.join();
+        CloseHandle(launched);
+        EXPECT_EQ(shellCode, 0) << log;
+        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+        EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+    }
+    void Abandon(const char* why) {
+        ADD_FAILURE() << why << "\n" << ShellLog();
+        Quit();
+    }
+    // The screen now against its reference; a capture that came back black fails too.
+    void ExpectScreen(const std::string& name) {
+        const std::string png = dir + "/" + name;
+        ASSERT_EQ(Sim(root, "screen '" + png + "'"), "");
+        EXPECT_GT(ReferenceFrame::LitPixels(&ReadPng, png), 20000u)
+            << name << ": the capture shows the screen";
+        const int differing = ReferenceFrame::Compare(&ReadPng, png, VELMORA_REFERENCE_FRAMES, name);
+        EXPECT_GE(differing, 0) << name << ": no reference frame of this size";
+        EXPECT_LE(differing, 120) << name << ": blocks of 4 x 4 pixels unlike the reference (of 24000)";
+    }
+
+    std::string root;
+    HANDLE launched = nullptr;
+    std::thread shell;
+    int shellCode = -1;
+};
+
+// Screen places of the README's "Where the controls are drawn".
+constexpr int kTabX = 110;
+int TabY(int page) {
+    return 160 + 80 * (page - 1);
+}
+
+} // namespace
+
+TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch) {
+    Prepare();
+    Start();
+    AddPhone("");
+    if (!Logged("MSG:[CPanelBluetoothWrapper::OnIniStatus]: bSucc:1, "))
+        return Abandon("the module did not start");
+    const auto moduleUp = std::chrono::steady_clock::now();
+    Tap(465, 120); // the home screen's phone tile
+    if (!Logged("->0x40000]"))
+        return Abandon("no phone screen");
+    ExpectScreen("phone-no-device.png");
+
+    // Search lists the phone; a tap on its row pairs it (not within 4 s of the module's start).
+    Tap(500, 430);
+    EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_InquiryDevice>, vAction=1"));
+    if (!Logged("###ZEL_BT_EVENT_INQUIRY_DEVICE Finish."))
+        return Abandon("the search did not end");
+    ExpectScreen("phone-found.png");
+    std::this_thread::sleep_until(moduleUp + std::chrono::milliseconds(4200));
+    Tap(500, 100);
+    EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_PairDevice>, vAction=0"));
+    if (!Logged("__CoCallBack ID=0x11, "))
+        return Abandon("no pair request");
+    Tap(200, 380); // the box's Yes
+    EXPECT_TRUE(Recorded("pairing accepted")) << Records();
+    if (!Logged("###HFP_CONNECT_STATE_CONNECT = 1, id=P"))
+        return Abandon("the phone did not connect");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    // The connected phone opens the dial pad: 5 5 5 1 and the call key.
+    for (auto [x, y] : {std::pair{505, 232}, {505, 232}, {505, 232}, {365, 166}})
+        Tap(x, y);
+    ExpectScreen("phone-dial.png");
+    Tap(505, 432);
+    EXPECT_TRUE(Recorded("dial 5551")) << Records();
+    Quit();
+
+    // The next start: the phone comes back by itself.
+    log.clear();
+    Start();
+    AddPhone(" --bonded");
+    if (!Logged("###HFP_CONNECT_STATE_CONNECT = 1, id=P"))
+        return Abandon("the phone did not come back");
+    Tap(465, 120);
+    if (!Logged("->0x40000]"))
+        return Abandon("no phone screen");
+
+    // History: downloaded on its first opening, the missed call in red; a row calls back through the box.
+    Tap(kTabX, TabY(2));
+    EXPECT_TRUE(Recorded("pbap pull 3")) << Records();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ExpectScreen("phone-history.png");
+    Tap(500, 180); // Ann, missed
+    Tap(200, 380); // Yes
+    EXPECT_TRUE(Recorded("dial 3012345678")) << Records();
+    Sim(root, "phone hangup " + std::string(kPhone));
+    if (!Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:0"))
+        return Abandon("the call did not end");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // back on the phone screen
+
+    // Contacts: Download fetches and stores the phonebook; Bob has two numbers, so his row opens the
+    // popup, whose first row dials.
+    Tap(kTabX, TabY(3));
+    Tap(500, 200);
+    const std::string book = root + "/ResidentFlash/Phonebook/AB-CD-EF-12-34-56.pb";
+    EXPECT_TRUE(Logged("*************end SavePhonebook.cnt=2, take "));
+    EXPECT_TRUE(std::filesystem::exists(book));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ExpectScreen("phone-contacts.png");
+    Tap(500, 250);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the popup flips in
+    Tap(500, 165);
+    EXPECT_TRUE(Recorded("dial 5550000")) << Records();
+
+    // The device page: the connected row's delete icon unpairs the phone and removes its phonebook.
+    Sim(root, "phone hangup " + std::string(kPhone));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Tap(kTabX, TabY(1));
+    Tap(760, 100);
+    EXPECT_TRUE(Logged(
+        "*************Delete StoredPhonebook.\\ResidentFlash\\Phonebook\\AB-CD-EF-12-34-56.pb, Ret=1"));
+    EXPECT_TRUE(Recorded("unpaired")) << Records();
+    EXPECT_FALSE(std::filesystem::exists(book));
+    Quit();
+}
