@@ -1,7 +1,6 @@
 // Touches and gestures on the list: taps select and notify, drags follow the finger, quick swipes
 // flick by rows; the scroll bar, the index bubble and the letter pad take their own touches.
 #include <cstdlib>
-#include <cstring>
 
 #include "ControlNotifyCode.h"
 #include "ListBoxGL.h"
@@ -17,21 +16,18 @@ const int kFlickMinimum = 40;
 const int kFlickPixelsPerRow = 20;
 const DWORD kTapMinimum = 5;
 
-// The platform's gesture record: the id at byte 8, the location as two 16-bit values at 16 and 18.
+// The record the shell copied out with GetGestureInfo.
 struct GestureView {
     DWORD id = 0;
     TouchPoint pt;
 };
 
 GestureView ReadGesture(const void* pRecord) {
-    const BYTE* p = static_cast<const BYTE*>(pRecord);
+    const GESTUREINFO* info = static_cast<const GESTUREINFO*>(pRecord);
     GestureView g;
-    int16_t x = 0, y = 0;
-    std::memcpy(&g.id, p + 8, sizeof g.id);
-    std::memcpy(&x, p + 16, sizeof x);
-    std::memcpy(&y, p + 18, sizeof y);
-    g.pt.x = x;
-    g.pt.y = y;
+    g.id = info->dwID;
+    g.pt.x = info->ptsLocation.x;
+    g.pt.y = info->ptsLocation.y;
     return g;
 }
 

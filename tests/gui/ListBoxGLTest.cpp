@@ -29,14 +29,17 @@ std::ostream& operator<<(std::ostream& os, const Note& n) {
     return os << "{" << n.code << ", " << n.index << ", " << n.id << "}";
 }
 
-// The platform's gesture record as the list reads it.
-std::vector<BYTE> Gesture(DWORD id, int x, int y) {
-    std::vector<BYTE> record(24, 0);
-    int16_t sx = static_cast<int16_t>(x), sy = static_cast<int16_t>(y);
-    std::memcpy(&record[8], &id, sizeof id);
-    std::memcpy(&record[16], &sx, sizeof sx);
-    std::memcpy(&record[18], &sy, sizeof sy);
-    return record;
+// A gesture record as GetGestureInfo copies it out, its target window and ids filled in as the
+// platform's are.
+GESTUREINFO Gesture(DWORD id, int x, int y) {
+    GESTUREINFO g = {};
+    g.cbSize = sizeof g;
+    g.dwID = id;
+    g.hwndTarget = reinterpret_cast<HWND>(0x7f5a12345678);
+    g.ptsLocation = {static_cast<SHORT>(x), static_cast<SHORT>(y)};
+    g.dwInstanceID = 7;
+    g.dwSequenceID = 3;
+    return g;
 }
 
 // An 800 x 480 screen with a 400 x 200 list of 50-pixel rows (four to a page) in its middle: the
@@ -399,9 +402,9 @@ TEST_F(ListBoxGLTest, RefusedInsertFreesTheRow) {
 
 TEST_F(ListBoxGLTest, GestureTapIsToldAndTheListSettles) {
     Build(10);
-    std::vector<BYTE> begin = Gesture(1, 300, RowMiddle(2)), tap = Gesture(10, 300, RowMiddle(2));
-    list->OnMessage(begin.data());
-    list->OnMessage(tap.data());
+    GESTUREINFO begin = Gesture(1, 300, RowMiddle(2)), tap = Gesture(10, 300, RowMiddle(2));
+    list->OnMessage(&begin);
+    list->OnMessage(&tap);
     EXPECT_FALSE(list->IsReady());
     EXPECT_TRUE(notes.empty());
     Frame();
@@ -410,10 +413,10 @@ TEST_F(ListBoxGLTest, GestureTapIsToldAndTheListSettles) {
     Frame();
     EXPECT_EQ(notes.size(), 1u);
     // A double tap on the selected row tells a reselect.
-    std::vector<BYTE> twice = Gesture(11, 300, RowMiddle(2));
-    list->OnMessage(begin.data());
-    list->OnMessage(tap.data());
-    list->OnMessage(twice.data());
+    GESTUREINFO twice = Gesture(11, 300, RowMiddle(2));
+    list->OnMessage(&begin);
+    list->OnMessage(&tap);
+    list->OnMessage(&twice);
     Frame();
     EXPECT_EQ(notes.back(), (Note{NOTIFY_RESELECT, 2, 102}));
     EXPECT_TRUE(list->IsReady());
@@ -423,24 +426,39 @@ TEST_F(ListBoxGLTest, GestureTapOutsideTheRowsTellsNothing) {
     // Rows area x 240 .. 560: a tap in the list's right margin is on no row.
     Build(10, nullptr, 40);
     list->SetCurSel(2);
-    std::vector<BYTE> begin = Gesture(1, 580, RowMiddle(2)), tap = Gesture(10, 580, RowMiddle(2));
-    list->OnMessage(begin.data());
-    list->OnMessage(tap.data());
+    GESTUREINFO begin = Gesture(1, 580, RowMiddle(2)), tap = Gesture(10, 580, RowMiddle(2));
+    list->OnMessage(&begin);
+    list->OnMessage(&tap);
     Frame();
     EXPECT_TRUE(notes.empty());
     EXPECT_TRUE(list->IsReady());
     EXPECT_EQ(list->GetSelectedItemId(), 102);
 }
 
+TEST_F(ListBoxGLTest, GestureLocationReachesTheListAsSent) {
+    Build(10);
+    const struct { int x, row; } taps[] = {{210, 0}, {590, 3}, {400, 1}, {300, 2}};
+    for (const auto& t : taps) {
+        GESTUREINFO begin = Gesture(1, t.x, RowMiddle(t.row)), tap = Gesture(10, t.x, RowMiddle(t.row));
+        list->OnMessage(&begin);
+        list->OnMessage(&tap);
+        Frame();
+        ASSERT_FALSE(notes.empty()) << "tap at " << t.x << ", row " << t.row;
+        EXPECT_EQ(notes.back(), (Note{NOTIFY_CLICK, t.row, 100 + t.row}));
+        EXPECT_EQ(list->GetSelectedItemId(), 100 + t.row);
+    }
+    EXPECT_EQ(notes.size(), std::size(taps));
+}
+
 TEST_F(ListBoxGLTest, GesturePanMovesAtMostOneRow) {
     Build(10);
-    std::vector<BYTE> begin = Gesture(1, 300, RowMiddle(3)), pan = Gesture(4, 300, RowMiddle(0) - 20);
-    list->OnMessage(begin.data());
-    list->OnMessage(pan.data());
+    GESTUREINFO begin = Gesture(1, 300, RowMiddle(3)), pan = Gesture(4, 300, RowMiddle(0) - 20);
+    list->OnMessage(&begin);
+    list->OnMessage(&pan);
     EXPECT_EQ(list->GetOffset(), 50);
     Frame();
-    std::vector<BYTE> end = Gesture(2, 300, RowMiddle(0));
-    list->OnMessage(end.data());
+    GESTUREINFO end = Gesture(2, 300, RowMiddle(0));
+    list->OnMessage(&end);
     Settle();
     EXPECT_EQ(list->GetOffset(), 50);
 }
