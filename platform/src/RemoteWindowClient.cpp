@@ -82,7 +82,7 @@ bool Delivered(const WireAnswer& a) {
 // Connected to pid with the request written, or -1 (last error set).
 int Open(int pid, const WireRequest& r) {
     int fd = WindowLink::Connect(pid);
-    if (fd >= 0 && WindowLink::WriteAll(fd, WindowWire::Encode(r)))
+    if (fd >= 0 && WindowLink::WriteRequest(fd, WindowWire::Encode(r)))
         return fd;
     WindowLink::Close(fd);
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -127,6 +127,10 @@ bool WindowLink::WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool WindowLink::WriteRequest(int fd, std::string_view bytes) {
+    return WriteAll(fd, bytes) || errno == EPIPE || errno == ECONNRESET;
+}
+
 bool WindowLink::Read(int fd, int guardMs, WireAnswer* answer, bool* timedOut) {
     return ReadFrame(fd, guardMs, timedOut,
                      [&](std::string_view b) { return WindowWire::Decode(b, answer); });

@@ -20,6 +20,9 @@ public:
     // Connected to pid's socket, or -1 when nobody of our user serves there.
     static int Connect(int pid);
     static bool WriteAll(int fd, std::string_view bytes);
+    // A request written to a connected peer. Also true when the peer closed before all of it was
+    // taken: a peer that answers busy does so unread, and its answer is then still there to read.
+    static bool WriteRequest(int fd, std::string_view bytes);
     // guardMs < 0: wait as long as the peer lives. False on end of stream, corrupt bytes or the guard
     // (then *timedOut, when given, is set).
     static bool Read(int fd, int guardMs, WireAnswer* answer, bool* timedOut = nullptr);

@@ -115,7 +115,7 @@ velmora::WireRequest Request(velmora::WireRequest::Kind kind, HWND hwnd, UINT ms
 // A request written to this process's own socket, as a peer would write it; the connection, or -1.
 int SendToSelf(const velmora::WireRequest& r) {
     int fd = velmora::WindowLink::Connect(getpid());
-    if (fd >= 0 && !velmora::WindowLink::WriteAll(fd, velmora::WindowWire::Encode(r))) {
+    if (fd >= 0 && !velmora::WindowLink::WriteRequest(fd, velmora::WindowWire::Encode(r))) {
         velmora::WindowLink::Close(fd);
         return -1;
     }
@@ -332,6 +332,30 @@ TEST_F(RemoteWindow, RequestsBeyondTheBoundAreAnsweredBusyUntilOnesUnderWayEnd) 
     }
     int after = SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 7));
     EXPECT_EQ(AnswerOn(after).status, velmora::WireAnswer::Status::Delivered);
+}
+
+// A busy peer answers before reading and closes; a sender that writes only after that still reads
+// the answer, and one whose peer closed with no answer still fails.
+TEST(WindowLinkRequest, AnAnswerWrittenBeforeTheRequestWasTakenIsStillRead) {
+    for (bool answered : {true, false}) {
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        if (answered) {
+            ASSERT_TRUE(velmora::WindowLink::WriteAll(
+                ends[1],
+                velmora::WindowWire::Encode(velmora::WireAnswer{velmora::WireAnswer::Status::Busy, 0})));
+        }
+        close(ends[1]);
+        std::string request =
+            velmora::WindowWire::Encode(Request(velmora::WireRequest::Kind::Post, nullptr, 0x8982, 1));
+        EXPECT_TRUE(velmora::WindowLink::WriteRequest(ends[0], request)) << answered;
+        velmora::WireAnswer answer{velmora::WireAnswer::Status::Delivered, 0};
+        EXPECT_EQ(velmora::WindowLink::Read(ends[0], 1000, &answer), answered);
+        if (answered) {
+            EXPECT_EQ(answer.status, velmora::WireAnswer::Status::Busy);
+        }
+        close(ends[0]);
+    }
 }
 
 TEST_F(RemoteWindow, ARequestNoThreadCanBeStartedForIsAnsweredBusyAndTheServerGoesOn) {
