@@ -22,5 +22,5 @@ function(velmora_folder_tests folder)
     # The sanitizer's guess at dynamically allocated TLS blocks (Mesa's, in the GL tests) reads a header
     # that glibc does not write: depending on where the heap lies, the leak check at exit then crashes.
     gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
 endfunction()

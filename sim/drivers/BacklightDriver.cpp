@@ -46,8 +46,9 @@ BOOL BacklightDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*
     DWORD level = 0;
     std::memcpy(&level, in, sizeof(level));
     m_levels.push_back(level);
+    m_times.push_back(Clock::NowMs());
     m_publication.Publish(LevelText(m_levels),
-                          {std::to_string(Clock::NowMs()) + " level " + std::to_string(level)});
+                          {std::to_string(m_times.back()) + " level " + std::to_string(level)});
     return TRUE;
 }
 
@@ -59,6 +60,11 @@ void BacklightDriver::FailSets(bool fail) {
 std::vector<DWORD> BacklightDriver::Levels() const {
     std::lock_guard<std::mutex> g(m_lock);
     return m_levels;
+}
+
+std::vector<uint64_t> BacklightDriver::LevelTimes() const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_times;
 }
 
 int BacklightDriver::Opens() const {

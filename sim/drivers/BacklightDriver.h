@@ -3,6 +3,7 @@
 // `velmora-sim ROOT backlight`.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // Level changes fail with ERROR_NOT_READY while set (and are not recorded).
     void FailSets(bool fail);
     std::vector<DWORD> Levels() const;
+    // The program-clock milliseconds at which each of Levels() was set.
+    std::vector<uint64_t> LevelTimes() const;
     int Opens() const;
     // velmora-sim's side: the level now, then each level with its time.
     static bool ReadShared(SharedPublication::Contents* contents, std::string* error);
@@ -35,6 +38,7 @@ public:
 private:
     mutable std::mutex m_lock;
     std::vector<DWORD> m_levels;
+    std::vector<uint64_t> m_times;
     SharedPublication m_publication;
     bool m_failSets = false;
     int m_opens = 0;

@@ -68,8 +68,10 @@ TEST(BtRecordList, AReaderSeesWholeListsWhileWritersChangeThem) {
         int a, b;
     };
     BtRecordList<Record> list;
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, reading{false};
     std::thread writer([&] {
+        while (!reading) // under load the writer could otherwise finish before a single read
+            std::this_thread::yield();
         for (int i = 0; i < 20000; ++i) {
             list.Add({i, -i});
             if (i % 100 == 99)
@@ -77,17 +79,18 @@ TEST(BtRecordList, AReaderSeesWholeListsWhileWritersChangeThem) {
         }
         stop = true;
     });
-    size_t seen = 0;
-    while (!stop) {
+    size_t seen = 0, torn = 0;
+    reading = true;
+    do {
         for (const auto& r : list.Snapshot())
-            ASSERT_EQ(r.a, -r.b);
+            torn += r.a != -r.b;
         Record r;
-        if (list.Get(0, &r)) {
-            ASSERT_EQ(r.a, -r.b);
-        }
+        if (list.Get(0, &r))
+            torn += r.a != -r.b;
         ++seen;
-    }
+    } while (!stop);
     writer.join();
+    EXPECT_EQ(torn, 0u);
     EXPECT_LE(list.Count(), 100u);
     EXPECT_GT(seen, 0u);
 }

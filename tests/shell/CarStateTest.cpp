@@ -145,13 +145,11 @@ TEST_F(CarStateTest, ReverseByTheDriverLightsTheCameraAtOnce) {
 TEST_F(CarStateTest, ReverseByTheMcuLightsTheCameraAfter800Ms) {
     AfterPackage();
     Data().dwBacklight = 20;
+    uint64_t start = velmora::Clock::NowMs();
     McuItem(MCU_REVERSE_STATE, 1);
     EXPECT_EQ(Levels(), (LevelList{0}));
     EXPECT_TRUE(gui->IsReverseMode());
-    DWORD start = GetTickCount();
     EXPECT_TRUE(CameraShows());
-    Wait(700);
-    EXPECT_TRUE(Levels().empty());
     LevelList next;
     auto more = [&] {
         LevelList l = Levels();
@@ -159,7 +157,7 @@ TEST_F(CarStateTest, ReverseByTheMcuLightsTheCameraAfter800Ms) {
         return !next.empty();
     };
     ASSERT_TRUE(PumpUntil(more));
-    EXPECT_GE(GetTickCount() - start, 800u);
+    EXPECT_GE(Backlight().LevelTimes().back() - start, 800u);
     EXPECT_EQ(next, (LevelList{30})) << "at least 30 for the camera";
     McuItem(MCU_REVERSE_STATE, 0);
     EXPECT_EQ(Levels(), (LevelList{0}));
