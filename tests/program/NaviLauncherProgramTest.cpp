@@ -1,5 +1,8 @@
 // The navigation tile of the running shell starts velmora-navisim as the unit's navigation program and
 // hands it the screen; the program hiding its window or ending brings the shell back.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -64,6 +67,38 @@ protected:
     int shellCode = -1;
 };
 
+// The busy thread's id in the simulator's status, or 0.
+unsigned long BusyThread(const std::string& status) {
+    size_t end = status.find(" busy priority ");
+    size_t start = status.rfind("thread ", end);
+    return end == std::string::npos || start == std::string::npos
+               ? 0
+               : std::stoul(status.substr(start + 7, end - start - 7));
+}
+
+// The priority the shell's two steps leave thread tid at, judged by the measurements it logged with
+// each step: lowered by the step's amount when its user time was over the step's limit. 0 when the
+// log lacks a step or the thread's line in it.
+int BusyPriorityAfterSteps(const std::string& log, unsigned long tid) {
+    char thread[32];
+    std::snprintf(thread, sizeof thread, "##h=0x%lx, ", tid);
+    int priority = 0;
+    for (int diff : {1, 2}) {
+        std::string step = "##setProcessThreadsPriority: priorityDiff=" + std::to_string(diff) + ", limitMs=";
+        size_t at = log.find(step);
+        size_t line = at == std::string::npos ? at : log.find(thread, at);
+        if (line == std::string::npos)
+            return 0;
+        int limit = 0, old = 0, hi = 0, user = 0;
+        if (std::sscanf(log.c_str() + at + step.size(), "%d", &limit) != 1 ||
+            std::sscanf(log.c_str() + line + std::strlen(thread), "pri=%d, time: hi=%d, lo=%d", &old, &hi,
+                        &user) != 3)
+            return 0;
+        priority = user > limit ? std::min(old + diff, 255) : old;
+    }
+    return priority;
+}
+
 const char kHandedOver[] = "window visible yes, at 0,0 size 800x480, topmost yes, foreground yes";
 
 } // namespace
@@ -82,8 +117,16 @@ TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBring
     EXPECT_TRUE(StatusShows(root, "changed: thread")) << Sim(root, "navi status");
     EXPECT_TRUE(Eventually([&] { return ShellLogged("##setProcessThreadsPriority: priorityDiff=2"); }));
     std::string status = Sim(root, "navi status");
-    EXPECT_NE(status.find("busy priority 252\n"), std::string::npos) << status << " (one step)";
-    EXPECT_TRUE(StatusShows(root, "busy priority 254\n")) << Sim(root, "navi status") << " (then two)";
+    // Each step lowers the busy thread only if it has used more than its share of the time so far,
+    // which on a loaded machine it may not have: the priority must follow what the shell measured.
+    int priority = 0;
+    ASSERT_TRUE(Eventually([&] {
+        priority = BusyPriorityAfterSteps(ReadFile(dir + "/stderr.log"), BusyThread(status));
+        return priority > 0;
+    })) << status
+        << ReadFile(dir + "/stderr.log");
+    EXPECT_TRUE(StatusShows(root, "busy priority " + std::to_string(priority) + "\n"))
+        << Sim(root, "navi status");
     EXPECT_TRUE(
         ShellLogged("MSG:[CPanelApp::LaunchApp] CreateProcess succeed:\\ResidentFlash\\Navi\\Navi.exe"));
     std::string pid = status.substr(0, status.find('\n'));
