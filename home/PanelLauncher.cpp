@@ -266,6 +266,8 @@ DWORD WINAPI CPanelLauncher::WindowDetectThreadPro(LPVOID pParam) {
             break;
         self->OnAppWindowDetect();
     }
+    // Also after a power change: the next launch must see that nothing watches the program now.
+    self->m_bDetectRunning = 0;
     NKDbgPrintfW(u"MSG:[%s::WindowDetectThreadPro] --\r\n", self->m_pszName);
     return 0;
 }

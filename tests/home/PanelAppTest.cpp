@@ -146,6 +146,25 @@ TEST_F(App, WindowWaitsWhileTheUnitGoesIdleUntilThePowerStateMovesOn) {
     EXPECT_TRUE(system.Called("window show"));
 }
 
+// Fault mended: the detection thread left its loop on the power change but still counted as running,
+// so the entry after power-on started none and the program's hiding went unnoticed.
+TEST_F(App, AfterAPowerCycleTheNextEntryWatchesTheProgramAgain) {
+    Enter();
+    ASSERT_TRUE(RunUntil([&] { return system.Called("create"); }));
+    Quit(); // the power-state panel takes the screen while the launch goes on
+    panel->OnSystemPowerStatePrepare(3);
+    panel->OnSystemPowerStateDone(3);
+    ASSERT_TRUE(RunLaunch());
+    ASSERT_TRUE(RunUntil([&] { return Logged("MSG:[CPanelApp::WindowDetectThreadPro] --\r\n"); })) << Log();
+    EXPECT_FALSE(panel->IsDetecting());
+    panel->OnSystemPowerStatePrepare(1);
+    panel->OnSystemPowerStateDone(1);
+    ASSERT_TRUE(Launch());
+    EXPECT_TRUE(panel->IsDetecting());
+    system.HideProgramWindow();
+    EXPECT_EQ(WaitForPage(), (std::vector<PageRequest>{kHomeAfterHide}));
+}
+
 // Fault mended: the launch thread slept for seconds and the detection thread looped, and deleting the
 // panel stopped neither. Their waits end on the stop event now; the clock does not move here.
 TEST_F(App, DeletingThePanelEndsItsThreadsAtOnce) {
