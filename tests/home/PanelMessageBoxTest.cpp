@@ -1,11 +1,17 @@
 // The message box: answers with and without closing, a time-out and Back that answer nothing, and a
-// new request that replaces the box.
+// new request that replaces the box; the Yes and No faces drawn whole, in the box and stretched.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "fixtures/ShellTestRoot.h"
+#include "gui/ButtonGL.h"
+#include "gui/GlScreen.h"
+#include "gui/TexManagerGL.h"
 #include "home/PanelMessageBox.h"
 #include "shell/SwitchPageRequest.h"
 #include "shell/UIWndProcMessages.h"
@@ -108,4 +114,56 @@ TEST_F(PanelMessageBoxTest, ANewRequestReplacesTheBoxWithoutAnAnswer) {
     EXPECT_EQ(box.GetText().GetLength(), 0);
     EXPECT_FALSE(box.AreButtonsShown());
     EXPECT_TRUE(g_answers.empty()) << "the first requester hears nothing";
+}
+
+TEST_F(PanelMessageBoxTest, TheSkinsFacesShowWholeInTheBoxAndStretched) {
+    GlScreen screen{800, 480};
+    ASSERT_TRUE(screen.IsReady());
+    std::filesystem::create_directories(m_root / "ResidentFlash/VelmoraUI/Skins");
+    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
+                               m_root / "ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+    CTexManagerGL skin(nullptr, nullptr);
+    ASSERT_TRUE(skin.LoadSkin(u"\\ResidentFlash\\VelmoraUI\\Skins\\skin_velmora.skn"));
+    auto rim = [&](int x, int y) {
+        const std::array<int, 3> p = screen.Pixel(x, y), want = {0x3C, 0x6E, 0x9E};
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(p[i] - want[i]) > 12)
+                return false;
+        return true;
+    };
+    // Whether the rim shows within 4 pixels inside each edge of the rectangle, at its middle lines.
+    auto whole = [&](RECT rc) {
+        const int mx = (rc.left + rc.right) / 2, my = (rc.top + rc.bottom) / 2;
+        auto near = [&](int x0, int y0, int dx, int dy) {
+            for (int i = 0; i < 4; ++i)
+                if (rim(x0 + i * dx, y0 + i * dy))
+                    return true;
+            return false;
+        };
+        return near(rc.left, my, 1, 0) && near(rc.right - 1, my, -1, 0) && near(mx, rc.top, 0, 1) &&
+               near(mx, rc.bottom - 1, 0, -1);
+    };
+
+    CPanelMessageBox drawn;
+    drawn.Initialize(0x1c0000, nullptr, &skin, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    MessageBoxRequest r{601, Record, nullptr, 0, u"Pair?", u"1234", 0, 0xFFFFFFFF, FALSE};
+    drawn.Show(&r);
+    drawn.OnEnterPanel(0, 0, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        velmora::Clock::Advance(50);
+        screen.BeginFrame();
+        drawn.Render();
+    }
+    // Yes and No: 390 x 100, 100 above the bottom edge, a quarter of the width from the centre.
+    EXPECT_TRUE(whole(RECT{5, 330, 395, 430})) << "Yes";
+    EXPECT_TRUE(whole(RECT{405, 330, 795, 430})) << "No";
+    EXPECT_FALSE(rim(400, 380)) << "nothing of them between the two";
+
+    // The phone screen's call button stretches the face to 400 x 56.
+    CButtonGL call;
+    call.Initialize(1, nullptr, skin.GetTexture(1101), nullptr, skin.GetTexture(1102));
+    call.SetSizeWH(400, 56, FALSE);
+    screen.BeginFrame();
+    call.Render();
+    EXPECT_TRUE(whole(RECT{200, 212, 600, 268}));
 }
