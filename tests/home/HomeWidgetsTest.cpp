@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/AppConfig.h"
+#include "DefaultSkin.h"
 #include "fixtures/ShellTestRoot.h"
 #include "gui/GlScreen.h"
 #include "gui/TexManagerGL.h"
@@ -359,11 +359,8 @@ TEST_F(HomeWidgets, TheTouchedAndTheFocusedTilesAreDrawnLast) {
 }
 
 TEST_F(HomeWidgets, ADormantTilesNinePatchBackgroundShowsWholeAtItsCentre) {
-    std::filesystem::create_directories(m_root / "ResidentFlash/VelmoraUI/Skins");
-    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                               m_root / "ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
     CTexManagerGL skin(nullptr, nullptr);
-    ASSERT_TRUE(skin.LoadSkin(u"\\ResidentFlash\\VelmoraUI\\Skins\\skin_velmora.skn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDefaultSkin(m_root, &skin));
     CWidgetMHL tile;
     tile.Initialize(67, 133, 140, nullptr, &skin, nullptr, nullptr);
     screen.BeginFrame();

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "DefaultSkin.h"
 #include "fixtures/PumpUntil.h"
 #include "fixtures/ShellTestRoot.h"
 #include "gui/GlScreen.h"
@@ -168,11 +169,8 @@ TEST_F(GuidanceVoice, EntryReportsTheNavigationProgramOpenAndTheButtonsSpanTheSc
 }
 
 TEST_F(GuidanceVoice, TheButtonsAreDrawnInTheSkinsFaceWhereTheReadmeSaysAndTheSimulatingOneSelected) {
-    std::filesystem::create_directories(m_root / "ResidentFlash/VelmoraUI/Skins");
-    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                               m_root / "ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
     CTexManagerGL skin(nullptr, nullptr);
-    ASSERT_TRUE(skin.LoadSkin(u"\\ResidentFlash\\VelmoraUI\\Skins\\skin_velmora.skn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDefaultSkin(m_root, &skin));
     CPanelGuidanceVoice drawn;
     drawn.Initialize(0x180000, nullptr, &skin, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
     drawn.OnEnterPanel(0, 0, nullptr);

@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "DefaultSkin.h"
 #include "fixtures/ShellTestRoot.h"
 #include "gui/ButtonGL.h"
 #include "gui/GlScreen.h"
@@ -119,11 +119,8 @@ TEST_F(PanelMessageBoxTest, ANewRequestReplacesTheBoxWithoutAnAnswer) {
 TEST_F(PanelMessageBoxTest, TheSkinsFacesShowWholeInTheBoxAndStretched) {
     GlScreen screen{800, 480};
     ASSERT_TRUE(screen.IsReady());
-    std::filesystem::create_directories(m_root / "ResidentFlash/VelmoraUI/Skins");
-    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                               m_root / "ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
     CTexManagerGL skin(nullptr, nullptr);
-    ASSERT_TRUE(skin.LoadSkin(u"\\ResidentFlash\\VelmoraUI\\Skins\\skin_velmora.skn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDefaultSkin(m_root, &skin));
     auto rim = [&](int x, int y) {
         const std::array<int, 3> p = screen.Pixel(x, y), want = {0x3C, 0x6E, 0x9E};
         for (int i = 0; i < 3; ++i)
