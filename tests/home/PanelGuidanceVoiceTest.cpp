@@ -188,6 +188,8 @@ TEST_F(GuidanceVoice, TheButtonsAreDrawnInTheSkinsFaceWhereTheReadmeSaysAndTheSi
         EXPECT_NE(screen.Pixel(400, y), black) << "a button at y " << y;
     for (auto [x, y] : {std::pair{400, 125}, {400, 235}, {10, 70}, {790, 180}, {400, 400}})
         EXPECT_EQ(screen.Pixel(x, y), black) << "between or beside the buttons at " << x << ", " << y;
+    for (int top : {20, 130, 240})
+        EXPECT_TRUE(FaceShowsWhole(screen, RECT{20, top, 780, top + 100})) << "the face at y " << top;
     const std::array<int, 3> normal = screen.Pixel(400, 70);
     drawn.HandleControlMSG(CPanelGuidanceVoice::IDC_SIMULATE, 1, 0, 0);
     frame();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -121,26 +120,6 @@ TEST_F(PanelMessageBoxTest, TheSkinsFacesShowWholeInTheBoxAndStretched) {
     ASSERT_TRUE(screen.IsReady());
     CTexManagerGL skin(nullptr, nullptr);
     ASSERT_NO_FATAL_FAILURE(LoadDefaultSkin(m_root, &skin));
-    auto rim = [&](int x, int y) {
-        const std::array<int, 3> p = screen.Pixel(x, y), want = {0x3C, 0x6E, 0x9E};
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(p[i] - want[i]) > 12)
-                return false;
-        return true;
-    };
-    // Whether the rim shows within 4 pixels inside each edge of the rectangle, at its middle lines.
-    auto whole = [&](RECT rc) {
-        const int mx = (rc.left + rc.right) / 2, my = (rc.top + rc.bottom) / 2;
-        auto near = [&](int x0, int y0, int dx, int dy) {
-            for (int i = 0; i < 4; ++i)
-                if (rim(x0 + i * dx, y0 + i * dy))
-                    return true;
-            return false;
-        };
-        return near(rc.left, my, 1, 0) && near(rc.right - 1, my, -1, 0) && near(mx, rc.top, 0, 1) &&
-               near(mx, rc.bottom - 1, 0, -1);
-    };
-
     CPanelMessageBox drawn;
     drawn.Initialize(0x1c0000, nullptr, &skin, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
     MessageBoxRequest r{601, Record, nullptr, 0, u"Pair?", u"1234", 0, 0xFFFFFFFF, FALSE};
@@ -152,9 +131,9 @@ TEST_F(PanelMessageBoxTest, TheSkinsFacesShowWholeInTheBoxAndStretched) {
         drawn.Render();
     }
     // Yes and No: 390 x 100, 100 above the bottom edge, a quarter of the width from the centre.
-    EXPECT_TRUE(whole(RECT{5, 330, 395, 430})) << "Yes";
-    EXPECT_TRUE(whole(RECT{405, 330, 795, 430})) << "No";
-    EXPECT_FALSE(rim(400, 380)) << "nothing of them between the two";
+    EXPECT_TRUE(FaceShowsWhole(screen, RECT{5, 330, 395, 430})) << "Yes";
+    EXPECT_TRUE(FaceShowsWhole(screen, RECT{405, 330, 795, 430})) << "No";
+    EXPECT_FALSE(IsFaceRim(screen.Pixel(400, 380))) << "nothing of them between the two";
 
     // The phone screen's call button stretches the face to 400 x 56.
     CButtonGL call;
@@ -162,5 +141,5 @@ TEST_F(PanelMessageBoxTest, TheSkinsFacesShowWholeInTheBoxAndStretched) {
     call.SetSizeWH(400, 56, FALSE);
     screen.BeginFrame();
     call.Render();
-    EXPECT_TRUE(whole(RECT{200, 212, 600, 268}));
+    EXPECT_TRUE(FaceShowsWhole(screen, RECT{200, 212, 600, 268}));
 }
