@@ -2,12 +2,14 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/WideString.h"
 #include "gui/DrawGL.h"
 #include "gui/TexManagerGL.h"
+#include "gui/TextureGL.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr DialGaugeStyle kEngineStyle = {360, 361, 240.0f, -60.0f};
 constexpr int kSweepSpeed = 220;
 constexpr int kSweepRpm = 7000;
 constexpr int kHundredKmh = 10000;
+constexpr float kEngineGaugeX = 250.0f;
+constexpr float kEdgeMargin = 8.0f;
 constexpr float kCurveColour[3] = {0.8f, 0.0f, 0.0f};
 
 std::u16string Format(const char* format, double v) {
@@ -43,7 +47,7 @@ BOOL CPanelVehicleDrive::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     m_gaugeSpeed.SetUniformScale(1.4f);
     m_gaugeEngine.Initialize(2, this, &kEngineStyle, pTexManager);
     m_gaugeEngine.SetRange(0, 8000);
-    m_gaugeEngine.SetPos(250, 0, 0, FALSE);
+    m_gaugeEngine.SetPos(EngineGaugeX(), 0, 0, FALSE);
     InitImage(m_imgGraph, 367, -230, -40);
     const float row = 50.0f - static_cast<float>(GetScreenH()) / 2;
     InitImage(m_imgBattery, 332, -220, row);
@@ -64,6 +68,20 @@ BOOL CPanelVehicleDrive::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     InitText(m_txtFuel, 12, 0, row, 28, u"0.0L");
     InitText(m_txtOdometer, 13, 220, row, 28, u"0Km");
     return TRUE;
+}
+
+// 250 right of the page's centre leaves the gauge's centre 30 pixels from the screen's right edge: it
+// moves in as far as its dial and needle (which turns about its centre) need to show whole.
+float CPanelVehicleDrive::EngineGaugeX() const {
+    int width = 0;
+    for (int id : {kEngineStyle.idDialTexture, kEngineStyle.idNeedleTexture}) {
+        SIZE size = {};
+        if (CTextureGL* texture = CTexManagerGL::TextureOf(m_pTexManager, id))
+            texture->GetSize(&size);
+        width = std::max(width, static_cast<int>(size.cx));
+    }
+    const float inside = static_cast<float>(GetScreenW() - width) / 2 - kOffsetX - kEdgeMargin;
+    return std::min(kEngineGaugeX, inside);
 }
 
 void CPanelVehicleDrive::InitImage(CImageGL& img, int idImage, float x, float y) {

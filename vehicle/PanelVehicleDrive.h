@@ -77,6 +77,7 @@ private:
     static std::u16string Caption(const CButtonGL& b);
     void InitText(CButtonGL& b, int id, float x, float y, int size, const WCHAR* text);
     void InitImage(CImageGL& img, int idImage, float x, float y);
+    float EngineGaugeX() const;
     void AddRunPoint(int v);
     void DrawCurve();
 

@@ -27,7 +27,6 @@ constexpr int kBackground = 301;
 constexpr int kHomeUp = 625, kHomeDown = 626;
 constexpr int kHomeText = 118, kFirstTabText = 200;
 constexpr int kTabIcons[4][2] = {{355, 354}, {351, 350}, {353, 352}, {349, 348}};
-constexpr float kSubpageX = 120.0f;
 constexpr DWORD kQuickModeShift = 16;
 
 // What was last sent to the box; the process keeps it across panels.
@@ -80,7 +79,7 @@ BOOL CPanelVehicleInfoWrapper::Initialize(int id, CPanelGL* pParentPanel, CTexMa
             continue;
         pages[i]->Initialize(id + 1 + i, this, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                              nCmdShow);
-        pages[i]->SetPos(kSubpageX, 0, 0, FALSE);
+        pages[i]->SetPos(CPanelVehicleSubpage::kOffsetX, 0, 0, FALSE);
     }
     InitControls();
     return TRUE;

@@ -5,6 +5,9 @@
 
 class CPanelVehicleSubpage : public CPanelGL {
 public:
+    // The pages stand this far right of the screen's centre, beside the tab list.
+    static constexpr float kOffsetX = 120.0f;
+
     void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
     void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
 };

@@ -40,10 +40,12 @@ TEST(DefaultSkin, HoldsEveryListedPictureOnceAtItsSize) {
             EXPECT_EQ(r.height, 480);
         }
         // A nine-patch stretches its whole texture storage: a picture smaller than its power-of-two
-        // storage would draw the padding (the vehicle screen's background stopped at x 625, y 30).
-        if (r.id == 301) {
-            EXPECT_EQ(r.width & (r.width - 1), 0) << r.width;
-            EXPECT_EQ(r.height & (r.height - 1), 0) << r.height;
+        // storage would draw the padding (the vehicle screen's background stopped at x 625, y 30; the
+        // message box's and the guidance screen's faces lost their right edge where they are stretched).
+        if (r.id == 301 || r.id == 130 || r.id == 148 || r.id == 512 || r.id == 513 || r.id == 1101 ||
+            r.id == 1102) {
+            EXPECT_EQ(r.width & (r.width - 1), 0) << r.id << ": " << r.width;
+            EXPECT_EQ(r.height & (r.height - 1), 0) << r.id << ": " << r.height;
         }
     }
     std::set<int> listed = ListedIds();

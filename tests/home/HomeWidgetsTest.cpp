@@ -2,18 +2,21 @@
 // rule of the touch path, the operations other code sends, and the tiles' looks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/AppConfig.h"
+#include "DefaultSkin.h"
 #include "fixtures/ShellTestRoot.h"
 #include "gui/GlScreen.h"
 #include "gui/TexManagerGL.h"
 #include "home/PanelWidget.h"
 #include "home/Widget.h"
 #include "home/WidgetMediaCore.h"
+#include "home/WidgetMHL.h"
 #include "home/WidgetRadio.h"
 #include "home/WidgetSD.h"
 #include "home/WidgetTile.h"
@@ -353,4 +356,28 @@ TEST_F(HomeWidgets, TheTouchedAndTheFocusedTilesAreDrawnLast) {
     ASSERT_EQ(n, 11);
     EXPECT_EQ(ids[9], 71);
     EXPECT_EQ(ids[10], 74);
+}
+
+TEST_F(HomeWidgets, ADormantTilesNinePatchBackgroundShowsWholeAtItsCentre) {
+    CTexManagerGL skin(nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadDefaultSkin(m_root, &skin));
+    CWidgetMHL tile;
+    tile.Initialize(67, 133, 140, nullptr, &skin, nullptr, nullptr);
+    screen.BeginFrame();
+    tile.Render();
+    // Texture 130 in the accent colour, drawn at 0.9 over black; the tile's own icon is white.
+    int left = 800, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const std::array<int, 3> p = screen.Pixel(x, y);
+            if (p[2] > 150 && p[0] < 100) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    EXPECT_NEAR((left + right) / 2.0, 400, 2) << left << " to " << right;
+    EXPECT_NEAR((top + bottom) / 2.0, 240, 2) << top << " to " << bottom;
+    // The nine-patch spans 123 x 130: the picture reaches close to each of its sides.
+    EXPECT_GT(right - left, 100);
+    EXPECT_GT(bottom - top, 100);
 }

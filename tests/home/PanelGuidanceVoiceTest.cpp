@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "DefaultSkin.h"
 #include "fixtures/PumpUntil.h"
 #include "fixtures/ShellTestRoot.h"
 #include "gui/GlScreen.h"
@@ -168,11 +169,8 @@ TEST_F(GuidanceVoice, EntryReportsTheNavigationProgramOpenAndTheButtonsSpanTheSc
 }
 
 TEST_F(GuidanceVoice, TheButtonsAreDrawnInTheSkinsFaceWhereTheReadmeSaysAndTheSimulatingOneSelected) {
-    std::filesystem::create_directories(m_root / "ResidentFlash/VelmoraUI/Skins");
-    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                               m_root / "ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
     CTexManagerGL skin(nullptr, nullptr);
-    ASSERT_TRUE(skin.LoadSkin(u"\\ResidentFlash\\VelmoraUI\\Skins\\skin_velmora.skn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDefaultSkin(m_root, &skin));
     CPanelGuidanceVoice drawn;
     drawn.Initialize(0x180000, nullptr, &skin, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
     drawn.OnEnterPanel(0, 0, nullptr);
@@ -190,6 +188,8 @@ TEST_F(GuidanceVoice, TheButtonsAreDrawnInTheSkinsFaceWhereTheReadmeSaysAndTheSi
         EXPECT_NE(screen.Pixel(400, y), black) << "a button at y " << y;
     for (auto [x, y] : {std::pair{400, 125}, {400, 235}, {10, 70}, {790, 180}, {400, 400}})
         EXPECT_EQ(screen.Pixel(x, y), black) << "between or beside the buttons at " << x << ", " << y;
+    for (int top : {20, 130, 240})
+        EXPECT_TRUE(FaceShowsWhole(screen, RECT{20, top, 780, top + 100})) << "the face at y " << top;
     const std::array<int, 3> normal = screen.Pixel(400, 70);
     drawn.HandleControlMSG(CPanelGuidanceVoice::IDC_SIMULATE, 1, 0, 0);
     frame();

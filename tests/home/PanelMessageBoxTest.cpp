@@ -1,11 +1,16 @@
 // The message box: answers with and without closing, a time-out and Back that answer nothing, and a
-// new request that replaces the box.
+// new request that replaces the box; the Yes and No faces drawn whole, in the box and stretched.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "DefaultSkin.h"
 #include "fixtures/ShellTestRoot.h"
+#include "gui/ButtonGL.h"
+#include "gui/GlScreen.h"
+#include "gui/TexManagerGL.h"
 #include "home/PanelMessageBox.h"
 #include "shell/SwitchPageRequest.h"
 #include "shell/UIWndProcMessages.h"
@@ -108,4 +113,33 @@ TEST_F(PanelMessageBoxTest, ANewRequestReplacesTheBoxWithoutAnAnswer) {
     EXPECT_EQ(box.GetText().GetLength(), 0);
     EXPECT_FALSE(box.AreButtonsShown());
     EXPECT_TRUE(g_answers.empty()) << "the first requester hears nothing";
+}
+
+TEST_F(PanelMessageBoxTest, TheSkinsFacesShowWholeInTheBoxAndStretched) {
+    GlScreen screen{800, 480};
+    ASSERT_TRUE(screen.IsReady());
+    CTexManagerGL skin(nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadDefaultSkin(m_root, &skin));
+    CPanelMessageBox drawn;
+    drawn.Initialize(0x1c0000, nullptr, &skin, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    MessageBoxRequest r{601, Record, nullptr, 0, u"Pair?", u"1234", 0, 0xFFFFFFFF, FALSE};
+    drawn.Show(&r);
+    drawn.OnEnterPanel(0, 0, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        velmora::Clock::Advance(50);
+        screen.BeginFrame();
+        drawn.Render();
+    }
+    // Yes and No: 390 x 100, 100 above the bottom edge, a quarter of the width from the centre.
+    EXPECT_TRUE(FaceShowsWhole(screen, RECT{5, 330, 395, 430})) << "Yes";
+    EXPECT_TRUE(FaceShowsWhole(screen, RECT{405, 330, 795, 430})) << "No";
+    EXPECT_FALSE(IsFaceRim(screen.Pixel(400, 380))) << "nothing of them between the two";
+
+    // The phone screen's call button stretches the face to 400 x 56.
+    CButtonGL call;
+    call.Initialize(1, nullptr, skin.GetTexture(1101), nullptr, skin.GetTexture(1102));
+    call.SetSizeWH(400, 56, FALSE);
+    screen.BeginFrame();
+    call.Render();
+    EXPECT_TRUE(FaceShowsWhole(screen, RECT{200, 212, 600, 268}));
 }

@@ -2,6 +2,7 @@
 // page's warning seats, the boot, and the AC page's fan marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "gui/FlatPictures.h"
@@ -93,6 +94,28 @@ TEST_F(VehicleScreensRender, DriveWarningsSwapTheSeatBehindTheirText) {
     drive.SetFuelWarning(TRUE);
     Draw(drive);
     EXPECT_EQ(screen.Pixel(400, y + 10), (std::array<int, 3>{200, 200, 0}));
+}
+
+TEST_F(VehicleScreensRender, TheEngineGaugeShowsWholeBesideTheScreensRightEdge) {
+    // A dial of 160: 250 right of a page that stands 120 right of the centre, it would run 50 past
+    // the edge.
+    CTexManagerGL skin{nullptr, nullptr};
+    AddFlatPicture(skin, 360, 160, 160, 200, 0, 200);
+    AddFlatPicture(skin, 361, 120, 16, 40, 40, 40);
+    CPanelVehicleDrive drive;
+    drive.Initialize(1, nullptr, &skin, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    drive.SetPos(CPanelVehicleSubpage::kOffsetX, 0, 0, FALSE);
+    Draw(drive);
+    int left = screen.Width(), right = -1, top = screen.Height(), bottom = -1;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            if (screen.Pixel(x, y) == std::array<int, 3>{200, 0, 200}) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(right - left + 1, 160) << "the dial from x " << left << " to " << right;
+    EXPECT_EQ(bottom - top + 1, 160);
+    EXPECT_LT(right, screen.Width() - 1);
 }
 
 TEST_F(VehicleScreensRender, TheBootShowsBelowTheCar) {
