@@ -1,5 +1,6 @@
 // The car of a running shell through velmora-sim: reverse gear by the rear-view driver, and the GPS
 // receiver setting the clock once, refusing an impossible time until a good one comes.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -173,16 +174,22 @@ TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Sim(root, "touch tap 40 250 2"), 0);
+    auto pressed = std::chrono::steady_clock::now();
     ASSERT_EQ(Sim(root, "mcu key 0x20 down"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     ASSERT_EQ(Sim(root, "mcu key 0x20 up"), 0);
+    // The longest the key can have been held: on a loaded machine the commands themselves take time.
+    auto heldMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed)
+            .count();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // a repeat left running would go on
     Finish(shell, code);
     size_t at = log.rfind(">>>>>Save [dwVolMedia] :");
     ASSERT_NE(at, std::string::npos) << log;
     int volume = std::atoi(log.c_str() + at + std::strlen(">>>>>Save [dwVolMedia] :"));
-    // 15 + 3, then 5 (or 6) repeats and the release's step.
-    EXPECT_GE(volume, 11);
+    // 15 + 3, then 5 (or 6) repeats in 1300 ms and the release's step; a longer hold repeats more.
+    int mostRepeats = static_cast<int>((heldMs - 600) / 150) + 1;
+    EXPECT_GE(volume, std::min(11, 18 - mostRepeats - 1)) << "held at most " << heldMs << " ms";
     EXPECT_LE(volume, 13);
 }
 

@@ -67,7 +67,7 @@ protected:
     void Start() {
         launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
         ASSERT_NE(launched, nullptr);
-        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "55"}); });
+        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "240"}); });
         ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
     }
     void Quit() {

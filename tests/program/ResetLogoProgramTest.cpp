@@ -29,7 +29,7 @@ TEST_F(ResetLogoProgram, ASoftResetShowsTheSecondLogoPicture) {
     HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
     ASSERT_NE(launched, nullptr);
     int shellCode = -1;
-    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "60"}); });
+    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "240"}); });
     ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
     std::string png = dir + "/screen.png";
     auto pixel = [&](int x, int y) {
