@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "ReferenceFrame.h"
+#include "fixtures/ReferenceFrame.h"
 #include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
 #include "windows.h"
@@ -82,15 +82,25 @@ protected:
         ADD_FAILURE() << why << "\n" << ShellLog();
         Quit();
     }
-    // The screen now against its reference; a capture that came back black fails too.
+    // Pixels brighter than the threshold in any channel: a black capture has none.
+    static size_t LitPixels(const std::vector<uint8_t>& rgba, int threshold = 64) {
+        size_t lit = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            lit += rgba[i] > threshold || rgba[i + 1] > threshold || rgba[i + 2] > threshold;
+        return lit;
+    }
+    // The screen now against its reference; a capture that came back black fails too. The running
+    // shell's screen is taken wherever its timers and clock are, so it is let differ more than a frame
+    // drawn in process: 4 x 4 pixel cells, 48 a channel, 120 cells of 24000.
     void ExpectScreen(const std::string& name) {
-        const std::string png = dir + "/" + name;
+        const std::string png = dir + "/" + name + ".png";
         ASSERT_EQ(Sim(root, "screen '" + png + "'"), "");
-        EXPECT_GT(ReferenceFrame::LitPixels(&ReadPng, png), 20000u)
-            << name << ": the capture shows the screen";
-        const int differing = ReferenceFrame::Compare(&ReadPng, png, VELMORA_REFERENCE_FRAMES, name);
-        EXPECT_GE(differing, 0) << name << ": no reference frame of this size";
-        EXPECT_LE(differing, 120) << name << ": blocks of 4 x 4 pixels unlike the reference (of 24000)";
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadPng(png, &width, &height, &rgba)) << name;
+        EXPECT_GT(LitPixels(rgba), 20000u) << name << ": the capture shows the screen";
+        const ReferenceFrame frames(VELMORA_REFERENCE_FRAMES, {4, 48, 120});
+        EXPECT_EQ(frames.Check(name, rgba, width, height), "");
     }
 
     std::string root;
@@ -117,14 +127,14 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     Tap(465, 120); // the home screen's phone tile
     if (!Logged("->0x40000]"))
         return Abandon("no phone screen");
-    ExpectScreen("phone-no-device.png");
+    ExpectScreen("phone-no-device");
 
     // Search lists the phone; a tap on its row pairs it (not within 4 s of the module's start).
     Tap(500, 430);
     EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_InquiryDevice>, vAction=1"));
     if (!Logged("###ZEL_BT_EVENT_INQUIRY_DEVICE Finish."))
         return Abandon("the search did not end");
-    ExpectScreen("phone-found.png");
+    ExpectScreen("phone-found");
     std::this_thread::sleep_until(moduleUp + std::chrono::milliseconds(4200));
     Tap(500, 100);
     EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_PairDevice>, vAction=0"));
@@ -139,7 +149,7 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     // The connected phone opens the dial pad: 5 5 5 1 and the call key.
     for (auto [x, y] : {std::pair{505, 232}, {505, 232}, {505, 232}, {365, 166}})
         Tap(x, y);
-    ExpectScreen("phone-dial.png");
+    ExpectScreen("phone-dial");
     Tap(505, 432);
     EXPECT_TRUE(Recorded("dial 5551")) << Records();
     Quit();
@@ -158,7 +168,7 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     Tap(kTabX, TabY(2));
     EXPECT_TRUE(Recorded("pbap pull 3")) << Records();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ExpectScreen("phone-history.png");
+    ExpectScreen("phone-history");
     Tap(500, 180); // Ann, missed
     Tap(200, 380); // Yes
     EXPECT_TRUE(Recorded("dial 3012345678")) << Records();
@@ -175,7 +185,7 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     EXPECT_TRUE(Logged("*************end SavePhonebook.cnt=2, take "));
     EXPECT_TRUE(std::filesystem::exists(book));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ExpectScreen("phone-contacts.png");
+    ExpectScreen("phone-contacts");
     Tap(500, 250);
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the popup flips in
     Tap(500, 165);
