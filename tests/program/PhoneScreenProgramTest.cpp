@@ -7,22 +7,13 @@
 #include <fstream>
 #include <thread>
 
+#include "BtProgramFixture.h"
 #include "fixtures/ReferenceFrame.h"
-#include "velmora/PlatformConfig.h"
-#include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
-const char kPhone[] = "AB:CD:EF:12:34:56";
-
-class PhoneScreenProgram : public VelmoraUi {
+class PhoneScreenProgram : public BtProgram {
 protected:
-    std::string ShellLog() { return ReadFile(dir + "/stderr.log"); }
-    bool Logged(const std::string& line) {
-        return Eventually([&] { return ShellLog().find(line) != std::string::npos; });
-    }
-    std::string Records() { return Sim(root, "phone records " + std::string(kPhone)); }
     bool Recorded(const std::string& record) {
         return Eventually([&] { return Records().find(record + "\n") != std::string::npos; });
     }
@@ -36,25 +27,17 @@ protected:
     static std::string Card(const std::string& name, const std::string& lines) {
         return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;" + name + ";;;\r\n" + lines + "END:VCARD\r\n";
     }
-    void Prepare() {
-        root = dir + "/root";
-        const std::string build = std::filesystem::path(VELMORAUI_PATH).parent_path().string();
-        std::filesystem::create_directories(root + "/ResidentFlash/BT");
-        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
-        std::filesystem::copy_file(VELMORA_HOST_STACK, root + "/ResidentFlash/BT/wrenbt_sdk.so");
-        std::filesystem::copy_file(build + "/assets/skin_velmora.skn",
-                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+    // The module powered on with the default skin; the phonebook is downloaded by hand only.
+    void PrepareScreen() {
+        Prepare("1");
+        InstallSkin();
         const char* key = "HKCU\\Software\\QUILLONUI";
-        ASSERT_EQ(Reg(root, {"set", key, "bBluetoothPowerOn", "dword", "1"}), 0);
         ASSERT_EQ(Reg(root, {"set", key, "bContactAutoDownload", "dword", "0"}), 0);
-        ASSERT_EQ(Reg(root, {"set", key, "bBluetoothAutoConnect", "dword", "1"}), 0);
         ASSERT_EQ(Reg(root, {"set", key, "fBackLuminance", "dword", "800"}), 0);
-        ASSERT_EQ(Reg(root, {"set", "HKLM\\Ident", "Name", "sz", "Velmora Car"}), 0);
         WriteFile("book.vcf", Card("Ann", "TEL;CELL:3012345678\r\n") +
                                   Card("Bob", "TEL;HOME:5550000\r\nTEL;WORK:5550001\r\n"));
         WriteFile("missed.vcf", Card("Ann", "TEL:3012345678\r\nX-IRMC-CALL-DATETIME:20261201T100000\r\n"));
         WriteFile("received.vcf", Card("Cy", "TEL:5557777\r\nX-IRMC-CALL-DATETIME:20261202T110000\r\n"));
-        velmora::Config().root = root;
     }
     // The phone in range with its phonebook and its missed and received calls.
     void AddPhone(const std::string& options) {
@@ -63,24 +46,6 @@ protected:
         Sim(root, "phone phonebook" + phone + dir + "/book.vcf");
         Sim(root, "phone calllog" + phone + "1 " + dir + "/missed.vcf");
         Sim(root, "phone calllog" + phone + "2 " + dir + "/received.vcf");
-    }
-    void Start() {
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        ASSERT_NE(launched, nullptr);
-        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "55"}); });
-        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
-    }
-    void Quit() {
-        EXPECT_TRUE(AskToQuit());
-        shell.join();
-        CloseHandle(launched);
-        EXPECT_EQ(shellCode, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-        EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-    }
-    void Abandon(const char* why) {
-        ADD_FAILURE() << why << "\n" << ShellLog();
-        Quit();
     }
     // Pixels brighter than the threshold in any channel: a black capture has none.
     static size_t LitPixels(const std::vector<uint8_t>& rgba, int threshold = 64) {
@@ -102,11 +67,6 @@ protected:
         const ReferenceFrame frames(VELMORA_REFERENCE_FRAMES, {4, 48, 120});
         EXPECT_EQ(frames.Check(name, rgba, width, height), "");
     }
-
-    std::string root;
-    HANDLE launched = nullptr;
-    std::thread shell;
-    int shellCode = -1;
 };
 
 // Screen places of the README's "Where the controls are drawn".
@@ -118,7 +78,7 @@ int TabY(int page) {
 } // namespace
 
 TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch) {
-    Prepare();
+    PrepareScreen();
     Start();
     AddPhone("");
     if (!Logged("MSG:[CPanelBluetoothWrapper::OnIniStatus]: bSucc:1, "))
@@ -152,7 +112,7 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     ExpectScreen("phone-dial");
     Tap(505, 432);
     EXPECT_TRUE(Recorded("dial 5551")) << Records();
-    Quit();
+    QuitShell();
 
     // The next start: the phone comes back by itself.
     log.clear();
@@ -200,5 +160,5 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
         "*************Delete StoredPhonebook.\\ResidentFlash\\Phonebook\\AB-CD-EF-12-34-56.pb, Ret=1"));
     EXPECT_TRUE(Recorded("unpaired")) << Records();
     EXPECT_FALSE(std::filesystem::exists(book));
-    Quit();
+    QuitShell();
 }
