@@ -6,9 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 inline const char kPhone[] = "AB:CD:EF:12:34:56";
 
@@ -39,7 +37,6 @@ protected:
             << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Ann;;;\r\nTEL;CELL:3012345678\r\n"
                "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:;Bob;;;\r\n"
                "TEL;HOME:5550000\r\nEND:VCARD\r\n";
-        velmora::Config().root = root;
     }
     // The default skin as built, in place of the built-in look.
     void InstallSkin() {
