@@ -3,11 +3,8 @@
 // states another program asks of the top-level window.
 #include <algorithm>
 #include <sstream>
-#include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
@@ -17,27 +14,6 @@ protected:
         VelmoraUi::SetUp();
         root = dir + "/root";
         std::filesystem::create_directories(root);
-        velmora::Config().root = root;
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        ASSERT_NE(launched, nullptr);
-    }
-    void TearDown() override {
-        if (shell.joinable()) {
-            AskToQuit();
-            shell.join();
-        }
-        CloseHandle(launched);
-        VelmoraUi::TearDown();
-    }
-    void StartShell() {
-        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
-        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
-    }
-    void QuitShell() {
-        ASSERT_TRUE(AskToQuit());
-        shell.join();
-        EXPECT_EQ(shellCode, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
     }
     std::string ShellLog() { return ReadFile(dir + "/stderr.log"); }
     bool DspStarted() {
@@ -56,16 +32,13 @@ protected:
     }
 
     std::string root;
-    HANDLE launched = nullptr;
-    std::thread shell;
-    int shellCode = -1;
 };
 
 } // namespace
 
 TEST_F(AudioStartProgram, DspDownloadAndVolumeRampAsSeenFromOutside) {
     ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "dwVolMedia", "dword", "6"}), 0);
-    StartShell();
+    ASSERT_TRUE(StartShell(root));
     ASSERT_TRUE(Eventually([&] { return DspStarted(); })) << Sim(root, "dsp reg");
     EXPECT_EQ(Sim(root, "dsp errors"), "");
     // In order: the dummy, the id read, then 0x85 cleared before the images and set after them.
@@ -118,7 +91,7 @@ TEST_F(AudioStartProgram, DspDownloadAndVolumeRampAsSeenFromOutside) {
 
 TEST_F(AudioStartProgram, DspWithTheWrongIdStartsAtTheNextPowerOn) {
     ASSERT_EQ(Sim(root, "dsp id 0"), "") << "waits for the shell";
-    StartShell();
+    ASSERT_TRUE(StartShell(root));
     ASSERT_TRUE(Eventually(
         [&] { return ShellLog().find("checkDeciceID failed!!! nRetryCount=4") != std::string::npos; }));
     EXPECT_TRUE(Eventually([&] { return ShellLog().find("m_bInit:0 is FALSE!!!") != std::string::npos; }))
@@ -142,7 +115,7 @@ TEST_F(AudioStartProgram, DspWithTheWrongIdStartsAtTheNextPowerOn) {
 }
 
 TEST_F(AudioStartProgram, PowerStatesFromAnotherProgramReachTheMcu) {
-    StartShell();
+    ASSERT_TRUE(StartShell(root));
     // Drivers the shell has not used yet show nothing (the shell runs AspType 2: no FM1388 reset pin).
     EXPECT_EQ(Sim(root, "gpio"), "");
     // Once the MCU link is up (the volume of the start-up is on its way), the top-level window's

@@ -42,7 +42,7 @@ TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
     std::string book = root + "/ResidentFlash/Phonebook/AB-CD-EF-12-34-56.pb";
     EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(book); }));
     EXPECT_TRUE(Logged("*************end SavePhonebook.cnt=2, take "));
-    Quit();
+    QuitShell();
     EXPECT_EQ(std::filesystem::file_size(book), 2u * 156 + 2 * 44);
 
     // The next start: the phone comes back by itself and its file names the caller before any download.
@@ -66,7 +66,7 @@ TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
     EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_Hangup>, value=0"));
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:0"));
     EXPECT_TRUE(Logged("# HF_STATE_IDLE #"));
-    Quit();
+    QuitShell();
     EXPECT_NE(Tool(VELMORA_REG_TOOL, "get HKCU\\\\Software\\\\QUILLONUI btPrimaryDeviceAddr").find("56"),
               std::string::npos);
     EXPECT_NE(Tool(VELMORA_REG_TOOL, "get HKLM\\\\SOFTWARE\\\\Microsoft\\\\Bluetooth\\\\hci mac").find(":"),
@@ -79,7 +79,7 @@ TEST_F(BtControllerProgram, PowerSettingOffStartsNothing) {
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyPowerStatus]: bOn:0"));
     std::this_thread::sleep_for(std::chrono::seconds(9));
     EXPECT_EQ(ShellLog().find("IniBTModule"), std::string::npos);
-    Quit();
+    QuitShell();
 }
 
 TEST_F(BtControllerProgram, TheBoxesNoRefusesThePairing) {
@@ -96,6 +96,6 @@ TEST_F(BtControllerProgram, TheBoxesNoRefusesThePairing) {
     EXPECT_TRUE(Eventually([&] {
         return Sim("phone records " + std::string(kPhone)).find("pairing refused") != std::string::npos;
     }));
-    Quit();
+    QuitShell();
     EXPECT_FALSE(std::filesystem::exists(root + "/ResidentFlash/BT/BTTemp/btinfo.dat"));
 }

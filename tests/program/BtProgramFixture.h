@@ -6,14 +6,13 @@
 #include <fstream>
 #include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 inline const char kPhone[] = "AB:CD:EF:12:34:56";
 
 class BtProgram : public VelmoraUi {
 protected:
+    using VelmoraUi::Sim;
     // The tool's stdout.
     std::string Tool(const std::string& tool, const std::string& words) {
         std::string out = dir + "/tool.out";
@@ -38,13 +37,15 @@ protected:
             << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Ann;;;\r\nTEL;CELL:3012345678\r\n"
                "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:;Bob;;;\r\n"
                "TEL;HOME:5550000\r\nEND:VCARD\r\n";
-        velmora::Config().root = root;
+    }
+    // The default skin as built, in place of the built-in look.
+    void InstallSkin() {
+        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
+        std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
+                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
     }
     void Start() {
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        ASSERT_NE(launched, nullptr);
-        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "240"}); });
-        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+        ASSERT_TRUE(StartShell(root, {}, "240"));
         started = std::chrono::steady_clock::now();
     }
     std::string Records() { return Sim("phone records " + std::string(kPhone)); }
@@ -66,20 +67,9 @@ protected:
     // A step that the rest needs did not come: the shell is still asked to close.
     void Abandon(const char* why) {
         ADD_FAILURE() << why << "\n" << ShellLog();
-        Quit();
-    }
-    void Quit() {
-        EXPECT_TRUE(AskToQuit());
-        shell.join();
-        CloseHandle(launched);
-        EXPECT_EQ(shellCode, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-        EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+        QuitShell();
     }
 
     std::string root;
-    HANDLE launched = nullptr;
-    std::thread shell;
-    int shellCode = -1;
     std::chrono::steady_clock::time_point started;
 };

@@ -33,11 +33,6 @@ protected:
             }
         return n;
     }
-    void InstallSkin() {
-        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
-        std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
-    }
     std::string RegGet(const std::string& key, const std::string& name) {
         return Tool(VELMORA_REG_TOOL, "get '" + key + "' " + name);
     }
@@ -47,9 +42,7 @@ protected:
 
 TEST_F(BtScreensProgram, MusicScreenShowsTheTrackAndItsKeysReachThePhone) {
     Prepare("1");
-    std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
-    std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                               root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+    InstallSkin();
     // Bluetooth music was the last source: the screen opens once the phone's A2DP is there.
     ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "idCurSRC", "dword", "262146"}), 0);
     Start();
@@ -83,7 +76,7 @@ TEST_F(BtScreensProgram, MusicScreenShowsTheTrackAndItsKeysReachThePhone) {
     EXPECT_TRUE(Eventually([&] { return Avrcp("next") == 2; })) << Records();
     Sim("phone disconnect " + std::string(kPhone) + " a2dp");
     EXPECT_TRUE(Logged("->0x1ffff]"));
-    Quit();
+    QuitShell();
 }
 
 TEST_F(BtScreensProgram, SettingsPageSwitchesAndDeviceNameReachTheRegistry) {
@@ -127,7 +120,7 @@ TEST_F(BtScreensProgram, SettingsPageSwitchesAndDeviceNameReachTheRegistry) {
     Sim("touch tap 740 80");
     EXPECT_TRUE(Logged("idControl[586] wPara[10]"));
     EXPECT_TRUE(Logged("->0x40000]"));
-    Quit();
+    QuitShell();
     const std::string settings = "HKCU\\Software\\QUILLONUI";
     const std::pair<const char*, const char*> values[] = {{"bBluetoothAutoConnect", "dword  0x00000000"},
                                                           {"bCallAutoAnswer", "dword  0x00000001"},

@@ -7,9 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
@@ -36,37 +34,21 @@ protected:
     }
     // Starts the shell on a fresh root and waits until it is up.
     using Settings = std::vector<std::pair<std::string, std::string>>;
-    void Launch(std::thread* shell, int* code, const Settings& settings = {{"bTimeAutoAdjust", "1"}}) {
+    void Launch(const Settings& settings = {{"bTimeAutoAdjust", "1"}}) {
         root = dir + "/root";
         std::filesystem::create_directories(root);
         for (const auto& [name, value] : settings)
             ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", name, "dword", value}), 0);
-        velmora::Config().root = root;
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        ASSERT_NE(launched, nullptr);
-        *shell = std::thread([this, code] {
-            *code = Run({"--headless", "--root", root, "--quit-after", "110"});
-        });
-        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
-    }
-    void Finish(std::thread& shell, const int& code) {
-        EXPECT_TRUE(AskToQuit());
-        shell.join();
-        CloseHandle(launched);
-        EXPECT_EQ(code, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+        ASSERT_TRUE(StartShell(root, {}, "110"));
     }
 
     std::string root;
-    HANDLE launched = nullptr;
 };
 
 } // namespace
 
 TEST_F(CarProgram, ReverseByTheDriverDarkensShowsTheCameraAndComesBack) {
-    std::thread shell;
-    int code = -1;
-    Launch(&shell, &code);
+    ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_EQ(Sim(root, "reverse sideways"), 2);
     EXPECT_EQ(Sim(root, "reverse on driver"), 0);
     EXPECT_TRUE(Shows("######OnRearViewPrepare 1\r\n"));
@@ -80,14 +62,12 @@ TEST_F(CarProgram, ReverseByTheDriverDarkensShowsTheCameraAndComesBack) {
     EXPECT_EQ(Sim(root, "event wait EVT_REARVIEW_FEEDBACK_NOTIFY 30000", &data), 0);
     EXPECT_TRUE(Shows("..send feedback...\r\n"));
     EXPECT_EQ(Sim(root, "rearview 3333"), 0);
-    Finish(shell, code);
+    QuitShell();
 }
 
 // The MCU's gear waits 800 ms for the backlight; the steering angle reaches its event only in reverse.
 TEST_F(CarProgram, ReverseByTheMcuAndTheSteeringAngle) {
-    std::thread shell;
-    int code = -1;
-    Launch(&shell, &code);
+    ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_TRUE(Shows("==>connect MCU succeed!\r\n"));
     EXPECT_EQ(Sim(root, "mcu item 70 0x34"), 0);
     EXPECT_EQ(Sim(root, "mcu item 71 0x12"), 0);
@@ -103,15 +83,13 @@ TEST_F(CarProgram, ReverseByTheMcuAndTheSteeringAngle) {
     EXPECT_EQ(angle, "22136\n") << "0x5678";
     EXPECT_EQ(Sim(root, "reverse off mcu"), 0);
     EXPECT_TRUE(Shows("######OnRearViewDone: bOn:0"));
-    Finish(shell, code);
+    QuitShell();
 }
 
 // The thread looks 8 s after start and then once a second; a refused time is not counted, so the
 // next eligible read (the 16th) sets the clock, once.
 TEST_F(CarProgram, GpsSetsTheClockOnceAndNeverFromAnImpossibleTime) {
-    std::thread shell;
-    int code = -1;
-    Launch(&shell, &code);
+    ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_EQ(Sim(root, "gps time 2031-13-40T25:61:00Z"), 0);
     ASSERT_EQ(Sim(root, "gps fix 52.52 13.405 60"), 0);
     EXPECT_TRUE(Shows(" #### TimeSync refused: 2031-13-40 25:61\r\n"));
@@ -119,16 +97,14 @@ TEST_F(CarProgram, GpsSetsTheClockOnceAndNeverFromAnImpossibleTime) {
     ASSERT_EQ(Sim(root, "gps time 2031-01-02T03:04:05Z"), 0);
     EXPECT_TRUE(Shows(" #### TimeSynced SetSystemTime: 2031-1-2 3:4:"));
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    Finish(shell, code);
+    QuitShell();
     EXPECT_EQ(Count(log, "TimeSynced"), 1u) << log;
 }
 
 // A drive of the system's, announced as the unit's device manager does; the screenshot key writes one
 // past the highest shot on it.
 TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
-    std::thread shell;
-    int code = -1;
-    Launch(&shell, &code, {{"bSnapshotEnable", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Launch({{"bSnapshotEnable", "1"}}));
     std::string media = dir + "/media";
     std::filesystem::create_directories(media);
     std::ofstream(media + "/shot0005.bmp") << "an earlier run's";
@@ -149,27 +125,23 @@ TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
     ASSERT_EQ(Sim(root, "storage remove usb"), 0);
     EXPECT_TRUE(Shows("+++++DBT_DEVICEREMOVECOMPLETE.type:3,DSK2:"));
     EXPECT_FALSE(std::filesystem::exists(root + "/USB Disk"));
-    Finish(shell, code);
+    QuitShell();
 }
 
 // 100 km/h from a standstill with rate 3 adds (int)(100 × 3 × 32 / 1200) = 8 to the media volume.
 TEST_F(CarProgram, GpsSpeedRaisesTheVolume) {
-    std::thread shell;
-    int code = -1;
-    Launch(&shell, &code, {{"dwVolumeAdjustRate", "3"}, {"dwVolMedia", "10"}});
+    ASSERT_NO_FATAL_FAILURE(Launch({{"dwVolumeAdjustRate", "3"}, {"dwVolMedia", "10"}}));
     ASSERT_EQ(Sim(root, "gps fix 48.137 11.575 100"), 0);
     EXPECT_TRUE(Shows("Createfile succeeded..."));
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    Finish(shell, code);
+    QuitShell();
     EXPECT_NE(log.find(">>>>>Save [dwVolMedia] :18\n"), std::string::npos) << log;
 }
 
 // The default layout's channel-2 volume-up key steps once a tap; a held volume-down key of the MCU repeats
 // from its long-press time (600 ms) every 150 ms and stops at its release.
 TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
-    std::thread shell;
-    int code = -1;
-    Launch(&shell, &code, {{"dwVolMedia", "15"}});
+    ASSERT_NO_FATAL_FAILURE(Launch({{"dwVolMedia", "15"}}));
     EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
     for (int i = 0; i < 3; ++i)
@@ -183,7 +155,7 @@ TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed)
             .count();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // a repeat left running would go on
-    Finish(shell, code);
+    QuitShell();
     size_t at = log.rfind(">>>>>Save [dwVolMedia] :");
     ASSERT_NE(at, std::string::npos) << log;
     int volume = std::atoi(log.c_str() + at + std::strlen(">>>>>Save [dwVolMedia] :"));
@@ -196,9 +168,7 @@ TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
 // A downward swipe on channel 2 from volume up to volume down within 800 ms mutes (the MCU hears
 // command 0x2F with 0); a tap on volume up does not.
 TEST_F(CarProgram, DownwardSwipeOnTheStripMutes) {
-    std::thread shell;
-    int code = -1;
-    Launch(&shell, &code, {{"dwVolMedia", "12"}});
+    ASSERT_NO_FATAL_FAILURE(Launch({{"dwVolMedia", "12"}}));
     EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
     const std::string mute = "command id 2F value 00";
@@ -215,5 +185,5 @@ TEST_F(CarProgram, DownwardSwipeOnTheStripMutes) {
     EXPECT_TRUE(Eventually([&] {
         return Sim(root, "mcu frames", &frames) == 0 && frames.find(mute) != std::string::npos;
     })) << frames;
-    Finish(shell, code);
+    QuitShell();
 }

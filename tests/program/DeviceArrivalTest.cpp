@@ -3,11 +3,8 @@
 // update page.
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
@@ -24,12 +21,7 @@ TEST_F(DeviceArrival, AUsbDiskWithAnUpdateOpensTheUpdatePage) {
     std::string root = dir + "/root";
     std::filesystem::create_directories(root + "/USB Disk");
     std::ofstream(root + "/USB Disk/update.bin") << "package";
-    velmora::Config().root = root;
-    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-    ASSERT_NE(launched, nullptr);
-    int shellCode = -1;
-    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
-    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(StartShell(root));
     EXPECT_EQ(SimCode(root, "device arrive"), 2);
     // The shell hears every announcement; the page opens once start-up has settled (10 s).
     int polls = 0;
@@ -41,10 +33,6 @@ TEST_F(DeviceArrival, AUsbDiskWithAnUpdateOpensTheUpdatePage) {
     }));
     EXPECT_TRUE(ShellLogged("+++++DBT_DEVICEARRIVAL")) << "as WM_DEVICECHANGE, on the top-level window";
     EXPECT_TRUE(Eventually([&] { return ShellLogged("->0xaffff],[0xb,0,"); })) << "settings page 11";
-    EXPECT_TRUE(AskToQuit());
-    shell.join();
-    CloseHandle(launched);
-    EXPECT_EQ(shellCode, 0) << log;
+    QuitShell();
     EXPECT_TRUE(log.find("+++++++++CPanelDevConnectMgr device ready:1") != std::string::npos) << log;
-    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 }

@@ -2,11 +2,8 @@
 // the sound player's record, and a tap while the prompt's two seconds last plays nothing more.
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
@@ -42,12 +39,7 @@ TEST_F(GuidancePrompt, TheDuckingPromptPlaysOnceForTapsWithinItsTwoSeconds) {
     std::filesystem::create_directories(root + "/ResidentFlash/Media");
     std::filesystem::copy_file(VELMORA_DUCKING_PROMPT, root + "/ResidentFlash/Media/navi_guidance3.wav");
     env.push_back("VELMORA_WAVE_OUT0=null");
-    velmora::Config().root = root;
-    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-    ASSERT_NE(launched, nullptr);
-    int shellCode = -1;
-    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "120"}); });
-    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(StartShell(root));
     // Opened once the start-up opening has gone home, which would replace it.
     ASSERT_TRUE(Eventually([&] { return ShellLogged("->0x1ffff],"); }));
     EXPECT_EQ(SimCode(root, "page 0x180000"), 0);
@@ -61,9 +53,5 @@ TEST_F(GuidancePrompt, TheDuckingPromptPlaysOnceForTapsWithinItsTwoSeconds) {
     // After the guard a tap plays it again.
     EXPECT_TRUE(TapDucking(root, 2)) << ReadFile(root + "/.velmora/sounds.log");
 
-    EXPECT_TRUE(AskToQuit());
-    shell.join();
-    CloseHandle(launched);
-    EXPECT_EQ(shellCode, 0) << log;
-    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+    QuitShell();
 }

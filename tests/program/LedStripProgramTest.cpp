@@ -6,9 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
@@ -19,17 +17,10 @@ class LedStripProgram : public VelmoraUi {};
 TEST_F(LedStripProgram, StartedShellHasSetTheModeAndDarkenedTheStrip) {
     std::string root = dir + "/root";
     std::filesystem::create_directories(root);
-    velmora::Config().root = root;
     const char* key = "HKEY_CURRENT_USER\\Software\\QUILLONUI";
     ASSERT_EQ(Reg(root, {"set", key, "iLEDRedCurrent", "dword", "200"}), 0) << log;
     ASSERT_EQ(Reg(root, {"set", key, "iLEDBrightnessCurrent", "dword", "50"}), 0) << log;
-    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-    ASSERT_NE(launched, nullptr);
-    int shellCode = -1;
-    std::thread shell([&] {
-        shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "120"});
-    });
-    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(StartShell(root, {"--no-sim"}));
     std::string leds = SimOutput(root, "led");
     std::string dark;
     for (int i = 0; i < 12; ++i)
@@ -40,12 +31,8 @@ TEST_F(LedStripProgram, StartedShellHasSetTheModeAndDarkenedTheStrip) {
     EXPECT_NE(controls.find(" group 0xfff 000000"), std::string::npos) << controls;
     EXPECT_EQ(SimOutput(root, "led log clear"), "");
     EXPECT_EQ(SimOutput(root, "led log"), "");
-    EXPECT_TRUE(AskToQuit());
-    shell.join();
-    CloseHandle(launched);
-    EXPECT_EQ(shellCode, 0) << log;
+    QuitShell();
     EXPECT_NE(log.find("MSG:[CLED::CLED]:++ [200,0,0] brightness[50]"), std::string::npos) << log;
-    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 }
 
 // With the simulated car the shell powers on: the whole strip takes the settings colour; the mute key
@@ -53,14 +40,9 @@ TEST_F(LedStripProgram, StartedShellHasSetTheModeAndDarkenedTheStrip) {
 TEST_F(LedStripProgram, PowerOnMuteAndStandbyFromOutside) {
     std::string root = dir + "/root";
     std::filesystem::create_directories(root);
-    velmora::Config().root = root;
     ASSERT_EQ(Reg(root, {"set", "HKEY_CURRENT_USER\\Software\\QUILLONUI", "iLEDRedCurrent", "dword", "200"}),
               0);
-    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-    ASSERT_NE(launched, nullptr);
-    int shellCode = -1;
-    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "110"}); });
-    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(StartShell(root, {}, "110"));
     auto strip = [&](std::initializer_list<int> dark) {
         std::string want;
         for (int i = 0; i < 12; ++i)
@@ -93,9 +75,5 @@ TEST_F(LedStripProgram, PowerOnMuteAndStandbyFromOutside) {
     })) << levels.size()
         << " levels of the whole strip";
 
-    EXPECT_TRUE(AskToQuit());
-    shell.join();
-    CloseHandle(launched);
-    EXPECT_EQ(shellCode, 0) << log;
-    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+    QuitShell();
 }

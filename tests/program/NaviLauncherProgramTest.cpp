@@ -4,11 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
@@ -33,38 +30,9 @@ protected:
             return ShellCount("->0x70000],") >= count;
         });
     }
-    // Starts the shell headless on root; true once its UI is up.
-    bool StartShell(const std::string& root) {
-        velmora::Config().root = root;
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        shell = std::thread([this, root] {
-            shellCode = Run({"--headless", "--root", root, "--quit-after", "120"});
-        });
-        return launched && WaitForSingleObject(launched, 60000) == WAIT_OBJECT_0;
-    }
-    // Closes it in order; its exit code.
-    int StopShell() {
-        EXPECT_TRUE(AskToQuit());
-        shell.join();
-        return shellCode;
-    }
-    // A test that stopped half-way still closes its shell.
-    void TearDown() override {
-        if (shell.joinable()) {
-            AskToQuit();
-            shell.join();
-        }
-        if (launched)
-            CloseHandle(launched);
-        VelmoraUi::TearDown();
-    }
     bool StatusShows(const std::string& root, const std::string& text) {
         return Eventually([&] { return Sim(root, "navi status").find(text) != std::string::npos; });
     }
-
-    HANDLE launched = nullptr;
-    std::thread shell;
-    int shellCode = -1;
 };
 
 // The busy thread's id in the simulator's status, or 0.
@@ -148,8 +116,7 @@ TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBring
     ASSERT_TRUE(TapNavigation(root, 3));
     EXPECT_TRUE(Eventually([&] { return ShellCount("CreateProcess succeed") == 2; }));
     EXPECT_TRUE(StatusShows(root, kHandedOver));
-    EXPECT_EQ(StopShell(), 0) << log;
-    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+    QuitShell();
 }
 
 TEST_F(NaviLauncher, AMissingProgramReturnsHomeAtOnce) {
@@ -164,5 +131,5 @@ TEST_F(NaviLauncher, AMissingProgramReturnsHomeAtOnce) {
     EXPECT_TRUE(
         ShellLogged("MSG:[CPanelApp::LaunchApp] CreateProcess failed:\\ResidentFlash\\Navi\\Navi.exe,next."));
     EXPECT_FALSE(ShellLogged("Hide MainWnd"));
-    EXPECT_EQ(StopShell(), 0) << log;
+    QuitShell();
 }

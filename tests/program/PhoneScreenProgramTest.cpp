@@ -7,22 +7,13 @@
 #include <fstream>
 #include <thread>
 
-#include "ReferenceFrame.h"
-#include "velmora/PlatformConfig.h"
-#include "VelmoraUiFixture.h"
-#include "windows.h"
+#include "BtProgramFixture.h"
+#include "fixtures/ReferenceFrame.h"
 
 namespace {
 
-const char kPhone[] = "AB:CD:EF:12:34:56";
-
-class PhoneScreenProgram : public VelmoraUi {
+class PhoneScreenProgram : public BtProgram {
 protected:
-    std::string ShellLog() { return ReadFile(dir + "/stderr.log"); }
-    bool Logged(const std::string& line) {
-        return Eventually([&] { return ShellLog().find(line) != std::string::npos; });
-    }
-    std::string Records() { return Sim(root, "phone records " + std::string(kPhone)); }
     bool Recorded(const std::string& record) {
         return Eventually([&] { return Records().find(record + "\n") != std::string::npos; });
     }
@@ -36,25 +27,17 @@ protected:
     static std::string Card(const std::string& name, const std::string& lines) {
         return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;" + name + ";;;\r\n" + lines + "END:VCARD\r\n";
     }
-    void Prepare() {
-        root = dir + "/root";
-        const std::string build = std::filesystem::path(VELMORAUI_PATH).parent_path().string();
-        std::filesystem::create_directories(root + "/ResidentFlash/BT");
-        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
-        std::filesystem::copy_file(VELMORA_HOST_STACK, root + "/ResidentFlash/BT/wrenbt_sdk.so");
-        std::filesystem::copy_file(build + "/assets/skin_velmora.skn",
-                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+    // The module powered on with the default skin; the phonebook is downloaded by hand only.
+    void PrepareScreen() {
+        Prepare("1");
+        InstallSkin();
         const char* key = "HKCU\\Software\\QUILLONUI";
-        ASSERT_EQ(Reg(root, {"set", key, "bBluetoothPowerOn", "dword", "1"}), 0);
         ASSERT_EQ(Reg(root, {"set", key, "bContactAutoDownload", "dword", "0"}), 0);
-        ASSERT_EQ(Reg(root, {"set", key, "bBluetoothAutoConnect", "dword", "1"}), 0);
         ASSERT_EQ(Reg(root, {"set", key, "fBackLuminance", "dword", "800"}), 0);
-        ASSERT_EQ(Reg(root, {"set", "HKLM\\Ident", "Name", "sz", "Velmora Car"}), 0);
         WriteFile("book.vcf", Card("Ann", "TEL;CELL:3012345678\r\n") +
                                   Card("Bob", "TEL;HOME:5550000\r\nTEL;WORK:5550001\r\n"));
         WriteFile("missed.vcf", Card("Ann", "TEL:3012345678\r\nX-IRMC-CALL-DATETIME:20261201T100000\r\n"));
         WriteFile("received.vcf", Card("Cy", "TEL:5557777\r\nX-IRMC-CALL-DATETIME:20261202T110000\r\n"));
-        velmora::Config().root = root;
     }
     // The phone in range with its phonebook and its missed and received calls.
     void AddPhone(const std::string& options) {
@@ -64,39 +47,26 @@ protected:
         Sim(root, "phone calllog" + phone + "1 " + dir + "/missed.vcf");
         Sim(root, "phone calllog" + phone + "2 " + dir + "/received.vcf");
     }
-    void Start() {
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        ASSERT_NE(launched, nullptr);
-        shell = std::thread([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "240"}); });
-        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    // Pixels brighter than the threshold in any channel: a black capture has none.
+    static size_t LitPixels(const std::vector<uint8_t>& rgba, int threshold = 64) {
+        size_t lit = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            lit += rgba[i] > threshold || rgba[i + 1] > threshold || rgba[i + 2] > threshold;
+        return lit;
     }
-    void Quit() {
-        EXPECT_TRUE(AskToQuit());
-        shell.join();
-        CloseHandle(launched);
-        EXPECT_EQ(shellCode, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-        EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-    }
-    void Abandon(const char* why) {
-        ADD_FAILURE() << why << "\n" << ShellLog();
-        Quit();
-    }
-    // The screen now against its reference; a capture that came back black fails too.
+    // The screen now against its reference; a capture that came back black fails too. The running
+    // shell's screen is taken wherever its timers and clock are, so it is let differ more than a frame
+    // drawn in process: 4 x 4 pixel cells, 48 a channel, 120 cells of 24000.
     void ExpectScreen(const std::string& name) {
-        const std::string png = dir + "/" + name;
+        const std::string png = dir + "/" + name + ".png";
         ASSERT_EQ(Sim(root, "screen '" + png + "'"), "");
-        EXPECT_GT(ReferenceFrame::LitPixels(&ReadPng, png), 20000u)
-            << name << ": the capture shows the screen";
-        const int differing = ReferenceFrame::Compare(&ReadPng, png, VELMORA_REFERENCE_FRAMES, name);
-        EXPECT_GE(differing, 0) << name << ": no reference frame of this size";
-        EXPECT_LE(differing, 120) << name << ": blocks of 4 x 4 pixels unlike the reference (of 24000)";
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadPng(png, &width, &height, &rgba)) << name;
+        EXPECT_GT(LitPixels(rgba), 20000u) << name << ": the capture shows the screen";
+        const ReferenceFrame frames(VELMORA_REFERENCE_FRAMES, {4, 48, 120});
+        EXPECT_EQ(frames.Check(name, rgba, width, height), "");
     }
-
-    std::string root;
-    HANDLE launched = nullptr;
-    std::thread shell;
-    int shellCode = -1;
 };
 
 // Screen places of the README's "Where the controls are drawn".
@@ -108,7 +78,7 @@ int TabY(int page) {
 } // namespace
 
 TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch) {
-    Prepare();
+    PrepareScreen();
     Start();
     AddPhone("");
     if (!Logged("MSG:[CPanelBluetoothWrapper::OnIniStatus]: bSucc:1, "))
@@ -117,14 +87,14 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     Tap(465, 120); // the home screen's phone tile
     if (!Logged("->0x40000]"))
         return Abandon("no phone screen");
-    ExpectScreen("phone-no-device.png");
+    ExpectScreen("phone-no-device");
 
     // Search lists the phone; a tap on its row pairs it (not within 4 s of the module's start).
     Tap(500, 430);
     EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_InquiryDevice>, vAction=1"));
     if (!Logged("###ZEL_BT_EVENT_INQUIRY_DEVICE Finish."))
         return Abandon("the search did not end");
-    ExpectScreen("phone-found.png");
+    ExpectScreen("phone-found");
     std::this_thread::sleep_until(moduleUp + std::chrono::milliseconds(4200));
     Tap(500, 100);
     EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_PairDevice>, vAction=0"));
@@ -139,10 +109,10 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     // The connected phone opens the dial pad: 5 5 5 1 and the call key.
     for (auto [x, y] : {std::pair{505, 232}, {505, 232}, {505, 232}, {365, 166}})
         Tap(x, y);
-    ExpectScreen("phone-dial.png");
+    ExpectScreen("phone-dial");
     Tap(505, 432);
     EXPECT_TRUE(Recorded("dial 5551")) << Records();
-    Quit();
+    QuitShell();
 
     // The next start: the phone comes back by itself.
     log.clear();
@@ -158,7 +128,7 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     Tap(kTabX, TabY(2));
     EXPECT_TRUE(Recorded("pbap pull 3")) << Records();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ExpectScreen("phone-history.png");
+    ExpectScreen("phone-history");
     Tap(500, 180); // Ann, missed
     Tap(200, 380); // Yes
     EXPECT_TRUE(Recorded("dial 3012345678")) << Records();
@@ -175,7 +145,7 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
     EXPECT_TRUE(Logged("*************end SavePhonebook.cnt=2, take "));
     EXPECT_TRUE(std::filesystem::exists(book));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ExpectScreen("phone-contacts.png");
+    ExpectScreen("phone-contacts");
     Tap(500, 250);
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the popup flips in
     Tap(500, 165);
@@ -190,5 +160,5 @@ TEST_F(PhoneScreenProgram, SearchPairAndDialThenHistoryContactsAndDeleteByTouch)
         "*************Delete StoredPhonebook.\\ResidentFlash\\Phonebook\\AB-CD-EF-12-34-56.pb, Ret=1"));
     EXPECT_TRUE(Recorded("unpaired")) << Records();
     EXPECT_FALSE(std::filesystem::exists(book));
-    Quit();
+    QuitShell();
 }

@@ -1,11 +1,7 @@
 // A reset asked of a running shell from outside (the top-level window's power-state message) puts the
 // second logo picture on the screen at once, read back with velmora-sim screen.
-#include <thread>
-
 #include "fixtures/BmpTestFile.h"
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
-#include "windows.h"
 
 namespace {
 
@@ -25,12 +21,7 @@ TEST_F(ResetLogoProgram, ASoftResetShowsTheSecondLogoPicture) {
     ASSERT_EQ(
         Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "strLogoName2", "sz", "\\ResidentFlash\\reset.bmp"}),
         0);
-    velmora::Config().root = root;
-    HANDLE launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-    ASSERT_NE(launched, nullptr);
-    int shellCode = -1;
-    std::thread shell([&] { shellCode = Run({"--headless", "--root", root, "--quit-after", "240"}); });
-    ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(StartShell(root, {}, "240"));
     std::string png = dir + "/screen.png";
     auto pixel = [&](int x, int y) {
         int width = 0, height = 0;
@@ -44,9 +35,6 @@ TEST_F(ResetLogoProgram, ASoftResetShowsTheSecondLogoPicture) {
     EXPECT_EQ(SimOutput(root, "window post VELMORAUI 0x8982 2 0"), "");
     EXPECT_TRUE(Eventually([&] { return pixel(400, 240) == 0x00FF00; }));
     EXPECT_EQ(pixel(100, 100), 0x000000) << "on black";
-    EXPECT_TRUE(AskToQuit());
-    shell.join();
-    CloseHandle(launched);
-    EXPECT_EQ(shellCode, 0) << log;
+    QuitShell();
     EXPECT_NE(log.find("MSG:[CGUI_Quillon::PowerSoftReset] SetLedParam(0) 5"), std::string::npos) << log;
 }

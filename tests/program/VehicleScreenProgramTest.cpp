@@ -8,7 +8,6 @@
 #include <sstream>
 #include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
 #include "windows.h"
 
@@ -20,32 +19,12 @@ const char* const kConnectRequest = "can type 90 data 41 02 check ok sum ok: F8 
 
 class VehicleScreenProgram : public VelmoraUi {
 protected:
-    void TearDown() override {
-        if (shell.joinable()) {
-            AskToQuit();
-            shell.join();
-        }
-        VelmoraUi::TearDown();
-    }
     // Starts the shell headless on a fresh root and waits until it is up.
     void Launch(std::vector<std::string> extra, const std::string& volume = "15") {
         root = dir + "/root";
         std::filesystem::create_directories(root);
         ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "dwVolMedia", "dword", volume}), 0);
-        velmora::Config().root = root;
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        ASSERT_NE(launched, nullptr);
-        std::vector<std::string> args = {"--headless", "--root", root, "--quit-after", "110"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        shell = std::thread([this, args] { shellCode = Run(args); });
-        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
-    }
-    void Finish() {
-        EXPECT_TRUE(AskToQuit());
-        shell.join();
-        CloseHandle(launched);
-        EXPECT_EQ(shellCode, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+        ASSERT_TRUE(StartShell(root, extra, "110"));
     }
     bool Shows(const std::string& line) {
         return Eventually([&] { return ReadFile(dir + "/stderr.log").find(line) != std::string::npos; });
@@ -105,9 +84,6 @@ protected:
     }
 
     std::string root;
-    HANDLE launched = nullptr;
-    int shellCode = -1;
-    std::thread shell;
 };
 
 } // namespace
@@ -116,7 +92,7 @@ protected:
 // answered, a data request goes out every 200 ms. The box's messages are answered FF or, with a wrong
 // check, F0; its radar reaches VEHICLE_INFO_EVENT and its key presses the raw key of its code.
 TEST_F(VehicleScreenProgram, TheVehicleTileOpensTheScreenThatSpeaksToTheBox) {
-    Launch({});
+    ASSERT_NO_FATAL_FAILURE(Launch({}));
     ASSERT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
     EXPECT_TRUE(RequestTimes().empty()) << "no request before the screen exists";
@@ -146,7 +122,7 @@ TEST_F(VehicleScreenProgram, TheVehicleTileOpensTheScreenThatSpeaksToTheBox) {
     ASSERT_EQ(Sim(root, "mcu can 2E 20 02 20 01 BC 2E 20 02 20 00 BD"), "");
     ASSERT_TRUE(Shows("MSG: MCU vol:14+(0)"));
     std::this_thread::sleep_for(std::chrono::seconds(1)); // a repeat left running would go on
-    Finish();
+    QuitShell();
     size_t at = log.rfind(">>>>>Save [dwVolMedia] :");
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_EQ(std::atoi(log.c_str() + at + std::strlen(">>>>>Save [dwVolMedia] :")), 14);
@@ -155,7 +131,7 @@ TEST_F(VehicleScreenProgram, TheVehicleTileOpensTheScreenThatSpeaksToTheBox) {
 // The MHL panel, opened as the device page would, shows the MHL input's bars full screen while the
 // driver reports a connection, and its status screen again after the disconnection.
 TEST_F(VehicleScreenProgram, TheMhlPanelShowsTheInputWhileConnected) {
-    Launch({"--no-sim"});
+    ASSERT_NO_FATAL_FAILURE(Launch({"--no-sim"}));
     EXPECT_NE(Sim(root, "page").find("exit 1: velmora-sim: usage: page PANELID [PARA]"), std::string::npos);
     EXPECT_NE(Sim(root, "page 0x80000 x").find("exit 1"), std::string::npos);
     ASSERT_EQ(Sim(root, "page 0x80000"), "");
@@ -174,5 +150,5 @@ TEST_F(VehicleScreenProgram, TheMhlPanelShowsTheInputWhileConnected) {
         std::vector<uint8_t> screen = Screen();
         return At(screen, 800 * 5 / 8 + 20, 240) != red && WhiteIn(screen, kStatusText) > 200;
     }));
-    Finish();
+    QuitShell();
 }

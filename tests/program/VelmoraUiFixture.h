@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "KernelSegment.h"
+#include "velmora/PlatformConfig.h"
+#include "windows.h"
 
 extern char** environ;
 
@@ -31,8 +33,15 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
     }
-    // The named kernel objects of the roots the tests use go too: they would stay in /dev/shm.
+    // A test that stopped half-way still closes its shell. The named kernel objects of the roots the
+    // tests use go too: they would stay in /dev/shm.
     void TearDown() override {
+        if (shell.joinable()) {
+            AskToQuit();
+            shell.join();
+        }
+        if (launched)
+            CloseHandle(launched);
         for (const std::string& root : {dir, dir + "/root"})
             velmora::KernelSegment::RemoveNamespace(root);
         std::filesystem::remove_all(dir);
@@ -150,6 +159,34 @@ protected:
         EXPECT_EQ(wrong, 0u);
     }
 
+    // Starts the shell headless on root on a thread of its own, with options after the usual ones
+    // (--quit-after only against a hang); true once it has set EVT_UI_LAUNCHED (its controller up and
+    // registered for raw touches), within a minute.
+    bool StartShell(const std::string& root, std::vector<std::string> options = {},
+                    const char* quitAfter = "120") {
+        velmora::Config().root = root;
+        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
+        if (!launched)
+            return false;
+        std::vector<std::string> args = {"--headless", "--root", root, "--quit-after", quitAfter};
+        args.insert(args.end(), options.begin(), options.end());
+        shell = std::thread([this, args] { shellCode = Run(args); });
+        return WaitForSingleObject(launched, 60000) == WAIT_OBJECT_0;
+    }
+
+    // Asks the shell StartShell started to close and waits for it; it must end well.
+    void QuitShell() {
+        EXPECT_TRUE(AskToQuit());
+        if (shell.joinable())
+            shell.join();
+        if (launched)
+            CloseHandle(launched);
+        launched = nullptr;
+        EXPECT_EQ(shellCode, 0) << log;
+        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+        EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+    }
+
     // Asks the program that Run or Spawn is running on another thread to close in order.
     bool AskToQuit() {
         return Eventually([&] { return running.load() > 0; }) && kill(running, SIGTERM) == 0;
@@ -167,4 +204,7 @@ protected:
     std::string log;
     std::vector<std::string> env;   // NAME=VALUE entries added to the environment of what Spawn runs
     std::atomic<pid_t> running{-1}; // what Spawn is waiting for
+    std::thread shell;              // the shell StartShell runs
+    HANDLE launched = nullptr;
+    int shellCode = -1;
 };

@@ -5,7 +5,6 @@
 #include <functional>
 #include <thread>
 
-#include "velmora/PlatformConfig.h"
 #include "VelmoraUiFixture.h"
 #include "windows.h"
 
@@ -13,39 +12,6 @@ namespace {
 
 class VideoInputProgram : public VelmoraUi {
 protected:
-    std::string Sim(const std::string& root, const std::string& words) { return SimOutput(root, words); }
-    // Starts the shell headless under root and waits until it is up.
-    void Launch(const std::string& root) {
-        std::filesystem::create_directories(root);
-        velmora::Config().root = root;
-        launched = CreateEvent(nullptr, FALSE, FALSE, u"EVT_UI_LAUNCHED");
-        ASSERT_NE(launched, nullptr);
-        shell = std::thread([this, root] {
-            shellCode = Run({"--headless", "--no-sim", "--root", root, "--quit-after", "120"});
-        });
-        ASSERT_EQ(WaitForSingleObject(launched, 60000), WAIT_OBJECT_0);
-    }
-    // Closes it in order and checks that it ended well.
-    void Close() {
-        EXPECT_TRUE(AskToQuit());
-        if (shell.joinable())
-            shell.join();
-        CloseHandle(launched);
-        EXPECT_EQ(shellCode, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-    }
-    void TearDown() override {
-        if (shell.joinable()) {
-            AskToQuit();
-            shell.join();
-        }
-        VelmoraUi::TearDown();
-    }
-
-    HANDLE launched = nullptr;
-    int shellCode = -1;
-    std::thread shell;
-
     std::string RegGet(const std::string& root, const std::string& name) {
         std::string out = dir + "/reg.out";
         std::string command = std::string(VELMORA_REG_TOOL) + " '" + root +
@@ -90,7 +56,8 @@ protected:
 
 TEST_F(VideoInputProgram, ThePortsValuesTheVideoCommandsTheScreenAndEvents) {
     std::string root = dir + "/root";
-    Launch(root);
+    std::filesystem::create_directories(root);
+    ASSERT_TRUE(StartShell(root, {"--no-sim"}));
     std::string sim = Sim(root, "video status");
     EXPECT_NE(sim.find("running 0\ninput camera\nsignal on\nsystem 0\n"), std::string::npos) << sim;
     EXPECT_EQ(Sim(root, "video signal off"), "");
@@ -115,7 +82,7 @@ TEST_F(VideoInputProgram, ThePortsValuesTheVideoCommandsTheScreenAndEvents) {
     CloseHandle(radar);
     EXPECT_EQ(Sim(root, "mhl connect"), "");
 
-    Close();
+    QuitShell();
     EXPECT_EQ(RegGet(root, "deinterlacing_mode"), "deinterlacing_mode  dword  0x00000004 (4)\n");
     EXPECT_EQ(RegGet(root, "color_system"), "color_system  dword  0x00000000 (0)\n");
 }
@@ -123,7 +90,8 @@ TEST_F(VideoInputProgram, ThePortsValuesTheVideoCommandsTheScreenAndEvents) {
 // Reverse by the rear-view driver's event: the camera's bars cover the screen, and leave with it.
 TEST_F(VideoInputProgram, ReverseShowsTheCameraAndItsEndTheShellsPicture) {
     std::string root = dir + "/root";
-    Launch(root);
+    std::filesystem::create_directories(root);
+    ASSERT_TRUE(StartShell(root, {"--no-sim"}));
     HANDLE rearView = CreateEvent(nullptr, FALSE, FALSE, u"EVT_REARVIEW_NOTIFY");
     std::string png = dir + "/screen.png";
     auto redBarShows = [&] {
@@ -146,5 +114,5 @@ TEST_F(VideoInputProgram, ReverseShowsTheCameraAndItsEndTheShellsPicture) {
     SetEvent(rearView);
     EXPECT_TRUE(until([&] { return !redBarShows(); }));
     CloseHandle(rearView);
-    Close();
+    QuitShell();
 }

@@ -58,9 +58,8 @@ protected:
         velmora::CapturedFrame f;
         velmora::ComposeScreen(&f);
         ASSERT_EQ(f.width, 800);
-        EXPECT_EQ(ReferenceFrame::Check(VELMORA_REFERENCE_FRAMES, name,
-                                        ReferenceFrame::Reduce(f.rgba, f.width, f.height),
-                                        {{700, 0, 800, 40}}),
+        EXPECT_EQ(ReferenceFrame(VELMORA_REFERENCE_FRAMES)
+                      .Check(name, f.rgba, f.width, f.height, {{700, 0, 800, 40}}),
                   "");
     }
     template <typename T> T* Panel(PanelId id) { return dynamic_cast<T*>(gui->FindPanel(id)); }
