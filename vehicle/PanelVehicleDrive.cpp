@@ -223,7 +223,8 @@ void CPanelVehicleDrive::Render() {
         }
     }
     const float band[4] = {0, 0, 0, 0.7f * m_fAlpha};
-    DrawColorRect(0, 50.0f - GetScreenH() / 2.0f, static_cast<float>(GetScreenW()), 100, band);
+    // Across the whole screen, under the tab list too.
+    DrawColorRect(-kOffsetX, 50.0f - GetScreenH() / 2.0f, static_cast<float>(GetScreenW()), 100, band);
     m_imgGraph.Render();
     DrawCurve();
     m_gaugeSpeed.Render();

@@ -1,5 +1,5 @@
 // The vehicle screens drawn headless and read back: radar sectors in their level's colour, the Drive
-// page's warning seats and right-hand pictures, the boot, and the AC page's fan marks.
+// page's warning seats, band and right-hand pictures, the boot, and the AC page's fan marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +152,18 @@ TEST_F(VehicleScreensRender, TheRightHandPicturesShowWholeInsideTheScreen) {
     EXPECT_NEAR((ink.left + ink.right) / 2, (seat.left + seat.right) / 2, 2)
         << "the distance from x " << ink.left << " to " << ink.right;
     EXPECT_LT(ink.right, screen.Width());
+}
+
+TEST_F(VehicleScreensRender, TheDrivePagesBottomBandRunsAcrossTheWholeScreen) {
+    CPanelVehicleDrive drive;
+    Init(drive);
+    drive.SetPos(CPanelVehicleSubpage::kOffsetX, 0, 0, FALSE);
+    screen.BeginFrame(1, 1, 1);
+    drive.Render();
+    const int y = screen.Height() - 10;
+    for (int x : {2, 100, 140, screen.Width() - 2})
+        EXPECT_LT(screen.Pixel(x, y)[0], 128) << "x " << x;
+    EXPECT_EQ(screen.Pixel(2, screen.Height() - 110), (std::array<int, 3>{255, 255, 255})) << "100 high";
 }
 
 TEST_F(VehicleScreensRender, TheBootShowsBelowTheCar) {
