@@ -1,5 +1,6 @@
 // The vehicle screens drawn headless and read back: radar sectors in their level's colour, the Drive
-// page's warning seats, band and right-hand pictures, the boot, and the AC page's fan marks.
+// page's warning seats, band and right-hand pictures, the Home caption, the boot, and the AC page's fan
+// marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,13 @@
 #include "gui/GlScreen.h"
 #include "gui/TexManagerGL.h"
 #include "gui/TextGL.h"
+#include "shell/WinMain.h"
 #include "vehicle/PanelVehicleAC.h"
 #include "vehicle/PanelVehicleBody.h"
 #include "vehicle/PanelVehicleDrive.h"
+#include "vehicle/PanelVehicleInfoWrapper.h"
 #include "vehicle/PanelVehicleRadar.h"
+#include "velmora/Resources.h"
 
 namespace {
 
@@ -164,6 +168,26 @@ TEST_F(VehicleScreensRender, TheDrivePagesBottomBandRunsAcrossTheWholeScreen) {
     for (int x : {2, 100, 140, screen.Width() - 2})
         EXPECT_LT(screen.Pixel(x, y)[0], 128) << "x " << x;
     EXPECT_EQ(screen.Pixel(2, screen.Height() - 110), (std::array<int, 3>{255, 255, 255})) << "100 high";
+}
+
+TEST_F(VehicleScreensRender, TheHomeCaptionSitsOnItsButton) {
+    g_hInstance = velmora::Resources::ProgramInstance();
+    velmora::Resources::AddString(g_hInstance, 118, std::u16string(u"Home") + u'\0');
+    AddFlatPicture(textures, 625, 120, 64, 0, 0, 160);
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    CPanelVehicleInfoWrapper wrapper;
+    wrapper.Initialize(0x9ffff, nullptr, &textures, &text, nullptr, nullptr, nullptr, nullptr, 0);
+    Draw(wrapper);
+    const RECT face = Extent([](std::array<int, 3> c) { return c == std::array<int, 3>{0, 0, 160}; });
+    ASSERT_EQ(face.right - face.left, 120);
+    // Above the tab list, which starts 100 below the screen's top.
+    const RECT caption = Extent(Whitish, {0, 0, 240, 100});
+    EXPECT_GT(caption.right, caption.left) << "no caption drawn";
+    EXPECT_GE(caption.left, face.left);
+    EXPECT_LE(caption.right, face.right);
+    EXPECT_GE(caption.top, face.top) << "the caption from y " << caption.top << " to " << caption.bottom;
+    EXPECT_LE(caption.bottom, face.bottom) << "the face from y " << face.top << " to " << face.bottom;
 }
 
 TEST_F(VehicleScreensRender, TheBootShowsBelowTheCar) {
