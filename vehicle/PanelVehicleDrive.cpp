@@ -19,6 +19,8 @@ constexpr int kSweepSpeed = 220;
 constexpr int kSweepRpm = 7000;
 constexpr int kHundredKmh = 10000;
 constexpr float kEngineGaugeX = 250.0f;
+constexpr float kOdometerX = 220.0f;
+constexpr int kOdometerSeat = 327;
 constexpr float kEdgeMargin = 8.0f;
 constexpr float kCurveColour[3] = {0.8f, 0.0f, 0.0f};
 
@@ -54,7 +56,8 @@ BOOL CPanelVehicleDrive::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     InitImage(m_imgBatteryWarn, 338, -220, row);
     InitImage(m_imgFuel, 331, 0, row);
     InitImage(m_imgFuelWarn, 336, 0, row);
-    InitImage(m_imgOdometer, 327, 220, row);
+    const float odometerX = InsideRightEdge(kOdometerX, TextureWidth(kOdometerSeat));
+    InitImage(m_imgOdometer, kOdometerSeat, odometerX, row);
     m_imgBatteryWarn.SetVisible(FALSE, FALSE);
     m_imgFuelWarn.SetVisible(FALSE, FALSE);
     const int indicatorImages[3] = {335, 334, 333};
@@ -66,22 +69,29 @@ BOOL CPanelVehicleDrive::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     InitText(m_txtAccel, 10, -80, -140, 32, u"");
     InitText(m_txtBattery, 11, -220, row, 28, u"0.0V");
     InitText(m_txtFuel, 12, 0, row, 28, u"0.0L");
-    InitText(m_txtOdometer, 13, 220, row, 28, u"0Km");
+    InitText(m_txtOdometer, 13, odometerX, row, 28, u"0Km");
     return TRUE;
 }
 
 // 250 right of the page's centre leaves the gauge's centre 30 pixels from the screen's right edge: it
 // moves in as far as its dial and needle (which turns about its centre) need to show whole.
 float CPanelVehicleDrive::EngineGaugeX() const {
-    int width = 0;
-    for (int id : {kEngineStyle.idDialTexture, kEngineStyle.idNeedleTexture}) {
-        SIZE size = {};
-        if (CTextureGL* texture = CTexManagerGL::TextureOf(m_pTexManager, id))
-            texture->GetSize(&size);
-        width = std::max(width, static_cast<int>(size.cx));
-    }
+    const int width =
+        std::max(TextureWidth(kEngineStyle.idDialTexture), TextureWidth(kEngineStyle.idNeedleTexture));
+    return InsideRightEdge(kEngineGaugeX, width);
+}
+
+// The page stands right of the screen's centre: a picture placed far right moves in until it shows whole.
+float CPanelVehicleDrive::InsideRightEdge(float x, int width) const {
     const float inside = static_cast<float>(GetScreenW() - width) / 2 - kOffsetX - kEdgeMargin;
-    return std::min(kEngineGaugeX, inside);
+    return std::min(x, inside);
+}
+
+int CPanelVehicleDrive::TextureWidth(int idImage) const {
+    SIZE size = {};
+    if (CTextureGL* texture = CTexManagerGL::TextureOf(m_pTexManager, idImage))
+        texture->GetSize(&size);
+    return static_cast<int>(size.cx);
 }
 
 void CPanelVehicleDrive::InitImage(CImageGL& img, int idImage, float x, float y) {
@@ -213,7 +223,8 @@ void CPanelVehicleDrive::Render() {
         }
     }
     const float band[4] = {0, 0, 0, 0.7f * m_fAlpha};
-    DrawColorRect(0, 50.0f - GetScreenH() / 2.0f, static_cast<float>(GetScreenW()), 100, band);
+    // Across the whole screen, under the tab list too.
+    DrawColorRect(-kOffsetX, 50.0f - GetScreenH() / 2.0f, static_cast<float>(GetScreenW()), 100, band);
     m_imgGraph.Render();
     DrawCurve();
     m_gaugeSpeed.Render();

@@ -78,6 +78,8 @@ private:
     void InitText(CButtonGL& b, int id, float x, float y, int size, const WCHAR* text);
     void InitImage(CImageGL& img, int idImage, float x, float y);
     float EngineGaugeX() const;
+    float InsideRightEdge(float x, int width) const;
+    int TextureWidth(int idImage) const;
     void AddRunPoint(int v);
     void DrawCurve();
 

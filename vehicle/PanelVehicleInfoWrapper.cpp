@@ -91,6 +91,8 @@ void CPanelVehicleInfoWrapper::InitControls() {
     m_btnHome.SetTextObject(m_pText);
     m_btnHome.SetCaption(GetResString(kHomeText, -1));
     m_btnHome.SetCaptionSize(20);
+    // On its face: the toolkit's default puts a caption below the button, over the tab list.
+    m_btnHome.SetCaptionAlign(5);
     m_btnHome.SetPos(-320, 190, 0, FALSE);
     m_btnHome.SetNotify(NotifyProc, this);
     m_btnHome.EnableNotify(TRUE);

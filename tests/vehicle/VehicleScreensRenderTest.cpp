@@ -1,5 +1,6 @@
 // The vehicle screens drawn headless and read back: radar sectors in their level's colour, the Drive
-// page's warning seats, the boot, and the AC page's fan marks.
+// page's warning seats, band and right-hand pictures, the Home caption, the boot, and the AC page's fan
+// marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +9,14 @@
 #include "gui/FlatPictures.h"
 #include "gui/GlScreen.h"
 #include "gui/TexManagerGL.h"
+#include "gui/TextGL.h"
+#include "shell/WinMain.h"
 #include "vehicle/PanelVehicleAC.h"
 #include "vehicle/PanelVehicleBody.h"
 #include "vehicle/PanelVehicleDrive.h"
+#include "vehicle/PanelVehicleInfoWrapper.h"
 #include "vehicle/PanelVehicleRadar.h"
+#include "velmora/Resources.h"
 
 namespace {
 
@@ -39,6 +44,23 @@ protected:
             p.Render();
         }
     }
+    // Where the matching pixels of the area lie, right and bottom exclusive.
+    RECT Extent(const std::function<bool(std::array<int, 3>)>& match, RECT area = {0, 0, 800, 480}) {
+        const std::vector<GLubyte> rgba = screen.Pixels();
+        RECT r = {screen.Width(), screen.Height(), 0, 0};
+        for (int row = 0; row < screen.Height(); ++row)
+            for (int x = 0; x < screen.Width(); ++x) {
+                const GLubyte* p = &rgba[(static_cast<size_t>(row) * screen.Width() + x) * 4];
+                if (!match({p[0], p[1], p[2]}))
+                    continue;
+                const int y = screen.Height() - 1 - row;
+                if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+                    continue;
+                r.left = std::min<LONG>(r.left, x), r.right = std::max<LONG>(r.right, x + 1);
+                r.top = std::min<LONG>(r.top, y), r.bottom = std::max<LONG>(r.bottom, y + 1);
+            }
+        return r;
+    }
     int Count(const std::function<bool(std::array<int, 3>)>& match) {
         int n = 0;
         for (int y = 0; y < screen.Height(); y += 2)
@@ -56,6 +78,9 @@ bool Reddish(std::array<int, 3> p) {
 }
 bool Greenish(std::array<int, 3> p) {
     return p[1] > 60 && p[0] < p[1] / 3 && p[2] < p[1] / 3;
+}
+bool Whitish(std::array<int, 3> p) {
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
 }
 
 } // namespace
@@ -96,26 +121,73 @@ TEST_F(VehicleScreensRender, DriveWarningsSwapTheSeatBehindTheirText) {
     EXPECT_EQ(screen.Pixel(400, y + 10), (std::array<int, 3>{200, 200, 0}));
 }
 
-TEST_F(VehicleScreensRender, TheEngineGaugeShowsWholeBesideTheScreensRightEdge) {
-    // A dial of 160: 250 right of a page that stands 120 right of the centre, it would run 50 past
-    // the edge.
+TEST_F(VehicleScreensRender, TheRightHandPicturesShowWholeInsideTheScreen) {
+    // 250 and 220 right of a page that stands 120 right of the centre, a dial of 160 would run 50 and
+    // the odometer's seat of 180 30 past the edge.
     CTexManagerGL skin{nullptr, nullptr};
     AddFlatPicture(skin, 360, 160, 160, 200, 0, 200);
     AddFlatPicture(skin, 361, 120, 16, 40, 40, 40);
+    AddFlatPicture(skin, 327, 180, 48, 0, 120, 120);
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
     CPanelVehicleDrive drive;
-    drive.Initialize(1, nullptr, &skin, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    drive.Initialize(1, nullptr, &skin, &text, nullptr, nullptr, nullptr, nullptr, 0);
     drive.SetPos(CPanelVehicleSubpage::kOffsetX, 0, 0, FALSE);
+    drive.SetOdometer(99999);
     Draw(drive);
-    int left = screen.Width(), right = -1, top = screen.Height(), bottom = -1;
-    for (int y = 0; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x)
-            if (screen.Pixel(x, y) == std::array<int, 3>{200, 0, 200}) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    EXPECT_EQ(right - left + 1, 160) << "the dial from x " << left << " to " << right;
-    EXPECT_EQ(bottom - top + 1, 160);
-    EXPECT_LT(right, screen.Width() - 1);
+    const struct {
+        const char* name;
+        std::array<int, 3> colour;
+        int width, height;
+    } pictures[] = {{"dial", {200, 0, 200}, 160, 160}, {"odometer seat", {0, 120, 120}, 180, 48}};
+    auto extentOf = [&](std::array<int, 3> colour) {
+        return Extent([&](std::array<int, 3> c) { return c == colour; });
+    };
+    for (const auto& p : pictures) {
+        const RECT r = extentOf(p.colour);
+        EXPECT_EQ(r.right - r.left, p.width) << p.name << " from x " << r.left << " to " << r.right;
+        EXPECT_EQ(r.bottom - r.top, p.height) << p.name;
+        EXPECT_LT(r.right, screen.Width()) << p.name;
+    }
+    // The distance's white text, a little wider than its seat, moves with it: it shows whole, centred on
+    // the seat.
+    const RECT seat = extentOf(pictures[1].colour);
+    const RECT ink = Extent(Whitish, {seat.left - 30, seat.top, screen.Width(), seat.bottom});
+    EXPECT_NEAR((ink.left + ink.right) / 2, (seat.left + seat.right) / 2, 2)
+        << "the distance from x " << ink.left << " to " << ink.right;
+    EXPECT_LT(ink.right, screen.Width());
+}
+
+TEST_F(VehicleScreensRender, TheDrivePagesBottomBandRunsAcrossTheWholeScreen) {
+    CPanelVehicleDrive drive;
+    Init(drive);
+    drive.SetPos(CPanelVehicleSubpage::kOffsetX, 0, 0, FALSE);
+    screen.BeginFrame(1, 1, 1);
+    drive.Render();
+    const int y = screen.Height() - 10;
+    for (int x : {2, 100, 140, screen.Width() - 2})
+        EXPECT_LT(screen.Pixel(x, y)[0], 128) << "x " << x;
+    EXPECT_EQ(screen.Pixel(2, screen.Height() - 110), (std::array<int, 3>{255, 255, 255})) << "100 high";
+}
+
+TEST_F(VehicleScreensRender, TheHomeCaptionSitsOnItsButton) {
+    g_hInstance = velmora::Resources::ProgramInstance();
+    velmora::Resources::AddString(g_hInstance, 118, std::u16string(u"Home") + u'\0');
+    AddFlatPicture(textures, 625, 120, 64, 0, 0, 160);
+    CTextGL text;
+    ASSERT_TRUE(text.Initialize(nullptr, 6, 1.0f));
+    CPanelVehicleInfoWrapper wrapper;
+    wrapper.Initialize(0x9ffff, nullptr, &textures, &text, nullptr, nullptr, nullptr, nullptr, 0);
+    Draw(wrapper);
+    const RECT face = Extent([](std::array<int, 3> c) { return c == std::array<int, 3>{0, 0, 160}; });
+    ASSERT_EQ(face.right - face.left, 120);
+    // Above the tab list, which starts 100 below the screen's top.
+    const RECT caption = Extent(Whitish, {0, 0, 240, 100});
+    EXPECT_GT(caption.right, caption.left) << "no caption drawn";
+    EXPECT_GE(caption.left, face.left);
+    EXPECT_LE(caption.right, face.right);
+    EXPECT_GE(caption.top, face.top) << "the caption from y " << caption.top << " to " << caption.bottom;
+    EXPECT_LE(caption.bottom, face.bottom) << "the face from y " << face.top << " to " << face.bottom;
 }
 
 TEST_F(VehicleScreensRender, TheBootShowsBelowTheCar) {
