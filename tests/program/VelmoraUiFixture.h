@@ -119,9 +119,11 @@ protected:
             return -1;
         running = pid;
         int status = 0;
-        // A bound only so that a hang fails the test instead of the whole run.
-        for (int waited = 0; waitpid(pid, &status, WNOHANG) != pid; waited += 50) {
-            if (waited > 60000) {
+        // A bound only so that a hang fails the test instead of the whole run: past every --quit-after
+        // the tests give, within the suite's time limit.
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(250);
+        while (waitpid(pid, &status, WNOHANG) != pid) {
+            if (std::chrono::steady_clock::now() > giveUp) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
                 return -1;

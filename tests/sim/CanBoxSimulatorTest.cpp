@@ -62,6 +62,18 @@ protected:
         }
     }
 
+    // Whether the panel has heard the box, asked on its own thread (up to a minute).
+    bool Connected() {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            BOOL connected = FALSE;
+            m_owner->RunOnThread([&] { connected = m_panel->IsConnected(); });
+            if (connected || std::chrono::steady_clock::now() > giveUp)
+                return connected;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     SimulatorProcess m_sim;
     std::unique_ptr<mcu_test::McuOwnerWindow> m_owner;
     std::unique_ptr<CCommanderEx> m_link;
@@ -73,7 +85,8 @@ TEST_F(CanBoxSimulatorTest, ConnectRequestIsAcknowledgedAndBoxMessagesAreAnswere
     ASSERT_TRUE(FramesShow({"can type 90 data 41 02 check ok sum ok: F8 7D 06 2E 90 02 41 02 2A 33"}));
     // Waited for here: the UI window's thread must stay free to take the box's FF.
     EXPECT_TRUE(m_panel->Sender()->WaitAllSent()) << "the box's FF released the sender";
-    EXPECT_TRUE(m_panel->IsConnected());
+    // The same FF reaches the panel as a note on the window's thread, maybe a moment after.
+    EXPECT_TRUE(Connected());
 
     EXPECT_EQ(Cli({"mcu", "canbox", "send", "41", "01", "13"}).code, 0);
     EXPECT_EQ(Cli({"mcu", "can", "2E", "41", "02", "01", "13", "A9"}).code, 0); // the check broken
