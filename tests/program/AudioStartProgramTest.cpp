@@ -15,7 +15,6 @@ protected:
         root = dir + "/root";
         std::filesystem::create_directories(root);
     }
-    std::string ShellLog() { return ReadFile(dir + "/stderr.log"); }
     bool DspStarted() {
         std::string regs = Sim(root, "dsp reg");
         for (const char* reg : {"0x0068 0x12", "0x0069 0x12", "0x006A 0x12", "0x006B 0x12"})
@@ -61,8 +60,7 @@ TEST_F(AudioStartProgram, DspDownloadAndVolumeRampAsSeenFromOutside) {
     EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
                             [](const std::string& s) { return s.find("0x0085") != std::string::npos; }),
               2);
-    EXPECT_TRUE(Eventually(
-        [&] { return ShellLog().find("++++CAudioCodec::IniCodec, bRet=1+++++") != std::string::npos; }));
+    EXPECT_TRUE(Logged("++++CAudioCodec::IniCodec, bRet=1+++++"));
     // The MCU's main volume (command 0x2F): 0 at the start, then a step at a time up to dwVolMedia, each
     // frame with its arrival time.
     ASSERT_TRUE(Eventually(
@@ -92,10 +90,8 @@ TEST_F(AudioStartProgram, DspDownloadAndVolumeRampAsSeenFromOutside) {
 TEST_F(AudioStartProgram, DspWithTheWrongIdStartsAtTheNextPowerOn) {
     ASSERT_EQ(Sim(root, "dsp id 0"), "") << "waits for the shell";
     ASSERT_TRUE(StartShell(root));
-    ASSERT_TRUE(Eventually(
-        [&] { return ShellLog().find("checkDeciceID failed!!! nRetryCount=4") != std::string::npos; }));
-    EXPECT_TRUE(Eventually([&] { return ShellLog().find("m_bInit:0 is FALSE!!!") != std::string::npos; }))
-        << "codec operations refuse";
+    ASSERT_TRUE(Logged("checkDeciceID failed!!! nRetryCount=4"));
+    EXPECT_TRUE(Logged("m_bInit:0 is FALSE!!!")) << "codec operations refuse";
     EXPECT_FALSE(DspStarted());
     EXPECT_NE(Sim(root, "audio").find("codec ready 0"), std::string::npos);
     ASSERT_EQ(Sim(root, "dsp id 0x38"), "");
@@ -109,8 +105,7 @@ TEST_F(AudioStartProgram, DspWithTheWrongIdStartsAtTheNextPowerOn) {
         Sim(root, "mcu item 5 1");
         return DspStarted();
     })) << Sim(root, "dsp");
-    EXPECT_TRUE(Eventually(
-        [&] { return ShellLog().find("++++CAudioCodec::IniCodec, bRet=1+++++") != std::string::npos; }));
+    EXPECT_TRUE(Logged("++++CAudioCodec::IniCodec, bRet=1+++++"));
     QuitShell();
 }
 

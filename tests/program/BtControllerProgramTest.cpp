@@ -18,8 +18,7 @@ TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
         return Abandon("the module did not start");
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(6))
         << "not before 8 s of uptime";
-    EXPECT_NE(ShellLog().find("MSG:[CPanelBluetoothWrapper::Initialize]: delay load bt after "),
-              std::string::npos);
+    EXPECT_TRUE(ShellLogged("MSG:[CPanelBluetoothWrapper::Initialize]: delay load bt after "));
     if (!Logged("MSG:[CPanelBluetoothWrapper::OnIniStatus]: bSucc:1, "))
         return Abandon("no init status");
     for (const char* line :
@@ -78,7 +77,7 @@ TEST_F(BtControllerProgram, PowerSettingOffStartsNothing) {
     Start();
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyPowerStatus]: bOn:0"));
     std::this_thread::sleep_for(std::chrono::seconds(9));
-    EXPECT_EQ(ShellLog().find("IniBTModule"), std::string::npos);
+    EXPECT_FALSE(ShellLogged("IniBTModule"));
     QuitShell();
 }
 

@@ -21,10 +21,6 @@ protected:
         return ReadFile(out);
     }
     std::string Sim(const std::string& words) { return Tool(VELMORA_SIM_TOOL, words); }
-    std::string ShellLog() { return ReadFile(dir + "/stderr.log"); }
-    bool Logged(const std::string& line) {
-        return Eventually([&] { return ShellLog().find(line) != std::string::npos; });
-    }
     void Prepare(const char* powerOn) {
         root = dir + "/root";
         std::filesystem::create_directories(root + "/ResidentFlash/BT");

@@ -7,13 +7,7 @@ namespace {
 class BtScreensProgram : public BtProgram {
 protected:
     // How often the phone was sent the AVRCP command.
-    int Avrcp(const std::string& command) {
-        const std::string records = Records(), line = "avrcp " + command + "\n";
-        int n = 0;
-        for (size_t at = records.find(line); at != std::string::npos; at = records.find(line, at + 1))
-            ++n;
-        return n;
-    }
+    size_t Avrcp(const std::string& command) { return Count(Records(), "avrcp " + command + "\n"); }
     // The screen as it shows now, RGBA top row first (empty when it could not be taken).
     std::vector<uint8_t> Screen(const std::string& name) {
         std::vector<uint8_t> rgba;
@@ -98,7 +92,7 @@ TEST_F(BtScreensProgram, SettingsPageSwitchesAndDeviceNameReachTheRegistry) {
     for (const char* line :
          {"idControl[594] wPara[0]", "idControl[564] wPara[10]", "idControl[561] wPara[0]"})
         EXPECT_TRUE(Logged(line)) << line;
-    EXPECT_EQ(ShellLog().find("->0x40000]"), std::string::npos);
+    EXPECT_FALSE(ShellLogged("->0x40000]"));
     // The name row opens the keyboard with the module's name; what is typed after it stops at 14
     // characters, and OK hands it back.
     Sim("touch tap 400 360");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -21,16 +20,6 @@ protected:
         if (out)
             *out = ReadFile(outPath);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Live() { return ReadFile(dir + "/stderr.log"); }
-    bool Shows(const std::string& line) {
-        return Eventually([&] { return Live().find(line) != std::string::npos; });
-    }
-    static size_t Count(const std::string& text, const std::string& line) {
-        size_t n = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++n;
-        return n;
     }
     // Starts the shell on a fresh root and waits until it is up.
     using Settings = std::vector<std::pair<std::string, std::string>>;
@@ -51,16 +40,16 @@ TEST_F(CarProgram, ReverseByTheDriverDarkensShowsTheCameraAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_EQ(Sim(root, "reverse sideways"), 2);
     EXPECT_EQ(Sim(root, "reverse on driver"), 0);
-    EXPECT_TRUE(Shows("######OnRearViewPrepare 1\r\n"));
-    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:1"));
+    EXPECT_TRUE(Logged("######OnRearViewPrepare 1\r\n"));
+    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:1"));
     EXPECT_EQ(Sim(root, "reverse off driver"), 0);
-    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:0"));
-    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:0"));
+    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:0"));
+    EXPECT_TRUE(Logged("MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:0"));
     // The driver that wants feedback gets its event.
     std::string data;
     EXPECT_EQ(Sim(root, "rearview 1111"), 0);
     EXPECT_EQ(Sim(root, "event wait EVT_REARVIEW_FEEDBACK_NOTIFY 30000", &data), 0);
-    EXPECT_TRUE(Shows("..send feedback...\r\n"));
+    EXPECT_TRUE(Logged("..send feedback...\r\n"));
     EXPECT_EQ(Sim(root, "rearview 3333"), 0);
     QuitShell();
 }
@@ -68,21 +57,21 @@ TEST_F(CarProgram, ReverseByTheDriverDarkensShowsTheCameraAndComesBack) {
 // The MCU's gear waits 800 ms for the backlight; the steering angle reaches its event only in reverse.
 TEST_F(CarProgram, ReverseByTheMcuAndTheSteeringAngle) {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    EXPECT_TRUE(Shows("==>connect MCU succeed!\r\n"));
+    EXPECT_TRUE(Logged("==>connect MCU succeed!\r\n"));
     EXPECT_EQ(Sim(root, "mcu item 70 0x34"), 0);
     EXPECT_EQ(Sim(root, "mcu item 71 0x12"), 0);
     EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 300"), 1) << "not in reverse";
     EXPECT_EQ(Sim(root, "reverse on mcu"), 0);
-    EXPECT_TRUE(Shows(">>MCU_REVERSE_STATE: ++\r\n"));
-    EXPECT_TRUE(Shows("######OnRearViewDoneTimerProc######\r\n"));
-    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:1"));
+    EXPECT_TRUE(Logged(">>MCU_REVERSE_STATE: ++\r\n"));
+    EXPECT_TRUE(Logged("######OnRearViewDoneTimerProc######\r\n"));
+    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:1"));
     EXPECT_EQ(Sim(root, "mcu item 70 0x78"), 0);
     EXPECT_EQ(Sim(root, "mcu item 71 0x56"), 0);
     std::string angle;
     EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 30000", &angle), 0);
     EXPECT_EQ(angle, "22136\n") << "0x5678";
     EXPECT_EQ(Sim(root, "reverse off mcu"), 0);
-    EXPECT_TRUE(Shows("######OnRearViewDone: bOn:0"));
+    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:0"));
     QuitShell();
 }
 
@@ -92,10 +81,10 @@ TEST_F(CarProgram, GpsSetsTheClockOnceAndNeverFromAnImpossibleTime) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_EQ(Sim(root, "gps time 2031-13-40T25:61:00Z"), 0);
     ASSERT_EQ(Sim(root, "gps fix 52.52 13.405 60"), 0);
-    EXPECT_TRUE(Shows(" #### TimeSync refused: 2031-13-40 25:61\r\n"));
-    EXPECT_EQ(Live().find("TimeSynced"), std::string::npos);
+    EXPECT_TRUE(Logged(" #### TimeSync refused: 2031-13-40 25:61\r\n"));
+    EXPECT_FALSE(ShellLogged("TimeSynced"));
     ASSERT_EQ(Sim(root, "gps time 2031-01-02T03:04:05Z"), 0);
-    EXPECT_TRUE(Shows(" #### TimeSynced SetSystemTime: 2031-1-2 3:4:"));
+    EXPECT_TRUE(Logged(" #### TimeSynced SetSystemTime: 2031-1-2 3:4:"));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     QuitShell();
     EXPECT_EQ(Count(log, "TimeSynced"), 1u) << log;
@@ -111,8 +100,8 @@ TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
     std::ofstream(media + "/song.mp3") << "music";
     EXPECT_EQ(Sim(root, "storage insert floppy"), 2);
     ASSERT_EQ(Sim(root, "storage insert usb '" + media + "'"), 0);
-    EXPECT_TRUE(Shows("+++++DBT_DEVICEARRIVAL.size:"));
-    EXPECT_TRUE(Shows(",type3,DSK2:"));
+    EXPECT_TRUE(Logged("+++++DBT_DEVICEARRIVAL.size:"));
+    EXPECT_TRUE(Logged(",type3,DSK2:"));
     EXPECT_TRUE(std::filesystem::exists(root + "/USB Disk/song.mp3"));
     // The key counts once the unit is on and past its power guard.
     EXPECT_TRUE(Eventually([&] {
@@ -121,9 +110,9 @@ TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
         return std::filesystem::exists(root + "/USB Disk/shot0006.bmp");
     }));
     EXPECT_EQ(ReadFile(root + "/USB Disk/shot0005.bmp"), "an earlier run's");
-    EXPECT_TRUE(Shows("## Shot Screen succeed, \\USB Disk\\shot0006.bmp ##"));
+    EXPECT_TRUE(Logged("## Shot Screen succeed, \\USB Disk\\shot0006.bmp ##"));
     ASSERT_EQ(Sim(root, "storage remove usb"), 0);
-    EXPECT_TRUE(Shows("+++++DBT_DEVICEREMOVECOMPLETE.type:3,DSK2:"));
+    EXPECT_TRUE(Logged("+++++DBT_DEVICEREMOVECOMPLETE.type:3,DSK2:"));
     EXPECT_FALSE(std::filesystem::exists(root + "/USB Disk"));
     QuitShell();
 }
@@ -132,17 +121,17 @@ TEST_F(CarProgram, StorageArrivesAndScreenshotsNeverOverwrite) {
 TEST_F(CarProgram, GpsSpeedRaisesTheVolume) {
     ASSERT_NO_FATAL_FAILURE(Launch({{"dwVolumeAdjustRate", "3"}, {"dwVolMedia", "10"}}));
     ASSERT_EQ(Sim(root, "gps fix 48.137 11.575 100"), 0);
-    EXPECT_TRUE(Shows("Createfile succeeded..."));
+    EXPECT_TRUE(Logged("Createfile succeeded..."));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     QuitShell();
-    EXPECT_NE(log.find(">>>>>Save [dwVolMedia] :18\n"), std::string::npos) << log;
+    EXPECT_TRUE(Contains(log, ">>>>>Save [dwVolMedia] :18\n")) << log;
 }
 
 // The default layout's channel-2 volume-up key steps once a tap; a held volume-down key of the MCU repeats
 // from its long-press time (600 ms) every 150 ms and stops at its release.
 TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
     ASSERT_NO_FATAL_FAILURE(Launch({{"dwVolMedia", "15"}}));
-    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
+    EXPECT_TRUE(Logged("MSG:[CGUI_Quillon::PowerOn]"));
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Sim(root, "touch tap 40 250 2"), 0);
@@ -156,9 +145,8 @@ TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
             .count();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // a repeat left running would go on
     QuitShell();
-    size_t at = log.rfind(">>>>>Save [dwVolMedia] :");
-    ASSERT_NE(at, std::string::npos) << log;
-    int volume = std::atoi(log.c_str() + at + std::strlen(">>>>>Save [dwVolMedia] :"));
+    int volume = LastSaved(log, "dwVolMedia");
+    ASSERT_GE(volume, 0) << log;
     // 15 + 3, then 5 (or 6) repeats in 1300 ms and the release's step; a longer hold repeats more.
     int mostRepeats = static_cast<int>((heldMs - 600) / 150) + 1;
     EXPECT_GE(volume, std::min(11, 18 - mostRepeats - 1)) << "held at most " << heldMs << " ms";
@@ -169,7 +157,7 @@ TEST_F(CarProgram, TouchStripAndHeldVolumeKey) {
 // command 0x2F with 0); a tap on volume up does not.
 TEST_F(CarProgram, DownwardSwipeOnTheStripMutes) {
     ASSERT_NO_FATAL_FAILURE(Launch({{"dwVolMedia", "12"}}));
-    EXPECT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
+    EXPECT_TRUE(Logged("MSG:[CGUI_Quillon::PowerOn]"));
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
     const std::string mute = "command id 2F value 00";
     std::string frames;

@@ -8,12 +8,7 @@
 
 namespace {
 
-class DeviceArrival : public VelmoraUi {
-protected:
-    bool ShellLogged(const std::string& line) {
-        return ReadFile(dir + "/stderr.log").find(line) != std::string::npos;
-    }
-};
+class DeviceArrival : public VelmoraUi {};
 
 } // namespace
 
@@ -32,7 +27,7 @@ TEST_F(DeviceArrival, AUsbDiskWithAnUpdateOpensTheUpdatePage) {
         return ShellLogged("CPanelDevConnectMgr OnEnterPanel m_idDeviceType[1], m_bInsert[1]");
     }));
     EXPECT_TRUE(ShellLogged("+++++DBT_DEVICEARRIVAL")) << "as WM_DEVICECHANGE, on the top-level window";
-    EXPECT_TRUE(Eventually([&] { return ShellLogged("->0xaffff],[0xb,0,"); })) << "settings page 11";
+    EXPECT_TRUE(Logged("->0xaffff],[0xb,0,")) << "settings page 11";
     QuitShell();
-    EXPECT_TRUE(log.find("+++++++++CPanelDevConnectMgr device ready:1") != std::string::npos) << log;
+    EXPECT_TRUE(Contains(log, "+++++++++CPanelDevConnectMgr device ready:1")) << log;
 }

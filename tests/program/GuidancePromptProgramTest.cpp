@@ -10,17 +10,14 @@ namespace {
 class GuidancePrompt : public VelmoraUi {
 protected:
     // Lines of the sound player's record that begin with word and name the ducking prompt.
-    size_t Count(const std::string& root, const std::string& word) {
+    size_t PromptLines(const std::string& root, const std::string& word) {
         std::istringstream lines(ReadFile(root + "/.velmora/sounds.log"));
         size_t n = 0;
         for (std::string line; std::getline(lines, line);)
             n += line.rfind(word + " ", 0) == 0 && line.find("navi_guidance3.wav") != std::string::npos;
         return n;
     }
-    size_t Plays(const std::string& root) { return Count(root, "play"); }
-    bool ShellLogged(const std::string& line) {
-        return ReadFile(dir + "/stderr.log").find(line) != std::string::npos;
-    }
+    size_t Plays(const std::string& root) { return PromptLines(root, "play"); }
     // Taps the ducking button until the sound player has played its prompt count times.
     bool TapDucking(const std::string& root, size_t count) {
         int polls = 0;
@@ -41,14 +38,14 @@ TEST_F(GuidancePrompt, TheDuckingPromptPlaysOnceForTapsWithinItsTwoSeconds) {
     env.push_back("VELMORA_WAVE_OUT0=null");
     ASSERT_TRUE(StartShell(root));
     // Opened once the start-up opening has gone home, which would replace it.
-    ASSERT_TRUE(Eventually([&] { return ShellLogged("->0x1ffff],"); }));
+    ASSERT_TRUE(Logged("->0x1ffff],"));
     EXPECT_EQ(SimCode(root, "page 0x180000"), 0);
-    EXPECT_TRUE(Eventually([&] { return ShellLogged("[0x1ffff->0x180000],"); }));
+    EXPECT_TRUE(Logged("[0x1ffff->0x180000],"));
 
     ASSERT_TRUE(TapDucking(root, 1));
     EXPECT_EQ(SimCode(root, "touch tap 400 180"), 0);
     // A second play would stop the first; the first ending on its own is well inside the two seconds.
-    EXPECT_TRUE(Eventually([&] { return Count(root, "end") == 1; }));
+    EXPECT_TRUE(Eventually([&] { return PromptLines(root, "end") == 1; }));
     EXPECT_EQ(Plays(root), 1u) << ReadFile(root + "/.velmora/sounds.log");
     // After the guard a tap plays it again.
     EXPECT_TRUE(TapDucking(root, 2)) << ReadFile(root + "/.velmora/sounds.log");

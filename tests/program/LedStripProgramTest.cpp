@@ -32,7 +32,7 @@ TEST_F(LedStripProgram, StartedShellHasSetTheModeAndDarkenedTheStrip) {
     EXPECT_EQ(SimOutput(root, "led log clear"), "");
     EXPECT_EQ(SimOutput(root, "led log"), "");
     QuitShell();
-    EXPECT_NE(log.find("MSG:[CLED::CLED]:++ [200,0,0] brightness[50]"), std::string::npos) << log;
+    EXPECT_TRUE(Contains(log, "MSG:[CLED::CLED]:++ [200,0,0] brightness[50]")) << log;
 }
 
 // With the simulated car the shell powers on: the whole strip takes the settings colour; the mute key

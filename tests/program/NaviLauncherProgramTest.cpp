@@ -11,16 +11,6 @@ namespace {
 
 class NaviLauncher : public VelmoraUi {
 protected:
-    bool ShellLogged(const std::string& line) {
-        return ReadFile(dir + "/stderr.log").find(line) != std::string::npos;
-    }
-    size_t ShellCount(const std::string& line) {
-        std::string text = ReadFile(dir + "/stderr.log");
-        size_t n = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++n;
-        return n;
-    }
     // Taps the navigation tile until the launcher has been entered count times.
     bool TapNavigation(const std::string& root, size_t count) {
         int polls = 0;
@@ -83,16 +73,16 @@ TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBring
     ASSERT_TRUE(TapNavigation(root, 1));
     EXPECT_TRUE(StatusShows(root, kHandedOver)) << Sim(root, "navi status");
     EXPECT_TRUE(StatusShows(root, "changed: thread")) << Sim(root, "navi status");
-    EXPECT_TRUE(Eventually([&] { return ShellLogged("##setProcessThreadsPriority: priorityDiff=2"); }));
+    EXPECT_TRUE(Logged("##setProcessThreadsPriority: priorityDiff=2"));
     std::string status = Sim(root, "navi status");
     // Each step lowers the busy thread only if it has used more than its share of the time so far,
     // which on a loaded machine it may not have: the priority must follow what the shell measured.
     int priority = 0;
     ASSERT_TRUE(Eventually([&] {
-        priority = BusyPriorityAfterSteps(ReadFile(dir + "/stderr.log"), BusyThread(status));
+        priority = BusyPriorityAfterSteps(ShellLog(), BusyThread(status));
         return priority > 0;
     })) << status
-        << ReadFile(dir + "/stderr.log");
+        << ShellLog();
     EXPECT_TRUE(StatusShows(root, "busy priority " + std::to_string(priority) + "\n"))
         << Sim(root, "navi status");
     EXPECT_TRUE(
@@ -101,17 +91,17 @@ TEST_F(NaviLauncher, TheNavigationTileStartsTheProgramOnceAndItsHidingOrEndBring
 
     // Hidden by the program: the shell comes back, and the next tap shows the same program again.
     EXPECT_EQ(SimCode(root, "navi hide"), 0);
-    EXPECT_TRUE(Eventually([&] { return ShellLogged("[0x70000->0x1"); })) << "home again";
+    EXPECT_TRUE(Logged("[0x70000->0x1")) << "home again";
     EXPECT_TRUE(ShellLogged("MSG:[CPanelApp::OnAppWindowDetect]: window hide,"));
     ASSERT_TRUE(TapNavigation(root, 2));
     EXPECT_TRUE(StatusShows(root, kHandedOver));
-    EXPECT_TRUE(Eventually([&] { return ShellLogged("window exist,"); }));
+    EXPECT_TRUE(Logged("window exist,"));
     EXPECT_EQ(Sim(root, "navi status").substr(0, pid.size()), pid) << "no second process";
     EXPECT_EQ(ShellCount("CreateProcess succeed"), 1u);
 
     // Ended: home, and the next tap starts it anew.
     EXPECT_EQ(SimCode(root, "navi quit"), 0);
-    EXPECT_TRUE(Eventually([&] { return ShellLogged("MSG:[CPanelApp::OnAppWindowDetect]: quit..,"); }));
+    EXPECT_TRUE(Logged("MSG:[CPanelApp::OnAppWindowDetect]: quit..,"));
     EXPECT_TRUE(Eventually([&] { return ShellCount("[0x70000->0x1") >= 2; }));
     ASSERT_TRUE(TapNavigation(root, 3));
     EXPECT_TRUE(Eventually([&] { return ShellCount("CreateProcess succeed") == 2; }));
@@ -127,7 +117,7 @@ TEST_F(NaviLauncher, AMissingProgramReturnsHomeAtOnce) {
               0);
     ASSERT_TRUE(StartShell(root));
     ASSERT_TRUE(TapNavigation(root, 1));
-    EXPECT_TRUE(Eventually([&] { return ShellLogged("[0x70000->0x1"); }));
+    EXPECT_TRUE(Logged("[0x70000->0x1"));
     EXPECT_TRUE(
         ShellLogged("MSG:[CPanelApp::LaunchApp] CreateProcess failed:\\ResidentFlash\\Navi\\Navi.exe,next."));
     EXPECT_FALSE(ShellLogged("Hide MainWnd"));

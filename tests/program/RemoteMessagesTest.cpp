@@ -40,10 +40,6 @@ protected:
     std::string shellLog;
 };
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 } // namespace
 
 TEST_F(RemoteMessages, TopLevelMessagesAndCopyDataFromAnotherProcess) {
@@ -107,11 +103,7 @@ TEST_F(RemoteMessages, UIWindowMessagesFromAnotherProcessAreRefused) {
 
     ASSERT_EQ(CloseShell(), 0) << "the shell outlived them: " << shellLog;
     for (const auto& c : cases) {
-        size_t refusals = 0;
-        for (size_t at = shellLog.find(c.refused); at != std::string::npos;
-             at = shellLog.find(c.refused, at + 1))
-            ++refusals;
-        EXPECT_EQ(refusals, 2u) << "posted and sent: " << c.message << " " << shellLog;
+        EXPECT_EQ(Count(shellLog, c.refused), 2u) << "posted and sent: " << c.message << " " << shellLog;
         if (c.handled) {
             EXPECT_FALSE(Contains(shellLog, c.handled)) << c.message << " " << shellLog;
         }

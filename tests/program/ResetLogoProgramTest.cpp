@@ -36,5 +36,5 @@ TEST_F(ResetLogoProgram, ASoftResetShowsTheSecondLogoPicture) {
     EXPECT_TRUE(Eventually([&] { return pixel(400, 240) == 0x00FF00; }));
     EXPECT_EQ(pixel(100, 100), 0x000000) << "on black";
     QuitShell();
-    EXPECT_NE(log.find("MSG:[CGUI_Quillon::PowerSoftReset] SetLedParam(0) 5"), std::string::npos) << log;
+    EXPECT_TRUE(Contains(log, "MSG:[CGUI_Quillon::PowerSoftReset] SetLedParam(0) 5")) << log;
 }

@@ -13,10 +13,6 @@ class ShellStartUp : public VelmoraUi {};
 
 const char kSettingsKey[] = "HKEY_CURRENT_USER\\Software\\QUILLONUI";
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 } // namespace
 
 TEST_F(ShellStartUp, StartsTheShellAndGreetsTheMcu) {
@@ -198,11 +194,7 @@ TEST_F(SilentMcu, TheShellGreetsAgainWhileTheMcuDoesNotAnswer) {
     std::string received;
     auto handshakes = [&] {
         received = ReadFile(root + "/.velmora/sim/mcu-rx.log");
-        size_t n = 0;
-        for (size_t at = received.find("F8 51 01 52"); at != std::string::npos;
-             at = received.find("F8 51 01 52", at + 1))
-            ++n;
-        return n;
+        return Count(received, "F8 51 01 52");
     };
     EXPECT_TRUE(Eventually([&] { return handshakes() >= 2; })) << received;
     EXPECT_TRUE(AskToQuit());

@@ -29,5 +29,5 @@ TEST_F(SpeechPrompt, MixesTheSpeechOverTheMainAudioForItsTime) {
     EXPECT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 58 00 58"); }));
     EXPECT_TRUE(Eventually([&] { return Sim(root, "audio").find("mixer 0\n") != std::string::npos; }));
     QuitShell();
-    EXPECT_NE(log.find("MSG:[CAudioCodecAK7738::codec_SetMixerOn]: Mix On\r\n"), std::string::npos) << log;
+    EXPECT_TRUE(Contains(log, "MSG:[CAudioCodecAK7738::codec_SetMixerOn]: Mix On\r\n")) << log;
 }

@@ -19,7 +19,7 @@ TEST_F(TouchInput, DriverTouchesAndPointerEventsReachARunningShell) {
     EXPECT_EQ(SimCode(root, "pointer tap 300 300"), 0);
     EXPECT_EQ(SimCode(root, "pointer down 900 10"), 1) << "the shell itself refuses a point off its screen";
     QuitShell();
-    EXPECT_EQ(log.find("System is not ready."), std::string::npos) << log;
+    EXPECT_FALSE(Contains(log, "System is not ready.")) << log;
     EXPECT_EQ(ReadFile(dir + "/sim.log"), "velmora-sim: point off the screen\n");
     // Once the shell has ended, its touch mapping is gone with it.
     EXPECT_EQ(SimCode(root, "touch down 1 1"), 2);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -25,9 +24,6 @@ protected:
         std::filesystem::create_directories(root);
         ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "dwVolMedia", "dword", volume}), 0);
         ASSERT_TRUE(StartShell(root, extra, "110"));
-    }
-    bool Shows(const std::string& line) {
-        return Eventually([&] { return ReadFile(dir + "/stderr.log").find(line) != std::string::npos; });
     }
     // The lines of mcu frames [times].
     std::vector<std::string> Frames(const std::string& how = "") {
@@ -93,13 +89,13 @@ protected:
 // check, F0; its radar reaches VEHICLE_INFO_EVENT and its key presses the raw key of its code.
 TEST_F(VehicleScreenProgram, TheVehicleTileOpensTheScreenThatSpeaksToTheBox) {
     ASSERT_NO_FATAL_FAILURE(Launch({}));
-    ASSERT_TRUE(Shows("MSG:[CGUI_Quillon::PowerOn]"));
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::PowerOn]"));
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up source opening
     EXPECT_TRUE(RequestTimes().empty()) << "no request before the screen exists";
     ASSERT_EQ(Sim(root, "touch tap 731 401"), "");
-    ASSERT_TRUE(Shows("----CPanelVehicleInfoWrapper:: begin to Connect:1"));
+    ASSERT_TRUE(Logged("----CPanelVehicleInfoWrapper:: begin to Connect:1"));
     ASSERT_TRUE(FramesShow({kConnectRequest}));
-    ASSERT_TRUE(Shows("### CPanelVehicleInfoWrapper:: Connect: SUCCEED!!!  ###"));
+    ASSERT_TRUE(Logged("### CPanelVehicleInfoWrapper:: Connect: SUCCEED!!!  ###"));
 
     // The polls, by the simulator's clock: a request every second tick of the 100 ms timer.
     ASSERT_TRUE(Eventually([&] { return RequestTimes().size() >= 8; }));
@@ -120,12 +116,10 @@ TEST_F(VehicleScreenProgram, TheVehicleTileOpensTheScreenThatSpeaksToTheBox) {
 
     // Key 0x20 (volume down) pressed and released by the box, in one frame: one step, no repeat.
     ASSERT_EQ(Sim(root, "mcu can 2E 20 02 20 01 BC 2E 20 02 20 00 BD"), "");
-    ASSERT_TRUE(Shows("MSG: MCU vol:14+(0)"));
+    ASSERT_TRUE(Logged("MSG: MCU vol:14+(0)"));
     std::this_thread::sleep_for(std::chrono::seconds(1)); // a repeat left running would go on
     QuitShell();
-    size_t at = log.rfind(">>>>>Save [dwVolMedia] :");
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(std::atoi(log.c_str() + at + std::strlen(">>>>>Save [dwVolMedia] :")), 14);
+    EXPECT_EQ(LastSaved(log, "dwVolMedia"), 14) << log;
 }
 
 // The MHL panel, opened as the device page would, shows the MHL input's bars full screen while the

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -131,10 +132,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         running = -1;
-        std::ifstream in(logPath);
-        std::stringstream s;
-        s << in.rdbuf();
-        log = s.str();
+        log = ReadFile(logPath);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -185,8 +183,37 @@ protected:
             CloseHandle(launched);
         launched = nullptr;
         EXPECT_EQ(shellCode, 0) << log;
-        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-        EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+        EXPECT_FALSE(Contains(log, "runtime error:")) << log;
+        EXPECT_FALSE(Contains(log, "AddressSanitizer")) << log;
+    }
+
+    static bool Contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+
+    // How often part stands in text, overlapping ones counted.
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
+    // The value the log says the shell saved last for setting name, or -1 when it saved none.
+    static int LastSaved(const std::string& text, const std::string& name) {
+        const std::string save = ">>>>>Save [" + name + "] :";
+        size_t at = text.rfind(save);
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + save.size());
+    }
+
+    // The stderr of what Run or Spawn runs as written so far: `log` holds it only once it has ended.
+    std::string ShellLog() const { return ReadFile(dir + "/stderr.log"); }
+    bool ShellLogged(const std::string& line) const { return Contains(ShellLog(), line); }
+    size_t ShellCount(const std::string& line) const { return Count(ShellLog(), line); }
+
+    // The running shell logs line, within a minute.
+    bool Logged(const std::string& line) const {
+        return Eventually([&] { return ShellLogged(line); });
     }
 
     // Asks the program that Run or Spawn is running on another thread to close in order.

@@ -12,7 +12,7 @@ TEST_F(VelmoraUi, HeadlessRunClosesInOrderAndWritesTheFinalFrame) {
     EXPECT_EQ(h, 480);
     // The simulated MCU answers and the start-up opens the home screen: its tiles' captions show, even
     // on a root without a skin.
-    EXPECT_NE(log.find("MSG:[CGUI_Quillon::OnPanelChange]: [0x0->0x1ffff]"), std::string::npos) << log;
+    EXPECT_TRUE(Contains(log, "MSG:[CGUI_Quillon::OnPanelChange]: [0x0->0x1ffff]")) << log;
     size_t lit = 0;
     for (int y = 51; y < 471; ++y)
         for (int x = 399; x < 798; ++x)
@@ -41,6 +41,6 @@ TEST_F(VelmoraUi, BadOptionsExitWithUsage) {
                                           {"--quit-after"},
                                           {"--quit-after", "-1"}}) {
         EXPECT_EQ(Run(args), 2) << args[0];
-        EXPECT_NE(log.find("usage: velmoraui"), std::string::npos) << log;
+        EXPECT_TRUE(Contains(log, "usage: velmoraui")) << log;
     }
 }
