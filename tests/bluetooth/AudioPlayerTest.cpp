@@ -71,7 +71,8 @@ TEST_F(AudioPlayerTest, TheFirstAdjustmentSetsTheRateFromTheQueueError) {
     player.start();
     WriteBlocks(21); // 20 queued: e = 4, integral 4
     ASSERT_TRUE(AdvanceUntil([&] { return Record().find("rate ") != std::string::npos; }));
-    EXPECT_TRUE(Logged("@@revCnt=20, noDataCnt=0, rate=1.006000"));
+    // The line follows the rate's setting.
+    EXPECT_TRUE(Eventually([&] { return Logged("@@revCnt=20, noDataCnt=0, rate=1.006000"); }));
     EXPECT_NE(std::string::npos, Record().find("rate 1.005997\n")); // 16.16 of 1.006
     ASSERT_TRUE(Returns([&] { player.stop(); }));
 
