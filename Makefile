@@ -1,14 +1,17 @@
 # make run: install what is missing, build an optimised shell, start it on the simulated car.
 # make test: the same set-up, then every test under the sanitizers.
 # make release: every target of the optimised build (CI builds it so that it keeps compiling).
+# make fuzz: every fuzz target built with clang and run for FUZZ_SECONDS each past its seeds.
 BUILD ?= build
 RUN_BUILD ?= build-run
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 5
 ROOT ?= run-root
 JOBS ?= $(shell tools/build-jobs.sh)
 RUN_ARGS ?=
 RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-navisim velmora-reg velmora-skin default-skin bar-skins ring-tone guidance-sounds wallpaper wrenbt_sdk
 
-.PHONY: all deps configure build configure-run build-run release run test clean
+.PHONY: all deps configure build configure-run build-run release run test configure-fuzz fuzz clean
 
 all: build
 
@@ -37,5 +40,12 @@ run: build-run
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+configure-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON >/dev/null
+
+fuzz: configure-fuzz
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
+	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(FUZZ_BUILD)

@@ -24,7 +24,6 @@ constexpr int kOpShow = 16;
 constexpr int kTextUnknown = 32;
 constexpr int kTextBluetoothMusic = 97;
 constexpr int kTextAlbums = 106;
-constexpr int kTextArtists = 107;
 constexpr int kTextTracks = 111;
 constexpr int kTextBluetooth = 11;
 constexpr DWORD kMediaClass = 4;

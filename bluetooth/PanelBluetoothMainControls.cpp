@@ -2,6 +2,7 @@
 // disconnecting and deleting, the page tabs with the first call-log download, the contact search, the
 // number popup and the phonebook sync.
 #include <cwctype>
+#include <type_traits>
 
 #include "BtControllerApi.h"
 #include "gui/ControlNotifyCode.h"
@@ -205,7 +206,7 @@ void CPanelBluetoothMain::ShowNumberList(BOOL bShow, const PhonebookContact* pCo
     if (bShow) {
         m_listNumbers.DeleteAllItems();
         for (const PhonebookNumber& number : pContact->numbers) {
-            WCHAR text[std::size(number.szNumber) + 1] = {};
+            WCHAR text[std::extent_v<decltype(PhonebookNumber::szNumber)> + 1] = {};
             std::copy_n(number.szNumber, std::size(number.szNumber), text);
             auto* row = new CListItemGL(text, nullptr, nullptr, 0.0f);
             m_listNumbers.AddItem(row, -1);

@@ -1,4 +1,6 @@
 // The phone screen's dial pad, call-back box and the dispatch of its controls' notifications.
+#include <type_traits>
+
 #include "BtControllerApi.h"
 #include "gui/ControlNotifyCode.h"
 #include "home/PanelFade.h"
@@ -72,8 +74,8 @@ void CPanelBluetoothMain::AskCallBack(int row) {
     const auto* entry = static_cast<const BtCallLogEntry*>(m_listCallLog.GetItemData(row));
     if (!entry)
         return;
-    WCHAR name[std::size(entry->szName) + 1] = {};
-    WCHAR number[std::size(entry->szNumber) + 1] = {};
+    WCHAR name[std::extent_v<decltype(BtCallLogEntry::szName)> + 1] = {};
+    WCHAR number[std::extent_v<decltype(BtCallLogEntry::szNumber)> + 1] = {};
     std::copy_n(entry->szName, std::size(entry->szName), name);
     std::copy_n(entry->szNumber, std::size(entry->szNumber), number);
     const WCHAR* word = GetResString(kCallWordText, -1);

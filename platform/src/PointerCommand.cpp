@@ -47,14 +47,15 @@ bool PointerCommand::Parse(std::string_view line, int screenWidth, int screenHei
         *error = "empty command";
         return false;
     }
-    if (words[0] != "pointer") {
+    if (words[0] != "pointer" && words[0] != "touch") {
         *error = "unknown command " + std::string(words[0]);
         return false;
     }
     PointerCommand parsed;
+    parsed.touch = words[0] == "touch";
     if (words.size() != 4 || !Action(words[1], &parsed.action) || !Number(words[2], &parsed.x) ||
         !Number(words[3], &parsed.y)) {
-        *error = "usage: pointer down|move|up X Y";
+        *error = "usage: " + std::string(words[0]) + " down|move|up X Y";
         return false;
     }
     if (parsed.x < 0 || parsed.y < 0 || parsed.x >= screenWidth || parsed.y >= screenHeight) {

@@ -4,6 +4,8 @@
 
 #include "GestureRecognizer.h"
 #include "GestureTable.h"
+#include "TouchPointerGate.h"
+#include "velmora/PlatformConfig.h"
 #include "winbase.h"
 #include "winuser.h"
 
@@ -63,6 +65,14 @@ std::string PointerRouter::Route(PointerAction action, int screenX, int screenY)
         return "the window is gone";
     PostGestures(hwnd, action, screenX, screenY);
     return "";
+}
+
+std::string PointerRouter::Carry(const PointerCommand& command) {
+    static TouchPointerGate gate;
+    if (command.touch &&
+        !gate.Passes(command.action, command.x, command.y, Config().screenWidth, Config().screenHeight))
+        return "";
+    return Route(command.action, command.x, command.y);
 }
 
 void PointerRouter::Close(void* window) {

@@ -69,7 +69,7 @@ int Program::Run(int argc, char** argv, WinMainProc winMain) {
     SimulatorProcess sim;
     if (config.startSimulator)
         StartSimulator(&sim, config.root);
-    InputChannel input([](const PointerCommand& c) { return PointerRouter::Route(c.action, c.x, c.y); });
+    InputChannel input(PointerRouter::Carry);
     if (!input.Start(config.root, &error))
         Log("velmoraui: no input socket: " + error);
     QuitTimer quit;

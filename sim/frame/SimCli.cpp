@@ -26,10 +26,11 @@ bool IsInteger(const std::string& s) {
 // record replaces it.
 constexpr auto kTapHold = std::chrono::milliseconds(50);
 
+// The action of a line "touch|pointer ACTION X Y".
 TouchDriver::Action ActionOf(const std::string& line) {
-    if (line.rfind("pointer down", 0) == 0)
+    if (line.find(" down ") != std::string::npos)
         return TouchDriver::Action::Down;
-    if (line.rfind("pointer move", 0) == 0)
+    if (line.find(" move ") != std::string::npos)
         return TouchDriver::Action::Move;
     return TouchDriver::Action::Up;
 }
@@ -89,14 +90,14 @@ bool SimCli::PointerLines(const std::vector<std::string>& words, std::vector<std
     if (words.size() != 4 || !IsInteger(words[2]) || !IsInteger(words[3]))
         return PointerUsage(words[0], err);
     const std::string& action = words[1];
-    std::string at = " " + words[2] + " " + words[3];
+    const std::string at = " " + words[2] + " " + words[3];
     if (action == "tap") {
-        *lines = {"pointer down" + at, "pointer up" + at};
+        *lines = {words[0] + " down" + at, words[0] + " up" + at};
         return true;
     }
     if (action != "down" && action != "move" && action != "up")
         return PointerUsage(words[0], err);
-    *lines = {"pointer " + action + at};
+    *lines = {words[0] + " " + action + at};
     return true;
 }
 
@@ -108,7 +109,8 @@ int SimCli::Pointer(const std::string& root, const std::vector<std::string>& wor
     return Send(SimPaths::ShellSocket(root), "no shell running under " + root, lines, out, err);
 }
 
-// Each record goes to the shell's touch mapping first, then its pointer line to the shell's socket.
+// Each record goes to the shell's touch mapping first, then its pointer line to the shell's socket
+// ("touch ...": the window system makes no pointer event of a touch that begins on the smart bars).
 // The key strips' channels (2 to 4) have no pointer: their records alone, in raw coordinates.
 // A down, moves at even steps and an up, each record followed by its pointer line as a touch makes it.
 int SimCli::Swipe(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
@@ -133,7 +135,7 @@ int SimCli::Swipe(const std::string& root, const std::vector<std::string>& words
         const int x = x1 + (x2 - x1) * i / kSteps, y = y1 + (y2 - y1) * i / kSteps;
         const char* action = i == 0 ? "down" : i == kSteps ? "up" : "move";
         const std::string line =
-            std::string("pointer ") + action + " " + std::to_string(x) + " " + std::to_string(y);
+            std::string("touch ") + action + " " + std::to_string(x) + " " + std::to_string(y);
         std::string why;
         if (!TouchDriver::Send(ActionOf(line), x, y, &why, TouchDriver::kScreenChannel)) {
             err << "velmora-sim: no shell running under " << root << "\n";

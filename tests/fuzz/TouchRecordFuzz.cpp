@@ -1,7 +1,8 @@
 // Registers sinks with arbitrary records and hands arbitrary 36-byte driver records to the touch manager.
 // Besides memory faults it traps when a record reaches a sink that did not ask for every record or
 // arrives changed, out of the sinks' id order or not at all, when a second sink of an id is kept, or
-// when a record's phase is not the one its status byte names.
+// when a record's phase is not the one its status byte names. A move leaves the touch as it was: a '.'
+// after a stray move still starts one.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_delivered.clear();
         manager->OnTouchMsg(&msg);
         const TouchPhase phase = Expected(msg.status, touching);
-        touching = phase != TOUCH_PHASE_UP;
+        if (phase != TOUCH_PHASE_MOVE)
+            touching = phase == TOUCH_PHASE_DOWN;
         if (manager->GetLastPhase() != phase || g_delivered.size() != fed.size())
             __builtin_trap();
         for (size_t k = 1; k < g_delivered.size(); ++k)

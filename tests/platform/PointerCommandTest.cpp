@@ -15,6 +15,7 @@ TEST(PointerCommand, ReadsTheThreeActions) {
         {"pointer move 0 0", PointerAction::Move, 0, 0},
         {"pointer up 799 479", PointerAction::Up, 799, 479},
         {"  pointer\tdown   5 6 \r", PointerAction::Down, 5, 6},
+        {"touch up 7 8", PointerAction::Up, 7, 8},
     };
     for (const Case& c : cases) {
         PointerCommand command;
@@ -23,6 +24,7 @@ TEST(PointerCommand, ReadsTheThreeActions) {
         EXPECT_EQ(command.action, c.action) << c.line;
         EXPECT_EQ(command.x, c.x) << c.line;
         EXPECT_EQ(command.y, c.y) << c.line;
+        EXPECT_EQ(command.touch, c.line[0] == 't') << c.line;
     }
 }
 
@@ -33,7 +35,8 @@ TEST(PointerCommand, RefusesBadLinesWithTheirReason) {
     } cases[] = {
         {"", "empty command"},
         {"   ", "empty command"},
-        {"touch down 1 2", "unknown command touch"},
+        {"touches down 1 2", "unknown command touches"},
+        {"touch press 1 2", "usage: touch down|move|up X Y"},
         {"Pointer down 1 2", "unknown command Pointer"},
         {"pointer", "usage: pointer down|move|up X Y"},
         {"pointer press 1 2", "usage: pointer down|move|up X Y"},

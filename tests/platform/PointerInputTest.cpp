@@ -11,12 +11,14 @@
 
 #include "InputChannel.h"
 #include "PointerRouter.h"
+#include "TouchPointerGate.h"
 #include "velmora/PlatformConfig.h"
 #include "windows.h"
 
 using velmora::InputChannel;
 using velmora::PointerAction;
 using velmora::PointerRouter;
+using velmora::TouchPointerGate;
 
 namespace {
 
@@ -108,8 +110,7 @@ protected:
 
     std::string root;
     HWND top = nullptr, child = nullptr;
-    InputChannel channel{
-        [](const velmora::PointerCommand& c) { return PointerRouter::Route(c.action, c.x, c.y); }};
+    InputChannel channel{PointerRouter::Carry};
     int fd = -1;
 };
 
@@ -157,6 +158,58 @@ TEST_F(PointerInput, AStrokeAlsoArrivesAsItsGestures) {
     GESTUREINFO none = {};
     EXPECT_FALSE(GetGestureInfo(nullptr, &none));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+// The shell's bars over the bottom fifth of the screen: y 380 to 480 of 480, the whole width.
+constexpr DWORD kBarArea = 0u << 24 | (380 * 255 / 480) << 16 | 255u << 8 | 255u;
+
+TEST_F(PointerInput, AreaOfTheBarsHoldsThePointsTheyCover) {
+    struct Case {
+        DWORD area;
+        int x, y;
+        bool inside;
+    } cases[] = {
+        {kBarArea, 0, 380, true},
+        {kBarArea, 799, 479, true},
+        {kBarArea, 400, 378, false},
+        {kBarArea, 400, 0, false},
+        {0, 0, 0, false},            // no bar shown
+        {0xFFFFFFFF, 10, 10, false}, // empty: left on right
+        // The top left quarter, in 255ths: x up to 401 and y up to 240 lie in it.
+        {0x00008080, 401, 240, true},
+        {0x00008080, 402, 10, false},
+        {0x00008080, 10, 241, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TouchPointerGate::InArea(c.area, c.x, c.y, 800, 480), c.inside)
+            << std::hex << c.area << std::dec << " at " << c.x << ", " << c.y;
+}
+
+// A touch that begins on the shown bars is theirs to its end: the window under them gets none of it,
+// though the mouse's button still reaches it there. A touch begun elsewhere stays the window's.
+TEST_F(PointerInput, TouchBegunOnTheBarsReachesNoWindowUnderThem) {
+    g_got.clear();
+    HANDLE area = CreateEvent(nullptr, FALSE, FALSE, u"TOUCH_EVENT_ENABLE_GFX_NAME");
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(SetEventData(area, kBarArea));
+    Connect();
+    for (const char* line : {"touch down 100 430", "touch move 120 300", "touch up 120 300"})
+        EXPECT_EQ(Send(line), "ok") << line;
+    EXPECT_TRUE(Pump().empty()) << "the touch was the bars'";
+    for (const char* line :
+         {"touch down 10 300", "touch up 10 430", "pointer down 10 430", "pointer up 10 430"})
+        EXPECT_EQ(Send(line), "ok") << line;
+    std::vector<UINT> messages;
+    for (const Got& got : Pump())
+        messages.push_back(got.message);
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    // The bars hidden: the area is empty and the next touch there is the window's.
+    g_got.clear();
+    ASSERT_TRUE(SetEventData(area, 0));
+    EXPECT_EQ(Send("touch down 100 430"), "ok");
+    EXPECT_EQ(Send("touch up 100 430"), "ok");
+    EXPECT_EQ(Pump().size(), 2u);
+    CloseHandle(area);
 }
 
 TEST_F(PointerInput, PointWithoutAWindowIsRefused) {

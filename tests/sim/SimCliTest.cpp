@@ -16,20 +16,21 @@ using namespace velmora::sim;
 
 namespace {
 
-// Stands in for the shell's input socket: records pointer lines, refuses points off the screen.
+// Stands in for the shell's input socket: records pointer and touch lines, refuses points off the screen.
 class FakeShellSocket {
 public:
     explicit FakeShellSocket(const std::string& root) {
-        m_table.Add("pointer", [this](const std::vector<std::string>& args) {
-            std::lock_guard<std::mutex> g(m_lock);
-            std::string line = "pointer";
-            for (const auto& a : args)
-                line += " " + a;
-            m_lines.push_back(line);
-            if (args.size() == 3 && std::stoi(args[1]) > 800)
-                return CommandReply::Error("outside the screen");
-            return CommandReply::Ok();
-        });
+        for (const std::string verb : {"pointer", "touch"})
+            m_table.Add(verb, [this, verb](const std::vector<std::string>& args) {
+                std::lock_guard<std::mutex> g(m_lock);
+                std::string line = verb;
+                for (const auto& a : args)
+                    line += " " + a;
+                m_lines.push_back(line);
+                if (args.size() == 3 && std::stoi(args[1]) > 800)
+                    return CommandReply::Error("outside the screen");
+                return CommandReply::Ok();
+            });
         std::filesystem::create_directories(root + "/.velmora");
         std::string error;
         EXPECT_TRUE(m_server.Listen(SimPaths::ShellSocket(root), &error)) << error;
@@ -180,10 +181,10 @@ TEST_F(SimTestRoot, TouchWritesTheDriverRecordThenThePointerLine) {
         uint8_t status;
         std::vector<std::string> lines;
     } cases[] = {
-        {"down", 100, 200, '/', {"pointer down 100 200"}},
-        {"move", 101, 202, '.', {"pointer move 101 202"}},
-        {"up", -1, 479, ' ', {"pointer up -1 479"}},
-        {"tap", 5, 6, ' ', {"pointer down 5 6", "pointer up 5 6"}},
+        {"down", 100, 200, '/', {"touch down 100 200"}},
+        {"move", 101, 202, '.', {"touch move 101 202"}},
+        {"up", -1, 479, ' ', {"touch up -1 479"}},
+        {"tap", 5, 6, ' ', {"touch down 5 6", "touch up 5 6"}},
     };
     size_t lines = 0;
     for (const Case& c : cases) {

@@ -184,6 +184,9 @@ void AddTouches(SeedSet& seeds) {
                           {TouchBytes('/', 100, 200), TouchBytes('.', 101, 202), TouchBytes(' ', 101, 202)}));
     seeds.Add("two-sinks", with({2, 5, 2, 1, 2}, {TouchBytes('.', 10, 10), TouchBytes('x', 12, 11),
                                                   TouchBytes('O', 12, 11), TouchBytes('.', 0, 0)}));
+    // A move with no touch down is no touch: the '.' after it starts one.
+    seeds.Add("stray-move-then-dot", with({1, 3, 2}, {TouchBytes('x', 5, 5), TouchBytes('.', 6, 6),
+                                                      TouchBytes('.', 7, 7), TouchBytes(' ', 7, 7)}));
     seeds.Add("same-id", with({3, 4, 0, 4, 2, 0, 0x82}, {TouchBytes('/', 1, 1, 2), TouchBytes(0xFF, 0, 0)}));
 }
 

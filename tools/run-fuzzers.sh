@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a fuzz build (the list cmake wrote, fuzz-targets.txt) for SECONDS each
+# past its seeds; fails on the first target that crashes, leaks or runs out of memory, with the end of
+# its log and the input that did it (under BUILD/crashes/).
+#   tools/run-fuzzers.sh BUILD SECONDS
+set -euo pipefail
+build=$1
+seconds=$2
+cd "$(dirname "$0")/.."
+list="$build/fuzz-targets.txt"
+if [[ ! -s "$list" ]]; then
+    echo "fuzz: $list is missing; configure with -DVELMORA_FUZZ=ON under clang" >&2
+    exit 1
+fi
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+echo "fuzz: targets built by $("$compiler" --version | head -n 1)"
+mkdir -p "$build/crashes" "$build/logs"
+count=0
+while read -r target; do
+    [[ -z "$target" ]] && continue
+    options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/crashes/$target-")
+    dict="tests/fuzz/${target%_fuzz}.dict"
+    [[ -f "$dict" ]] && options+=(-dict="$dict")
+    log="$build/logs/$target.log"
+    mkdir -p "$build/corpus/$target"
+    if ! "$build/$target" "${options[@]}" "$build/corpus/$target" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
+        echo "fuzz: $target FAILED; the end of $log:" >&2
+        tail -n 40 "$log" >&2
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz: $target ran ${seconds} s, ${runs:-?} inputs, no fault"
+    count=$((count + 1))
+done <"$list"
+echo "fuzz: all $count targets ran"
