@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build (the list cmake wrote, fuzz-targets.txt) for SECONDS each
 # past its seeds; fails on the first target that crashes, leaks or runs out of memory, with the end of
-# its log and the input that did it (under BUILD/crashes/).
+# its log and the input that did it (under BUILD/crashes/). A fixed seed keeps a CI run repeatable.
 #   tools/run-fuzzers.sh BUILD SECONDS
 set -euo pipefail
 build=$1
@@ -18,7 +18,7 @@ mkdir -p "$build/crashes" "$build/logs"
 count=0
 while read -r target; do
     [[ -z "$target" ]] && continue
-    options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/crashes/$target-")
+    options=(-seed=1 -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/crashes/$target-")
     dict="tests/fuzz/${target%_fuzz}.dict"
     [[ -f "$dict" ]] && options+=(-dict="$dict")
     log="$build/logs/$target.log"
