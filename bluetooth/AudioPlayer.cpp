@@ -73,13 +73,17 @@ bool AudioPlayer::init() {
                  static_cast<int>(m_nBufferSize), ft, static_cast<int>(m_nBufferCount));
     BtAudioPrint("\n");
     const WAVEFORMATEX format = PlayerFormat(m_nSampleRate, m_nBits, m_nChannels);
-    m_pWaveOut = new CWaveOut(m_uWaveID, m_nBufferSize, m_nBufferCount, kUserTag);
-    if (!m_pWaveOut->Open(&format)) {
-        delete m_pWaveOut;
-        m_pWaveOut = nullptr;
+    auto* device = new CWaveOut(m_uWaveID, m_nBufferSize, m_nBufferCount, kUserTag);
+    if (!device->Open(&format)) {
+        delete device;
         return false;
     }
-    m_pWaveOut->SetVolume(m_bOutputEnabled ? m_dwVolume : 0);
+    {
+        // Published with the volume of the flag as it stands, so that a switch meanwhile is not lost.
+        std::lock_guard<std::mutex> lock(m_deviceLock);
+        m_pWaveOut = device;
+        m_pWaveOut->SetVolume(m_bOutputEnabled ? m_dwVolume : 0);
+    }
     m_hDataEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     std::lock_guard<std::mutex> lock(m_writeLock);
     m_bInitialised = 1;
@@ -139,6 +143,7 @@ void AudioPlayer::write(const BYTE* data, int length) {
 void AudioPlayer::enableOutput(BOOL enable) {
     BtAudioPrint("@@<%s>, type=%d, enable=%d", "enableOutput", m_nType, enable);
     BtAudioPrint("\n");
+    std::lock_guard<std::mutex> lock(m_deviceLock);
     m_bOutputEnabled = enable ? 1 : 0;
     if (m_pWaveOut)
         m_pWaveOut->SetVolume(enable ? m_dwVolume : 0);
@@ -152,6 +157,7 @@ int AudioPlayer::Queued() {
 }
 
 int AudioPlayer::DeviceBuffersFree() {
+    std::lock_guard<std::mutex> lock(m_deviceLock);
     return m_pWaveOut ? static_cast<int>(m_pWaveOut->FreeBuffers()) : -1;
 }
 
@@ -254,10 +260,15 @@ void AudioPlayer::teardown() {
         delete m_pThread;
         m_pThread = nullptr;
     }
-    if (m_pWaveOut) {
-        m_pWaveOut->Close();
-        delete m_pWaveOut;
-        m_pWaveOut = nullptr;
+    // Taken from the other threads first: what they ask of the device meanwhile waits for the next one.
+    CWaveOut* device = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_deviceLock);
+        std::swap(device, m_pWaveOut);
+    }
+    if (device) {
+        device->Close();
+        delete device;
     }
     if (m_hDataEvent) {
         CloseHandle(m_hDataEvent);

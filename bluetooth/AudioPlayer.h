@@ -72,6 +72,9 @@ private:
     int m_nRateIntegral = 0;
     // The stack's writing thread and a stop on another thread both reach the fill block.
     std::mutex m_writeLock;
+    // m_pWaveOut as the other threads see it: the GUI thread switches the output while the stack's
+    // thread opens and closes the device.
+    std::mutex m_deviceLock;
     DWORD m_lastAdjustMs = 0;
     bool m_adjusted = false;
 };

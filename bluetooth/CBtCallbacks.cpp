@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "bluetooth/BtCallbackLog.h"
 #include "bluetooth/BtDebugLog.h"
 #include "bluetooth/BtText.h"
 #include "bluetooth/CBtContext.h"
@@ -11,18 +12,28 @@
 #include "bluetooth/CBtPbapDownload.h"
 #include "windebug.h"
 
+using Arg = BtCallbackLog;
+
 const BtStackAdapterCallbacks CBtCallbacks::kAdapter = {
     AdapterState,
     AdapterProperties,
-    [](int32_t, const BtStackAddr*, int32_t, const BtStackProperty*) {
+    [](int32_t status, const BtStackAddr* address, int32_t count, const BtStackProperty*) {
         Log("bt_remote_device_properties_callback");
+        Arg::Int(u"status", status);
+        Arg::Address(address);
+        Arg::Int(u"count", count);
     },
     DeviceFound,
     DiscoveryState,
     PinRequest,
     SspRequest,
     BondState,
-    [](int32_t, const BtStackAddr*, int32_t) { Log("bt_acl_state_changed_callback"); },
+    [](int32_t status, const BtStackAddr* address, int32_t state) {
+        Log("bt_acl_state_changed_callback");
+        Arg::Int(u"status", status);
+        Arg::Address(address);
+        Arg::Int(u"state", state);
+    },
     PairedDevice,
 };
 
@@ -30,18 +41,21 @@ void CBtCallbacks::Log(const char* name) {
     OutputDebugStringA(("==>[BT_CALLBACK]" + std::string(name) + "()\r\n").c_str());
 }
 
-void CBtCallbacks::LogOnly(int32_t, int32_t, const void*) {
+void CBtCallbacks::LogOnly(int32_t a, int32_t b, const void*) {
     Log("log_only");
+    Arg::Int(u"a", a);
+    Arg::Int(u"b", b);
 }
 
 void CBtCallbacks::LogAddressOnly(const BtStackAddr* address) {
     Log("service_connect_request");
-    if (address)
-        BtText::LogAddr(address->address);
+    Arg::Address(address);
 }
 
 void CBtCallbacks::AdapterState(int32_t state, int32_t status) {
     Log("bt_adapter_state_changed_callback");
+    Arg::Int(u"state", state);
+    Arg::Int(u"status", status);
     CBtContext* ctx = CBtModule::Context();
     if (status != 0 || !ctx)
         return;
@@ -50,8 +64,14 @@ void CBtCallbacks::AdapterState(int32_t state, int32_t status) {
         ctx->onAdapterStatusChanged();
 }
 
-void CBtCallbacks::AdapterProperties(int32_t, int32_t count, const BtStackProperty* property) {
+void CBtCallbacks::AdapterProperties(int32_t status, int32_t count, const BtStackProperty* property) {
     Log("bt_adapter_properties_callback");
+    Arg::Int(u"status", status);
+    Arg::Int(u"count", count);
+    if (property) {
+        Arg::Int(u"type", static_cast<int32_t>(property->type));
+        Arg::Int(u"length", static_cast<int32_t>(property->length));
+    }
     CBtContext* ctx = CBtModule::Context();
     if (!ctx || count < 1 || !property || !property->value)
         return;
@@ -71,8 +91,15 @@ void CBtCallbacks::AdapterProperties(int32_t, int32_t count, const BtStackProper
     }
 }
 
-void CBtCallbacks::DeviceFound(const BtStackFoundDevice* device, int32_t) {
+void CBtCallbacks::DeviceFound(const BtStackFoundDevice* device, int32_t complete) {
     Log("bt_device_found_callback");
+    if (device) {
+        Arg::Address(&device->address);
+        Arg::Text(u"name", device->name);
+        Arg::Int(u"cod", static_cast<int32_t>(device->classOfDevice));
+        Arg::Int(u"rssi", device->rssi);
+    }
+    Arg::Int(u"complete", complete);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx || !device)
         return;
@@ -92,6 +119,7 @@ void CBtCallbacks::DeviceFound(const BtStackFoundDevice* device, int32_t) {
 
 void CBtCallbacks::DiscoveryState(int32_t state) {
     Log("bt_discovery_state_changed_callback");
+    Arg::Int(u"state", state);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx)
         return;
@@ -105,10 +133,11 @@ void CBtCallbacks::DiscoveryState(int32_t state) {
     }
 }
 
-void CBtCallbacks::PinRequest(const BtStackAddr* address, const char*, int32_t) {
+void CBtCallbacks::PinRequest(const BtStackAddr* address, const char* name, int32_t cod) {
     Log("bt_pin_request_callback");
-    if (address)
-        BtText::LogAddr(address->address);
+    Arg::Address(address);
+    Arg::Text(u"name", name);
+    Arg::Int(u"cod", cod);
 }
 
 bool CBtCallbacks::FormatPasskey(int32_t passkey, WCHAR* out, size_t capacity) {
@@ -118,8 +147,13 @@ bool CBtCallbacks::FormatPasskey(int32_t passkey, WCHAR* out, size_t capacity) {
     return true;
 }
 
-void CBtCallbacks::SspRequest(const BtStackAddr* address, const char*, int32_t, int32_t, int32_t passkey) {
+void CBtCallbacks::SspRequest(const BtStackAddr* address, const char* name, int32_t cod, int32_t variant,
+                              int32_t passkey) {
     Log("bt_ssp_request_callback"); // the passkey stays out of every log line
+    Arg::Address(address);
+    Arg::Text(u"name", name);
+    Arg::Int(u"cod", cod);
+    Arg::Int(u"variant", variant);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx || !address)
         return;
@@ -142,8 +176,11 @@ void CBtCallbacks::SspRequest(const BtStackAddr* address, const char*, int32_t, 
     CBtModule::Raise(ZEL_BT_EVENT_PAIR_REQUEST, 0, &request, sizeof request);
 }
 
-void CBtCallbacks::BondState(int32_t, const BtStackAddr* address, int32_t state) {
+void CBtCallbacks::BondState(int32_t reason, const BtStackAddr* address, int32_t state) {
     Log("bt_bond_state_changed_callback");
+    Arg::Int(u"reason", reason);
+    Arg::Address(address);
+    Arg::Int(u"state", state);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx)
         return;
@@ -162,8 +199,12 @@ void CBtCallbacks::BondState(int32_t, const BtStackAddr* address, int32_t state)
     }
 }
 
-void CBtCallbacks::PairedDevice(int32_t, int32_t, const BtStackAddr* address, const char* name) {
+void CBtCallbacks::PairedDevice(int32_t index, int32_t cod, const BtStackAddr* address, const char* name) {
     OutputDebugStringA("[BT_CALLBACK]bt_pairied_device_callback()\r\n");
+    Arg::Int(u"index", index);
+    Arg::Int(u"cod", cod);
+    Arg::Address(address);
+    Arg::Text(u"name", name);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx || !address)
         return;

@@ -1,12 +1,15 @@
 // The A2DP, AVRCP, hands-free and SPP callbacks.
 #include <cstring>
 
+#include "bluetooth/BtCallbackLog.h"
 #include "bluetooth/BtText.h"
 #include "bluetooth/CBtCallbacks.h"
 #include "bluetooth/CBtContext.h"
 #include "bluetooth/CBtModule.h"
 #include "bluetooth/CBtPbapDownload.h"
 #include "windebug.h"
+
+using Arg = BtCallbackLog;
 
 const BtStackA2dpCallbacks CBtCallbacks::kA2dp = {A2dpConnection, LogAddressOnly, A2dpAudio};
 const BtStackAvrcpCallbacks CBtCallbacks::kAvrcp = {
@@ -27,8 +30,10 @@ const BtStackPbapCallbacks CBtCallbacks::kPbap = {CBtPbapDownload::ConnectionSta
                                                   CBtPbapDownload::Download};
 const BtStackSppCallbacks CBtCallbacks::kSpp = {SppConnection, Nothing, SppData};
 
-void CBtCallbacks::A2dpConnection(int32_t state, const BtStackAddr*) {
+void CBtCallbacks::A2dpConnection(int32_t state, const BtStackAddr* address) {
     Log("a2dp_connection_state_callback");
+    Arg::Int(u"state", state);
+    Arg::Address(address);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx)
         return;
@@ -38,15 +43,19 @@ void CBtCallbacks::A2dpConnection(int32_t state, const BtStackAddr*) {
     SetEvent(ctx->a2dpEvent);
 }
 
-void CBtCallbacks::A2dpAudio(int32_t state, const BtStackAddr*) {
+void CBtCallbacks::A2dpAudio(int32_t state, const BtStackAddr* address) {
     Log("a2dp_audio_state_callback");
+    Arg::Int(u"state", state);
+    Arg::Address(address);
     CBtModule::Raise(ZEL_BT_EVENT_AUDIO_SOURCE_STATE, 3, nullptr, state == 2 ? 1 : 0);
     if (CBtContext* ctx = CBtModule::Context())
         state == 2 ? ctx->A2dpStart() : ctx->A2dpStop();
 }
 
-void CBtCallbacks::AvrcpConnection(int32_t state, const BtStackAddr*) {
+void CBtCallbacks::AvrcpConnection(int32_t state, const BtStackAddr* address) {
     Log("avrcp_connection_state_callback");
+    Arg::Int(u"state", state);
+    Arg::Address(address);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx)
         return;
@@ -73,6 +82,7 @@ int CBtCallbacks::MapPlayStatus(int32_t status) {
 
 void CBtCallbacks::PlayStatus(int32_t status) {
     Log("avrcp_play_status_callback");
+    Arg::Int(u"status", status);
     int state = MapPlayStatus(status);
     if (state >= 0)
         CBtModule::Raise(ZEL_BT_EVENT_PLAY_STATUS, state, nullptr, 0);
@@ -80,6 +90,9 @@ void CBtCallbacks::PlayStatus(int32_t status) {
 
 void CBtCallbacks::GetPlayStatus(int32_t status, int32_t position, int32_t total) {
     Log("avrcp_get_play_status");
+    Arg::Int(u"status", status);
+    Arg::Int(u"position", position);
+    Arg::Int(u"total", total);
     int state = MapPlayStatus(status);
     BtPlayPosition record{static_cast<DWORD>(total), static_cast<DWORD>(position),
                           static_cast<DWORD>(state < 0 ? 0 : state)};
@@ -88,6 +101,11 @@ void CBtCallbacks::GetPlayStatus(int32_t status, int32_t position, int32_t total
 
 void CBtCallbacks::ElementAttributes(const BtStackElementAttr* attributes, int32_t count) {
     Log("avrcp_get_element_attr_callback");
+    Arg::Int(u"count", count);
+    for (int32_t i = 0; attributes && i < count; ++i) {
+        Arg::Int(u"id", static_cast<int32_t>(attributes[i].attributeId));
+        Arg::Text(u"text", attributes[i].text);
+    }
     BtMediaInfo info{};
     bool any = false;
     for (int32_t i = 0; attributes && i < count; ++i) {
@@ -106,6 +124,8 @@ void CBtCallbacks::ElementAttributes(const BtStackElementAttr* attributes, int32
 
 void CBtCallbacks::HfConnection(int32_t state, const BtStackAddr* address) {
     Log("hf_connection_state_callback");
+    Arg::Int(u"state", state);
+    Arg::Address(address);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx || !address)
         return;
@@ -136,8 +156,10 @@ void CBtCallbacks::HfConnection(int32_t state, const BtStackAddr* address) {
     SetEvent(ctx->hfpEvent);
 }
 
-void CBtCallbacks::HfAudio(int32_t state, const BtStackAddr*) {
+void CBtCallbacks::HfAudio(int32_t state, const BtStackAddr* address) {
     Log("hf_audio_state_callback");
+    Arg::Int(u"state", state);
+    Arg::Address(address);
     const bool on = state == 1;
     CBtModule::Raise(ZEL_BT_EVENT_AUDIO_SOURCE_STATE, 2, nullptr, on ? 1 : 0);
     CBtModule::Raise(ZEL_BT_EVENT_AUDIO_TRANSFER_MODE, on ? 1 : 0, nullptr, 0);
@@ -145,6 +167,8 @@ void CBtCallbacks::HfAudio(int32_t state, const BtStackAddr*) {
 
 void CBtCallbacks::HfIndicator(int32_t indicator, int32_t value) {
     Log("hf_indicator_callback");
+    Arg::Int(u"indicator", indicator);
+    Arg::Int(u"value", value);
     if (indicator == 0)
         CBtModule::Raise(ZEL_BT_EVENT_PHONE_SERVICE, value, nullptr, 0);
     else if (indicator == 2)
@@ -155,6 +179,7 @@ void CBtCallbacks::HfIndicator(int32_t indicator, int32_t value) {
 
 void CBtCallbacks::HfOperator(const char* name) {
     Log("hf_current_operator_callback");
+    Arg::Text(u"name", name);
     WCHAR text[250];
     int n = BtText::Utf8ToText(name ? name : "", text, 250);
     CBtModule::Raise(ZEL_BT_EVENT_OPERATOR_NAME, 0, text, n);
@@ -162,6 +187,7 @@ void CBtCallbacks::HfOperator(const char* name) {
 
 void CBtCallbacks::HfCall(int32_t state) {
     Log("hf_call_callback");
+    Arg::Int(u"state", state);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx)
         return;
@@ -194,8 +220,15 @@ DWORD CBtCallbacks::MapCallState(uint32_t state) {
     }
 }
 
-void CBtCallbacks::HfCurrentCalls(int32_t, const BtStackCurrentCall* call) {
+void CBtCallbacks::HfCurrentCalls(int32_t count, const BtStackCurrentCall* call) {
     Log("hf_current_calls");
+    Arg::Int(u"count", count);
+    if (call) {
+        Arg::Int(u"callId", static_cast<int32_t>(call->callId));
+        Arg::Int(u"state", static_cast<int32_t>(call->state));
+        Arg::Int(u"direction", static_cast<int32_t>(call->direction));
+        Arg::Text(u"number", call->number);
+    }
     CBtContext* ctx = CBtModule::Context();
     if (!ctx || !call)
         return;
@@ -211,11 +244,14 @@ void CBtCallbacks::HfCurrentCalls(int32_t, const BtStackCurrentCall* call) {
 
 void CBtCallbacks::HfRingtone(int32_t number) {
     Log("hf_ringtone_callback");
+    Arg::Int(u"number", number);
     CBtModule::Raise(ZEL_BT_EVENT_RINGTONE, number, nullptr, 0);
 }
 
 void CBtCallbacks::SppConnection(int32_t state, const BtStackAddr* address) {
     Log("spp_connection_state_callback");
+    Arg::Int(u"state", state);
+    Arg::Address(address);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx || !address)
         return;
@@ -231,7 +267,9 @@ void CBtCallbacks::SppConnection(int32_t state, const BtStackAddr* address) {
     SetEvent(ctx->sppEvent);
 }
 
-void CBtCallbacks::SppData(int32_t, const uint8_t* data, int32_t length) {
+void CBtCallbacks::SppData(int32_t channel, const uint8_t* data, int32_t length) {
     Log("spp_data_callback");
+    Arg::Int(u"channel", channel);
+    Arg::Int(u"length", length);
     CBtModule::Raise(ZEL_BT_EVENT_SPP_DATA, 0, data, length);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "bluetooth/BtCallbackLog.h"
 #include "bluetooth/BtDebugLog.h"
 #include "bluetooth/BtText.h"
 #include "bluetooth/CBtContext.h"
@@ -26,8 +27,10 @@ void StartList(int32_t type, int32_t max) {
 
 } // namespace
 
-void CBtPbapDownload::ConnectionState(int32_t state, const BtStackAddr*) {
+void CBtPbapDownload::ConnectionState(int32_t state, const BtStackAddr* address) {
     OutputDebugStringA("==>[BT_CALLBACK]pbap_connection_state_callback()\r\n");
+    BtCallbackLog::Int(u"state", state);
+    BtCallbackLog::Address(address);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx)
         return;
@@ -126,10 +129,15 @@ void CBtPbapDownload::OnEntry(const BtStackPbapEntry& entry, int32_t listType) {
     ctx->AddCallLogEntry(log);
 }
 
-void CBtPbapDownload::Download(int32_t status, int32_t, int32_t listType, int32_t, int32_t,
-                               const BtStackPbapEntry* entry) {
+void CBtPbapDownload::Download(int32_t status, int32_t location, int32_t listType, int32_t current,
+                               int32_t total, const BtStackPbapEntry* entry) {
     if (BtDebugLog::IsOn())
         OutputDebugStringA("==>[BT_CALLBACK]pbap_download_callback()\r\n");
+    BtCallbackLog::Int(u"status", status);
+    BtCallbackLog::Int(u"location", location);
+    BtCallbackLog::Int(u"listType", listType);
+    BtCallbackLog::Int(u"current", current);
+    BtCallbackLog::Int(u"total", total);
     CBtContext* ctx = CBtModule::Context();
     if (!ctx)
         return;

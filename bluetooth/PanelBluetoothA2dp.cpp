@@ -62,6 +62,12 @@ void CPanelBluetoothA2dp::OperateHomeWidget(int idControl, int idOperation, void
                                                      static_cast<LPARAM>(idOperation), pData);
 }
 
+// The media widget's source is set by its value, not through a pointer as its other values are.
+void CPanelBluetoothA2dp::SetHomeWidgetSource(DWORD source) {
+    OperateHomeWidget(kWidgetSourceControl, kOpSetValue,
+                      reinterpret_cast<void*>(static_cast<uintptr_t>(source)));
+}
+
 DWORD CPanelBluetoothA2dp::HomeWidgetSource() const {
     DWORD source = 0;
     const_cast<CPanelBluetoothA2dp*>(this)->OperateHomeWidget(kWidgetSourceControl, kOpGetValue, &source);
@@ -99,10 +105,8 @@ void CPanelBluetoothA2dp::SetMediaInfo(const BtMediaInfo& info) {
     DWORD source = HomeWidgetSource();
     if (source != kSourceBluetooth && source != 0)
         return;
-    if (source == 0) {
-        source = kSourceBluetooth;
-        OperateHomeWidget(kWidgetSourceControl, kOpSetValue, &source);
-    }
+    if (source == 0)
+        SetHomeWidgetSource(kSourceBluetooth);
     OperateHomeWidget(IDC_TITLE, kOpSetText, const_cast<WCHAR*>(m_btnTitle.GetCaption()));
     OperateHomeWidget(IDC_ARTIST, kOpSetText, const_cast<WCHAR*>(m_btnArtist.GetCaption()));
     if (m_pSmartBarMedia &&
@@ -145,8 +149,7 @@ void CPanelBluetoothA2dp::SetA2dpConnected(BOOL bConnected) {
     SetRemainingTime(0);
     SetCaptionText(IDC_ALBUM, Res(kTextAlbums));
     if (HomeWidgetSource() == kSourceBluetooth) {
-        DWORD none = 0;
-        OperateHomeWidget(kWidgetSourceControl, kOpSetValue, &none);
+        SetHomeWidgetSource(0);
         OperateHomeWidget(IDC_TITLE, kOpSetText, const_cast<WCHAR*>(u""));
         OperateHomeWidget(IDC_ARTIST, kOpSetText, const_cast<WCHAR*>(u""));
         BOOL bShow = TRUE, bHide = FALSE;
@@ -251,8 +254,7 @@ void CPanelBluetoothA2dp::OnEnterPanel(int iParam, AnimationId idAnimation, CObj
         m_pSmartBarMedia->SetInfo(Res(kTextBluetoothMusic));
         m_pSmartBarMedia->KeepAlive();
     }
-    DWORD source = kSourceBluetooth;
-    OperateHomeWidget(kWidgetSourceControl, kOpSetValue, &source);
+    SetHomeWidgetSource(kSourceBluetooth);
     OperateHomeWidget(IDC_TITLE, kOpSetText, const_cast<WCHAR*>(m_btnTitle.GetCaption()));
     OperateHomeWidget(IDC_ARTIST, kOpSetText, const_cast<WCHAR*>(m_btnArtist.GetCaption()));
 }

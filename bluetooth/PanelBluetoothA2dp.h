@@ -119,6 +119,7 @@ private:
     // The home media widget shows Bluetooth music (11) or nothing (0).
     DWORD HomeWidgetSource() const;
     void OperateHomeWidget(int idControl, int idOperation, void* pData);
+    void SetHomeWidgetSource(DWORD source);
     void MirrorPlayButtons();
     CTextureGL* Texture(int id) const;
 

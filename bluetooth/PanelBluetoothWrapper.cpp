@@ -275,6 +275,9 @@ void CPanelBluetoothWrapper::OnTimerAutoPowerOff() {
 
 void CPanelBluetoothWrapper::OnAndriodAutoConnectStatus(BOOL bConnected) {
     m_bAndroidAutoConnected = bConnected;
+    // The phone the session named pairs unasked during that session only.
+    if (!bConnected)
+        m_szAndroidAutoPairAddr[0] = 0;
     if (bConnected) {
         if (!m_bIsInit) {
             NKDbgPrintfW(u"MSG:[OnAndriodAutoConnectStatus]: %d,  Auto power on Bluetooth\r\n", bConnected);

@@ -158,6 +158,11 @@ void CPanelWidget::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* p
 void CPanelWidget::OnAvailableSourceChanged(int index, DWORD_PTR value) {
     if (index == 6) {
         m_niPod = value;
+    } else if (index == 11) {
+        // Bluetooth music: the Bluetooth tile is plugged while a phone's A2DP is up, so a tap on it
+        // opens the music page.
+        int flag = value != 0;
+        OperateWidget(74, 0, WIDGET_OP_PLUGIN, reinterpret_cast<LPARAM>(&flag));
     } else if (index == 16) {
         m_nCarPlay = value;
     } else if (index == 21) {

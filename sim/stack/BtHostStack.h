@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     BT_STATUS Disconnect(const std::string& profile, const BtStackAddr* address);
     // A command to the connected hands-free phone: "answer", "dial 123", "chld 1 2" ...
     BT_STATUS ToHandsFree(const std::string& line);
+    // A command to the phone with AVRCP up that plays: "avrcp 1", "play-status".
+    BT_STATUS ToAvrcp(const std::string& line);
     BT_STATUS StartPbapDownload(int32_t location, int32_t listType, int32_t maxEntries);
     BT_STATUS StopPbapDownload();
     BT_STATUS SppWrite(const BtStackAddr* address, const uint8_t* data, int32_t length);
@@ -81,6 +84,8 @@ private:
     void OnPbapEnd(bool failed);
     void OnVCard(const PhoneFrame& frame);
     void OnAudioFrame(const PhoneFrame& frame);
+    // A stream that closes is the one its phone opened; a phone's A2DP link that goes down closes it.
+    void OnStream(const PhoneAddress& phone, bool on);
     void ReportConnection(const std::string& profile, const PhoneAddress& phone, int32_t state);
     void FailBond(const PhoneAddress& phone);
     void Send(const PhoneAddress& phone, const std::string& line);
@@ -108,6 +113,8 @@ private:
     std::map<PhoneAddress, PendingBond> m_bonds;
     std::map<std::pair<PhoneAddress, std::string>, uint64_t> m_connecting;
     std::set<std::pair<PhoneAddress, std::string>> m_connected;
+    // The phone whose A2DP stream is open.
+    std::optional<PhoneAddress> m_streaming;
     PhoneAddress m_handsFree{};
     bool m_hasHandsFree = false;
     std::set<uint32_t> m_callIds; // of the last call list (event thread)

@@ -135,11 +135,7 @@ void BtHostStack::OnControl(const PhoneAddress& phone, const std::string& line) 
         if (!on && m_hfpAudio.stop)
             m_hfpAudio.stop();
     } else if (verb == "stream") {
-        const bool on = rest == "on";
-        if (on && m_a2dpAudio.open)
-            m_a2dpAudio.open(44100, 2, 16);
-        if (m_a2dp.audioState)
-            m_a2dp.audioState(on ? 2 : 0, &a);
+        OnStream(phone, rest == "on");
     } else if (verb == "status") {
         if (m_avrcp.playStatus)
             m_avrcp.playStatus(Number(rest));
@@ -253,6 +249,8 @@ void BtHostStack::OnLinkLost(const PhoneAddress& phone) {
 }
 
 void BtHostStack::ReportConnection(const std::string& profile, const PhoneAddress& phone, int32_t state) {
+    if (profile == "a2dp" && state != 1)
+        OnStream(phone, false); // reported before the link, as the phone no longer says so
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (state == 1) {

@@ -102,10 +102,10 @@ BT_STATUS disconnect_avrcp(const BtStackAddr* a) {
     return Stack().Disconnect("avrcp", a);
 }
 BT_STATUS avrcp_control_request(int32_t code) {
-    return code == 0 ? BT_STATUS_SUCCESS : Stack().ToHandsFree("avrcp " + std::to_string(code));
+    return code == 0 ? BT_STATUS_SUCCESS : Stack().ToAvrcp("avrcp " + std::to_string(code));
 }
 BT_STATUS get_play_status() {
-    return Stack().ToHandsFree("play-status");
+    return Stack().ToAvrcp("play-status");
 }
 
 // HFP.

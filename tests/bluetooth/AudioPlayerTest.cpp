@@ -121,6 +121,52 @@ TEST_F(AudioPlayerTest, AStopWhileTheStackWritesFreesNothingTheWriteStillFills) 
     stack.join();
 }
 
+// A device that tells the test each change it is asked for, on the asking thread.
+class WatchedSink : public velmora::WaveSink {
+public:
+    explicit WatchedSink(std::function<void(const std::string&)> onChange)
+        : m_onChange(std::move(onChange)) {}
+    void Play(const BYTE*, size_t) override {}
+    void Note(const std::string& change) override { m_onChange(change); }
+
+private:
+    std::function<void(const std::string&)> m_onChange;
+};
+
+// The GUI thread switches the output while the stack's thread closes the device: the switch does not
+// reach the device that is going (here it would wait for the device the close holds), and the next
+// device opens with the switch's volume.
+TEST_F(AudioPlayerTest, AnOutputSwitchDuringAStopLeavesTheClosingDeviceAlone) {
+    AudioPlayer own{3, 2};
+    std::mutex mutex;
+    std::vector<std::string> changes;
+    bool switched = false;
+    velmora::WaveDevices::RegisterOutput(2, [&](const WAVEFORMATEX&) {
+        return std::make_unique<WatchedSink>([&](const std::string& change) {
+            if (change == "pause") // under the device's lock, in the close
+                switched = Returns([&] { own.enableOutput(FALSE); });
+            std::lock_guard<std::mutex> lock(mutex);
+            changes.push_back(change);
+        });
+    });
+    own.start();
+    ASSERT_TRUE(own.IsInitialised());
+    ASSERT_TRUE(Returns([&] { own.stop(); }));
+    EXPECT_TRUE(switched);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        changes.clear();
+    }
+    own.start();
+    own.enableOutput(TRUE);
+    own.stop();
+    velmora::WaveDevices::Unregister(true, 2);
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[0], "volume 0x00000000");
+    EXPECT_EQ(changes[1], "volume 0xFFFFFFFF");
+}
+
 } // namespace
 
 namespace {

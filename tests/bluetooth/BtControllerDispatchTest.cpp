@@ -224,6 +224,16 @@ TEST_F(BtControllerTest, AndroidAutoAcceptsOnlyItsOwnPhone) {
     Event(ZEL_BT_EVENT_PAIRED_LIST, 0, &paired, 0);
     EXPECT_EQ(seen.calls,
               (std::vector<std::u16string>{u"AA:BB:CC:DD:EE:01 111111", u"AA:BB:CC:DD:EE:02 222222", u"-"}));
+    // The session ended: in the next one that phone is confirmed like any other until it is named again.
+    wrapper->OnAndriodAutoConnectStatus(0);
+    wrapper->OnAndriodAutoConnectStatus(1);
+    api.Take();
+    Record(ZEL_BT_EVENT_PAIR_REQUEST, own);
+    EXPECT_TRUE(api.Take().empty());
+    EXPECT_EQ(Messages(WM_MSG_MESSAGE_BOX).size(), 2u);
+    wrapper->OnPairRequestFromAndroidAuto(u"AA:BB:CC:DD:EE:01");
+    Record(ZEL_BT_EVENT_PAIR_REQUEST, own);
+    EXPECT_EQ(api.Take(), Calls{"PairDevice I1 1"});
 }
 
 TEST_F(BtControllerTest, AndroidAutoPairRequestDisconnectsAnotherPhone) {

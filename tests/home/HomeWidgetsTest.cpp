@@ -334,10 +334,21 @@ TEST_F(HomeWidgets, TilesShowPresenceAndFocus) {
     EXPECT_EQ(usb->GetFrameState(), CButtonGL::kSelected);
     EXPECT_EQ(usb->GetIconState(), CButtonGL::kNormal);
     EXPECT_FLOAT_EQ(usb->CaptionAlphaFactor(), 1.0f);
-    // The Android Auto tile follows available source 21.
+    // The Android Auto tile follows available source 21, the Bluetooth tile Bluetooth music (11), and
+    // a tap on that gives its flag: the music page while a phone's music is there, else the phone page.
     widgets.OnAvailableSourceChanged(21, 1);
     EXPECT_TRUE(static_cast<CWidgetTile*>(widgets.GetWidget(80))->IsPlugged());
     EXPECT_TRUE(widgets.GetWidget(80)->IsClickable());
+    widgets.OnAvailableSourceChanged(21, 0);
+    config.GetData().bBluetoothPowerOn = 1;
+    auto* bluetooth = static_cast<CWidgetTile*>(widgets.GetWidget(74));
+    for (int available : {1, 0}) {
+        widgets.OnAvailableSourceChanged(11, available);
+        EXPECT_EQ(bluetooth->IsPlugged(), available != 0);
+        std::vector<Switch> got = Tap(74);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].idPanel, available ? 2 : 0) << available;
+    }
     // A panel tile's indicator and click follow its plugged flag.
     ASSERT_TRUE(widgets.CreateWidget(72, 133, 140, 0.0f, 0.0f, TRUE));
     auto* sd = static_cast<CWidgetSD*>(widgets.GetWidget(72));

@@ -1,5 +1,6 @@
-// The music screen and the Bluetooth settings page in a running shell, played with velmora-sim: taps
-// and a swipe reach the phone's AVRCP records, the switches and the device name reach the registry.
+// The music screen, its home tiles and the Bluetooth settings page in a running shell, played with
+// velmora-sim: taps and a swipe reach the phone's AVRCP records, the home tiles follow the phone's music
+// and A2DP link, the switches and the device name reach the registry.
 #include "BtProgramFixture.h"
 
 namespace {
@@ -125,4 +126,49 @@ TEST_F(BtScreensProgram, SettingsPageSwitchesAndDeviceNameReachTheRegistry) {
         EXPECT_NE(RegGet(settings, name).find(value), std::string::npos)
             << name << ": " << RegGet(settings, name);
     EXPECT_NE(RegGet("HKLM\\Ident", "Name").find("sz  CarXYQWERTYUIO\n"), std::string::npos);
+}
+
+// The home screen follows the phone's music: the media tile shows the track while it plays and is
+// empty again once the phone drops A2DP, and the player stops writing; the Bluetooth tile opens the
+// music page while A2DP is up and the phone page after. The music keys reach a phone without hands-free.
+TEST_F(BtScreensProgram, HomeTilesFollowThePhonesMusicAndItsA2dpLink) {
+    Prepare("1");
+    InstallSkin();
+    env.push_back("VELMORA_WAVE_OUT1=file");
+    Start();
+    if (!PairPhone())
+        return;
+    if (!Logged("==>[BT_CALLBACK]avrcp_connection_state_callback()") || !Logged("[0x1c0000->0x1ffff]"))
+        return Abandon("no AVRCP connection, or the box did not go");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the box's fade
+    const int kTile[] = {5, 57, 393, 252};                       // the media tile
+    const std::vector<uint8_t> home = Screen("home.png");
+    Sim("phone track " + std::string(kPhone) + " Song Singer Album 200000");
+    Sim("phone play " + std::string(kPhone) + " pattern");
+    if (!Logged("MSG:[CPanelBluetoothA2dp::SetPlayState]: m_bPlayingFlag:1") || !Logged("fill silence"))
+        return Abandon("the music did not start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the next frame shows it
+    EXPECT_GT(Differing(home, Screen("playing.png"), kTile[0], kTile[1], kTile[2], kTile[3]), 100);
+
+    Sim("touch tap 598 121"); // the Bluetooth tile
+    if (!Logged("->0x40002]"))
+        return Abandon("the Bluetooth tile did not open the music page");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the zoom from the tile
+    Sim("phone disconnect " + std::string(kPhone) + " hfp");
+    EXPECT_TRUE(Logged("###HFP_CONNECT_STATE_CONNECT = 0"));
+    Sim("touch tap 400 410");
+    EXPECT_TRUE(Eventually([&] { return Avrcp("pause") == 1; })) << Records();
+
+    const size_t homes = ShellCount("->0x1ffff]"), phonePages = ShellCount("->0x40000]");
+    Sim("phone disconnect " + std::string(kPhone) + " a2dp");
+    EXPECT_TRUE(Logged("@@<teardown>, type=3 --"));
+    EXPECT_TRUE(Eventually([&] { return ShellCount("->0x1ffff]") > homes; })) << "the music page leaves";
+    const std::string speaker = root + "/Temp/Wave/out1.pcm";
+    const auto played = std::filesystem::file_size(speaker);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the zoom back
+    EXPECT_EQ(std::filesystem::file_size(speaker), played) << "the player writes no more";
+    EXPECT_EQ(Differing(home, Screen("after.png"), kTile[0], kTile[1], kTile[2], kTile[3]), 0);
+    Sim("touch tap 598 121");
+    EXPECT_TRUE(Eventually([&] { return ShellCount("->0x40000]") > phonePages; }));
+    QuitShell();
 }

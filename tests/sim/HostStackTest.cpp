@@ -71,6 +71,22 @@ void OnPaired(int32_t index, int32_t, const BtStackAddr* a, const char*) {
 void OnHfp(int32_t state, const BtStackAddr* a) {
     g_events.Add("hfp " + Hex(a) + " " + std::to_string(state));
 }
+void OnA2dp(int32_t state, const BtStackAddr* a) {
+    g_events.Add("a2dp " + Hex(a) + " " + std::to_string(state));
+}
+void OnA2dpAudio(int32_t state, const BtStackAddr* a) {
+    g_events.Add("a2dp-audio " + Hex(a) + " " + std::to_string(state));
+}
+void OnAvrcp(int32_t state, const BtStackAddr* a) {
+    g_events.Add("avrcp " + Hex(a) + " " + std::to_string(state));
+}
+void OnPlayStatus(int32_t status) {
+    g_events.Add("play-status " + std::to_string(status));
+}
+void OnGetPlayStatus(int32_t status, int32_t position, int32_t total) {
+    g_events.Add("get-play-status " + std::to_string(status) + " " + std::to_string(position) + " " +
+                 std::to_string(total));
+}
 void OnPbap(int32_t state, const BtStackAddr* a) {
     g_events.Add("pbap " + Hex(a) + " " + std::to_string(state));
 }
@@ -122,10 +138,17 @@ protected:
         hfp.currentCalls = OnCurrent;
         hfp.ringtone = OnRing;
         static BtStackPbapCallbacks pbap{OnPbap, OnDownload};
+        static BtStackA2dpCallbacks a2dp{OnA2dp, nullptr, OnA2dpAudio};
+        static BtStackAvrcpCallbacks avrcp{};
+        avrcp.connectionState = OnAvrcp;
+        avrcp.playStatus = OnPlayStatus;
+        avrcp.getPlayStatus = OnGetPlayStatus;
         ASSERT_EQ(Bind<BtStackFnInit>(m_stack, "init")(1, 63), BT_STATUS_SUCCESS);
         ASSERT_EQ(Bind<BtStackFnTable>(m_stack, "resigter_callback")(&adapter), BT_STATUS_SUCCESS);
         Bind<BtStackFnTable>(m_stack, "register_hfp_callback")(&hfp);
         Bind<BtStackFnTable>(m_stack, "register_pbap_callback")(&pbap);
+        Bind<BtStackFnTable>(m_stack, "register_a2dp_callback")(&a2dp);
+        Bind<BtStackFnTable>(m_stack, "register_avrcp_callback")(&avrcp);
         ASSERT_EQ(Fn("enable")(), BT_STATUS_SUCCESS);
         g_events.Take();
     }
@@ -245,6 +268,42 @@ TEST_F(HostStackTest, ProfilesConnectOnlyToBondsAnUnansweredAttemptFailsAndALost
     velmora::Clock::Advance(10000);
     EXPECT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 0"));
     EXPECT_EQ(g_events.Take(), (std::vector<std::string>{std::string("hfp ") + kPhone + " 0"}));
+}
+
+// Music without hands-free: AVRCP reaches the phone that has it, and a phone that drops A2DP while it
+// streams has its stream reported closed before the link.
+TEST_F(HostStackTest, MusicNeedsOnlyA2dpAndAvrcpAndALostLinkClosesItsStream) {
+    Bond();
+    AddrFn("connect_a2dp")(&kPhoneAddr);
+    AddrFn("connect_avrcp")(&kPhoneAddr);
+    ASSERT_TRUE(g_events.WaitFor(std::string("avrcp ") + kPhone + " 1"));
+    ASSERT_TRUE(g_events.WaitFor(std::string("a2dp ") + kPhone + " 1"));
+    g_events.Take();
+    auto avrcp = Bind<BtStackFnInt>(m_stack, "avrcp_control_request");
+    EXPECT_EQ(avrcp(1), BT_STATUS_SUCCESS);
+    ASSERT_TRUE(g_events.WaitFor("play-status 1"));
+    EXPECT_EQ(Fn("get_play_status")(), BT_STATUS_SUCCESS);
+    ASSERT_TRUE(g_events.WaitFor("get-play-status 1 0 0"));
+    EXPECT_EQ(avrcp(3), BT_STATUS_SUCCESS);
+    EXPECT_EQ(Fn("hangup_call")(), BT_STATUS_NOT_READY) << "no hands-free phone";
+
+    Phone({"play", kPhone, "pattern"});
+    ASSERT_TRUE(g_events.WaitFor(std::string("a2dp-audio ") + kPhone + " 2"));
+    g_events.Take();
+    Phone({"disconnect", kPhone, "a2dp"});
+    ASSERT_TRUE(g_events.WaitFor(std::string("a2dp ") + kPhone + " 0"));
+    EXPECT_EQ(g_events.Take(), (std::vector<std::string>{std::string("a2dp-audio ") + kPhone + " 0",
+                                                         std::string("a2dp ") + kPhone + " 0"}));
+    // A stream that closes again says nothing more; AVRCP still reaches the phone.
+    Phone({"pause", kPhone});
+    EXPECT_EQ(avrcp(1), BT_STATUS_SUCCESS);
+    ASSERT_TRUE(g_events.WaitFor("play-status 1"));
+    EXPECT_EQ(g_events.Take(), (std::vector<std::string>{"play-status 2", "play-status 1"}));
+    AddrFn("disconnect_avrcp")(&kPhoneAddr);
+    ASSERT_TRUE(g_events.WaitFor(std::string("avrcp ") + kPhone + " 0"));
+    EXPECT_EQ(avrcp(2), BT_STATUS_NOT_READY);
+    EXPECT_NE(Records().find("connect a2dp\nconnect avrcp\navrcp play\navrcp next\n"), std::string::npos)
+        << Records();
 }
 
 TEST_F(HostStackTest, CallsRunBetweenThePhoneAndTheUnit) {
