@@ -55,37 +55,20 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The offset of the bracket closing the one at open, or npos.
-size_t Closing(const std::string& text, size_t open) {
+// The offset of the bracket matching the one at `at`: forward from an opening one, back from a closing
+// one; npos when there is none.
+size_t Matching(const std::string& text, size_t at) {
+    auto opens = [](char c) { return c == '(' || c == '[' || c == '{'; };
+    auto closes = [](char c) { return c == ')' || c == ']' || c == '}'; };
+    const bool forward = opens(text[at]);
     int depth = 0;
-    for (size_t i = open; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '(' || c == '[' || c == '{')
-            ++depth;
-        else if ((c == ')' || c == ']' || c == '}') && --depth == 0)
+    for (size_t i = at; i < text.size(); forward ? ++i : --i) { // back past 0 wraps and ends the walk
+        if (opens(text[i]) || closes(text[i]))
+            depth += opens(text[i]) == forward ? 1 : -1;
+        if (depth == 0)
             return i;
     }
     return std::string::npos;
-}
-
-// Splits at sep outside every bracket.
-std::vector<std::string> SplitTopLevel(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '(' || c == '[' || c == '{')
-            ++depth;
-        else if (c == ')' || c == ']' || c == '}')
-            --depth;
-        else if (c == sep && depth == 0) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    parts.push_back(text.substr(start));
-    return parts;
 }
 
 // The first top-level offset of c, npos when none; a ':' of "::" does not count.
@@ -104,6 +87,18 @@ size_t TopLevel(const std::string& text, char c, size_t from = 0) {
         }
     }
     return std::string::npos;
+}
+
+// Splits at sep outside every bracket.
+std::vector<std::string> SplitTopLevel(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at = TopLevel(text, sep); at != std::string::npos; at = TopLevel(text, sep, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
 }
 
 bool IsName(const std::string& s) {
@@ -144,23 +139,16 @@ size_t SkipSpace(const std::string& text, size_t at) {
     return at;
 }
 
+// The offset of bracket when it is the next thing from at (spaces skipped), else npos.
+size_t BracketAt(const std::string& text, size_t at, char bracket) {
+    at = SkipSpace(text, at);
+    return at < text.size() && text[at] == bracket ? at : std::string::npos;
+}
+
 size_t SkipSpaceBack(const std::string& text, size_t end) {
     while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
     return end;
-}
-
-// The offset of the bracket opening the one at close, or npos.
-size_t Opening(const std::string& text, size_t close) {
-    int depth = 0;
-    for (size_t i = close + 1; i-- > 0;) {
-        const char c = text[i];
-        if (c == ')' || c == ']' || c == '}')
-            ++depth;
-        else if ((c == '(' || c == '[' || c == '{') && --depth == 0)
-            return i;
-    }
-    return std::string::npos;
 }
 
 // The identifier that ends just before offset (spaces skipped), and where it starts.
@@ -234,7 +222,7 @@ void StringIdScan::ScanCalls(const Source& file, const std::string& name, size_t
         size_t open = text.find_first_not_of(" \t\r\n", at + name.size());
         if (open == std::string::npos || text[open] != '(')
             continue;
-        size_t close = Closing(text, open);
+        size_t close = Matching(text, open);
         if (close == std::string::npos)
             continue;
         const std::vector<std::string> args = SplitTopLevel(text.substr(open + 1, close - open - 1), ',');
@@ -262,7 +250,7 @@ std::optional<std::set<int>> StringIdScan::Resolve(std::string e, const Source& 
     if (depth > kMaxDepth)
         return std::nullopt;
     e = Trim(e);
-    while (e.size() > 1 && e.front() == '(' && Closing(e, 0) == e.size() - 1)
+    while (e.size() > 1 && e.front() == '(' && Matching(e, 0) == e.size() - 1)
         e = Trim(e.substr(1, e.size() - 2));
     static const std::regex cast(R"(^static_cast<[^<>]*>\s*\((.*)\)$)");
     std::smatch m;
@@ -272,12 +260,7 @@ std::optional<std::set<int>> StringIdScan::Resolve(std::string e, const Source& 
         size_t colon = TopLevel(e, ':', ask + 1);
         if (colon == std::string::npos)
             return std::nullopt;
-        auto a = Resolve(e.substr(ask + 1, colon - ask - 1), file, depth + 1);
-        auto b = Resolve(e.substr(colon + 1), file, depth + 1);
-        if (!a || !b)
-            return std::nullopt;
-        Merge(&*a, *b);
-        return a;
+        return ResolveAll({e.substr(ask + 1, colon - ask - 1), e.substr(colon + 1)}, file, depth + 1);
     }
     if (!e.empty() &&
         std::all_of(e.begin(), e.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
@@ -356,67 +339,64 @@ std::optional<std::set<int>> StringIdScan::Table(const std::string& name, const 
                                                  int depth) const {
     return Nearest(m_sources, file, [&](const Source& s) -> std::optional<std::set<int>> {
         for (size_t at : FindWord(s.text, name)) {
-            const size_t open = SkipSpace(s.text, at + name.size());
-            if (open >= s.text.size() || s.text[open] != '[')
+            const size_t open = BracketAt(s.text, at + name.size(), '[');
+            const size_t close = open == std::string::npos ? open : Matching(s.text, open);
+            const size_t equals = close == std::string::npos ? close : BracketAt(s.text, close + 1, '=');
+            if (equals == std::string::npos)
                 continue;
-            const size_t close = Closing(s.text, open);
-            if (close == std::string::npos)
-                continue;
-            const size_t equals = SkipSpace(s.text, close + 1);
-            if (equals >= s.text.size() || s.text[equals] != '=')
-                continue;
-            const size_t brace = SkipSpace(s.text, equals + 1);
-            const size_t end =
-                brace < s.text.size() && s.text[brace] == '{' ? Closing(s.text, brace) : std::string::npos;
+            const size_t brace = BracketAt(s.text, equals + 1, '{');
+            const size_t end = brace == std::string::npos ? brace : Matching(s.text, brace);
             if (end == std::string::npos)
                 return std::nullopt;
-            std::set<int> ids;
-            for (const std::string& element : SplitTopLevel(s.text.substr(brace + 1, end - brace - 1), ',')) {
-                if (Trim(element).empty())
-                    continue;
-                auto id = Resolve(element, s, depth + 1);
-                if (!id)
-                    return std::nullopt;
-                Merge(&ids, *id);
-            }
-            return ids;
+            std::vector<std::string> elements;
+            for (const std::string& element : SplitTopLevel(s.text.substr(brace + 1, end - brace - 1), ','))
+                if (!Trim(element).empty())
+                    elements.push_back(element);
+            return ResolveAll(elements, s, depth + 1);
         }
         return std::nullopt;
     });
+}
+
+// The union of what each expression can be; none when one cannot be told.
+std::optional<std::set<int>> StringIdScan::ResolveAll(const std::vector<std::string>& expressions,
+                                                      const Source& file, int depth) const {
+    std::set<int> ids;
+    for (const std::string& e : expressions) {
+        auto id = Resolve(e, file, depth);
+        if (!id)
+            return std::nullopt;
+        Merge(&ids, *id);
+    }
+    return ids;
 }
 
 // Every value the function's definition returns.
 std::optional<std::set<int>> StringIdScan::Returns(const std::string& function, int depth) const {
     for (const Source& s : m_sources) {
         for (size_t at : FindWord(s.text, function)) {
-            const size_t open = SkipSpace(s.text, at + function.size());
-            if (open >= s.text.size() || s.text[open] != '(')
-                continue;
-            const size_t close = Closing(s.text, open);
+            const size_t open = BracketAt(s.text, at + function.size(), '(');
+            const size_t close = open == std::string::npos ? open : Matching(s.text, open);
             if (close == std::string::npos)
                 continue;
-            size_t body = SkipSpace(s.text, close + 1);
-            if (s.text.compare(body, 5, "const") == 0)
-                body = SkipSpace(s.text, body + 5);
-            if (body >= s.text.size() || s.text[body] != '{')
-                continue;
-            const size_t end = Closing(s.text, body);
+            size_t after = SkipSpace(s.text, close + 1);
+            if (s.text.compare(after, 5, "const") == 0)
+                after += 5;
+            const size_t body = BracketAt(s.text, after, '{');
+            const size_t end = body == std::string::npos ? body : Matching(s.text, body);
             if (end == std::string::npos)
-                return std::nullopt;
+                continue;
             const std::string text = s.text.substr(body, end - body);
-            std::set<int> ids;
+            std::vector<std::string> returned;
             for (size_t r : FindWord(text, "return")) {
                 const size_t semicolon = text.find(';', r);
                 if (semicolon == std::string::npos)
                     return std::nullopt;
-                auto id = Resolve(text.substr(r + 6, semicolon - r - 6), s, depth + 1);
-                if (!id)
-                    return std::nullopt;
-                Merge(&ids, *id);
+                returned.push_back(text.substr(r + 6, semicolon - r - 6));
             }
-            if (ids.empty())
+            if (returned.empty())
                 return std::nullopt;
-            return ids;
+            return ResolveAll(returned, s, depth + 1);
         }
     }
     return std::nullopt;
@@ -429,10 +409,10 @@ std::map<std::string, size_t> StringIdScan::RecordsWith(const std::string& field
         for (size_t at : FindWord(s.text, "struct")) {
             size_t nameEnd = 0;
             const std::string type = WordAt(s.text, at + 6, &nameEnd);
-            const size_t open = SkipSpace(s.text, nameEnd);
-            if (type.empty() || open >= s.text.size() || s.text[open] != '{')
+            const size_t open = type.empty() ? std::string::npos : BracketAt(s.text, nameEnd, '{');
+            if (open == std::string::npos)
                 continue;
-            const size_t close = Closing(s.text, open);
+            const size_t close = Matching(s.text, open);
             if (close == std::string::npos)
                 continue;
             size_t index = 0;
@@ -468,14 +448,12 @@ std::optional<std::set<int>> StringIdScan::StyleField(const std::string& field, 
             for (size_t at : FindWord(s.text, type)) {
                 // "Type name = {"
                 size_t nameEnd = 0;
-                const std::string name = WordAt(s.text, at + type.size(), &nameEnd);
-                const size_t equals = SkipSpace(s.text, nameEnd);
-                if (name.empty() || equals >= s.text.size() || s.text[equals] != '=')
+                const bool named = !WordAt(s.text, at + type.size(), &nameEnd).empty();
+                const size_t equals = named ? BracketAt(s.text, nameEnd, '=') : std::string::npos;
+                const size_t open = equals == std::string::npos ? equals : BracketAt(s.text, equals + 1, '{');
+                if (open == std::string::npos)
                     continue;
-                const size_t open = SkipSpace(s.text, equals + 1);
-                if (open >= s.text.size() || s.text[open] != '{')
-                    continue;
-                const size_t close = Closing(s.text, open);
+                const size_t close = Matching(s.text, open);
                 if (close == std::string::npos)
                     return std::nullopt;
                 const auto elements = SplitTopLevel(s.text.substr(open + 1, close - open - 1), ',');
@@ -511,7 +489,7 @@ StringIdScan::EnclosingParameter(const Source& file, size_t offset, const std::s
                 before = SkipSpaceBack(text, before - word.size());
         if (before == 0 || text[before - 1] != ')')
             continue;
-        const size_t paren = Opening(text, before - 1);
+        const size_t paren = Matching(text, before - 1);
         if (paren == std::string::npos)
             continue;
         const std::string function = WordBefore(text, paren);

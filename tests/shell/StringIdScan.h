@@ -37,6 +37,8 @@ private:
     void Scan();
     void ScanCalls(const Source& file, const std::string& name, size_t argument);
     std::optional<std::set<int>> Resolve(std::string expression, const Source& file, int depth) const;
+    std::optional<std::set<int>> ResolveAll(const std::vector<std::string>& expressions, const Source& file,
+                                            int depth) const;
     std::optional<std::set<int>> Constant(const std::string& name, const Source& file, int depth) const;
     std::optional<std::set<int>> Table(const std::string& name, const Source& file, int depth) const;
     std::optional<std::set<int>> Returns(const std::string& function, int depth) const;
