@@ -149,23 +149,21 @@ void CSmartBarMedia::OnTouchDown(POINT pt) {
         return;
     m_bNeedRedraw = TRUE;
     m_dwShowTick = GetTickCount();
-    DWORD code = m_bPlayPressed   ? (m_bPlaying ? kKeyPause : kKeyPlay)
-                 : m_bPrevPressed ? kKeyPrevious
-                                  : kKeyNext;
+    m_dwPressedKey = m_bPlayPressed   ? (m_bPlaying ? kKeyPause : kKeyPlay)
+                     : m_bPrevPressed ? kKeyPrevious
+                                      : kKeyNext;
     if (CKeyManager* keys = CKeyManager::GetInstance())
-        keys->OnKeyDown(code);
+        keys->OnKeyDown(m_dwPressedKey);
 }
 
 void CSmartBarMedia::OnTouchUp(POINT pt) {
     POINT p = Local(pt);
     int button = m_bPlayPressed ? 1 : m_bPrevPressed ? 0 : m_bNextPressed ? 2 : -1;
     if (button >= 0) {
-        DWORD code = button == 1   ? (m_bPlaying ? kKeyPause : kKeyPlay)
-                     : button == 0 ? kKeyPrevious
-                                   : kKeyNext;
+        // The key pressed goes up, even when the playing state changed under the finger.
         RECT area = TouchRect(button);
         if (CKeyManager* keys = CKeyManager::GetInstance())
-            keys->OnKeyUp(code, !PtInRect(&area, p));
+            keys->OnKeyUp(m_dwPressedKey, !PtInRect(&area, p));
     }
     m_bPlayPressed = m_bPrevPressed = m_bNextPressed = FALSE;
     m_bNeedRedraw = TRUE;

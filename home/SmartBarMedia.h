@@ -63,6 +63,7 @@ private:
     BOOL m_bPlayPressed = FALSE;
     BOOL m_bPrevPressed = FALSE;
     BOOL m_bNextPressed = FALSE;
+    DWORD m_dwPressedKey = 0; // the raw key the touch-down pressed
     DWORD m_nMode = MEDIABAR_NONE;
     CWideString m_strTitle;
     CWideString m_strInfo;

@@ -109,8 +109,11 @@ BOOL CAspAK7738::WriteBlock(WORD address, const PeakingFilter::Block& block) {
            Transfer(kCmdFollow, address, nullptr, 0) && Transfer(kCmdClose, 0, nullptr, 0);
 }
 
-PeakingFilter::Block CAspAK7738::PeakingBlock(double frequency, double gain, double q) const {
-    return PeakingFilter::MakeBlock(PeakingFilter::Coefficients(frequency, gain, q, m_dwSampleRate));
+std::optional<PeakingFilter::Block> CAspAK7738::PeakingBlock(double frequency, double gain, double q) const {
+    const auto coefficients = PeakingFilter::Coefficients(frequency, gain, q, m_dwSampleRate);
+    if (!PeakingFilter::AreFinite(coefficients))
+        return std::nullopt;
+    return PeakingFilter::MakeBlock(coefficients);
 }
 
 PeakingFilter::Block CAspAK7738::FixedQPeakingBlock(double frequency, double gain) const {

@@ -2,6 +2,8 @@
 // download, and whole parameter and filter-block writes that no other thread's transfer can split.
 #pragma once
 
+#include <optional>
+
 #include "Asp.h"
 #include "PeakingFilter.h"
 
@@ -49,7 +51,8 @@ public:
 
     void SetSampleRate(DWORD rate) { m_dwSampleRate = rate; }
     DWORD GetSampleRate() const { return m_dwSampleRate; }
-    PeakingFilter::Block PeakingBlock(double frequency, double gain, double q) const;
+    // None when the gain and Q give no finite filter.
+    std::optional<PeakingFilter::Block> PeakingBlock(double frequency, double gain, double q) const;
     PeakingFilter::Block FixedQPeakingBlock(double frequency, double gain) const;
 
 private:

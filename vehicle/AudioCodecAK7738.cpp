@@ -261,17 +261,20 @@ int CAudioCodecAK7738::codec_SetEQBand(int band, int index) {
     return TRUE;
 }
 
-// A Q that is not positive and finite, or a gain that is not finite, would make the block NaN.
+// A Q that is not positive and finite, or a gain that is not finite, would make the block NaN; so would
+// a finite gain or Q so extreme that the filter's coefficients are not (a gain of -13000 dB).
 int CAudioCodecAK7738::codec_SetEQActual(int band, float gain, float q) {
     const WCHAR* name = u"CAudioCodecAK7738::codec_SetEQActual";
     if (!DspReady(name))
         return 0;
-    if (band < 0 || band >= kEQBands || !std::isfinite(gain) || !std::isfinite(q) || q <= 0) {
+    std::optional<PeakingFilter::Block> block;
+    if (band >= 0 && band < kEQBands && std::isfinite(gain) && std::isfinite(q) && q > 0)
+        block = m_pAsp->PeakingBlock(kEQActualFrequencies[band], gain, q);
+    if (!block) {
         NKDbgPrintfW(u"ERR:[%s]: Param check failed!!!\r\n", name);
         return 0;
     }
-    auto block = m_pAsp->PeakingBlock(kEQActualFrequencies[band], gain, q);
-    if (!m_pAsp->WriteBlock(static_cast<WORD>(kEQBaseAddress + 10 * band), block))
+    if (!m_pAsp->WriteBlock(static_cast<WORD>(kEQBaseAddress + 10 * band), *block))
         return Failed(name, __LINE__);
     return TRUE;
 }

@@ -16,6 +16,9 @@ void CCommanderEx::OnReceive(const BYTE* pData, int nLen) {
     if (!pData || nLen <= 0)
         return;
     m_parser.Receive(pData, static_cast<size_t>(nLen), [this](const McuEvent& event) { Announce(event); });
+    if (auto line = m_dropLog.Note(m_parser.BadCheckFrames(), GetTickCount()))
+        NKDbgPrintfW(u"MCU frames dropped for a bad check: %llu, %llu in all%s\r\n", line->dropped,
+                     line->total, line->last ? u"; from now on counted once a minute" : u"");
 }
 
 void CCommanderEx::Announce(const McuEvent& event) {

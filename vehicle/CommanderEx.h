@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "Commander.h"
+#include "McuDropLog.h"
 #include "McuFrameParser.h"
 
 class CCommanderEx : public CCommander {
@@ -37,6 +38,7 @@ private:
     bool RetryDue();
 
     McuFrameParser m_parser;
+    McuDropLog m_dropLog; // read thread only, as the parser
     HANDLE m_hAudioCodecAckEvent = nullptr;
     std::atomic<bool> m_bFullState{false};
     std::atomic<DWORD> m_dwLastConnectTick;

@@ -45,6 +45,7 @@ size_t McuFrameParser::Parse(const Sink& sink) {
         if (length == McuFrameLayout::kNeedMore || length > available)
             break;
         if (!McuFrameLayout::CheckOk(p, length)) {
+            ++m_badChecks;
             pos += kDropAdvance;
             continue;
         }

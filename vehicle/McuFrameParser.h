@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include "McuEvent.h"
@@ -26,6 +27,8 @@ public:
     const McuFrameBuffers& Buffers() const { return m_buffers; }
     // Bytes of an incomplete frame kept for the next burst; always less than one frame.
     size_t Pending() const { return m_fill; }
+    // Frames dropped for a bad check byte since the parser was made.
+    uint64_t BadCheckFrames() const { return m_badChecks; }
 
 private:
     size_t Parse(const Sink& sink);
@@ -35,6 +38,7 @@ private:
 
     std::array<BYTE, kBufferSize> m_buffer{};
     size_t m_fill = 0;
+    uint64_t m_badChecks = 0;
     McuStateTable m_items;
     McuFrameBuffers m_buffers;
 };

@@ -110,6 +110,8 @@ void CMcuSendQueue::WorkerLoop() {
     }
 }
 
+// One batch: from the head until the list runs empty. A push after that starts the next batch with its
+// own result, even when it lands before this returns (its work event wakes the worker again).
 void CMcuSendQueue::DrainBatch() {
     BOOL bResult = FALSE;
     for (;;) {
@@ -124,16 +126,18 @@ void CMcuSendQueue::DrainBatch() {
                 Sleep(node->dwDelayMs);
             bResult = Send(node);
         }
-        RetireHead(bResult);
+        if (RetireHead(bResult))
+            return;
         Sleep(0);
     }
 }
 
-void CMcuSendQueue::RetireHead(BOOL bBatchResult) {
+bool CMcuSendQueue::RetireHead(BOOL bBatchResult) {
     EnterCriticalSection(&m_csList);
     McuSendNode* node = m_pHead;
     m_pHead = node->pNext;
-    if (!m_pHead) {
+    const bool emptied = m_pHead == nullptr;
+    if (emptied) {
         m_pTail = nullptr;
         SetEventData(m_hEmptyEvent, static_cast<DWORD>(bBatchResult));
         SetEvent(m_hEmptyEvent);
@@ -141,6 +145,7 @@ void CMcuSendQueue::RetireHead(BOOL bBatchResult) {
     --m_dwCount;
     LeaveCriticalSection(&m_csList);
     delete node;
+    return emptied;
 }
 
 void CMcuSendQueue::FreeAll() {

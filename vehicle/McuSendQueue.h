@@ -45,8 +45,9 @@ private:
     static DWORD WINAPI WorkerProc(LPVOID pParam);
     void WorkerLoop();
     void DrainBatch();
-    // Unlinks and frees the head; the last one sets the queue-empty event with the batch result.
-    void RetireHead(BOOL bBatchResult);
+    // Unlinks and frees the head; the last one sets the queue-empty event with the batch result and
+    // answers true: the batch has ended.
+    bool RetireHead(BOOL bBatchResult);
     void FreeAll();
 
     McuSendNode* m_pHead = nullptr;

@@ -16,6 +16,7 @@
 #include "PanelVehicleRadar.h"
 #include "projection/CarplayAdapter.h"
 #include "shell/GUI_Quillon.h"
+#include "shell/KeyTable.h"
 #include "shell/PageRequests.h"
 #include "shell/ResString.h"
 #include "shell/ShellCommands.h"
@@ -40,7 +41,8 @@ SentInfo g_sent{};
 
 } // namespace
 
-CPanelVehicleInfoWrapper::CPanelVehicleInfoWrapper() = default;
+CPanelVehicleInfoWrapper::CPanelVehicleInfoWrapper()
+    : m_keyHold(CCanBoxKeyHold::LongestHoldOf(g_ShellKeyTable, kShellKeyCount)) {}
 
 CPanelVehicleInfoWrapper::~CPanelVehicleInfoWrapper() {
     // The sender's worker writes through the link: it goes first.
@@ -169,11 +171,16 @@ void CPanelVehicleInfoWrapper::OnCanBusData(const BYTE* pData, int nLen) {
         case CanBoxItem::Kind::Message:
             MarkConnected();
             Answer(CCanBoxOutgoing::kAccepted);
+            if (CCanBoxMessage::KindOf(item) == CCanBoxMessage::Kind::Key)
+                ReleaseBoxKey(m_keyHold.OnKey(item.data[0], item.data[1], GetTickCount()));
+            else
+                ReleaseBoxKey(m_keyHold.OnOtherMessage());
             Handle(item);
             break;
         case CanBoxItem::Kind::BadCheck:
             MarkConnected();
             Answer(CCanBoxOutgoing::kBadCheck);
+            m_keyHold.OnBadCheck();
             break;
         case CanBoxItem::Kind::Truncated:
             MarkConnected();
@@ -181,6 +188,12 @@ void CPanelVehicleInfoWrapper::OnCanBusData(const BYTE* pData, int nLen) {
         }
         Sleep(0);
     }
+}
+
+// A box key whose hold the box no longer vouches for is let go as its own release would.
+void CPanelVehicleInfoWrapper::ReleaseBoxKey(std::optional<BYTE> code) {
+    if (code)
+        SendMessage(m_hWnd, WM_MSG_TOUCH_CONTROL, *code, 0);
 }
 
 void CPanelVehicleInfoWrapper::Handle(const CanBoxItem& item) {
@@ -296,6 +309,7 @@ BOOL CPanelVehicleInfoWrapper::IsStartupFinished() const {
 }
 
 void CPanelVehicleInfoWrapper::OnTimerProc(UINT_PTR, void*) {
+    ReleaseBoxKey(m_keyHold.OnTick(GetTickCount()));
     if (!IsStartupFinished() || m_bSpeechActive || m_iPhoneCallState != 0)
         return;
     if (!m_bFirstPoll) {

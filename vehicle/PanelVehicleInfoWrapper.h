@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "CanBoxKeyHold.h"
 #include "gui/ButtonGL.h"
 #include "gui/ImageGL.h"
 #include "gui/ListBoxGL.h"
@@ -101,6 +102,7 @@ private:
     void MarkConnected();
     void Answer(BYTE a);
     void Handle(const CanBoxItem& item);
+    void ReleaseBoxKey(std::optional<BYTE> code);
     void ApplyBody(BYTE bits);
     void ApplyDriving(const CanBoxItem& item);
     void ApplyRadar(const CanBoxItem& item);
@@ -125,4 +127,5 @@ private:
     HANDLE m_hCanBusAckEvent = nullptr;
     HANDLE m_hVehicleInfoEvent = nullptr;
     CCanBusSender* m_pSender = nullptr;
+    CCanBoxKeyHold m_keyHold;
 };

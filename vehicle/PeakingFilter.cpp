@@ -36,6 +36,10 @@ std::array<double, 5> FixedQCoefficients(double frequency, double gain, double s
     return FromAlpha(std::sin(w) * 0.3535567812190638, std::cos(w), gain);
 }
 
+bool AreFinite(const std::array<double, 5>& coefficients) {
+    return std::all_of(coefficients.begin(), coefficients.end(), [](double k) { return std::isfinite(k); });
+}
+
 void SplitCoefficient(double k, uint32_t* high, uint32_t* low) {
     double y = std::clamp(k * 16384.0, -32768.0, 32767.99998474);
     if (y < 0)

@@ -42,8 +42,13 @@ bool Number(std::string_view text, double* out) {
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(*out);
 }
 
+// Every numeric field is bounded: no count has more digits than its field, and none overflows.
+constexpr size_t kMaxIntDigits = 9;
+constexpr size_t kMaxSatelliteDigits = 3;
+constexpr double kMaxLatitude = 90.0, kMaxLongitude = 180.0;
+
 bool Digits(std::string_view text, size_t at, size_t n, int* out) {
-    if (text.size() < at + n)
+    if (n > kMaxIntDigits || text.size() < at + n)
         return false;
     int value = 0;
     for (size_t i = at; i < at + n; ++i) {
@@ -57,17 +62,26 @@ bool Digits(std::string_view text, size_t at, size_t n, int* out) {
 
 // "ddmm.mmmm" (or "dddmm.mmmm") and its hemisphere to signed degrees.
 bool Coordinate(std::string_view value, std::string_view hemisphere, char negative, char positive,
-                double* out) {
+                double limit, double* out) {
     double raw = 0;
     if (!Number(value, &raw) || hemisphere.size() != 1 ||
         (hemisphere[0] != negative && hemisphere[0] != positive))
         return false;
     double degrees = std::floor(raw / 100.0);
     double minutes = raw - degrees * 100.0;
-    if (minutes >= 60.0)
+    double magnitude = degrees + minutes / 60.0;
+    if (minutes >= 60.0 || magnitude > limit)
         return false;
-    *out = (degrees + minutes / 60.0) * (hemisphere[0] == negative ? -1.0 : 1.0);
+    *out = magnitude * (hemisphere[0] == negative ? -1.0 : 1.0);
     return true;
+}
+
+bool Latitude(std::string_view value, std::string_view hemisphere, double* out) {
+    return Coordinate(value, hemisphere, 'S', 'N', kMaxLatitude, out);
+}
+
+bool Longitude(std::string_view value, std::string_view hemisphere, double* out) {
+    return Coordinate(value, hemisphere, 'W', 'E', kMaxLongitude, out);
 }
 
 // "hhmmss" with an optional fraction, taken as sent.
@@ -152,8 +166,7 @@ bool NmeaReader::TakeRmc(std::string_view text, uint64_t nowMs) {
         return false;
     rmc.year = yy < 80 ? 2000 + yy : 1900 + yy;
     rmc.active = f[1][0] == 'A';
-    rmc.hasPosition =
-        Coordinate(f[2], f[3], 'S', 'N', &rmc.latitude) && Coordinate(f[4], f[5], 'W', 'E', &rmc.longitude);
+    rmc.hasPosition = Latitude(f[2], f[3], &rmc.latitude) && Longitude(f[4], f[5], &rmc.longitude);
     if (!f[6].empty() && !Number(f[6], &rmc.knots))
         return false;
     rmc.hasSpeed = !f[6].empty();
@@ -170,10 +183,11 @@ bool NmeaReader::TakeGga(std::string_view text, uint64_t nowMs) {
     if (f.size() < 7 || f[5].size() != 1 || f[5][0] < '0' || f[5][0] > '9')
         return false;
     gga.quality = f[5][0] - '0';
-    if (!f[6].empty() && !Digits(f[6], 0, f[6].size(), &gga.satellites))
+    // No receiver tracks a thousand satellites: a longer count is a damaged sentence.
+    if (!f[6].empty() &&
+        (f[6].size() > kMaxSatelliteDigits || !Digits(f[6], 0, f[6].size(), &gga.satellites)))
         return false;
-    gga.hasPosition =
-        Coordinate(f[1], f[2], 'S', 'N', &gga.latitude) && Coordinate(f[3], f[4], 'W', 'E', &gga.longitude);
+    gga.hasPosition = Latitude(f[1], f[2], &gga.latitude) && Longitude(f[3], f[4], &gga.longitude);
     gga.seen = true;
     gga.atMs = nowMs;
     m_gga = gga;

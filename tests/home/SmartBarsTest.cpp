@@ -192,6 +192,16 @@ TEST_F(SmartBarsTest, MediaBarShowsItsSourceAndTakesItsKeys) {
     bar.OnTouchUp(POINT{205, y});
     EXPECT_EQ(TakeKeys(), (Posted{{119, 2}, {119, 1}, {207, 2}, {207, 1}, {412, 2}, {407, 2}, {407, 1}}))
         << "the previous key lifted outside is cancelled";
+
+    // The playing state changes under the finger: the key that went down is the one that goes up.
+    for (BOOL playing : {FALSE, TRUE}) {
+        bar.SetPlaying(playing);
+        bar.OnTouchDown(POINT{125, y});
+        bar.SetPlaying(!playing);
+        bar.OnTouchUp(POINT{125, y});
+        const DWORD pressed = playing ? 119 : 207;
+        EXPECT_EQ(TakeKeys(), (Posted{{pressed, 2}, {pressed, 1}})) << "playing at the press: " << playing;
+    }
 }
 
 TEST_F(SmartBarsTest, MediaBarDrawsTheLowerTextLargerForTheRadio) {

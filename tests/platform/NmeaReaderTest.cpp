@@ -119,6 +119,39 @@ TEST(NmeaReader, SplitCorruptAndOversizedLines) {
     }
 }
 
+// Each numeric field is read within its bounds: a count that would overflow refuses its sentence, a
+// coordinate beyond the poles or the date line is no position.
+TEST(NmeaReader, NumericFieldsAreBounded) {
+    auto gga = [](const std::string& position, const std::string& satellites) {
+        return NmeaLine("GPGGA,081501," + position + ",1," + satellites + ",0.9,545.4,M,46.9,M,,");
+    };
+    const std::string here = "4807.038,N,01131.000,E";
+    struct Case {
+        const char* what;
+        std::string line;
+        bool taken;
+        int satellites;
+        double latitude;
+    } cases[] = {
+        {"eleven-digit satellite count", gga(here, "11111111111"), false, 0, 0},
+        {"four-digit satellite count", gga(here, "1000"), false, 0, 0},
+        {"three-digit satellite count", gga(here, "123"), true, 123, 48.1173},
+        {"latitude beyond the pole", gga("9000.001,N,01131.000,E", "08"), true, 8, 0},
+        {"the pole itself", gga("9000.000,S,01131.000,E", "08"), true, 8, -90},
+        {"longitude beyond the date line", gga("4807.038,N,18000.001,W", "08"), true, 8, 0},
+        {"a latitude of forty digits", gga(std::string(40, '9') + ",N,01131.000,E", "08"), true, 8, 0},
+    };
+    for (const Case& c : cases) {
+        NmeaReader reader;
+        Feed(reader, c.line);
+        EXPECT_EQ(reader.GoodLines(), c.taken ? 1u : 0u) << c.what;
+        GpsPositionRecord position = {};
+        EXPECT_EQ(reader.Position(1000, &position), c.taken) << c.what;
+        EXPECT_EQ(position.satellites, c.satellites) << c.what;
+        EXPECT_NEAR(position.latitude, c.latitude, 1e-4) << c.what;
+    }
+}
+
 TEST(NmeaReader, TheTimeIsPassedOnAsSent) {
     NmeaReader reader;
     Feed(reader, NmeaLine("GPRMC,256199.5,A,,,,,1.0,,331399,,"));

@@ -75,4 +75,5 @@ TEST_F(ResString, TheStringTableHoldsTheListedEnglishTexts) {
     EXPECT_EQ(Text(GetResString(55, 0)), u"No");
     EXPECT_EQ(Text(GetResString(33, 0)), u"Sunday");
     EXPECT_EQ(Text(GetResString(39, 0)), u"Saturday");
+    EXPECT_EQ(Text(GetResString(315, 0)), u"USB HUB is unsupported") << "the USB hub warning";
 }

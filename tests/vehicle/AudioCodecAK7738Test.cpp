@@ -110,19 +110,26 @@ TEST_F(CodecTest, EqualiserBlocksAndTheirChecks) {
     EXPECT_EQ(m_codec->GetEQBandLevel(3), 7);
     ASSERT_TRUE(m_codec->SetEQActual(0, 6.0f, 0.7f));
     auto expected = m_codec->GetAsp()->PeakingBlock(32, 6.0, 0.7f);
-    EXPECT_EQ(Chip().Block(186), (std::vector<uint8_t>(expected.begin(), expected.end())));
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(Chip().Block(186), (std::vector<uint8_t>(expected->begin(), expected->end())));
     ASSERT_TRUE(m_codec->codec_SetBass(14));
     EXPECT_EQ(Chip().Block(126).size(), 30u);
     EXPECT_TRUE(Chip().Errors().empty());
 }
 
-// Mended: a Q of 0 or below, or a value that is not finite, made NaN coefficients; a tone index past
-// the 15 levels read past the table.
+// Mended: a Q of 0 or below, a value that is not finite, or a finite gain or Q so extreme that the
+// filter is not, made NaN coefficients; a tone index past the 15 levels read past the table.
 TEST_F(CodecTest, EqualiserRefusesValuesThatBreakTheFilter) {
     ASSERT_TRUE(Start());
     size_t before = Chip().Transfers().size();
     const float nan = std::nanf("");
-    for (auto [gain, q] : {std::pair{3.0f, 0.0f}, {3.0f, -1.0f}, {nan, 1.0f}, {3.0f, nan}, {INFINITY, 1.0f}})
+    for (auto [gain, q] : {std::pair{3.0f, 0.0f},
+                           {3.0f, -1.0f},
+                           {nan, 1.0f},
+                           {3.0f, nan},
+                           {INFINITY, 1.0f},
+                           {-13000.0f, 1.0f},
+                           {13000.0f, 1.0f}})
         EXPECT_FALSE(m_codec->SetEQActual(2, gain, q)) << gain << " " << q;
     for (int index : {-1, 15, 1000}) {
         EXPECT_FALSE(m_codec->SetBass(index));

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "CommanderPtyFixture.h"
+#include "vehicle/McuDropLog.h"
 
 using mcu_test::Bytes;
 using mcu_test::Concat;
@@ -63,6 +64,37 @@ TEST_F(CommanderPtyTest, SplitFramesAmongGarbageAndBadSumsReachTheWindow) {
         EXPECT_EQ(n.link, m_link.get()); // lParam is the link
     EXPECT_TRUE(m_link->HasFullState());
     EXPECT_EQ(m_link->GetItem(5), 0); // the full package came later
+}
+
+// A line full of bad checks is dropped frame by frame, and says so: a few lines, then a count.
+TEST_F(CommanderPtyTest, FramesDroppedForABadCheckAreLoggedAndCounted) {
+    velmora::Clock::UseManual(100000);
+    OpenLink();
+    Bytes bad = mcu_test::OneItem(5, 2);
+    bad.back() ^= 0x01;
+    auto sendBadThenGood = [&](size_t badCount, BYTE good) {
+        Bytes stream;
+        for (size_t i = 0; i < badCount; ++i)
+            stream.insert(stream.end(), bad.begin(), bad.end());
+        const Bytes item = mcu_test::OneItem(6, good);
+        stream.insert(stream.end(), item.begin(), item.end());
+        m_owner->Clear();
+        ASSERT_TRUE(m_peer.Write(stream));
+        ASSERT_EQ(m_owner->WaitNotes(1).size(), 1u);
+    };
+    sendBadThenGood(10000, 1);
+    const std::string first = Log();
+    size_t lines = 0;
+    for (size_t at = first.find("MCU frames dropped for a bad check: "); at != std::string::npos;
+         at = first.find("MCU frames dropped for a bad check: ", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(lines, McuDropLog::kFullLines) << first;
+    velmora::Clock::Advance(McuDropLog::kCountEveryMs);
+    sendBadThenGood(1, 2);
+    EXPECT_TRUE(EventuallyLogged(", 10001 in all")) << Log();
+    m_link.reset();
+    velmora::Clock::UseReal();
 }
 
 TEST_F(CommanderPtyTest, CodecAckSetsTheNamedEventBeforeTheMessage) {

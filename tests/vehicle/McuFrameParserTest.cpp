@@ -223,10 +223,12 @@ TEST(McuFrameParser, BadSumIsDroppedAndChangesNothing) {
     Feeder f;
     f.Feed(OneItem(MCU_POWER_STATE, 3));
     f.events.clear();
+    EXPECT_EQ(f.parser.BadCheckFrames(), 0u);
     f.Feed({0xF8, 0x70, 0x05, 0x01, 0x07});
     EXPECT_TRUE(f.events.empty());
     EXPECT_EQ(f.parser.Items().GetItem(MCU_POWER_STATE), 3);
     EXPECT_EQ(f.parser.Pending(), 0u);
+    EXPECT_EQ(f.parser.BadCheckFrames(), 1u) << "counted for the link's log";
 }
 
 TEST(McuFrameParser, BadFullStateResumesInsideItsPayload) {

@@ -144,6 +144,23 @@ TEST(McuSendQueue, BatchThatEndedBeforeTheWaitStillReportsItsResult) {
     EXPECT_TRUE(q.WaitAllSent());
 }
 
+// The worker is held (suspended) right after the first batch ran empty; a push that lands then is a new
+// batch, and its result is its own: a lone cancelled node sends nothing, so FALSE.
+TEST(McuSendQueue, PushAfterTheEmptySignalStartsAFreshBatchResult) {
+    ScriptedQueue q;
+    q.Hold();
+    ASSERT_TRUE(q.PushByte(1, 1));
+    ASSERT_TRUE(q.WaitInHand());
+    ASSERT_NE(SuspendThread(q.GetWorkerThread()), 0xFFFFFFFFu);
+    q.Release();
+    EXPECT_TRUE(q.WaitAllSent()) << "the first batch was accepted";
+    ASSERT_TRUE(q.PushByte(9, 2));
+    q.CancelType(9);
+    ResumeThread(q.GetWorkerThread());
+    EXPECT_FALSE(q.WaitAllSent()) << "nothing of the second batch was sent";
+    EXPECT_EQ(q.Sent(), (std::vector<BYTE>{1}));
+}
+
 TEST(McuSendQueue, StoppingLetsTheSendInHandFinishAndDropsTheRest) {
     ScriptedQueue q;
     q.Hold();

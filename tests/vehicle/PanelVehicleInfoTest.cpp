@@ -7,6 +7,7 @@
 #include "gui/TexManagerGL.h"
 #include "projection/CarplayAdapter.h"
 #include "shell/GUI_Quillon.h"
+#include "shell/KeyTable.h"
 #include "shell/UIWndProcMessages.h"
 #include "vehicle/CanBusSender.h"
 #include "vehicle/PanelVehicleAC.h"
@@ -190,6 +191,34 @@ TEST_F(VehicleInfoTest, BoxKeysBecomeKeyMessagesAndGearGoesToCarPlay) {
     EXPECT_TRUE(Logged("--OnInfoCommon: 0x2\r\n"));
     Feed(BoxMessage(0x25, {0x02}));
     EXPECT_TRUE(Logged("----OnInfoParkingAssi: bRadarOn :0, bAssiOn:1\r\n"));
+}
+
+// The box's release of volume up fails its check and is dropped: the key must still end, at the box's
+// next good message, or at the poll timer once the longest hold is over when the box stays quiet.
+TEST_F(VehicleInfoTest, ABoxKeyWhoseReleaseIsLostStillEnds) {
+    const std::vector<UiMessage> pressAndRelease{{WM_MSG_TOUCH_CONTROL, 0x21, 1},
+                                                 {WM_MSG_TOUCH_CONTROL, 0x21, 0}};
+    Bytes lostRelease = BoxMessage(0x20, {0x21, 0});
+    ++lostRelease.back();
+    Feed(mcu_test::Concat({BoxMessage(0x20, {0x21, 1}), lostRelease}));
+    EXPECT_EQ(m_peer.Read(10), mcu_test::Concat({kAccepted, kBadCheck}));
+    EXPECT_EQ(m_sent.size(), 1u);
+    Feed(BoxMessage(0x22, {0, 0, 0, 0}));
+    EXPECT_EQ(m_peer.Read(5), kAccepted);
+    EXPECT_EQ(m_sent, pressAndRelease) << "the next good message ended it";
+
+    velmora::Clock::UseManual(50000);
+    m_sent.clear();
+    Feed(mcu_test::Concat({BoxMessage(0x20, {0x21, 1}), lostRelease}));
+    EXPECT_EQ(m_peer.Read(10), mcu_test::Concat({kAccepted, kBadCheck}));
+    const DWORD longest = CCanBoxKeyHold::LongestHoldOf(g_ShellKeyTable, kShellKeyCount);
+    velmora::Clock::Advance(longest - 1);
+    m_panel->OnTimerProc(CPanelVehicleInfoWrapper::kPollTimer, nullptr);
+    EXPECT_EQ(m_sent.size(), 1u) << "still within the longest hold";
+    velmora::Clock::Advance(1);
+    m_panel->OnTimerProc(CPanelVehicleInfoWrapper::kPollTimer, nullptr);
+    velmora::Clock::UseReal();
+    EXPECT_EQ(m_sent, pressAndRelease) << "the time-out ended it";
 }
 
 TEST_F(VehicleInfoTest, DrivingDataFeedsTheGaugesTheOutsideTemperatureAndCarPlay) {

@@ -39,3 +39,10 @@ TEST(PeakingFilterTest, BlockIsTenWordsMostSignificantFirst) {
     for (int i = 12; i < 30; ++i)
         EXPECT_EQ(block[i], 0) << i;
 }
+
+TEST(PeakingFilterTest, AnExtremeFiniteGainGivesNoFilter) {
+    EXPECT_TRUE(PeakingFilter::AreFinite(PeakingFilter::Coefficients(32, -9, 0.7, 48000)));
+    EXPECT_TRUE(PeakingFilter::AreFinite(PeakingFilter::Coefficients(32, -1000, 0.7, 48000)));
+    EXPECT_FALSE(PeakingFilter::AreFinite(PeakingFilter::Coefficients(32, -13000, 0.7, 48000))) << "NaN";
+    EXPECT_FALSE(PeakingFilter::AreFinite(PeakingFilter::Coefficients(32, 13000, 0.7, 48000))) << "infinite";
+}

@@ -199,6 +199,10 @@ void AddNmeaLines(SeedSet& seeds) {
     seeds.Add("cut", "\x05" + rmc.substr(0, 30) + gga);
     seeds.Add("oversized", "\x09$GPRMC," + std::string(150, '1') + "\r\n" + rmc);
     seeds.Add("noise", std::string("\x02\x00\xff$$**\r\n$GPGGA,*00\r\n", 21) + rmc);
+    // Numbers past their fields' bounds: a satellite count that would overflow, a latitude past the pole.
+    seeds.Add("bounds", "\x04" +
+                            line("GPGGA,081501,4807.038,N,01131.000,E,1,11111111111,0.9,545.4,M,46.9,M,,") +
+                            line("GPGGA,081501,9999.999,N,99999.999,E,1,08,0.9,545.4,M,46.9,M,,") + rmc);
 }
 
 // A 16-bit mono PCM file with the chunks given after the format.
