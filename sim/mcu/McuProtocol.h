@@ -13,6 +13,13 @@ namespace velmora::sim {
 class McuProtocol : public PortProtocol {
 public:
     static constexpr size_t kMaxFrames = 10000; // the newest are kept
+    static constexpr uint8_t kMainVolumeItem = 45;
+    // The main volume the MCU kept from the last drive: the unit's default volume. A unit's MCU never
+    // reports 0 unless the driver turned it down, and the shell takes the package's volume when it has
+    // none stored.
+    static constexpr uint8_t kStoredVolume = 15;
+
+    McuProtocol() { m_items[kMainVolumeItem] = kStoredVolume; }
 
     std::string Name() const override { return "mcu"; }
     std::vector<uint8_t> OnBytes(const uint8_t* data, size_t size) override;
