@@ -75,6 +75,23 @@ std::string Page(const std::vector<std::string>& w) {
     return "";
 }
 
+// What the CarPlay adapter posts for a notice of the phone's session: WM_MSG_CARPLAY (0x895A) with the
+// notice's type and value, to the shell's UI window.
+std::string CarPlay(const std::vector<std::string>& w) {
+    constexpr UINT kCarPlay = 0x895A;
+    long long type = 0, value = 0;
+    if (w.size() != 3 || !Number32(w[1], &type) || !Number32(w[2], &value))
+        return "usage: carplay TYPE VALUE";
+    HWND top = FindWindow(u"VELMORAUI", nullptr);
+    HWND ui = top ? FindWindowEx(top, nullptr, u"MAIN_UI_WINDOW", nullptr) : nullptr;
+    if (!ui)
+        return "no UI window";
+    if (!PostMessage(ui, kCarPlay, static_cast<WPARAM>(static_cast<DWORD>(type)),
+                     static_cast<LPARAM>(static_cast<int>(value))))
+        return "the UI window is gone";
+    return "";
+}
+
 // Frames are read back only while someone asks: the second frame presented after the request is one
 // (the first may have been under way already). The render thread presents one at least every
 // half second, so a few seconds are a bound against a shell that draws no more.
@@ -121,7 +138,7 @@ std::string Screen(std::vector<std::string>* lines) {
 
 bool ShellSocketCommands::Takes(std::string_view line) {
     std::vector<std::string> w = Words(line);
-    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page");
+    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page" || w[0] == "carplay");
 }
 
 std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::string>* lines) {
@@ -134,6 +151,8 @@ std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::str
         return Screen(lines);
     if (w[0] == "page")
         return Page(w);
+    if (w[0] == "carplay")
+        return CarPlay(w);
     return "unknown command";
 }
 
