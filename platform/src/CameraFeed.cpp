@@ -1,5 +1,6 @@
 #include "CameraFeed.h"
 
+#include "FieldPacer.h"
 #include "GdiObjects.h"
 #include "OffscreenSurface.h"
 #include "OverlayCompositor.h"
@@ -38,19 +39,13 @@ unsigned CameraFeed::Fields() const {
 }
 
 void CameraFeed::Run(OffscreenSurface* surface) {
-    auto next = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> l(lock_);
-    while (!stop_) {
-        next += kFieldInterval;
-        if (next < std::chrono::steady_clock::now())
-            next = std::chrono::steady_clock::now() + kFieldInterval; // a slow host drops fields
-        if (wake_.wait_until(l, next, [this] { return stop_; }))
-            break;
+    FieldPacer::Run(l, wake_, stop_, kFieldInterval, [&] {
         const unsigned field = fields_;
         l.unlock();
         Deliver(surface, field);
         l.lock();
-    }
+    });
 }
 
 void CameraFeed::Deliver(OffscreenSurface* surface, unsigned field) {

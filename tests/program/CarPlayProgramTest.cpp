@@ -4,12 +4,7 @@
 
 namespace {
 
-class CarPlayProgram : public VelmoraUi {
-protected:
-    bool LoggedAfter(size_t mark, const std::string& line) {
-        return Eventually([&] { return ShellLog().find(line, mark) != std::string::npos; });
-    }
-};
+using CarPlayProgram = VelmoraUi;
 
 struct NoticeRow {
     const char* notice; // TYPE VALUE

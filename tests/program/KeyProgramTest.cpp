@@ -18,10 +18,6 @@ protected:
             return false;
         return StartShell(root) && Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source");
     }
-    // The shell logs line after the mark (a size of its log), within a minute.
-    bool LoggedAfter(size_t mark, const std::string& line) {
-        return Eventually([&] { return ShellLog().find(line, mark) != std::string::npos; });
-    }
     bool Beeped() {
         return Eventually(
             [&] { return Sim(root, "mcu frames").find("command id 75 value 00") != std::string::npos; });

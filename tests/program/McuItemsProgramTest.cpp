@@ -16,9 +16,6 @@ protected:
         return Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "dwVolMedia", "dword", volume}) == 0 &&
                StartShell(root) && Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source");
     }
-    bool LoggedAfter(size_t mark, const std::string& line) {
-        return Eventually([&] { return ShellLog().find(line, mark) != std::string::npos; });
-    }
     bool MediaVolumeIs(int volume) {
         return Eventually([&] {
             return Sim(root, "audio").find(" media " + std::to_string(volume) + " ") != std::string::npos;
@@ -80,43 +77,38 @@ TEST_F(McuItemsProgram, PackageVolumeLimitsAndTheLedLevel) {
     QuitShell();
 }
 
-// Item 255 = 1 is heard and the MCU still is; from 2 on every message goes to the update panel alone,
-// item 255 itself included, until the process ends.
-TEST_F(McuItemsProgram, AnUpdateTakesEveryLaterMessage) {
-    ASSERT_TRUE(Launch("10"));
-    size_t mark = ShellLog().size();
-    ASSERT_EQ(Sim(root, "mcu item 255 1"), "");
-    EXPECT_TRUE(LoggedAfter(mark, ">>mcu updating: 1\r\n"));
-    ASSERT_EQ(Sim(root, "mcu item 53 3"), "");
-    EXPECT_TRUE(LoggedAfter(mark, "### MCU_MUTE_MODE 3###"));
-    ASSERT_EQ(Sim(root, "mcu item 255 2"), "");
-    EXPECT_TRUE(LoggedAfter(mark, ">>mcu updating: 2\r\n"));
-    mark = ShellLog().size();
-    for (const char* words : {"mcu item 53 4", "mcu item 255 0", "mcu item 7 1"})
-        ASSERT_EQ(Sim(root, words), "");
-    ASSERT_TRUE(McuHandledSoFar(0x5A));
-    std::string after = ShellLog().substr(mark);
-    EXPECT_FALSE(Contains(after, "MCU_MUTE_MODE")) << after;
-    EXPECT_FALSE(Contains(after, ">>mcu updating")) << after;
-    EXPECT_FALSE(Contains(after, "MCU_REVERSE_STATE")) << after;
-    QuitShell();
-}
-
-// Once the shell has prepared to power down (here for a soft restart), the MCU's messages are ignored.
-TEST_F(McuItemsProgram, AfterThePowerDownStepTheMcuIsNotHeard) {
-    ASSERT_TRUE(Launch("10"));
-    size_t mark = ShellLog().size();
-    ASSERT_EQ(Sim(root, "mcu item 53 2"), "");
-    EXPECT_TRUE(LoggedAfter(mark, "### MCU_MUTE_MODE 2###"));
-    ASSERT_EQ(Sim(root, "window post VELMORAUI 0x8982 5 0"), "");
-    EXPECT_TRUE(LoggedAfter(mark, "MSG: [CGUI_Quillon::DoPowerSoftRestart]"));
-    mark = ShellLog().size();
-    for (const char* words : {"mcu item 53 6", "mcu item 255 1", "mcu item 7 1"})
-        ASSERT_EQ(Sim(root, words), "");
-    ASSERT_TRUE(McuHandledSoFar(0x33));
-    std::string after = ShellLog().substr(mark);
-    EXPECT_FALSE(Contains(after, "MCU_MUTE_MODE")) << after;
-    EXPECT_FALSE(Contains(after, ">>mcu updating")) << after;
-    EXPECT_FALSE(Contains(after, "MCU_REVERSE_STATE")) << after;
-    QuitShell();
+// Item 255 = 1 is heard and the MCU still is. From 2 on every message goes to the update panel alone,
+// item 255 itself included, until the process ends; once the shell has prepared to power down (here for
+// a soft restart) the MCU's messages are ignored. A shell a row, as neither state ends.
+TEST_F(McuItemsProgram, AfterAnUpdateOrThePowerDownStepTheShellNoLongerHearsTheMcu) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> heard; // words, and what the shell logs for them
+    } rows[] = {
+        {"update",
+         {{"mcu item 255 1", ">>mcu updating: 1\r\n"},
+          {"mcu item 53 3", "### MCU_MUTE_MODE 3###"},
+          {"mcu item 255 2", ">>mcu updating: 2\r\n"}}},
+        {"power-down",
+         {{"mcu item 53 2", "### MCU_MUTE_MODE 2###"},
+          {"window post VELMORAUI 0x8982 5 0", "MSG: [CGUI_Quillon::DoPowerSoftRestart]"}}},
+    };
+    for (const Row& row : rows) {
+        root = dir + "/" + row.name;
+        std::filesystem::create_directories(root);
+        ASSERT_TRUE(Launch("10")) << row.name;
+        size_t mark = ShellLog().size();
+        for (const auto& [words, logs] : row.heard) {
+            ASSERT_EQ(Sim(root, words), "");
+            EXPECT_TRUE(LoggedAfter(mark, logs)) << row.name << ": " << words;
+        }
+        mark = ShellLog().size();
+        for (const char* words : {"mcu item 53 4", "mcu item 255 0", "mcu item 7 1"})
+            ASSERT_EQ(Sim(root, words), "");
+        ASSERT_TRUE(McuHandledSoFar(0x5A)) << row.name;
+        std::string after = ShellLog().substr(mark);
+        for (const char* unheard : {"MCU_MUTE_MODE", ">>mcu updating", "MCU_REVERSE_STATE"})
+            EXPECT_FALSE(Contains(after, unheard)) << row.name << ": " << after;
+        QuitShell();
+    }
 }

@@ -215,6 +215,10 @@ protected:
     bool Logged(const std::string& line) const {
         return Eventually([&] { return ShellLogged(line); });
     }
+    // The running shell logs line after mark (a size its log had), within a minute.
+    bool LoggedAfter(size_t mark, const std::string& line) const {
+        return Eventually([&] { return ShellLog().find(line, mark) != std::string::npos; });
+    }
 
     // Asks the program that Run or Spawn is running on another thread to close in order.
     bool AskToQuit() {
