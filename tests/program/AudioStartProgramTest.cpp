@@ -8,13 +8,8 @@
 
 namespace {
 
-class AudioStartProgram : public VelmoraUi {
+class AudioStartProgram : public VelmoraUiOnRoot {
 protected:
-    void SetUp() override {
-        VelmoraUi::SetUp();
-        root = dir + "/root";
-        std::filesystem::create_directories(root);
-    }
     bool DspStarted() {
         std::string regs = Sim(root, "dsp reg");
         for (const char* reg : {"0x0068 0x12", "0x0069 0x12", "0x006A 0x12", "0x006B 0x12"})
@@ -44,8 +39,6 @@ protected:
         }
         return volumes;
     }
-
-    std::string root;
 };
 
 } // namespace

@@ -6,18 +6,8 @@
 
 namespace {
 
-class KeyProgram : public VelmoraUi {
+class KeyProgram : public VelmoraUiOnRoot {
 protected:
-    void SetUp() override {
-        VelmoraUi::SetUp();
-        root = dir + "/root";
-        std::filesystem::create_directories(root);
-    }
-    bool Launch() {
-        if (Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "bKeyBeep", "dword", "1"}) != 0)
-            return false;
-        return StartShell(root) && Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source");
-    }
     bool Beeped() {
         return Eventually(
             [&] { return Sim(root, "mcu frames").find("command id 75 value 00") != std::string::npos; });
@@ -35,8 +25,6 @@ protected:
             return false;
         });
     }
-
-    std::string root;
 };
 
 struct KeyRow {
@@ -79,7 +67,7 @@ TEST_F(KeyProgram, EachKeyDoesItsPartAndBeeps) {
         {"0x06", "MSG:[CAudioCodecAK7738::codec_MuteCodec] bMute=0", true},
         {"0x74", "MSG:[CAudioCodecAK7738::codec_MuteCodec] bMute=1", true},
     };
-    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(LaunchWith("bKeyBeep", "1"));
     const auto launched = std::chrono::steady_clock::now();
     for (const KeyRow& row : rows) {
         std::this_thread::sleep_for(std::chrono::milliseconds(row.afterMs));

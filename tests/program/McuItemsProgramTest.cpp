@@ -5,17 +5,9 @@
 
 namespace {
 
-class McuItemsProgram : public VelmoraUi {
+class McuItemsProgram : public VelmoraUiOnRoot {
 protected:
-    void SetUp() override {
-        VelmoraUi::SetUp();
-        root = dir + "/root";
-        std::filesystem::create_directories(root);
-    }
-    bool Launch(const std::string& volume) {
-        return Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "dwVolMedia", "dword", volume}) == 0 &&
-               StartShell(root) && Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source");
-    }
+    bool Launch(const std::string& volume) { return LaunchWith("dwVolMedia", volume); }
     bool MediaVolumeIs(int volume) {
         return Eventually([&] {
             return Sim(root, "audio").find(" media " + std::to_string(volume) + " ") != std::string::npos;
@@ -43,8 +35,6 @@ protected:
         CloseHandle(ack);
         return set;
     }
-
-    std::string root;
 };
 
 } // namespace

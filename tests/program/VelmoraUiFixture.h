@@ -241,3 +241,20 @@ protected:
     HANDLE launched = nullptr;
     int shellCode = -1;
 };
+
+// Tests on one data root, dir/root.
+class VelmoraUiOnRoot : public VelmoraUi {
+protected:
+    void SetUp() override {
+        VelmoraUi::SetUp();
+        root = dir + "/root";
+        std::filesystem::create_directories(root);
+    }
+    // Starts the shell on root with one setting stored first; true once its sources have opened.
+    bool LaunchWith(const std::string& name, const std::string& value) {
+        return Reg(root, {"set", "HKCU\\Software\\QUILLONUI", name, "dword", value}) == 0 &&
+               StartShell(root) && Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source");
+    }
+
+    std::string root;
+};
