@@ -14,9 +14,8 @@ class McuProtocol : public PortProtocol {
 public:
     static constexpr size_t kMaxFrames = 10000; // the newest are kept
     static constexpr uint8_t kMainVolumeItem = 45;
-    // The main volume the MCU kept from the last drive: the unit's default volume. A unit's MCU never
-    // reports 0 unless the driver turned it down, and the shell takes the package's volume when it has
-    // none stored.
+    // The main volume a unit's MCU keeps from the last drive, here the unit's default volume (the
+    // default-volume key's); a shell with no volume stored takes it from the package.
     static constexpr uint8_t kStoredVolume = 15;
 
     McuProtocol() { m_items[kMainVolumeItem] = kStoredVolume; }
