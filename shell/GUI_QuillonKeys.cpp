@@ -267,13 +267,14 @@ void CGUI_Quillon::OnKeyDisplay(DWORD event) {
     }
 }
 
-// The call keys: the projected phone's when it holds the call, else the Bluetooth controller's, else
-// they open the phone page.
+// The call keys: the projected phone's when it holds the call (or is the only phone, Bluetooth being
+// off), else the Bluetooth controller's, else they open the phone page, or with Bluetooth off and no
+// CarPlay phone its settings page.
 void CGUI_Quillon::OnKeyCall(DWORD idKey, DWORD event) {
     if (!GetProjectionAutoSwitch() || m_idPowerState != kPowerOn || m_bOnReverseMode)
         return;
     const AppConfigData& data = m_pAppConfig->GetData();
-    if ((m_bCarPlaySession && m_dwCarPlayPhoneStatus) || !data.bBluetoothPowerOn) {
+    if (m_bCarPlaySession && (m_dwCarPlayPhoneStatus || !data.bBluetoothPowerOn)) {
         ForwardKey(kCarPlayPanelId, idKey, event);
         return;
     }

@@ -12,20 +12,24 @@ DWORD s_dwDebug = 1;
 
 #define GPSMSG(printf_exp) RETAILMSG(s_dwDebug & 1, printf_exp)
 
-DWORD ReadPortIndex() {
+struct PortKey {
+    bool opened = false;
+    bool indexRead = false;
+    DWORD index = kDefaultPort;
+};
+
+// Read before the first line is written: the key's debug switch decides every line, that one too.
+PortKey ReadPortKey() {
+    PortKey port;
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Drivers\\BuiltIn\\GPS", 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        GPSMSG((u"Failed open key,set to default 7"));
-        return kDefaultPort;
-    }
-    DWORD index = kDefaultPort, size = sizeof index;
-    if (RegQueryValueEx(key, u"Index", nullptr, nullptr, reinterpret_cast<BYTE*>(&index), &size) !=
-        ERROR_SUCCESS) {
-        index = kDefaultPort;
-        GPSMSG((u"RegQueryValueEx Failed ! set to default 7"));
-    } else {
-        GPSMSG((u"RegQueryValueEx OK ! %d", index));
-    }
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Drivers\\BuiltIn\\GPS", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return port;
+    port.opened = true;
+    DWORD size = sizeof port.index;
+    port.indexRead = RegQueryValueEx(key, u"Index", nullptr, nullptr, reinterpret_cast<BYTE*>(&port.index),
+                                     &size) == ERROR_SUCCESS;
+    if (!port.indexRead)
+        port.index = kDefaultPort;
     DWORD debug = 1;
     size = sizeof debug;
     if (RegQueryValueEx(key, u"DbgMsgEnable", nullptr, nullptr, reinterpret_cast<BYTE*>(&debug), &size) !=
@@ -33,7 +37,16 @@ DWORD ReadPortIndex() {
         debug = 1;
     s_dwDebug = debug;
     RegCloseKey(key);
-    return index;
+    return port;
+}
+
+void LogPortKey(const PortKey& port) {
+    if (!port.opened)
+        GPSMSG((u"Failed open key,set to default 7"));
+    else if (!port.indexRead)
+        GPSMSG((u"RegQueryValueEx Failed ! set to default 7"));
+    else
+        GPSMSG((u"RegQueryValueEx OK ! %d", port.index));
 }
 
 BOOL Query(DWORD code, void* out, DWORD size, const WCHAR* failure) {
@@ -48,9 +61,11 @@ BOOL Query(DWORD code, void* out, DWORD size, const WCHAR* failure) {
 } // namespace
 
 BOOL StartGpsApi() {
+    const PortKey key = ReadPortKey();
     GPSMSG((u"Enter StartGpsApi...\n"));
+    LogPortKey(key);
     WCHAR name[16];
-    wsprintf(name, u"COM%d:", ReadPortIndex());
+    wsprintf(name, u"COM%d:", key.index);
     GPSMSG((u"%s", name));
     std::lock_guard<std::mutex> g(s_lock);
     HANDLE port = CreateFile(name, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);

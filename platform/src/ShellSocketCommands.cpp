@@ -58,21 +58,36 @@ bool Number32(const std::string& word, long long* value) {
     return *end == 0 && *value >= -0x80000000LL && *value <= 0xFFFFFFFFLL;
 }
 
+// Posts a message to the shell's UI window, as the shell's own parts do; an error text, or "".
+std::string PostToUiWindow(UINT message, long long wParam, long long lParam) {
+    HWND top = FindWindow(u"VELMORAUI", nullptr);
+    HWND ui = top ? FindWindowEx(top, nullptr, u"MAIN_UI_WINDOW", nullptr) : nullptr;
+    if (!ui)
+        return "no UI window";
+    if (!PostMessage(ui, message, static_cast<WPARAM>(static_cast<DWORD>(wParam)),
+                     static_cast<LPARAM>(static_cast<int>(lParam))))
+        return "the UI window is gone";
+    return "";
+}
+
 // What the device page posts to open a panel: WM_MSG_CHANGE_PANEL (0x8926) with the panel id and its
-// enter parameter, to the shell's UI window.
+// enter parameter.
 std::string Page(const std::vector<std::string>& w) {
     constexpr UINT kChangePanel = 0x8926;
     long long id = 0, para = 0;
     if (w.size() < 2 || w.size() > 3 || !Number32(w[1], &id) || (w.size() == 3 && !Number32(w[2], &para)))
         return "usage: page PANELID [PARA]";
-    HWND top = FindWindow(u"VELMORAUI", nullptr);
-    HWND ui = top ? FindWindowEx(top, nullptr, u"MAIN_UI_WINDOW", nullptr) : nullptr;
-    if (!ui)
-        return "no UI window";
-    if (!PostMessage(ui, kChangePanel, static_cast<WPARAM>(static_cast<DWORD>(id)),
-                     static_cast<LPARAM>(static_cast<int>(para))))
-        return "the UI window is gone";
-    return "";
+    return PostToUiWindow(kChangePanel, id, para);
+}
+
+// What the CarPlay adapter posts for a notice of the phone's session: WM_MSG_CARPLAY (0x895A) with the
+// notice's type and value.
+std::string CarPlay(const std::vector<std::string>& w) {
+    constexpr UINT kCarPlay = 0x895A;
+    long long type = 0, value = 0;
+    if (w.size() != 3 || !Number32(w[1], &type) || !Number32(w[2], &value))
+        return "usage: carplay TYPE VALUE";
+    return PostToUiWindow(kCarPlay, type, value);
 }
 
 // Frames are read back only while someone asks: the second frame presented after the request is one
@@ -121,7 +136,7 @@ std::string Screen(std::vector<std::string>* lines) {
 
 bool ShellSocketCommands::Takes(std::string_view line) {
     std::vector<std::string> w = Words(line);
-    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page");
+    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page" || w[0] == "carplay");
 }
 
 std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::string>* lines) {
@@ -134,6 +149,8 @@ std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::str
         return Screen(lines);
     if (w[0] == "page")
         return Page(w);
+    if (w[0] == "carplay")
+        return CarPlay(w);
     return "unknown command";
 }
 

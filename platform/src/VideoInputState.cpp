@@ -14,6 +14,11 @@ VideoInputState& VideoInputState::Get() {
     return state;
 }
 
+// The compositor the camera's feed draws into is made first, so that it outlives the feed at exit.
+VideoInputState::VideoInputState() {
+    OverlayCompositor::Instance();
+}
+
 bool VideoInputState::Signal() const {
     std::lock_guard<std::mutex> g(lock_);
     return signal_;
@@ -73,11 +78,12 @@ std::vector<std::string> VideoInputState::StatusLines() const {
             lines.push_back(std::move(l));
     }
     lines.push_back(std::string("camera picture ") + (cameraShown_ ? "shown" : "hidden"));
+    lines.push_back("camera fields " + std::to_string(cameraFeed_.Fields()));
     return lines;
 }
 
 // The camera's picture fills the screen above the overlays, whatever shows them. Its surface is made
-// once and kept, so that reverse gear shows it without drawing it again.
+// once and kept, so that reverse gear shows it without drawing it again; its fields run while it shows.
 void VideoInputState::ShowCamera(bool show) {
     std::lock_guard<std::mutex> g(cameraLock_);
     OverlayCompositor& compositor = OverlayCompositor::Instance();
@@ -88,6 +94,7 @@ void VideoInputState::ShowCamera(bool show) {
             std::lock_guard<std::mutex> state(lock_);
             cameraShown_ = false;
         }
+        cameraFeed_.Stop();
         compositor.Hide(camera_);
         return;
     }
@@ -107,6 +114,7 @@ void VideoInputState::ShowCamera(bool show) {
         std::lock_guard<std::mutex> state(lock_);
         cameraShown_ = true;
     }
+    cameraFeed_.Start(camera_);
     RECT whole{0, 0, width, height};
     compositor.Show(camera_, whole, whole, OverlayCompositor::Layer::Top, false);
 }
@@ -114,6 +122,10 @@ void VideoInputState::ShowCamera(bool show) {
 bool VideoInputState::CameraShown() const {
     std::lock_guard<std::mutex> g(lock_);
     return cameraShown_;
+}
+
+unsigned VideoInputState::CameraFields() const {
+    return cameraFeed_.Fields();
 }
 
 void SetVideoSignal(bool on) {
@@ -146,6 +158,10 @@ void ShowCameraPicture(bool show) {
 
 bool CameraPictureShown() {
     return VideoInputState::Get().CameraShown();
+}
+
+unsigned CameraFieldsDelivered() {
+    return VideoInputState::Get().CameraFields();
 }
 
 } // namespace velmora

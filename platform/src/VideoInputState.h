@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CameraFeed.h"
 #include "velmora/VideoInput.h"
 
 namespace velmora {
@@ -16,6 +17,7 @@ class VideoPort;
 class VideoInputState {
 public:
     static VideoInputState& Get();
+    VideoInputState();
 
     bool Signal() const;
     unsigned ColorSystem() const;
@@ -31,6 +33,7 @@ public:
 
     void ShowCamera(bool show);
     bool CameraShown() const;
+    unsigned CameraFields() const;
 
 private:
     mutable std::mutex lock_;
@@ -41,6 +44,7 @@ private:
     VideoPort* running_ = nullptr;
     OffscreenSurface* camera_ = nullptr; // made at the first show, under cameraLock_
     bool cameraShown_ = false;
+    CameraFeed cameraFeed_; // runs while the camera picture is shown; stopped first at the end
 };
 
 } // namespace velmora

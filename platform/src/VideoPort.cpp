@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "DirectDrawSurface.h"
+#include "FieldPacer.h"
 #include "GdiObjects.h"
 #include "OffscreenSurface.h"
 #include "OverlayCompositor.h"
@@ -196,19 +197,12 @@ void VideoPort::Halt() {
 }
 
 void VideoPort::Run() {
-    const auto interval = FieldInterval(desc_);
-    auto next = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> l(lock_);
-    while (!stop_) {
-        next += interval;
-        if (next < std::chrono::steady_clock::now())
-            next = std::chrono::steady_clock::now() + interval; // a slow host drops fields
-        if (wake_.wait_until(l, next, [this] { return stop_; }))
-            break;
+    FieldPacer::Run(l, wake_, stop_, FieldInterval(desc_), [&] {
         l.unlock();
         DeliverField();
         l.lock();
-    }
+    });
 }
 
 // No field comes without a signal; the next one after it draws the whole picture again.

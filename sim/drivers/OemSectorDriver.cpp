@@ -143,6 +143,11 @@ std::string OemSectorDriver::FileLocked() const {
 
 std::vector<BYTE> OemSectorDriver::LoadLocked() const {
     std::ifstream in(FileLocked(), std::ios::binary);
+    if (!in) {
+        std::vector<BYTE> blank(kSectorSize, 0);
+        blank[kBacklightOffset] = kNewUnitBacklight;
+        return blank;
+    }
     std::vector<BYTE> sector((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     sector.resize(kSectorSize, 0);
     return sector;

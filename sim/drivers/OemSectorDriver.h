@@ -19,6 +19,10 @@ public:
     static constexpr DWORD kSetPowerStatus = 0x8000202C;
     static constexpr DWORD kGetUnitId = 0x80002040;
     static constexpr DWORD kPowerStatusOffset = 42;
+    static constexpr DWORD kBacklightOffset = 84;
+    // A new unit's sector is blank but for the backlight level the factory sets, the day level; a level 0
+    // would leave the screen dark after the first reverse.
+    static constexpr BYTE kNewUnitBacklight = 52;
 
     // <root>/.velmora/sim/oem-sector.bin
     static std::string SectorFile(const std::string& root);

@@ -80,6 +80,7 @@ int SimCli::Usage(std::ostream& err) {
            "  video signal on|off | system N | status   the video input behind the port\n"
            "  screen FILE.png            the screen as it shows now\n"
            "  page PANELID [PARA]        open a panel as the device page does (0x80000 MHL)\n"
+           "  carplay TYPE VALUE         a notice of the CarPlay adapter's (WM_MSG_CARPLAY)\n"
            "  mhl connect|disconnect     the MHL driver's notification\n";
     DriverReadouts::Usage(err);
     return 2;

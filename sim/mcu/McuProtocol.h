@@ -13,6 +13,12 @@ namespace velmora::sim {
 class McuProtocol : public PortProtocol {
 public:
     static constexpr size_t kMaxFrames = 10000; // the newest are kept
+    static constexpr uint8_t kMainVolumeItem = 45;
+    // The main volume a unit's MCU keeps from the last drive, here the unit's default volume (the
+    // default-volume key's); a shell with no volume stored takes it from the package.
+    static constexpr uint8_t kStoredVolume = 15;
+
+    McuProtocol() { m_items[kMainVolumeItem] = kStoredVolume; }
 
     std::string Name() const override { return "mcu"; }
     std::vector<uint8_t> OnBytes(const uint8_t* data, size_t size) override;

@@ -266,6 +266,34 @@ TEST_F(VideoPortTest, TheCameraPictureLiesOverEveryOverlay) {
     EXPECT_EQ(ScreenPixel(w * 5 / 8 + 10, 200), 0u);
 }
 
+// The field number the squares along the bottom of one composed screen show, bit 0 leftmost.
+unsigned ScreenFieldNumber() {
+    velmora::CapturedFrame screen;
+    velmora::ComposeScreen(&screen);
+    int side = velmora::VideoPattern::SquareSize(screen.width, screen.height);
+    unsigned field = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        int x = screen.width * bit / 16 + screen.width / 32, y = screen.height - side / 2 - 1;
+        field |= (screen.rgba[(static_cast<size_t>(y) * screen.width + x) * 4] == 255 ? 1u : 0u) << bit;
+    }
+    return field;
+}
+
+// In reverse the camera is live: its field squares count on while it shows.
+TEST_F(VideoPortTest, TheCameraPictureRunsItsFields) {
+    velmora::ShowCameraPicture(true);
+    EXPECT_GE(velmora::CameraFieldsDelivered(), 1u); // the first field is there at once
+    unsigned first = 0;
+    ASSERT_TRUE(velmora::test::Eventually([&] { return (first = ScreenFieldNumber()) >= 2; }));
+    ASSERT_TRUE(velmora::test::Eventually([&] { return ScreenFieldNumber() > first; }));
+    std::string all;
+    for (const std::string& l : velmora::VideoStatusLines())
+        all += l + "\n";
+    EXPECT_NE(all.find("camera picture shown\ncamera fields "), std::string::npos) << all;
+    velmora::ShowCameraPicture(false);
+    EXPECT_FALSE(velmora::CameraPictureShown());
+}
+
 TEST(DirectDrawLibrary, BindsByName) {
     HMODULE module = LoadLibrary(u"ddraw.dll");
     ASSERT_NE(module, nullptr);

@@ -8,13 +8,8 @@
 
 namespace {
 
-class AudioStartProgram : public VelmoraUi {
+class AudioStartProgram : public VelmoraUiOnRoot {
 protected:
-    void SetUp() override {
-        VelmoraUi::SetUp();
-        root = dir + "/root";
-        std::filesystem::create_directories(root);
-    }
     bool DspStarted() {
         std::string regs = Sim(root, "dsp reg");
         for (const char* reg : {"0x0068 0x12", "0x0069 0x12", "0x006A 0x12", "0x006B 0x12"})
@@ -30,7 +25,20 @@ protected:
         return lines;
     }
 
-    std::string root;
+    // The main volumes (command 0x2F) the MCU got, in order; the frames' times never go back.
+    std::vector<int> MainVolumes() {
+        std::vector<int> volumes;
+        unsigned long long previous = 0;
+        for (const std::string& line : Lines(Sim(root, "mcu frames times"))) {
+            unsigned long long ms = std::stoull(line.substr(0, line.find(' ')));
+            EXPECT_GE(ms, previous) << line;
+            previous = ms;
+            size_t at = line.find("command id 2F value ");
+            if (at != std::string::npos)
+                volumes.push_back(std::stoi(line.substr(at + 20, 2), nullptr, 16));
+        }
+        return volumes;
+    }
 };
 
 } // namespace
@@ -65,16 +73,7 @@ TEST_F(AudioStartProgram, DspDownloadAndVolumeRampAsSeenFromOutside) {
     // frame with its arrival time.
     ASSERT_TRUE(Eventually(
         [&] { return Sim(root, "mcu frames").find("command id 2F value 06") != std::string::npos; }));
-    std::vector<int> volumes;
-    unsigned long long previous = 0;
-    for (const std::string& line : Lines(Sim(root, "mcu frames times"))) {
-        unsigned long long ms = std::stoull(line.substr(0, line.find(' ')));
-        EXPECT_GE(ms, previous) << line;
-        previous = ms;
-        size_t at = line.find("command id 2F value ");
-        if (at != std::string::npos)
-            volumes.push_back(std::stoi(line.substr(at + 20, 2), nullptr, 16));
-    }
+    std::vector<int> volumes = MainVolumes();
     ASSERT_FALSE(volumes.empty());
     EXPECT_EQ(volumes.front(), 0);
     EXPECT_EQ(volumes.back(), 6);
@@ -85,6 +84,23 @@ TEST_F(AudioStartProgram, DspDownloadAndVolumeRampAsSeenFromOutside) {
     EXPECT_NE(audio.find("power 1 operating 0\n"), std::string::npos) << audio;
     QuitShell();
     EXPECT_NE(Sim(root, "audio").find("no shell running"), std::string::npos);
+}
+
+// A new root stores no volume: the shell takes the one the MCU kept and ramps up to it.
+TEST_F(AudioStartProgram, ANewRootRampsToTheVolumeTheMcuKept) {
+    ASSERT_TRUE(StartShell(root));
+    ASSERT_TRUE(Eventually([&] {
+        return Sim(root, "mcu frames").find("command id 2F value 0F") != std::string::npos;
+    })) << Sim(root, "mcu frames");
+    std::vector<int> volumes = MainVolumes();
+    ASSERT_GE(volumes.size(), 2u);
+    EXPECT_EQ(volumes.front(), 0);
+    EXPECT_EQ(volumes.back(), 15);
+    EXPECT_TRUE(std::is_sorted(volumes.begin(), volumes.end()));
+    std::string audio = Sim(root, "audio");
+    EXPECT_NE(audio.find("media 15 "), std::string::npos) << audio;
+    QuitShell();
+    EXPECT_EQ(LastSaved(log, "dwVolMedia"), 15) << log;
 }
 
 TEST_F(AudioStartProgram, DspWithTheWrongIdStartsAtTheNextPowerOn) {

@@ -2,8 +2,10 @@
 // receiver setting the clock once, refusing an impossible time until a good one comes.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "VelmoraUiFixture.h"
@@ -31,26 +33,67 @@ protected:
         ASSERT_TRUE(StartShell(root, {}, "110"));
     }
 
+    struct Level {
+        unsigned long long ms; // on the shell's clock
+        int level;
+    };
+    // The levels the backlight driver was given since its last clear, in order.
+    std::vector<Level> Backlight() {
+        std::string text;
+        std::vector<Level> levels;
+        if (Sim(root, "backlight", &text) != 0)
+            return levels;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            unsigned long long ms = 0;
+            int level = 0;
+            if (std::sscanf(line.c_str(), "%llu level %d", &ms, &level) == 2)
+                levels.push_back({ms, level});
+        }
+        return levels;
+    }
+    static std::vector<int> Values(const std::vector<Level>& levels) {
+        std::vector<int> values;
+        for (const Level& l : levels)
+            values.push_back(l.level);
+        return values;
+    }
+    // Waits until the driver has been given exactly these levels since the last clear.
+    bool BacklightWent(const std::vector<int>& want) {
+        return Eventually([&] { return Values(Backlight()) == want; });
+    }
+
     std::string root;
 };
 
+// A new unit's backlight: the level its OEM sector holds.
+constexpr int kNewUnitBacklight = 52;
+
 } // namespace
 
+// On a new root, too, the screen comes back lit after reverse: dark while the picture changes, the camera
+// at the unit's level (30 at least), and that level again.
 TEST_F(CarProgram, ReverseByTheDriverDarkensShowsTheCameraAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(Launch());
+    EXPECT_TRUE(Logged("MSG:[CGUI_Quillon::PowerOn]"));
     EXPECT_EQ(Sim(root, "reverse sideways"), 2);
+    ASSERT_EQ(Sim(root, "backlight clear"), 0);
     EXPECT_EQ(Sim(root, "reverse on driver"), 0);
     EXPECT_TRUE(Logged("######OnRearViewPrepare 1\r\n"));
-    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:1"));
+    EXPECT_TRUE(BacklightWent({0, kNewUnitBacklight})) << Sim(root, "backlight");
+    ASSERT_EQ(Sim(root, "backlight clear"), 0);
     EXPECT_EQ(Sim(root, "reverse off driver"), 0);
-    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:0"));
     EXPECT_TRUE(Logged("MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:0"));
-    // The driver that wants feedback gets its event.
+    EXPECT_TRUE(BacklightWent({0, kNewUnitBacklight})) << Sim(root, "backlight");
+    // The driver that wants feedback gets its event; the screen stays dark until its next code.
     std::string data;
+    ASSERT_EQ(Sim(root, "backlight clear"), 0);
     EXPECT_EQ(Sim(root, "rearview 1111"), 0);
     EXPECT_EQ(Sim(root, "event wait EVT_REARVIEW_FEEDBACK_NOTIFY 30000", &data), 0);
     EXPECT_TRUE(Logged("..send feedback...\r\n"));
+    EXPECT_EQ(Values(Backlight()), std::vector<int>{0});
     EXPECT_EQ(Sim(root, "rearview 3333"), 0);
+    EXPECT_TRUE(BacklightWent({0, 0, kNewUnitBacklight})) << Sim(root, "backlight");
     QuitShell();
 }
 
@@ -61,17 +104,22 @@ TEST_F(CarProgram, ReverseByTheMcuAndTheSteeringAngle) {
     EXPECT_EQ(Sim(root, "mcu item 70 0x34"), 0);
     EXPECT_EQ(Sim(root, "mcu item 71 0x12"), 0);
     EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 300"), 1) << "not in reverse";
+    ASSERT_EQ(Sim(root, "backlight clear"), 0);
     EXPECT_EQ(Sim(root, "reverse on mcu"), 0);
     EXPECT_TRUE(Logged(">>MCU_REVERSE_STATE: ++\r\n"));
-    EXPECT_TRUE(Logged("######OnRearViewDoneTimerProc######\r\n"));
-    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:1"));
+    EXPECT_TRUE(BacklightWent({0, kNewUnitBacklight})) << Sim(root, "backlight");
+    std::vector<Level> on = Backlight();
+    EXPECT_GE(on[1].ms - on[0].ms, 800u) << "the camera is lit 800 ms after the dark step";
     EXPECT_EQ(Sim(root, "mcu item 70 0x78"), 0);
     EXPECT_EQ(Sim(root, "mcu item 71 0x56"), 0);
     std::string angle;
     EXPECT_EQ(Sim(root, "event wait DYNAMIC_TRACK_ANGLE_DATA_EVENT 30000", &angle), 0);
     EXPECT_EQ(angle, "22136\n") << "0x5678";
+    ASSERT_EQ(Sim(root, "backlight clear"), 0);
     EXPECT_EQ(Sim(root, "reverse off mcu"), 0);
-    EXPECT_TRUE(Logged("######OnRearViewDone: bOn:0"));
+    EXPECT_TRUE(BacklightWent({0, kNewUnitBacklight})) << Sim(root, "backlight");
+    std::vector<Level> off = Backlight();
+    EXPECT_GE(off[1].ms - off[0].ms, 800u);
     QuitShell();
 }
 

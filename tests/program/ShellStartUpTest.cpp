@@ -25,7 +25,7 @@ TEST_F(ShellStartUp, StartsTheShellAndGreetsTheMcu) {
     EXPECT_TRUE(Contains(received, " F8 51 01 52\n")) << received;
     // The orderly end: the settings are saved on the way out and every thread has stopped.
     EXPECT_TRUE(Contains(log, "quit-after: time is up, closing the shell")) << log;
-    EXPECT_TRUE(Contains(log, ">>>>>Save [dwBacklight] :22")) << log;
+    EXPECT_TRUE(Contains(log, ">>>>>Save [dwBacklight] :52")) << log;
     EXPECT_TRUE(Contains(log, "---QUIT GUIRenderThreadProc!")) << log;
     EXPECT_FALSE(Contains(log, "ERROR: AddressSanitizer")) << log;
     EXPECT_FALSE(Contains(log, "runtime error:")) << log;
@@ -202,5 +202,5 @@ TEST_F(SilentMcu, TheShellGreetsAgainWhileTheMcuDoesNotAnswer) {
     ASSERT_EQ(code, 0) << log;
     EXPECT_TRUE(Contains(log, "#### Connect to MCU Failed! re-connect... ###\r\n")) << log;
     EXPECT_TRUE(Contains(log, "velmoraui: asked to quit, closing the shell")) << log;
-    EXPECT_TRUE(Contains(log, ">>>>>Save [dwBacklight] :22")) << "settings saved on the way out: " << log;
+    EXPECT_TRUE(Contains(log, ">>>>>Save [dwBacklight] :52")) << "settings saved on the way out: " << log;
 }

@@ -215,6 +215,10 @@ protected:
     bool Logged(const std::string& line) const {
         return Eventually([&] { return ShellLogged(line); });
     }
+    // The running shell logs line after mark (a size its log had), within a minute.
+    bool LoggedAfter(size_t mark, const std::string& line) const {
+        return Eventually([&] { return ShellLog().find(line, mark) != std::string::npos; });
+    }
 
     // Asks the program that Run or Spawn is running on another thread to close in order.
     bool AskToQuit() {
@@ -236,4 +240,21 @@ protected:
     std::thread shell;              // the shell StartShell runs
     HANDLE launched = nullptr;
     int shellCode = -1;
+};
+
+// Tests on one data root, dir/root.
+class VelmoraUiOnRoot : public VelmoraUi {
+protected:
+    void SetUp() override {
+        VelmoraUi::SetUp();
+        root = dir + "/root";
+        std::filesystem::create_directories(root);
+    }
+    // Starts the shell on root with one setting stored first; true once its sources have opened.
+    bool LaunchWith(const std::string& name, const std::string& value) {
+        return Reg(root, {"set", "HKCU\\Software\\QUILLONUI", name, "dword", value}) == 0 &&
+               StartShell(root) && Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source");
+    }
+
+    std::string root;
 };

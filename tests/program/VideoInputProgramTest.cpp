@@ -33,6 +33,18 @@ protected:
         const uint8_t* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
         return long{p[0]} << 16 | long{p[1]} << 8 | p[2];
     }
+    // The field number the camera's squares along the bottom of an 800 x 480 screen show (50 px each,
+    // bit 0 leftmost); -1 when the file cannot be read.
+    static long FieldNumber(const std::string& path) {
+        long field = 0;
+        for (int bit = 0; bit < 16; ++bit) {
+            long pixel = PngPixel(path, 800 * bit / 16 + 25, 480 - 26);
+            if (pixel < 0)
+                return -1;
+            field |= (pixel == 0xFFFFFF ? 1L : 0L) << bit;
+        }
+        return field;
+    }
     static bool PngSize(const std::string& path, png_uint_32* width, png_uint_32* height) {
         FILE* f = std::fopen(path.c_str(), "rb");
         if (!f)
@@ -110,6 +122,10 @@ TEST_F(VideoInputProgram, ReverseShowsTheCameraAndItsEndTheShellsPicture) {
     };
     EXPECT_TRUE(until(redBarShows));
     EXPECT_EQ(PngPixel(png, 2, 2), 0x808080) << "the camera's corner mark";
+    // The camera is live: its field number counts on.
+    long first = FieldNumber(png);
+    EXPECT_TRUE(until([&] { return Sim(root, "screen '" + png + "'").empty() && FieldNumber(png) > first; }))
+        << first;
     SetEventData(rearView, 0x3333);
     SetEvent(rearView);
     EXPECT_TRUE(until([&] { return !redBarShows(); }));

@@ -49,10 +49,12 @@ protected:
 
 } // namespace
 
-TEST_F(DeviceDriversTest, NewSectorIsZerosAndAWriteOutlivesTheDriver) {
+TEST_F(DeviceDriversTest, NewSectorIsZerosButTheBacklightAndAWriteOutlivesTheDriver) {
     HANDLE device = OpenDevice(u"OPD1:");
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(ReadSector(device), std::vector<BYTE>(254, 0));
+    std::vector<BYTE> blank(254, 0);
+    blank[84] = OemSectorDriver::kNewUnitBacklight;
+    EXPECT_EQ(ReadSector(device), blank);
 
     std::vector<BYTE> sector(254);
     for (size_t i = 0; i < sector.size(); ++i)
@@ -108,6 +110,7 @@ TEST_F(DeviceDriversTest, PowerStatusVersionAndUnitId) {
         DeviceIoControl(device, OemSectorDriver::kSetPowerStatus, &power, 1, nullptr, 0, &returned, nullptr));
     std::vector<BYTE> expected(254, 0);
     expected[42] = 1;
+    expected[84] = OemSectorDriver::kNewUnitBacklight;
     EXPECT_EQ(ReadSector(device), expected);
 
     WCHAR version[260] = {};

@@ -1,6 +1,8 @@
 // The simulated MCU as a protocol: what it reads out of the shell's bytes and what it answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/mcu/McuProtocol.h"
 #include "sim/mcu/McuStateCommands.h"
 #include "sim/mcu/McuWire.h"
@@ -38,6 +40,16 @@ TEST(McuProtocol, HandshakeIsAnsweredWithTheFullStatePackage) {
     EXPECT_EQ(answer[2 + 45], 21);
     EXPECT_EQ(answer[2 + 179], 0xF0);
     EXPECT_EQ(answer[182], static_cast<uint8_t>(21 + 0xF0)); // the sum of the items
+}
+
+// A fresh MCU reports the volume it kept, as a unit's does: a shell with no volume stored takes it.
+TEST(McuProtocol, AFreshMcuReportsItsStoredVolume) {
+    McuProtocol mcu;
+    Bytes answer;
+    Feed(mcu, {{0xF8, 0x51, 0x01, 0x52}}, &answer);
+    ASSERT_EQ(answer.size(), 183u);
+    EXPECT_EQ(answer[2 + 45], 15);
+    EXPECT_EQ(std::count(answer.begin() + 2, answer.end() - 1, 0), 179) << "every other item 0";
 }
 
 TEST(McuProtocol, DamagedOrForeignHandshakesGetNoAnswer) {

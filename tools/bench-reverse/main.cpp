@@ -1,8 +1,9 @@
 // bench-reverse [TIMES]: engages reverse TIMES (100) times by the rear-view driver and by the MCU and
-// prints median, p95 and maximum of: report -> every panel told; report -> backlight at 30 or more
-// (the camera visible); release -> backlight back; release -> the first GUI frame. Then it checks that 100
-// changes R-D-R 100 ms apart end in reverse. The times are those of the shell's log lines as they reach this
-// program.
+// prints, for each path, median, p95 and maximum of: report -> every panel told; report -> backlight at
+// 30 or more (the camera visible); release -> backlight back at its level before reverse; release -> the
+// first GUI frame. Then it checks that 100 changes R-D-R 100 ms apart end in reverse. The backlight times
+// are those at which the level the "bkl1:" driver holds is seen to change; the others those of the
+// shell's log lines as they reach this program.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BacklightWatch.h"
 #include "ShellLog.h"
 #include "sim/frame/SimCli.h"
 #include "velmora/PlatformConfig.h"
@@ -21,8 +23,7 @@
 namespace {
 
 constexpr const char* kTold = "MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:";
-constexpr const char* kCameraLit = "######OnRearViewDone: bOn:1";
-constexpr const char* kBacklightBack = "######OnRearViewDone: bOn:0";
+constexpr long kCameraBacklight = 30;
 constexpr const char* kFirstFrame = "MSG:[CGUI_Quillon::RenderFrame]: first GUI frame after reverse";
 constexpr int kGiveUpMs = 10000;
 
@@ -89,23 +90,31 @@ int main(int argc, char** argv) {
     Car car(root);
     for (const char* path : {"driver", "mcu"}) {
         bool driver = path[0] == 'd';
-        Series told{"report -> every panel told", {}}, lit{"report -> backlight >= 30", {}},
-            back{"release -> backlight back", {}}, frame{"release -> first GUI frame", {}};
+        Series told{"report -> every panel told", {}}, lit{"report -> bkl1: level >= 30", {}},
+            back{"release -> bkl1: level back", {}}, frame{"release -> first GUI frame", {}};
         for (int i = 0; i < times; ++i) {
+            const long before = BacklightWatch::Level();
+            auto dark = [](long level) { return level == 0; };
+            BacklightWatch::Clear();
             size_t from = log.Lines();
             double t0 = ShellLog::NowMs();
             driver ? car.Driver(true) : car.Mcu(true);
+            // The screen goes dark while the picture changes, then the camera shows lit.
+            double b = BacklightWatch::WaitFor({dark, [](long level) { return level >= kCameraBacklight; }},
+                                               kGiveUpMs);
             size_t at = 0;
             double a = log.WaitFor(std::string(kTold) + "1", from, kGiveUpMs, &at);
-            double b = log.WaitFor(kCameraLit, from, kGiveUpMs);
             if (a >= 0)
                 told.ms.push_back(a - t0);
             if (b >= 0)
                 lit.ms.push_back(b - t0);
+            BacklightWatch::Clear();
             from = log.Lines();
             double t1 = ShellLog::NowMs();
             driver ? car.Driver(false) : car.Mcu(false);
-            double c = log.WaitFor(kBacklightBack, from, kGiveUpMs);
+            // Back at the level before reverse; a shell that had set none yet lights it at any level.
+            auto relit = [before](long level) { return before > 0 ? level == before : level > 0; };
+            double c = BacklightWatch::WaitFor({dark, relit}, kGiveUpMs);
             double d = log.WaitFor(kFirstFrame, from, kGiveUpMs);
             if (c >= 0)
                 back.ms.push_back(c - t1);

@@ -30,6 +30,9 @@ std::vector<std::string> VideoStatusLines();
 // The rear-view camera shown full screen over everything, as the rear-view driver does in reverse.
 void ShowCameraPicture(bool show);
 bool CameraPictureShown();
+// Fields the camera has written into its picture since it was last shown; its field number squares
+// count them as a port's do.
+unsigned CameraFieldsDelivered();
 
 // A DirectDraw call that is to fail with an error, for the callers' failure paths.
 enum class DirectDrawStep {
