@@ -33,6 +33,7 @@ BOOL CAppConfig::Load() {
 }
 
 BOOL CAppConfig::SaveConfig() {
+    m_deferredSave.Cancel();
     return Save();
 }
 

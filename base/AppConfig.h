@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AppConfigData.h"
+#include "DeferredSave.h"
 
 class CAppConfig {
 public:
@@ -16,6 +17,11 @@ public:
     // Writes the values that changed since the last save. 0 when any of them could not be written;
     // those stay pending and the next save tries them again.
     BOOL SaveConfig();
+    // The changes saved about a second later (two at the latest) from this thread's message loop; asks
+    // meanwhile join that one save. For what the user changes, which a power cut must not take back.
+    // A SaveConfig meanwhile takes the changes with it.
+    void SaveSoon() { m_deferredSave.Ask(); }
+    BOOL IsSavePending() const { return m_deferredSave.IsPending(); }
 
     AppConfigData& GetData() { return m_data; }
     const AppConfigData& GetData() const { return m_data; }
@@ -26,6 +32,7 @@ protected:
 private:
     AppConfigData m_data;
     AppConfigData m_savedData;
+    CDeferredSave m_deferredSave{[this] { SaveConfig(); }};
 };
 
 // 1 when exactly one of the two is empty (no buffer), or both hold texts that differ.

@@ -3,6 +3,7 @@
 #include "PanelBluetoothMain.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "gui/ListItemGL.h"
 #include "gui/TexManagerGL.h"
@@ -134,18 +135,34 @@ void CPanelBluetoothMain::ClearContactList() {
 }
 
 void CPanelBluetoothMain::AddContact(const PhonebookContact& contact) {
+    AddContacts({contact});
+}
+
+// A phonebook of thousands goes into the list at once, sorted there once.
+void CPanelBluetoothMain::AddContacts(const std::vector<PhonebookContact>& contacts) {
+    if (contacts.empty())
+        return;
     m_nPhonebookState = 2;
     m_bDownloadRequested = 0;
-    m_contacts.push_back(contact);
-    PhonebookContact& record = m_contacts.back();
-    const CWideString name = Field(record.szName);
-    auto* row = new CListItemGL(name.GetBuffer(), nullptr, nullptr, 70.0f);
+    std::vector<CListBoxGL::NewRow> rows;
+    rows.reserve(contacts.size());
+    for (const PhonebookContact& contact : contacts) {
+        m_contacts.push_back(contact);
+        const CWideString name = Field(m_contacts.back().szName);
+        rows.push_back({new CListItemGL(name.GetBuffer(), nullptr, nullptr, 70.0f),
+                        static_cast<int>(m_contacts.back().id)});
+    }
     // Ids need not differ (a phone may number its cards alike): the row is dressed by its pointer.
-    if (!m_listContacts.InsertItem(row, static_cast<int>(record.id), FALSE, TRUE))
-        return;
-    row->SetBackgrounds(Texture(1201), Texture(1201), Texture(1202));
-    row->SetLeftMargin(34.0f);
-    row->SetData(&record);
+    m_listContacts.InsertItems(rows, FALSE);
+    auto record = m_contacts.end() - static_cast<std::ptrdiff_t>(contacts.size());
+    for (const CListBoxGL::NewRow& row : rows) {
+        PhonebookContact& contact = *record++;
+        if (!row.pRow)
+            continue; // refused: no name to file it by
+        row.pRow->SetBackgrounds(Texture(1201), Texture(1201), Texture(1202));
+        row.pRow->SetLeftMargin(34.0f);
+        row.pRow->SetData(&contact);
+    }
 }
 
 void CPanelBluetoothMain::OnPhonebookLoaded(int count) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "bluetooth/BtAdapterTypes.h"
 #include "bluetooth/DialString.h"
@@ -71,6 +72,8 @@ public:
     virtual void OnDeviceStateChanged();
     virtual void ClearContactList();
     virtual void AddContact(const PhonebookContact& contact);
+    // As AddContact for each, in this order.
+    virtual void AddContacts(const std::vector<PhonebookContact>& contacts);
     // count < 0 changes nothing; a count, or a stored phonebook noted earlier, gives state 2.
     virtual void OnPhonebookLoaded(int count);
     virtual void SetStoredPhonebookFlag(BOOL bStored) {

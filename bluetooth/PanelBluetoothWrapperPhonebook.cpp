@@ -100,11 +100,10 @@ void CPanelBluetoothWrapper::SavePhonebook() {
         file.reserve(contacts.size() * (kPhonebookContactBytes + 2 * kPhonebookNumberBytes));
         pFile = &file;
     }
-    for (const PhonebookContact& contact : contacts) {
-        if (m_pPanelMain)
-            m_pPanelMain->AddContact(contact);
+    if (m_pPanelMain)
+        m_pPanelMain->AddContacts(contacts);
+    for (const PhonebookContact& contact : contacts)
         WritePhonebookRecord(contact, pFile);
-    }
     if (pFile) {
         WCHAR temp[MAX_PATH + 8];
         swprintf(temp, MAX_PATH + 8, u"%s.new", path);
@@ -138,9 +137,9 @@ int CPanelBluetoothWrapper::LoadStoredPhonebook(const WCHAR* address) {
     if (!CPhonebookRecordCodec::Decode(bytes.data(), bytes.size(), &contacts))
         NKDbgPrintfW(u"ERROR: phonebook file damaged after %d contacts,%s\n",
                      static_cast<int>(contacts.size()), path);
+    if (m_pPanelMain)
+        m_pPanelMain->AddContacts(contacts);
     for (PhonebookContact& contact : contacts) {
-        if (m_pPanelMain)
-            m_pPanelMain->AddContact(contact);
         auto* stored = new PhonebookContact(std::move(contact));
         m_StoredContacts.Add(stored, static_cast<int>(stored->id));
     }

@@ -102,14 +102,22 @@ void CControlGL::AddChild(CControlGL* pChild) {
 }
 
 void CControlGL::RemoveChild(CControlGL* pChild) {
-    for (const CNodeList::Node* p = m_listChild.GetHead(); p; p = p->pNext) {
-        if (p->pData == pChild) {
-            m_listChild.RemoveAt(p->iIndex);
-            if (pChild->m_pParentControl == this)
-                pChild->m_pParentControl = nullptr;
-            return;
-        }
-    }
+    if (!m_listChild.FindData(pChild))
+        return;
+    m_listChild.RemoveAt(m_listChild.GetCurIndex());
+    if (pChild->m_pParentControl == this)
+        pChild->m_pParentControl = nullptr;
+}
+
+void CControlGL::RemoveChildren(const std::function<bool(const CControlGL*)>& which) {
+    m_listChild.RemoveIf([&](void* pData) {
+        auto* pChild = static_cast<CControlGL*>(pData);
+        if (!which(pChild))
+            return false;
+        if (pChild->m_pParentControl == this)
+            pChild->m_pParentControl = nullptr;
+        return true;
+    });
 }
 
 void CControlGL::AttachToParent(CControlGL* pControl, CControlGL* pParent) {

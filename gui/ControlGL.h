@@ -3,6 +3,8 @@
 // underneath during a page switch, and the notification callback to its owner.
 #pragma once
 
+#include <functional>
+
 #include "NodeList.h"
 #include "ObjectGL.h"
 
@@ -35,6 +37,8 @@ public:
     BOOL EndRender();
     void AddChild(CControlGL* pChild);
     void RemoveChild(CControlGL* pChild);
+    // Those of the children that answer true, in one pass (a list's thousands of rows at once).
+    void RemoveChildren(const std::function<bool(const CControlGL*)>& which);
     static void AttachToParent(CControlGL* pControl, CControlGL* pParent);
     BOOL SetTransitionPeer(CControlGL* pPeer);
     BOOL RenderTransitionPeer();

@@ -1,6 +1,7 @@
 #include "ListBoxGL.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "ListItemGL.h"
 #include "TexManagerGL.h"
@@ -40,9 +41,7 @@ CListBoxGL::CListBoxGL() {
 }
 
 CListBoxGL::~CListBoxGL() {
-    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext)
-        delete static_cast<CListItemGL*>(p->pData);
-    m_rows.RemoveAll();
+    DestroyRows();
     DestroyScrollBar();
     DeleteCriticalSection(&m_csRows);
 }
@@ -135,6 +134,7 @@ void CListBoxGL::SetEnable(BOOL bEnable) {
 
 void CListBoxGL::SetPos(float x, float y, float z, BOOL bAnimated) {
     CObjectGL::SetPos(x, y, z, bAnimated);
+    RowsChanged(); // the rows' screen rectangles follow the list's place
     PlaceScrollBar();
     m_bubble.SetPos(static_cast<float>(-m_iRightMargin / 2), 0.0f, 0.0f, FALSE);
     if (m_bPadEnabled)
@@ -175,6 +175,7 @@ void CListBoxGL::AddItem(CListItemGL* pRow, int id) {
         return;
     PrepareRow(pRow, m_nCount, id);
     m_rows.Add(pRow, id);
+    RowsChanged();
     m_dwActivityTime = GetTickCount();
     if (m_nCount == 0) {
         SelectRow(pRow);
@@ -196,10 +197,8 @@ void CListBoxGL::InsertBefore(CListItemGL* pRow, int index, int id) {
         return;
     PrepareRow(pRow, index, id);
     m_rows.InsertAt(pRow, index, id);
-    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext) {
-        if (p->iIndex > index)
-            static_cast<CListItemGL*>(p->pData)->SetIndex(p->iIndex);
-    }
+    RenumberFrom(index + 1);
+    RowsChanged();
     if (m_pSelected && m_pSelected->GetIndex() != 0) {
         SelectRow(GetItem(0));
         m_pFirstVisible = m_pSelected;
@@ -209,9 +208,26 @@ void CListBoxGL::InsertBefore(CListItemGL* pRow, int index, int id) {
     UpdateScrollBarRange();
 }
 
-void CListBoxGL::Renumber() {
-    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext)
+void CListBoxGL::RenumberFrom(int index) {
+    for (const CNodeList::Node* p = m_rows.PeekNode(index); p; p = p->pNext)
         static_cast<CListItemGL*>(p->pData)->SetIndex(p->iIndex);
+}
+
+void CListBoxGL::RowsChanged() {
+    m_bPlaceAll = TRUE;
+    m_rowsInView.clear();
+}
+
+void CListBoxGL::DestroyRows() {
+    std::unordered_set<const CControlGL*> rows;
+    rows.reserve(static_cast<size_t>(m_rows.GetCount()));
+    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext)
+        rows.insert(static_cast<CListItemGL*>(p->pData));
+    RemoveChildren([&rows](const CControlGL* pChild) { return rows.count(pChild) > 0; });
+    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext)
+        delete static_cast<CListItemGL*>(p->pData);
+    m_rows.RemoveAll();
+    RowsChanged();
 }
 
 void CListBoxGL::DeleteItem(int id) {
@@ -221,7 +237,8 @@ void CListBoxGL::DeleteItem(int id) {
     m_index.Remove(pRow->GetIndexText());
     int index = pRow->GetIndex();
     m_rows.RemoveAt(index);
-    Renumber();
+    RenumberFrom(index);
+    RowsChanged();
     if (pRow == m_pSelected) {
         m_pSelected = nullptr;
         m_iCurSel = std::max(index - 1, 0);
@@ -243,9 +260,7 @@ void CListBoxGL::DeleteAllItems() {
     if (m_nCount == 0)
         return;
     EnterCriticalSection(&m_csRows);
-    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext)
-        delete static_cast<CListItemGL*>(p->pData);
-    m_rows.ClearItems();
+    DestroyRows();
     m_iCurSel = -1;
     m_nCount = 0;
     m_scroll.SetCount(0);
@@ -258,11 +273,8 @@ void CListBoxGL::DeleteAllItems() {
 }
 
 CListItemGL* CListBoxGL::GetItem(int index) const {
-    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext) {
-        if (p->iIndex == index)
-            return static_cast<CListItemGL*>(p->pData);
-    }
-    return nullptr;
+    const CNodeList::Node* p = m_rows.PeekNode(index);
+    return p ? static_cast<CListItemGL*>(p->pData) : nullptr;
 }
 
 int CListBoxGL::GetIndexById(int id) const {

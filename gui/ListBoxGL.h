@@ -4,6 +4,8 @@
 // and lists of names can carry an A-Z letter pad with an index bubble.
 #pragma once
 
+#include <vector>
+
 #include "base/WideString.h"
 #include "ButtonGL.h"
 #include "ControlGL.h"
@@ -21,6 +23,12 @@ void ShowWithFlipAnimation(CObjectGL* pObject, BOOL bVisible, BOOL bAnimated);
 
 class CListBoxGL : public CControlGL {
 public:
+    // A row handed to InsertItems with its id.
+    struct NewRow {
+        CListItemGL* pRow = nullptr;
+        int id = 0;
+    };
+
     CListBoxGL();
     ~CListBoxGL() override;
 
@@ -49,6 +57,10 @@ public:
     void AddItem(CListItemGL* pRow, int id);
     // Refused (and deleted) when the text it is indexed by is null.
     BOOL InsertItem(CListItemGL* pRow, int id, BOOL bPinLast, BOOL bSorted);
+    // Many rows in key order at once: each row, its selection and the view end as sorted InsertItem
+    // calls in this order leave them, but the rows are sorted once and linked in one pass. A row
+    // InsertItem would refuse is deleted and its entry set to null. Returns how many were taken.
+    int InsertItems(std::vector<NewRow>& rows, BOOL bPinLast);
     void InsertBefore(CListItemGL* pRow, int index, int id);
     void DeleteItem(int id);
     void DeleteAllItems();
@@ -100,6 +112,16 @@ public:
 
 private:
     void PrepareRow(CListItemGL* pRow, int index, int id);
+    // Gives a row its index text and key; FALSE (and the row deleted) when it has no text to index by.
+    BOOL IndexRow(CListItemGL* pRow, int id, BOOL bPinLast);
+    // Links sorted rows among the present ones as InsertItem would, one pass over the list.
+    void MergeRows(std::vector<NewRow>& sorted);
+    // How the one-by-one inserts of rows would have left the selection.
+    void SelectAfterMerge(CListItemGL* pFirstAdded, BOOL bInsertedBefore);
+    // Deletes every row, taking them from the list's children in one pass.
+    void DestroyRows();
+    // Rows keep their own index: those from index on are told theirs again.
+    void RenumberFrom(int index);
     // The scroll bar's part of the list.
     void BuildScrollBar(int idTrack, int idFill, int idThumb);
     void DestroyScrollBar();
@@ -110,10 +132,15 @@ private:
     BOOL ScrollBarTouchDown(const TouchPoint* pt);
     BOOL ScrollBarTouchMove(const TouchPoint* pt);
     BOOL ScrollBarTouchUp(const TouchPoint* pt);
-    void Renumber();
     void SelectRow(CListItemGL* pRow);
     void SnapToRow(BOOL bAnimated);
     void PlaceRows();
+    void PlaceRow(CListItemGL* pRow, float y, BOOL bInView);
+    BOOL IsRowYInView(float y, float rowH) const;
+    void PlaceAllRows(float top, float rowH);
+    void PlaceRowsInView(float top, float rowH);
+    // The rows changed: the next frame places every row once more.
+    void RowsChanged();
     void DrawRows();
     void DrawScrollBar();
     void DeliverPendingTap();
@@ -191,4 +218,7 @@ private:
     void* m_pLowPad = nullptr;
     // The pending gesture tap landed in the rows area: only such a tap is told.
     BOOL m_bPendingTapOnRows = FALSE;
+    // A frame places the rows in view and those that were; only after a change does it place all.
+    BOOL m_bPlaceAll = TRUE;
+    std::vector<CListItemGL*> m_rowsInView;
 };

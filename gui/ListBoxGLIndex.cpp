@@ -1,5 +1,5 @@
-// The list's index: rows inserted in key order, the index bubble shown while the scroll bar is
-// dragged, and the letter pad that types index letters and jumps to the best matching row.
+// The list's index: the index bubble shown while the scroll bar is dragged, and the letter pad that
+// types index letters and jumps to the best matching row.
 #include "ListBoxGL.h"
 #include "ListItemGL.h"
 #include "TexManagerGL.h"
@@ -30,43 +30,12 @@ void CListBoxGL::BuildIndexParts(int idPadUp, int idPadDown) {
         m_pad.Build(this, tm, idPadUp, idPadDown);
 }
 
-BOOL CListBoxGL::InsertItem(CListItemGL* pRow, int id, BOOL bPinLast, BOOL bSorted) {
-    if (!pRow)
-        return FALSE;
-    DWORD key = static_cast<DWORD>(id);
-    if (m_iSortMode == 1 || m_iSortMode == 2) {
-        const WCHAR* text = m_iSortMode == 1 ? pRow->GetText() : pRow->GetSubText();
-        if (!text) {
-            delete pRow; // handed over, and the list keeps no row without its index
-            return FALSE;
-        }
-        CWideString indexText;
-        CListIndex::Build(text, bPinLast, indexText, key);
-        m_index.Add(indexText);
-        pRow->SetIndexKey(indexText, key);
-    } else {
-        pRow->SetIndexKey(CWideString(), key);
-    }
-    if (bSorted) {
-        for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext) {
-            if (static_cast<CListItemGL*>(p->pData)->GetSortKey() > key) {
-                InsertBefore(pRow, p->iIndex, id);
-                return TRUE;
-            }
-        }
-    }
-    AddItem(pRow, id);
-    return TRUE;
-}
-
 int CListBoxGL::FindNextByPrefix(const WCHAR* word, int start) const {
     if (!word || !GetItem(start))
         return -1; // the search starts at a row, and there is none at start
     WCHAR upper[CListIndex::kPositions + 1];
     CListIndex::NormaliseWord(word, upper);
-    for (const CNodeList::Node* p = m_rows.GetHead(); p; p = p->pNext) {
-        if (p->iIndex < start)
-            continue;
+    for (const CNodeList::Node* p = m_rows.PeekNode(start); p; p = p->pNext) {
         CListIndex::Match m =
             CListIndex::MatchWord(static_cast<CListItemGL*>(p->pData)->GetIndexText(), upper);
         if (m == CListIndex::MATCH_EQUALS || m == CListIndex::MATCH_BEGINS)

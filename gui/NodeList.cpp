@@ -4,11 +4,17 @@ CNodeList::~CNodeList() {
     RemoveAll();
 }
 
-BOOL CNodeList::Add(void* pData, int iKey) {
+CNodeList::Node* CNodeList::NewNode(void* pData, int iKey) {
     Node* pNode = new Node;
     pNode->pData = pData;
     pNode->iKey = iKey;
-    pNode->iIndex = m_nCount;
+    m_byData.emplace(pData, pNode);
+    return pNode;
+}
+
+BOOL CNodeList::Add(void* pData, int iKey) {
+    Node* pNode = NewNode(pData, iKey);
+    pNode->iIndex = GetCount();
     pNode->pPrev = m_pTail;
     if (m_pTail)
         m_pTail->pNext = pNode;
@@ -16,7 +22,7 @@ BOOL CNodeList::Add(void* pData, int iKey) {
         m_pHead = pNode;
     m_pTail = pNode;
     m_pCursor = pNode;
-    ++m_nCount;
+    m_nodes.push_back(pNode);
     return TRUE;
 }
 
@@ -24,10 +30,7 @@ BOOL CNodeList::InsertAt(void* pData, int iIndex, int iKey) {
     Node* pAt = NodeAt(iIndex);
     if (!pAt)
         return FALSE;
-    Node* pNode = new Node;
-    pNode->pData = pData;
-    pNode->iKey = iKey;
-    pNode->iIndex = pAt->iIndex;
+    Node* pNode = NewNode(pData, iKey);
     pNode->pNext = pAt;
     pNode->pPrev = pAt->pPrev;
     if (pAt->pPrev)
@@ -35,8 +38,8 @@ BOOL CNodeList::InsertAt(void* pData, int iIndex, int iKey) {
     else
         m_pHead = pNode;
     pAt->pPrev = pNode;
-    Renumber(pAt, 1);
-    ++m_nCount;
+    m_nodes.insert(m_nodes.begin() + iIndex, pNode);
+    RenumberFrom(static_cast<size_t>(iIndex));
     return TRUE;
 }
 
@@ -51,11 +54,14 @@ BOOL CNodeList::FindByKey(int iKey) {
 }
 
 BOOL CNodeList::FindData(const void* pData) {
-    for (m_pCursor = m_pHead; m_pCursor; m_pCursor = m_pCursor->pNext) {
-        if (m_pCursor->pData == pData)
-            return TRUE;
+    // The same data may sit in several nodes: the first from the head is the one.
+    m_pCursor = nullptr;
+    auto [from, to] = m_byData.equal_range(pData);
+    for (auto it = from; it != to; ++it) {
+        if (!m_pCursor || it->second->iIndex < m_pCursor->iIndex)
+            m_pCursor = it->second;
     }
-    return FALSE;
+    return m_pCursor != nullptr;
 }
 
 BOOL CNodeList::FindByIndex(int iIndex) {
@@ -65,10 +71,7 @@ BOOL CNodeList::FindByIndex(int iIndex) {
     return m_pCursor != nullptr;
 }
 
-BOOL CNodeList::RemoveAt(int iIndex) {
-    Node* pNode = NodeAt(iIndex);
-    if (!pNode)
-        return FALSE;
+void CNodeList::Unlink(Node* pNode) {
     if (pNode->pPrev)
         pNode->pPrev->pNext = pNode->pNext;
     else
@@ -77,11 +80,47 @@ BOOL CNodeList::RemoveAt(int iIndex) {
         pNode->pNext->pPrev = pNode->pPrev;
     else
         m_pTail = pNode->pPrev;
-    Renumber(pNode->pNext, -1);
-    m_pCursor = pNode->pNext ? pNode->pNext : m_pTail;
+    auto [from, to] = m_byData.equal_range(pNode->pData);
+    for (auto it = from; it != to; ++it) {
+        if (it->second == pNode) {
+            m_byData.erase(it);
+            break;
+        }
+    }
     delete pNode;
-    --m_nCount;
+}
+
+BOOL CNodeList::RemoveAt(int iIndex) {
+    Node* pNode = NodeAt(iIndex);
+    if (!pNode)
+        return FALSE;
+    Node* pNext = pNode->pNext;
+    Unlink(pNode);
+    m_nodes.erase(m_nodes.begin() + iIndex);
+    RenumberFrom(static_cast<size_t>(iIndex));
+    m_pCursor = pNext ? pNext : m_pTail;
     return TRUE;
+}
+
+int CNodeList::RemoveIf(const std::function<bool(void* pData)>& which) {
+    size_t kept = 0;
+    Node* pAfterLast = nullptr;
+    bool bRemoved = false;
+    for (Node* pNode : m_nodes) {
+        if (which(pNode->pData)) {
+            pAfterLast = pNode->pNext;
+            bRemoved = true;
+            Unlink(pNode);
+        } else {
+            pNode->iIndex = static_cast<int>(kept);
+            m_nodes[kept++] = pNode;
+        }
+    }
+    int removed = static_cast<int>(m_nodes.size() - kept);
+    m_nodes.resize(kept);
+    if (bRemoved)
+        m_pCursor = pAfterLast ? pAfterLast : m_pTail;
+    return removed;
 }
 
 void CNodeList::RemoveAll() {
@@ -91,7 +130,8 @@ void CNodeList::RemoveAll() {
         delete p;
         p = pNext;
     }
-    m_nCount = 0;
+    m_nodes.clear();
+    m_byData.clear();
     m_pHead = m_pTail = m_pCursor = nullptr;
 }
 
@@ -126,16 +166,12 @@ void* CNodeList::PeekByKey(int iKey) const {
 }
 
 CNodeList::Node* CNodeList::NodeAt(int iIndex) const {
-    if (iIndex < 0)
+    if (iIndex < 0 || iIndex >= GetCount())
         return nullptr;
-    for (Node* p = m_pHead; p; p = p->pNext) {
-        if (p->iIndex == iIndex)
-            return p;
-    }
-    return nullptr;
+    return m_nodes[static_cast<size_t>(iIndex)];
 }
 
-void CNodeList::Renumber(Node* pFrom, int iDelta) {
-    for (Node* p = pFrom; p; p = p->pNext)
-        p->iIndex += iDelta;
+void CNodeList::RenumberFrom(size_t from) {
+    for (size_t i = from; i < m_nodes.size(); ++i)
+        m_nodes[i]->iIndex = static_cast<int>(i);
 }

@@ -1,6 +1,11 @@
 // The toolkit's keyed, doubly linked list with a built-in cursor. Nodes refer to their data; the list
 // never frees it. Indices are the positions 0 .. count - 1 and stay contiguous; keys need not be unique.
+// A node is reached by its index or its data without a walk, so lists of many thousand rows stay quick.
 #pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "windows.h"
 
@@ -30,10 +35,13 @@ public:
     BOOL FindByIndex(int iIndex);
     // The cursor moves to the node after the removed one (the new tail when the tail went).
     BOOL RemoveAt(int iIndex);
+    // Every node whose data answers true, in one pass; the cursor as RemoveAt of the last one leaves it.
+    // Returns how many went.
+    int RemoveIf(const std::function<bool(void* pData)>& which);
     void RemoveAll();
     void ClearItems() { RemoveAll(); }
 
-    int GetCount() const { return m_nCount; }
+    int GetCount() const { return static_cast<int>(m_nodes.size()); }
 
     // Walking: MoveFirst, then MoveNext until it answers FALSE, reading the cursor.
     BOOL MoveFirst();
@@ -48,14 +56,20 @@ public:
     // For walks that must leave the cursor alone.
     const Node* GetHead() const { return m_pHead; }
     const Node* GetTail() const { return m_pTail; }
+    // The node at an index, or null; the cursor stays.
+    const Node* PeekNode(int iIndex) const { return NodeAt(iIndex); }
     // Data of the first node with the key, or null; the cursor stays.
     void* PeekByKey(int iKey) const;
 
 private:
     Node* NodeAt(int iIndex) const;
-    static void Renumber(Node* pFrom, int iDelta);
+    Node* NewNode(void* pData, int iKey);
+    // Unlinks and frees a node; its index entry is the caller's.
+    void Unlink(Node* pNode);
+    void RenumberFrom(size_t from);
 
-    int m_nCount = 0;
+    std::vector<Node*> m_nodes; // by index
+    std::unordered_multimap<const void*, Node*> m_byData;
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     Node* m_pCursor = nullptr;

@@ -198,6 +198,8 @@ void CPanelSettingBluetooth::OnSwitch(int idControl, BOOL v) {
             config->GetData().bContactAutoDownload = v;
         SendBluetoothCommand(BT_CMD_CONTACT_AUTO_DOWNLOAD, v);
     }
+    if (config)
+        config->SaveSoon();
 }
 
 void CPanelSettingBluetooth::HandleControlMSG(int idControl, int, int wPara, LPARAM lpPara) {
@@ -212,6 +214,9 @@ void CPanelSettingBluetooth::HandleControlMSG(int idControl, int, int wPara, LPA
             return;
         m_bPowerTarget = v;
         SendBluetoothCommand(BT_CMD_POWER, v);
+        // The Bluetooth controller has written the power setting as it took the command.
+        if (config)
+            config->SaveSoon();
         if (v)
             m_bOpenDevicesOnPowerOn = 1;
         else
@@ -238,8 +243,10 @@ void CPanelSettingBluetooth::HandleControlMSG(int idControl, int, int wPara, LPA
         WCHAR name[kMaxNameLength + 1] = {};
         for (int i = 0; i < kMaxNameLength && text[i]; ++i)
             name[i] = text[i];
-        if (config)
+        if (config) {
             config->GetData().strOwnerName = name;
+            config->SaveSoon();
+        }
         m_btnNameValue.SetCaption(name);
         SendBluetoothCommand(BT_CMD_SET_DEVICE_NAME, reinterpret_cast<LPARAM>(name));
         break;

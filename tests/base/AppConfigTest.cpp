@@ -5,6 +5,7 @@
 
 #include "AppConfigTestRoot.h"
 #include "base/AppConfig.h"
+#include "velmora/Clock.h"
 
 namespace {
 
@@ -79,6 +80,42 @@ TEST_F(AppConfigTest, ChangedValueIsWrittenAloneAndOthersStayUntouched) {
     // Nothing changed since: nothing written, nothing logged.
     EXPECT_TRUE(config.SaveConfig());
     EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(AppConfigTest, SaveSoonWritesFromTheMessageLoopAndASaveMeanwhileTakesItsChanges) {
+    velmora::Clock::UseManual(50000);
+    auto run = [](DWORD ms) {
+        for (DWORD done = 0; done < ms; done += 10) {
+            velmora::Clock::Advance(10);
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+        }
+    };
+    CAppConfig config;
+    TakeLog();
+    config.GetData().bCallAutoAnswer = 1;
+    config.SaveSoon();
+    run(500);
+    config.GetData().bBluetoothAutoConnect = 1;
+    config.SaveSoon();
+    run(990);
+    EXPECT_EQ(RawDword(u"bCallAutoAnswer"), std::nullopt);
+    run(10);
+    EXPECT_EQ(RawDword(u"bCallAutoAnswer"), 1u);
+    EXPECT_EQ(RawDword(u"bBluetoothAutoConnect"), 1u);
+    EXPECT_FALSE(config.IsSavePending());
+    // A save made while one is pending (the power-down's) takes the change and ends the pending one:
+    // a change made after it waits for the next save.
+    config.GetData().bCallAutoAnswer = 0;
+    config.SaveSoon();
+    EXPECT_TRUE(config.SaveConfig());
+    EXPECT_EQ(RawDword(u"bCallAutoAnswer"), 0u);
+    EXPECT_FALSE(config.IsSavePending());
+    config.GetData().bKeyBeep = 1;
+    run(3000);
+    EXPECT_EQ(RawDword(u"bKeyBeep"), std::nullopt);
+    velmora::Clock::UseReal();
 }
 
 TEST_F(AppConfigTest, SaveOnANewRootCreatesTheKeyWithTheChangedValuesOnly) {

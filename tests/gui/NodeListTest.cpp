@@ -111,6 +111,24 @@ const Case kCases[] = {
      TRUE,
      {},
      -1},
+    {"RemoveIfTakesEveryMatchCursorAfterTheLast",
+     [](CNodeList& l) { return l.RemoveIf([](void* p) { return p != Item(2); }) == 2; },
+     TRUE,
+     {2},
+     2},
+    {"RemoveIfTheTailCursorOnTheNewTail",
+     [](CNodeList& l) { return l.RemoveIf([](void* p) { return p == Item(0) || p == Item(2); }) == 2; },
+     TRUE,
+     {1},
+     1},
+    {"RemoveIfNoneKeepsTheCursor",
+     [](CNodeList& l) {
+         l.FindByIndex(0);
+         return l.RemoveIf([](void*) { return false; }) == 0;
+     },
+     TRUE,
+     {0, 1, 2},
+     0},
     {"ClearItemsThenAddStartsAFreshList",
      [](CNodeList& l) {
          l.ClearItems();
@@ -131,6 +149,23 @@ TEST(NodeList, KeysNeedNotBeUniqueAndTheFirstAddedIsFound) {
     ASSERT_TRUE(list.FindByKey(7));
     EXPECT_EQ(CursorItem(list), 0);
     EXPECT_EQ(list.PeekByKey(7), Item(0));
+}
+
+TEST(NodeList, TheSameDataTwiceIsFoundFirstFromTheHeadAndRemovedNodeByNode) {
+    CNodeList list;
+    AddThree(list);
+    list.InsertAt(Item(2), 0, 5); // item 2 now at the head and at the tail
+    ASSERT_TRUE(list.FindData(Item(2)));
+    EXPECT_EQ(list.GetCurKey(), 5);
+    EXPECT_TRUE(list.RemoveAt(0));
+    ASSERT_TRUE(list.FindData(Item(2)));
+    EXPECT_EQ(list.GetCurIndex(), 2);
+    EXPECT_TRUE(list.RemoveAt(2));
+    EXPECT_FALSE(list.FindData(Item(2)));
+    EXPECT_EQ(Items(list), (std::vector<int>{0, 1}));
+    EXPECT_EQ(list.PeekNode(1)->pData, Item(1));
+    EXPECT_EQ(list.PeekNode(2), nullptr);
+    EXPECT_EQ(list.PeekNode(-1), nullptr);
 }
 
 TEST(NodeList, RemovingTheOnlyNodeEmptiesHeadTailAndCursor) {

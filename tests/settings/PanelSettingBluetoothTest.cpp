@@ -190,6 +190,43 @@ TEST_F(SettingBluetoothTest, SwitchesWriteTheirSettingsAndFlagsMoveThemWithoutWr
     EXPECT_EQ(Commands(), Commands_{});
 }
 
+// A car may lose power without the shell's save on the way out: what the page changes is stored
+// a second after the last change of a burst, in one save.
+TEST_F(SettingBluetoothTest, ChangesReachTheStoreASecondAfterTheLastOfABurst) {
+    Create(1);
+    setting.OnBluetoothNotify(1, 1);
+    auto run = [](DWORD ms) {
+        for (DWORD done = 0; done < ms; done += 10) {
+            velmora::Clock::Advance(10);
+            Pump();
+        }
+    };
+    auto stored = [] { return CAppConfig().GetData(); }; // as the next start-up reads it
+    page().HandleControlMSG(P::IDC_BT_SLI_AUTO_ANSWER, 5, 10, 0);
+    run(400);
+    page().HandleControlMSG(P::IDC_BT_SLI_AUTO_CONNECT, 5, 10, 0);
+    run(400);
+    page().HandleControlMSG(P::IDC_KEYBOARD_DEVICE_NAME, 0, 0, reinterpret_cast<LPARAM>(u"Blue"));
+    run(990);
+    EXPECT_EQ(stored().bCallAutoAnswer, 0);
+    EXPECT_TRUE(config.IsSavePending());
+    run(10);
+    EXPECT_FALSE(config.IsSavePending());
+    AppConfigData now = stored();
+    EXPECT_EQ(now.bCallAutoAnswer, 1);
+    EXPECT_EQ(now.bBluetoothAutoConnect, 1);
+    EXPECT_EQ(std::u16string(now.strOwnerName.GetBuffer()), u"Blue");
+    // The power switch too: the controller writes the setting as it takes the command.
+    page().HandleControlMSG(P::IDC_BT_SLI_POWER, 5, 0, 0);
+    EXPECT_TRUE(config.IsSavePending());
+    // A touch that changes nothing asks no save.
+    run(1000);
+    page().HandleControlMSG(P::IDC_BT_SLI_POWER, 5, 10, 0);
+    setting.OnBluetoothNotify(1, 0);
+    page().HandleControlMSG(P::IDC_BT_SLI_POWER, 5, 0, 0);
+    EXPECT_FALSE(config.IsSavePending());
+}
+
 TEST_F(SettingBluetoothTest, DeviceNameGoesThroughTheKeyboardIntoTheSettingsAndTheController) {
     Create(1);
     setting.OnBluetoothNotify(4, reinterpret_cast<LPARAM>(u"Car"));

@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
             "contacts: %zu (stored and loaded %d, rows %zu)\n"
             "parsed by the stack and delivered: %.1f ms\n"
             "SavePhonebook: %.1f ms\nLoadStoredPhonebook: %.1f ms\ncaller-name lookup (no match%s): %.2f ms\n"
-            "parsed and stored: %.1f ms\n",
+            "parsed and stored: %.1f ms\nstored and loaded: %.1f ms\n",
             g_phonebook->Count(), loaded, main.ContactRows().size(), downloadMs, Ms(t0, t1), Ms(t1, t2),
-            found ? ", found!" : "", Ms(t2, t3), downloadMs + Ms(t0, t1));
+            found ? ", found!" : "", Ms(t2, t3), downloadMs + Ms(t0, t1), Ms(t0, t2));
         delete wrapper;
         rc = loaded == static_cast<int>(g_phonebook->Count()) && !found ? 0 : 1;
     }
