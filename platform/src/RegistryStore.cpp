@@ -88,6 +88,11 @@ LONG RegistryStore::Failure(int rc, bool write) {
 }
 
 LONG RegistryStore::Open(const std::string& path) {
+    if (RegistryRecovery::NeedsRun(path)) {
+        LONG r = RegistryRecovery(path, m_busyTimeoutMs).Run();
+        if (r != ERROR_SUCCESS)
+            return r;
+    }
     int rc = Connect(path);
     if (RegistryRecovery::IsDamage(rc)) {
         // Closed without its checkpoint, so the damaged file is set aside as it was found.
@@ -107,7 +112,8 @@ LONG RegistryStore::Open(const std::string& path) {
 
 int RegistryStore::Connect(const std::string& path) {
     Close();
-    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Never made here: a new store is made whole beside the path first.
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     // Settings and paired phones' keys: our user's only. SQLite gives its journal files the database's mode.
