@@ -31,10 +31,22 @@ long FileLength(FILE* file) {
     return length;
 }
 
+// Why a skin path that did not open names no skin: missing, or there but no file to read.
+void LogUnopened(const WCHAR* path) {
+    DWORD attributes = *path ? GetFileAttributes(path) : INVALID_FILE_ATTRIBUTES;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        NKDbgPrintfW(u"Skin file not found %s.\n", path);
+    else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        NKDbgPrintfW(u"Skin file is a folder: %s.\n", path);
+    else
+        NKDbgPrintfW(u"Skin file is not a file (a pipe or a device): %s.\n", path);
+}
+
+// Opened without blocking: a pipe or a device is refused, not waited on.
 File OpenSkin(const WCHAR* path) {
     File file(_wfopen(path, u"rb"));
     if (!file)
-        NKDbgPrintfW(u"Skin file not found %s.\n", path);
+        LogUnopened(path);
     return file;
 }
 

@@ -38,21 +38,47 @@ sources() { find "$@" \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name 
 hits=$(grep -nE "$host" $(sources "${dirs[@]}") /dev/null)
 [ -n "$hits" ] && report "Host headers included above the platform layer:" "$hits"
 
-# Includes that point up a layer.
+# Includes that point up a layer, in any form the compiler takes: quotes or angle brackets, any spacing,
+# a path relative to the including file ("../shell/x.h") or one that climbs inside ("gui/../shell/x.h").
+# Each resolves to its place in the tree; a test's folder counts as the folder it tests.
+upward_in() { # ALLOWED FILES...
+    local allowed=$1
+    shift
+    grep -nE '^\s*#\s*include\s*[<"][^>"]*/[^>"]*[>"]' "$@" /dev/null |
+        awk -v allowed="$allowed" -v layers="$(IFS='|'; echo "${system[*]}")" '
+            function resolve(path,    n, i, part, out, k) {
+                n = split(path, part, "/"); k = 0
+                for (i = 1; i <= n; i++) {
+                    if (part[i] == "" || part[i] == ".") continue
+                    if (part[i] == "..") { if (k == 0) return ""; k--; continue }
+                    out[++k] = part[i]
+                }
+                path = ""
+                for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
+                return path
+            }
+            {
+                split($0, at, ":"); file = at[1]
+                line = $0; sub(/^[^:]*:[^:]*:/, "", line)
+                name = line; sub(/^[^<"]*[<"][ \t]*/, "", name); sub(/[ \t]*[>"].*$/, "", name)
+                dir = file; sub(/\/[^\/]*$/, "", dir)
+                # Quoted and relative: from the including file; else from the top, the include path.
+                place = (line ~ /"/ && name ~ /^\.\.?\//) ? resolve(dir "/" name) : resolve(name)
+                sub(/^tests\//, "", place)
+                target = place; sub(/\/.*/, "", target)
+                if (target ~ "^(" layers ")$" && (allowed == "" || target !~ "^(" allowed ")$")) print
+            }'
+}
 upward=""
 for d in platform sim "${system[@]}"; do
     allowed=$(allowed_for "$d")
     for place in "$d" "tests/$d"; do
         [ -d "$place" ] || continue
         [ "$place" = "tests/sim" ] && continue # the simulator's tests drive the MCU link against it
-        while IFS= read -r line; do
-            folder=$(sed -E 's/.*#\s*include\s*"([a-z]+)\/.*/\1/' <<<"${line#*:*:}")
-            if [ -z "$allowed" ] || ! grep -qxE "$allowed" <<<"$folder"; then
-                upward+="$line"$'\n'
-            fi
-        done < <(grep -nE '^\s*#\s*include\s*"('"$(IFS='|'; echo "${system[*]}")"')/' $(sources "$place") /dev/null)
+        upward+=$(upward_in "$allowed" $(sources "$place"))$'\n'
     done
 done
+upward=$(grep -v '^$' <<<"$upward")
 [ -n "$upward" ] && report "Includes that point up a layer:" "${upward%$'\n'}"
 
 # A header of another folder included by its bare name hides the crossing.

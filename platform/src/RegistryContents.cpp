@@ -1,7 +1,9 @@
 #include "RegistryContents.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 
 #include "SqliteStatement.h"
 #include "velmora/CaseFold.h"
@@ -47,6 +49,31 @@ int ReadTable(sqlite3* db, const std::string& select, bool salvage, std::vector<
     return rc;
 }
 
+// Keys as the name index holds them (parent, folded name, id) for the keys the table lost: the case of
+// their names, their classes and times are gone with it. Read from both ends, as a table is.
+void SalvageIndexedKeys(sqlite3* db, std::vector<RegistryContents::Key>* keys) {
+    std::set<int64_t> known;
+    for (const auto& key : *keys)
+        known.insert(key.id);
+    std::vector<RegistryContents::Key> indexed;
+    for (const char* order : {"parent, folded", "parent DESC, folded DESC"}) {
+        SqliteStatement s(
+            db, (std::string("SELECT id, parent, folded FROM keys INDEXED BY keys_by_name ORDER BY ") + order)
+                    .c_str());
+        while (s.Step() == SQLITE_ROW) {
+            if (s.Int(1) == 0 || !known.insert(s.Int(0)).second)
+                continue; // a root key, which every store has, or one known already
+            indexed.push_back({s.Int(0), s.Int(1), s.Text(2), std::string(), 0});
+        }
+    }
+    if (indexed.empty())
+        return;
+    NKDbgPrintfW(u"Registry: %d keys rebuilt from the name index, their names in folded case\r\n",
+                 static_cast<int>(indexed.size()));
+    keys->insert(keys->end(), indexed.begin(), indexed.end());
+    std::sort(keys->begin(), keys->end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+}
+
 std::string Folded(const std::string& name) {
     return Utf16ToUtf8(CaseFold::Fold(Utf8ToUtf16(name)));
 }
@@ -76,6 +103,7 @@ int RegistryContents::Read(sqlite3* db) {
 
 void RegistryContents::Salvage(sqlite3* db) {
     ReadAll(db, true);
+    SalvageIndexedKeys(db, &m_keys);
 }
 
 int RegistryContents::Write(sqlite3* db) {

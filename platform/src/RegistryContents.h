@@ -26,7 +26,8 @@ public:
     // SQLITE_OK when every row was read, else the error that stopped it.
     int Read(sqlite3* db);
     // As much as can be read: each table from its first row on and from its last row back, so that
-    // only the rows behind a damaged part are lost.
+    // only the rows behind a damaged part are lost; keys the table lost are rebuilt from the name index,
+    // so that their values keep their place.
     void Salvage(sqlite3* db);
 
     // Into a store holding the root keys and nothing else, in the caller's transaction. Keys keep their

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 
 #include "RegistryContents.h"
 #include "RegistrySchema.h"
+#include "SalvageVfs.h"
 #include "SqliteStatement.h"
 #include "windebug.h"
 
@@ -37,6 +39,12 @@ int LockWithin(const std::string& path, int timeoutMs) {
 
 bool Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
+}
+
+// The size of the file at path; -1 when there is none.
+off_t SizeOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
 std::string Stamp() {
@@ -86,20 +94,29 @@ int RegistryRecovery::QuickCheck(sqlite3* db, std::string* finding) {
     return SQLITE_CORRUPT;
 }
 
+bool RegistryRecovery::NeedsRun(const std::string& path) {
+    return SizeOf(path) <= kMaxEmptySize;
+}
+
 LONG RegistryRecovery::Run() {
     int lock = LockWithin(m_path + ".lock", m_busyTimeoutMs);
     if (lock < 0)
         return ERROR_BUSY;
     LONG r = ERROR_SUCCESS;
+    off_t size = SizeOf(m_path);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (size < 0) {
+        r = Create();
+    } else if (size <= kMaxEmptySize) {
+        r = MendEmpty();
+    } else if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         // The damaged file and its log are set aside as they were found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, m_busyTimeoutMs);
         std::string finding;
         int rc = QuickCheck(db, &finding);
         if (IsDamage(rc))
-            r = Mend(db, finding);
+            r = Mend(true, finding);
         else if (rc != SQLITE_OK)
             r = (rc & 0xff) == SQLITE_BUSY ? ERROR_BUSY : ERROR_CANTOPEN;
     }
@@ -108,11 +125,57 @@ LONG RegistryRecovery::Run() {
     return r;
 }
 
-LONG RegistryRecovery::Mend(sqlite3* damaged, const std::string& finding) {
-    // Reads a file cut short as far as it goes, instead of refusing it for its header's page count.
-    Exec(damaged, "PRAGMA writable_schema=ON");
+// SQLite takes a file this short for a new store, while ours are made whole before they take the name:
+// unless another program is still making it (it holds the write lock), it is damaged. Only a log beside
+// it may still hold something.
+LONG RegistryRecovery::MendEmpty() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, m_busyTimeoutMs);
+        rc = Exec(db, "BEGIN IMMEDIATE");
+    }
+    LONG r = (rc & 0xff) == SQLITE_BUSY ? ERROR_BUSY : rc == SQLITE_OK ? ERROR_SUCCESS : ERROR_CANTOPEN;
+    off_t size = SizeOf(m_path); // the lock may have been had just after the other program's first write
+    if (rc == SQLITE_OK && size >= 0 && size <= kMaxEmptySize)
+        r = Mend(SizeOf(m_path + "-wal") > 0, size == 0 ? "the file is empty" : "the file holds one byte");
+    sqlite3_close_v2(db); // nothing was written under the lock
+    return r;
+}
+
+// The first store at the path, built beside it and linked in whole, so that the name never holds a
+// store that is still being made.
+LONG RegistryRecovery::Create() {
+    RegistryContents none;
+    std::string fresh = m_path + ".new";
+    int rc = BuildFresh(fresh, none);
+    bool placed = rc == SQLITE_OK && (link(fresh.c_str(), m_path.c_str()) == 0 || errno == EEXIST);
+    if (!placed)
+        NKDbgPrintfW(u"Registry: the store %S cannot be made: %S\r\n", m_path.c_str(),
+                     rc == SQLITE_OK ? std::strerror(errno) : sqlite3_errstr(rc));
+    unlink(fresh.c_str());
+    if (placed)
+        SyncFolder(m_path);
+    return placed ? ERROR_SUCCESS : ERROR_CANTOPEN;
+}
+
+void RegistryRecovery::Salvage(RegistryContents* contents) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, SalvageVfs::Name()) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, m_busyTimeoutMs);
+        // Reads a file cut short as far as it goes, instead of refusing it for its header's page count.
+        Exec(db, "PRAGMA writable_schema=ON");
+        contents->Salvage(db);
+    }
+    sqlite3_close_v2(db);
+}
+
+LONG RegistryRecovery::Mend(bool readable, const std::string& finding) {
     RegistryContents contents;
-    contents.Salvage(damaged);
+    if (readable)
+        Salvage(&contents);
     std::string fresh = m_path + ".new";
     int rc = BuildFresh(fresh, contents);
     std::string aside = rc == SQLITE_OK ? SetAside(fresh) : std::string();

@@ -19,9 +19,12 @@ public:
     RegistryRecovery(std::string path, int busyTimeoutMs)
         : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs) {}
 
-    // ERROR_SUCCESS when the path holds no damaged store any more (also when another process mended it),
-    // ERROR_BUSY when the lock was not had in time, ERROR_CANTOPEN when the store could not be replaced.
+    // ERROR_SUCCESS when the path holds a store that is not damaged (also when another process mended it,
+    // or when there was none and a fresh one was made), ERROR_BUSY when the lock was not had in time,
+    // ERROR_CANTOPEN when the store could not be made or replaced.
     LONG Run();
+    // The path holds no store, or a file too short to be one (which SQLite would take for a new store).
+    static bool NeedsRun(const std::string& path);
 
     // SQLite's quick check: SQLITE_CORRUPT (with its first finding) when it finds damage, else its answer.
     static int QuickCheck(sqlite3* db, std::string* finding = nullptr);
@@ -29,7 +32,14 @@ public:
     static bool IsDamage(int rc);
 
 private:
-    LONG Mend(sqlite3* damaged, const std::string& finding);
+    // A file this short is never one of our stores.
+    static constexpr long kMaxEmptySize = 1;
+
+    LONG Create();
+    LONG MendEmpty();
+    // readable: what can still be read is carried over.
+    LONG Mend(bool readable, const std::string& finding);
+    void Salvage(RegistryContents* contents);
     int BuildFresh(const std::string& fresh, RegistryContents& contents);
     // The damaged files' new name; empty when they could not be moved.
     std::string SetAside(const std::string& fresh);

@@ -68,13 +68,21 @@ RegistryStore::~RegistryStore() {
 }
 
 void RegistryStore::Close() {
+    m_statements.Finalize();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 
-bool RegistryStore::Exec(const char* sql) {
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+void RegistryStore::Abandon() {
+    m_statements.Forget();
+    m_db = nullptr;
+}
+
+int RegistryStore::Exec(const char* sql) {
+    SqliteStatement s(m_statements, m_db, sql);
+    int rc = s.Step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 LONG RegistryStore::Failure(int rc, bool write) {
@@ -88,6 +96,11 @@ LONG RegistryStore::Failure(int rc, bool write) {
 }
 
 LONG RegistryStore::Open(const std::string& path) {
+    if (RegistryRecovery::NeedsRun(path)) {
+        LONG r = RegistryRecovery(path, m_busyTimeoutMs).Run();
+        if (r != ERROR_SUCCESS)
+            return r;
+    }
     int rc = Connect(path);
     if (RegistryRecovery::IsDamage(rc)) {
         // Closed without its checkpoint, so the damaged file is set aside as it was found.
@@ -107,7 +120,8 @@ LONG RegistryStore::Open(const std::string& path) {
 
 int RegistryStore::Connect(const std::string& path) {
     Close();
-    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Never made here: a new store is made whole beside the path first.
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     // Settings and paired phones' keys: our user's only. SQLite gives its journal files the database's mode.
@@ -146,15 +160,16 @@ int RegistryStore::Setup() {
 template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {
     if (!m_db)
         return ERROR_CANTOPEN;
-    if (!Exec(write ? "BEGIN IMMEDIATE" : "BEGIN"))
-        return Failure(sqlite3_errcode(m_db), write);
+    int rc = Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (rc != SQLITE_OK)
+        return Failure(rc, write);
     LONG r = body();
     if (r != ERROR_SUCCESS && write) {
         Exec("ROLLBACK");
         return r;
     }
-    if (!Exec("COMMIT")) {
-        LONG failure = Failure(sqlite3_errcode(m_db), write);
+    if ((rc = Exec("COMMIT")) != SQLITE_OK) {
+        LONG failure = Failure(rc, write);
         Exec("ROLLBACK");
         return failure;
     }
@@ -175,14 +190,14 @@ LONG RegistryStore::RowResult(int rc, LONG missing) {
 }
 
 LONG RegistryStore::CheckKey(int64_t id) {
-    SqliteStatement s(m_db, "SELECT 1 FROM keys WHERE id = ?");
+    SqliteStatement s(m_statements, m_db, "SELECT 1 FROM keys WHERE id = ?");
     return RowResult(s.Bind(1, id).Step(), ERROR_KEY_DELETED);
 }
 
 LONG RegistryStore::Walk(int64_t parent, const std::vector<std::u16string>& path, int64_t* id) {
     int64_t at = parent;
     for (const auto& part : path) {
-        SqliteStatement s(m_db, "SELECT id FROM keys WHERE parent = ? AND folded = ?");
+        SqliteStatement s(m_statements, m_db, "SELECT id FROM keys WHERE parent = ? AND folded = ?");
         LONG r = RowResult(s.Bind(1, at).Bind(2, Folded(part)).Step(), ERROR_FILE_NOT_FOUND);
         if (r != ERROR_SUCCESS)
             return r;
@@ -193,7 +208,7 @@ LONG RegistryStore::Walk(int64_t parent, const std::vector<std::u16string>& path
 }
 
 LONG RegistryStore::Touch(int64_t key) {
-    SqliteStatement s(m_db, "UPDATE keys SET written = ? WHERE id = ?");
+    SqliteStatement s(m_statements, m_db, "UPDATE keys SET written = ? WHERE id = ?");
     int rc = s.Bind(1, NowAsFileTime()).Bind(2, key).Step();
     return rc == SQLITE_DONE ? ERROR_SUCCESS : Failure(rc, true);
 }
@@ -219,7 +234,8 @@ LONG RegistryStore::CreateKey(int64_t parent, std::u16string_view subKey, std::u
             if (r == ERROR_FILE_NOT_FOUND) {
                 bool last = i + 1 == path.size();
                 SqliteStatement s(
-                    m_db, "INSERT INTO keys(parent, name, folded, class, written) VALUES(?, ?, ?, ?, ?)");
+                    m_statements, m_db,
+                    "INSERT INTO keys(parent, name, folded, class, written) VALUES(?, ?, ?, ?, ?)");
                 int rc = s.Bind(1, at)
                              .Bind(2, Utf8(path[i]))
                              .Bind(3, Folded(path[i]))
@@ -254,7 +270,7 @@ LONG RegistryStore::DeleteKey(int64_t parent, std::u16string_view subKey) {
         if (r != ERROR_SUCCESS)
             return r;
         // Subkeys and values go with it through the cascades of the schema.
-        SqliteStatement s(m_db, "DELETE FROM keys WHERE id = ?");
+        SqliteStatement s(m_statements, m_db, "DELETE FROM keys WHERE id = ?");
         int rc = s.Bind(1, id).Step();
         if (rc != SQLITE_DONE)
             return Failure(rc, true);
@@ -264,7 +280,8 @@ LONG RegistryStore::DeleteKey(int64_t parent, std::u16string_view subKey) {
 
 LONG RegistryStore::GetValue(int64_t key, std::u16string_view name, RegistryValue* value) {
     return TransactOnKey(key, false, [&]() -> LONG {
-        SqliteStatement s(m_db, "SELECT name, type, data FROM vals WHERE key = ? AND folded = ?");
+        SqliteStatement s(m_statements, m_db,
+                          "SELECT name, type, data FROM vals WHERE key = ? AND folded = ?");
         LONG r = RowResult(s.Bind(1, key).Bind(2, Folded(name)).Step(), ERROR_FILE_NOT_FOUND);
         if (r == ERROR_SUCCESS)
             ReadValue(s, value);
@@ -277,8 +294,9 @@ LONG RegistryStore::SetValue(int64_t key, std::u16string_view name, DWORD type, 
     return TransactOnKey(key, true, [&]() -> LONG {
         // An existing value keeps its place in the enumeration and the case of its name.
         SqliteStatement s(
-            m_db, "INSERT INTO vals(key, name, folded, type, data) VALUES(?, ?, ?, ?, ?)"
-                  " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
+            m_statements, m_db,
+            "INSERT INTO vals(key, name, folded, type, data) VALUES(?, ?, ?, ?, ?)"
+            " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
         int rc = s.Bind(1, key)
                      .Bind(2, Utf8(name))
                      .Bind(3, Folded(name))
@@ -293,7 +311,7 @@ LONG RegistryStore::SetValue(int64_t key, std::u16string_view name, DWORD type, 
 
 LONG RegistryStore::DeleteValue(int64_t key, std::u16string_view name) {
     return TransactOnKey(key, true, [&]() -> LONG {
-        SqliteStatement s(m_db, "DELETE FROM vals WHERE key = ? AND folded = ?");
+        SqliteStatement s(m_statements, m_db, "DELETE FROM vals WHERE key = ? AND folded = ?");
         int rc = s.Bind(1, key).Bind(2, Folded(name)).Step();
         if (rc != SQLITE_DONE)
             return Failure(rc, true);
@@ -305,8 +323,9 @@ LONG RegistryStore::DeleteValue(int64_t key, std::u16string_view name) {
 
 LONG RegistryStore::SubKeyAt(int64_t key, DWORD index, RegistrySubKey* subKey) {
     return TransactOnKey(key, false, [&]() -> LONG {
-        SqliteStatement s(m_db, "SELECT name, class, written FROM keys WHERE parent = ?"
-                                " ORDER BY folded, name LIMIT 1 OFFSET ?");
+        SqliteStatement s(m_statements, m_db,
+                          "SELECT name, class, written FROM keys WHERE parent = ?"
+                          " ORDER BY folded, name LIMIT 1 OFFSET ?");
         LONG r = RowResult(s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step(), ERROR_NO_MORE_ITEMS);
         if (r != ERROR_SUCCESS)
             return r;
@@ -319,7 +338,7 @@ LONG RegistryStore::SubKeyAt(int64_t key, DWORD index, RegistrySubKey* subKey) {
 
 LONG RegistryStore::ValueAt(int64_t key, DWORD index, RegistryValue* value) {
     return TransactOnKey(key, false, [&]() -> LONG {
-        SqliteStatement s(m_db,
+        SqliteStatement s(m_statements, m_db,
                           "SELECT name, type, data FROM vals WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
         LONG r = RowResult(s.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step(), ERROR_NO_MORE_ITEMS);
         if (r == ERROR_SUCCESS)
@@ -330,14 +349,14 @@ LONG RegistryStore::ValueAt(int64_t key, DWORD index, RegistryValue* value) {
 
 LONG RegistryStore::Info(int64_t key, RegistryKeyInfo* info) {
     return Transact(false, [&]() -> LONG {
-        SqliteStatement k(m_db, "SELECT class, written FROM keys WHERE id = ?");
+        SqliteStatement k(m_statements, m_db, "SELECT class, written FROM keys WHERE id = ?");
         LONG r = RowResult(k.Bind(1, key).Step(), ERROR_KEY_DELETED);
         if (r != ERROR_SUCCESS)
             return r;
         *info = RegistryKeyInfo{};
         info->cls = Utf8ToUtf16(k.Text(0));
         info->written = ToFileTime(k.Int(1));
-        SqliteStatement subs(m_db, "SELECT name, class FROM keys WHERE parent = ?");
+        SqliteStatement subs(m_statements, m_db, "SELECT name, class FROM keys WHERE parent = ?");
         subs.Bind(1, key);
         int rc;
         while ((rc = subs.Step()) == SQLITE_ROW) {
@@ -347,7 +366,7 @@ LONG RegistryStore::Info(int64_t key, RegistryKeyInfo* info) {
         }
         if (rc != SQLITE_DONE)
             return Failure(rc, false);
-        SqliteStatement vals(m_db, "SELECT name, length(data) FROM vals WHERE key = ?");
+        SqliteStatement vals(m_statements, m_db, "SELECT name, length(data) FROM vals WHERE key = ?");
         vals.Bind(1, key);
         while ((rc = vals.Step()) == SQLITE_ROW) {
             ++info->values;

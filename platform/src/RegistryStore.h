@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StatementCache.h"
 #include "wintypes.h"
 
 struct sqlite3;
@@ -50,7 +51,7 @@ public:
     LONG Open(const std::string& path);
     void Close();
     // Forgets a connection inherited over fork without touching it (it belongs to the parent).
-    void Abandon() { m_db = nullptr; }
+    void Abandon();
     bool IsOpen() const { return m_db != nullptr; }
 
     // Errors: ERROR_KEY_DELETED for a key that is gone, ERROR_FILE_NOT_FOUND for a missing key or value.
@@ -76,7 +77,8 @@ private:
     int Connect(const std::string& path);
     int Prepare();
     int Setup();
-    bool Exec(const char* sql);
+    // SQLITE_OK, or the error.
+    int Exec(const char* sql);
     LONG Failure(int rc, bool write);
     LONG CheckKey(int64_t id);
     // ERROR_SUCCESS for a row, missing when there is none.
@@ -85,6 +87,7 @@ private:
     LONG Touch(int64_t key);
 
     sqlite3* m_db = nullptr;
+    StatementCache m_statements; // of m_db
     int m_busyTimeoutMs;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -45,10 +46,14 @@ struct ServerState {
     // Requests being answered; exit waits for them, so that a message that makes this process quit
     // still gets its answer to the sender.
     int answering = 0;
+    std::map<uint32_t, int> answeringFor; // by sender
+    size_t payloadInFlight = 0;           // bytes of the requests being answered
     std::condition_variable idle;
     // Troubles already logged since nothing was last under way.
     bool busyLogged = false;
     bool threadLogged = false;
+    bool payloadLogged = false;
+    std::set<uint32_t> sendersLogged;
     RefusalLog refusals;
 };
 
@@ -141,6 +146,11 @@ void RemoteWindowServer::AwaitAnswers() {
     state.idle.wait_for(g, std::chrono::seconds(1), [&] { return state.answering == 0; });
 }
 
+size_t RemoteWindowServer::PayloadInFlight() {
+    std::lock_guard<std::mutex> g(State().lock);
+    return State().payloadInFlight;
+}
+
 void RemoteWindowServer::EnsureRunning() {
     if (!Config().crossProcessWindows)
         return;
@@ -188,7 +198,7 @@ void RemoteWindowServer::Serve(int listenFd) {
             close(fd);
             continue;
         }
-        Admit(fd);
+        Admit(fd, static_cast<uint32_t>(WindowLink::PeerPid(fd))); // not what the sender claims
     }
 }
 
@@ -211,29 +221,43 @@ bool RemoteWindowServer::WaitAfterAcceptError(int err, AcceptBackoff* backoff) {
     return true;
 }
 
-// An answering thread for fd, or a Busy answer when too many are under way or none can be started.
-// Each trouble is logged once until the requests under way have all been answered.
-void RemoteWindowServer::Admit(int fd) {
+// An answering thread for fd, or a Busy answer when too many are under way (in all, or from this
+// sender) or none can be started. Each trouble is logged once until the requests under way have all been
+// answered.
+void RemoteWindowServer::Admit(int fd, uint32_t sender) {
     ServerState& state = State();
-    bool full = false, firstTime = false;
+    std::string trouble; // to log: the first time since nothing was under way
+    bool admitted = false;
     {
         std::lock_guard<std::mutex> g(state.lock);
-        full = state.answering >= MaxAnswering;
-        if (full)
-            firstTime = !std::exchange(state.busyLogged, true);
-        else
+        int& mine = state.answeringFor[sender];
+        if (state.answering >= MaxAnswering) {
+            if (!std::exchange(state.busyLogged, true))
+                trouble = std::to_string(MaxAnswering) +
+                          " window messages from other processes under way; more are answered busy";
+        } else if (mine >= MaxAnsweringPerSender) {
+            if (state.sendersLogged.insert(sender).second)
+                trouble = "process " + std::to_string(sender) + " has " +
+                          std::to_string(MaxAnsweringPerSender) +
+                          " window messages under way; more of its are answered busy";
+        } else {
             ++state.answering;
+            ++mine;
+            admitted = true;
+        }
+        if (mine == 0)
+            state.answeringFor.erase(sender);
     }
-    if (full) {
-        if (firstTime)
-            Log("velmora: " + std::to_string(MaxAnswering) +
-                " window messages from other processes under way; more are answered busy");
+    if (!trouble.empty())
+        Log("velmora: " + trouble);
+    if (!admitted) {
         AnswerBusy(fd);
         return;
     }
     try {
-        std::thread(Answer, fd).detach();
+        std::thread(Answer, fd, sender).detach();
     } catch (const std::system_error& e) {
+        bool firstTime = false;
         {
             std::lock_guard<std::mutex> g(state.lock);
             firstTime = !std::exchange(state.threadLogged, true);
@@ -241,7 +265,7 @@ void RemoteWindowServer::Admit(int fd) {
         if (firstTime)
             Log(std::string("velmora: no thread for a window message from another process: ") + e.what());
         AnswerBusy(fd);
-        Answered();
+        Answered(sender, 0);
     }
 }
 
@@ -251,24 +275,56 @@ void RemoteWindowServer::AnswerBusy(int fd) {
     close(fd);
 }
 
-void RemoteWindowServer::Answer(int fd) {
+// The payload is taken only while the bytes of the requests under way stay within their bound.
+bool RemoteWindowServer::ReservePayload(uint32_t length) {
+    ServerState& state = State();
+    bool firstTime = false;
+    {
+        std::lock_guard<std::mutex> g(state.lock);
+        if (state.payloadInFlight + length <= MaxPayloadInFlight) {
+            state.payloadInFlight += length;
+            return true;
+        }
+        firstTime = !std::exchange(state.payloadLogged, true);
+    }
+    if (firstTime)
+        Log("velmora: " + std::to_string(MaxPayloadInFlight) +
+            " bytes of window messages from other processes under way; more are answered busy");
+    return false;
+}
+
+void RemoteWindowServer::Answer(int fd, uint32_t sender) {
     WireRequest request;
     WireAnswer answer{Status::BadRequest, 0};
-    if (WindowLink::Read(fd, WindowLink::GuardMs, &request)) {
-        request.senderPid = static_cast<uint32_t>(WindowLink::PeerPid(fd)); // not what the sender claims
+    uint32_t reserved = 0;
+    bool refused = false;
+    auto reserve = [&](uint32_t length) {
+        if (!ReservePayload(length))
+            return false;
+        reserved = length;
+        return true;
+    };
+    if (WindowLink::Read(fd, WindowLink::GuardMs, &request, reserve, &refused)) {
+        request.senderPid = sender;
         answer = Handle(request);
+    } else if (refused) {
+        answer = {Status::Busy, 0};
     }
     WindowLink::WriteAll(fd, WindowWire::Encode(answer)); // a sender that has gone is no matter
     close(fd);
-    Answered();
+    Answered(sender, reserved);
 }
 
-void RemoteWindowServer::Answered() {
+void RemoteWindowServer::Answered(uint32_t sender, uint32_t payload) {
     ServerState& state = State();
     std::lock_guard<std::mutex> g(state.lock);
+    state.payloadInFlight -= payload;
+    if (--state.answeringFor[sender] <= 0)
+        state.answeringFor.erase(sender);
     if (--state.answering > 0)
         return;
-    state.busyLogged = state.threadLogged = false;
+    state.busyLogged = state.threadLogged = state.payloadLogged = false;
+    state.sendersLogged.clear();
     state.idle.notify_all();
 }
 

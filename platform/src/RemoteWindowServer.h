@@ -2,8 +2,12 @@
 // socket and one short-lived thread per request, which delivers it here as a thread of this process
 // would (PostMessage, SendMessage) and writes the answer back. A request the policy refuses is not
 // delivered, answered 0 and logged (each sender's first few in full, then a count now and then).
-// Beyond MaxAnswering requests under way, or when no thread can be had, a request is answered Busy.
+// Beyond MaxAnswering requests under way (MaxAnsweringPerSender of one sender), beyond MaxPayloadInFlight
+// bytes of payload under way, or when no thread can be had, a request is answered Busy.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 #include "WindowWire.h"
 #include "wintypes.h"
@@ -23,16 +27,23 @@ public:
     // Lets the answers under way be written, waiting a second at most (a send may never come back);
     // run at exit, so that a message that makes this process quit still gets its answer.
     static void AwaitAnswers();
+    // Payload bytes the requests under way hold.
+    static size_t PayloadInFlight();
 
     static constexpr int MaxAnswering = 32;
+    // So that a slow or stuck sender leaves the others room (a sender: a process, as the kernel knows it).
+    static constexpr int MaxAnsweringPerSender = 8;
+    // Payload bytes of the requests under way (each holds its own until answered).
+    static constexpr size_t MaxPayloadInFlight = 4 * size_t{WindowWire::MaxPayload};
 
 private:
     static void Serve(int listenFd);
     static bool WaitAfterAcceptError(int err, AcceptBackoff* backoff);
-    static void Admit(int fd);
-    static void Answer(int fd);
+    static void Admit(int fd, uint32_t sender);
+    static void Answer(int fd, uint32_t sender);
     static void AnswerBusy(int fd);
-    static void Answered();
+    static bool ReservePayload(uint32_t length);
+    static void Answered(uint32_t sender, uint32_t payload);
     static WireAnswer Deliver(const WireRequest& request);
     static WireAnswer DeliverSent(const WireRequest& request);
     static WireAnswer FindLocal(const WireRequest& request);

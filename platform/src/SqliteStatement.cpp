@@ -1,12 +1,27 @@
 #include "SqliteStatement.h"
 
+#include "StatementCache.h"
+
 namespace velmora {
 
 SqliteStatement::SqliteStatement(sqlite3* db, const char* sql)
     : m_prepareResult(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr)) {}
 
+SqliteStatement::SqliteStatement(StatementCache& cache, sqlite3* db, const char* sql) {
+    m_stmt = cache.Lend(db, sql, &m_prepareResult);
+    if (m_stmt) {
+        m_cache = &cache;
+        m_sql = sql;
+    } else if (m_prepareResult == SQLITE_OK) { // lent already: one of its own for this use
+        m_prepareResult = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+}
+
 SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(m_stmt);
+    if (m_cache)
+        m_cache->Return(m_sql);
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, int64_t value) {

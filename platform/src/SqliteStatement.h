@@ -1,4 +1,5 @@
-// One prepared SQLite statement, finalised when it goes out of scope.
+// One prepared SQLite statement, finalised when it goes out of scope; or one lent by a connection's
+// cache, given back reset.
 #pragma once
 
 #include <sqlite3.h>
@@ -10,9 +11,13 @@
 
 namespace velmora {
 
+class StatementCache;
+
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, const char* sql);
+    // sql is a text that lives as long as the cache (a literal).
+    SqliteStatement(StatementCache& cache, sqlite3* db, const char* sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -30,7 +35,9 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
-    int m_prepareResult;
+    int m_prepareResult = SQLITE_OK;
+    StatementCache* m_cache = nullptr; // the lender, when lent
+    const char* m_sql = nullptr;
 };
 
 } // namespace velmora

@@ -142,6 +142,24 @@ bool WindowLink::Read(int fd, int guardMs, WireRequest* request, bool* timedOut)
                      [&](std::string_view b) { return WindowWire::Decode(b, request, &used); });
 }
 
+bool WindowLink::Read(int fd, int guardMs, WireRequest* request, const std::function<bool(uint32_t)>& admit,
+                      bool* refused) {
+    size_t used = 0;
+    bool asked = false;
+    *refused = false;
+    return ReadFrame(fd, guardMs, nullptr, [&](std::string_view b) {
+        WindowWire::Parse parse = WindowWire::Decode(b, request, &used);
+        if (parse != WindowWire::Parse::Corrupt && !asked && b.size() >= WindowWire::RequestHeader) {
+            asked = true;
+            if (!admit(WindowWire::PayloadLength(b))) {
+                *refused = true;
+                return WindowWire::Parse::Corrupt;
+            }
+        }
+        return parse;
+    });
+}
+
 std::vector<int> WindowLink::Peers() {
     std::string wanted = "@" + Prefix();
     std::vector<int> pids;

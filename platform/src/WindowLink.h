@@ -3,6 +3,7 @@
 // says where to go. A peer that died refuses the connection; one that hangs is given up after a guard.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ public:
     // (then *timedOut, when given, is set).
     static bool Read(int fd, int guardMs, WireAnswer* answer, bool* timedOut = nullptr);
     static bool Read(int fd, int guardMs, WireRequest* request, bool* timedOut = nullptr);
+    // As Read, asking admit(payload length) once the header is in: a false answer ends the read there,
+    // before the payload is taken (then *refused).
+    static bool Read(int fd, int guardMs, WireRequest* request, const std::function<bool(uint32_t)>& admit,
+                     bool* refused);
     // The other processes serving windows under the current root.
     static std::vector<int> Peers();
     // The peer runs as our user (abstract sockets have no file permissions).

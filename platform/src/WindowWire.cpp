@@ -86,7 +86,7 @@ WindowWire::Parse WindowWire::Decode(std::string_view bytes, WireRequest* r, siz
         return Parse::Corrupt;
     if (bytes.size() < RequestHeader)
         return Parse::Incomplete;
-    uint32_t length = Get<uint32_t>(bytes, 56);
+    uint32_t length = PayloadLength(bytes);
     if (length > MaxPayload)
         return Parse::Corrupt;
     if (bytes.size() - RequestHeader < length)
@@ -102,6 +102,10 @@ WindowWire::Parse WindowWire::Decode(std::string_view bytes, WireRequest* r, siz
     r->payload.assign(bytes.substr(RequestHeader, length));
     *used = RequestHeader + length;
     return Parse::Done;
+}
+
+uint32_t WindowWire::PayloadLength(std::string_view header) {
+    return Get<uint32_t>(header, 56);
 }
 
 WindowWire::Parse WindowWire::Decode(std::string_view bytes, WireAnswer* a) {

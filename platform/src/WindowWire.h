@@ -49,8 +49,9 @@ class WindowWire {
 public:
     static constexpr size_t RequestHeader = 60;
     static constexpr size_t AnswerSize = 16;
-    // Larger WM_COPYDATA records are refused rather than buffered.
-    static constexpr uint32_t MaxPayload = 64u << 20;
+    // Larger payloads are refused rather than buffered: the records receivers take are a few dozen
+    // bytes (the phone-link client's 32), names shorter still.
+    static constexpr uint32_t MaxPayload = 64u << 10;
 
     enum class Parse { Incomplete, Done, Corrupt };
 
@@ -58,6 +59,8 @@ public:
     static std::string Encode(const WireAnswer& answer);
     // A request at the start of bytes; *used is the frame's length when Done.
     static Parse Decode(std::string_view bytes, WireRequest* request, size_t* used);
+    // The payload length a request's header gives (bytes holds at least RequestHeader of it).
+    static uint32_t PayloadLength(std::string_view header);
     static Parse Decode(std::string_view bytes, WireAnswer* answer);
 
     // Find's payload: a class and a title, each of which may be absent (null).

@@ -2,6 +2,7 @@
 // back pixel for pixel; damaged skins, reloads and run-time textures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -172,11 +173,15 @@ TEST_F(TexManager, SkinThatIsNoFileOrTooLargeIsNotRead) {
     Write("huge.skn", DaySkin().GetBytes());
     // Sparse: the length, not the bytes, is what the loader must refuse before reading.
     std::filesystem::resize_file(root.Host("ResidentFlash/huge.skn"), 1ull << 41);
+    // Nobody writes to it: a reader that waited for a writer would hang here.
+    ASSERT_EQ(std::system(("mkfifo '" + root.Host("ResidentFlash/pipe.skn") + "'").c_str()), 0);
     struct {
         const char16_t* path;
         const char* line;
     } cases[] = {
-        {u"\\ResidentFlash", "Skin file not found \\ResidentFlash.\n"},
+        {u"\\ResidentFlash", "Skin file is a folder: \\ResidentFlash.\n"},
+        {u"\\ResidentFlash\\pipe.skn",
+         "Skin file is not a file (a pipe or a device): \\ResidentFlash\\pipe.skn.\n"},
         {u"", "Skin file not found .\n"},
         {u"\\ResidentFlash\\huge.skn", "Skin file cannot be read \\ResidentFlash\\huge.skn.\n"},
     };

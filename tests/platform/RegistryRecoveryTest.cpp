@@ -53,14 +53,15 @@ protected:
 
     std::string Db() const { return root.Host(".velmora/registry.db"); }
 
-    std::vector<Leaf> Leaves() {
+    std::vector<Leaf> Leaves(const std::string& table = "vals") {
         SqliteTestFile file(Db());
         std::vector<Leaf> leaves;
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(
-            file.Handle(),
-            "SELECT pageno, ncell FROM dbstat WHERE name = 'vals' AND pagetype = 'leaf' ORDER BY path", -1,
-            &s, nullptr);
+        sqlite3_prepare_v2(file.Handle(),
+                           ("SELECT pageno, ncell FROM dbstat WHERE name = '" + table +
+                            "' AND pagetype = 'leaf' ORDER BY path")
+                               .c_str(),
+                           -1, &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW)
             leaves.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)});
         sqlite3_finalize(s);
@@ -155,11 +156,29 @@ TEST_F(RegistryRecoveryTest, ValuesOutsideADamagedPageSurvive) {
     ExpectAWorkingStore();
 }
 
-TEST_F(RegistryRecoveryTest, ValuesBeforeATruncationSurvive) {
+TEST_F(RegistryRecoveryTest, ValuesKeepTheirKeysWhenTheKeysPageIsDamaged) {
+    auto keys = Leaves("keys");
+    ASSERT_EQ(keys.size(), 1u);
+    Overwrite((keys[0].page - 1) * 4096, 4096);
+    std::set<int> all;
+    for (int i = 0; i < kValues; ++i)
+        all.insert(i);
+    EXPECT_EQ(Surviving(), all) << log;
+    EXPECT_NE(log.find("keys rebuilt from the name index"), std::string::npos) << log;
+    EXPECT_EQ(SetAside().size(), 1u);
+    EXPECT_EQ(DamageLines(), 1u) << log;
+    ExpectAWorkingStore();
+}
+
+// Cut at a page's start, or inside it: the rows of that page and after are gone, and none comes back
+// with zeros in place of what the cut took.
+class RegistryTruncationTest : public RegistryRecoveryTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RegistryTruncationTest, ValuesBeforeTheCutPageSurviveWhole) {
     auto leaves = Leaves();
     ASSERT_GE(leaves.size(), 3u);
     int64_t cut = leaves[leaves.size() / 2].page;
-    std::filesystem::resize_file(Db(), (cut - 1) * 4096);
+    std::filesystem::resize_file(Db(), (cut - 1) * 4096 + GetParam());
     std::set<int> expected;
     int first = 0;
     for (size_t i = 0; i < leaves.size(); ++i) {
@@ -174,6 +193,28 @@ TEST_F(RegistryRecoveryTest, ValuesBeforeATruncationSurvive) {
     EXPECT_EQ(SetAside().size(), 1u);
     EXPECT_EQ(DamageLines(), 1u) << log;
     ExpectAWorkingStore();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtAndInsideAPage, RegistryTruncationTest, ::testing::Values(0, 2000));
+
+// SQLite takes a file of no or one byte for a new store; ours never are one, so it is damaged too.
+TEST_F(RegistryRecoveryTest, AnEmptyOrOneByteStoreIsSetAsideAndLogged) {
+    for (int size : {0, 1}) {
+        SCOPED_TRACE(size);
+        log.clear();
+        for (const auto& name : SetAside())
+            std::filesystem::remove(root.Host(".velmora/" + name));
+        std::filesystem::resize_file(Db(), size);
+        EXPECT_TRUE(Surviving().empty());
+        auto aside = SetAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(root.Host(".velmora/" + aside[0])),
+                  static_cast<uintmax_t>(size));
+        EXPECT_EQ(DamageLines(), 1u) << log;
+        EXPECT_NE(log.find(size ? "the file holds one byte" : "the file is empty"), std::string::npos) << log;
+        ExpectAWorkingStore();
+        velmora::Registry::Reopen();
+    }
 }
 
 } // namespace

@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,80 @@ private:
     bool ready_ = false;
 };
 
+// Requests written by a child process, which the server takes for another sender: each frame on its own
+// connection. Hold: the connections stay open, unread, until the child is ended. Await: each answer is
+// read and reported back.
+class ChildSender {
+public:
+    enum Mode { Hold, Await };
+
+    ChildSender(const std::vector<std::string>& frames, Mode mode) {
+        sockaddr_un addr;
+        socklen_t length = SocketAddress(getpid(), &addr);
+        int report[2];
+        if (pipe(report) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) { // system calls only from here on: other threads may hold the allocator
+            for (const std::string& frame : frames) {
+                int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 ||
+                    write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+                    _exit(1);
+                char answer[velmora::WindowWire::AnswerSize];
+                size_t got = 0;
+                for (ssize_t n = 1; mode == Await && got < sizeof answer && n > 0; got += n > 0 ? n : 0)
+                    n = read(fd, answer + got, sizeof answer - got);
+                if (mode == Await)
+                    (void)!write(report[1], answer, got);
+            }
+            (void)!write(report[1], "w", 1);
+            for (;;)
+                pause();
+        }
+        close(report[1]);
+        report_ = report[0];
+    }
+    ~ChildSender() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        if (report_ >= 0)
+            close(report_);
+    }
+    // Every frame was written (Hold), or answered (Await).
+    bool Written() { return !Report().empty(); }
+    std::vector<velmora::WireAnswer> Answers() {
+        std::string bytes = Report();
+        std::vector<velmora::WireAnswer> answers;
+        for (size_t at = 0; at + velmora::WindowWire::AnswerSize <= bytes.size();
+             at += velmora::WindowWire::AnswerSize) {
+            answers.emplace_back();
+            if (velmora::WindowWire::Decode(bytes.substr(at, velmora::WindowWire::AnswerSize),
+                                            &answers.back()) != velmora::WindowWire::Parse::Done)
+                answers.back().status = velmora::WireAnswer::Status::BadRequest;
+        }
+        return answers;
+    }
+
+private:
+    // What the child reported, up to its closing mark (empty if it failed first).
+    std::string Report() {
+        std::string bytes;
+        char c;
+        while (child_ > 0 && read(report_, &c, 1) == 1) {
+            if (c == 'w' && bytes.size() % velmora::WindowWire::AnswerSize == 0)
+                return bytes.empty() ? std::string("w") : bytes;
+            bytes.push_back(c);
+        }
+        return {};
+    }
+
+    pid_t child_ = -1;
+    int report_ = -1;
+};
+
 // A window owner no real process is likely to be.
 constexpr int kFakeOwner = 4100000;
 
@@ -306,32 +382,107 @@ TEST_F(RemoteWindow, ASenderThatKeepsBeingRefusedGetsItsFirstRefusalsLoggedOnly)
     EXPECT_EQ(Occurrences(log, sender + "; its further refusals are only counted"), 1u) << log;
 }
 
+// Dispatches the messages waiting for this thread until done() holds (bounded by Eventually).
+bool PumpUntil(const std::function<bool()>& done) {
+    return Eventually([&] {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        return done();
+    });
+}
+
+// The server is idle again once a post goes through.
+bool PostsGetThrough(HWND target) {
+    return Eventually([&] {
+        return AnswerOn(SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 7))).status ==
+               velmora::WireAnswer::Status::Delivered;
+    });
+}
+
 TEST_F(RemoteWindow, RequestsBeyondTheBoundAreAnsweredBusyUntilOnesUnderWayEnd) {
-    // Each send waits for this thread, which takes no messages until the extra request is answered.
+    // Each send waits for this thread, which takes no messages until the extra request is answered; they
+    // come from as many senders as the bound for one sender takes.
+    using Server = velmora::RemoteWindowServer;
     g_received.clear();
-    std::vector<int> held;
-    for (int i = 0; i < velmora::RemoteWindowServer::MaxAnswering; ++i) {
-        held.push_back(SendToSelf(Request(velmora::WireRequest::Kind::Send, target, 0x8983, i)));
-        ASSERT_GE(held.back(), 0);
+    std::vector<std::unique_ptr<ChildSender>> senders;
+    for (int s = 0; s < Server::MaxAnswering / Server::MaxAnsweringPerSender; ++s) {
+        std::vector<std::string> frames;
+        for (int i = 0; i < Server::MaxAnsweringPerSender; ++i)
+            frames.push_back(velmora::WindowWire::Encode(
+                Request(velmora::WireRequest::Kind::Send, target, 0x8983, s * 100 + i)));
+        senders.push_back(std::make_unique<ChildSender>(frames, ChildSender::Hold));
+        ASSERT_TRUE(senders.back()->Written());
     }
     int extra = SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 99));
     ASSERT_GE(extra, 0);
     EXPECT_EQ(AnswerOn(extra).status, velmora::WireAnswer::Status::Busy);
-    EXPECT_NE(log.find("window messages from other processes under way; more are answered busy"),
+    EXPECT_NE(log.find("32 window messages from other processes under way; more are answered busy"),
               std::string::npos)
         << log;
-    ASSERT_TRUE(Eventually([&] {
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessage(&m);
-        return g_received.size() >= held.size();
-    }));
-    for (size_t i = 0; i < held.size(); ++i) {
-        velmora::WireAnswer answer = AnswerOn(held[i]);
-        EXPECT_EQ(answer.status, velmora::WireAnswer::Status::Delivered) << i;
+    ASSERT_TRUE(PumpUntil([&] { return g_received.size() >= size_t{Server::MaxAnswering}; }));
+    EXPECT_TRUE(PostsGetThrough(target));
+}
+
+// Slow senders (a sender trickling its bytes holds its request's place) and stuck ones hold no more
+// than their share: another process's request is still answered.
+TEST_F(RemoteWindow, ASenderBeyondItsShareIsAnsweredBusyAndOthersStillGetThrough) {
+    using Server = velmora::RemoteWindowServer;
+    g_received.clear();
+    std::vector<int> mine;
+    for (int i = 0; i < Server::MaxAnswering; ++i) {
+        mine.push_back(SendToSelf(Request(velmora::WireRequest::Kind::Send, target, 0x8983, i)));
+        ASSERT_GE(mine.back(), 0);
     }
-    int after = SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 7));
-    EXPECT_EQ(AnswerOn(after).status, velmora::WireAnswer::Status::Delivered);
+    ChildSender other(
+        {velmora::WindowWire::Encode(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 5))},
+        ChildSender::Await);
+    std::vector<velmora::WireAnswer> answers = other.Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].status, velmora::WireAnswer::Status::Delivered);
+    EXPECT_NE(log.find("process " + std::to_string(getpid()) +
+                       " has 8 window messages under way; more of its"
+                       " are answered busy"),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(PumpUntil([&] { return g_received.size() >= size_t{Server::MaxAnsweringPerSender} + 1; }));
+    std::map<velmora::WireAnswer::Status, int> seen;
+    for (int fd : mine)
+        ++seen[AnswerOn(fd).status];
+    EXPECT_EQ(seen[velmora::WireAnswer::Status::Delivered], Server::MaxAnsweringPerSender);
+    EXPECT_EQ(seen[velmora::WireAnswer::Status::Busy], Server::MaxAnswering - Server::MaxAnsweringPerSender);
+}
+
+// The payload of the requests under way is bounded in bytes: a full record beyond it is answered busy
+// before it is read, a request without one still goes through, and the room comes back once they end.
+TEST_F(RemoteWindow, PayloadBeyondTheBytesUnderWayIsAnsweredBusy) {
+    using Server = velmora::RemoteWindowServer;
+    velmora::WireRequest full = Request(velmora::WireRequest::Kind::Send, target, WM_COPYDATA, 0);
+    full.payload.assign(velmora::WindowWire::MaxPayload, 'x');
+    const size_t fit = Server::MaxPayloadInFlight / velmora::WindowWire::MaxPayload;
+    ASSERT_LT(fit + 1, size_t{Server::MaxAnsweringPerSender}) << "the bytes, not the sender's share, refuse";
+    g_copies.clear();
+    std::vector<int> held;
+    for (size_t i = 0; i < fit; ++i) {
+        held.push_back(SendToSelf(full));
+        ASSERT_GE(held.back(), 0);
+        ASSERT_TRUE(Eventually([&] { return Server::PayloadInFlight() == (i + 1) * full.payload.size(); }));
+    }
+    EXPECT_EQ(AnswerOn(SendToSelf(full)).status, velmora::WireAnswer::Status::Busy);
+    EXPECT_NE(log.find(std::to_string(Server::MaxPayloadInFlight) +
+                       " bytes of window messages from other processes under way; more are answered busy"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(AnswerOn(SendToSelf(Request(velmora::WireRequest::Kind::Post, target, 0x8982, 1))).status,
+              velmora::WireAnswer::Status::Delivered);
+    ASSERT_TRUE(PumpUntil([&] { return g_copies.size() >= fit; }));
+    for (int fd : held)
+        EXPECT_EQ(AnswerOn(fd).status, velmora::WireAnswer::Status::Delivered);
+    // Read whole and judged (a record cannot be posted) rather than answered busy.
+    velmora::WireRequest posted = full;
+    posted.kind = velmora::WireRequest::Kind::Post;
+    EXPECT_TRUE(Eventually(
+        [&] { return AnswerOn(SendToSelf(posted)).status == velmora::WireAnswer::Status::Refused; }));
 }
 
 // A busy peer answers before reading and closes; a sender that writes only after that still reads
@@ -435,7 +586,7 @@ TEST_F(RemoteWindow, TopLevelMessagesReachOnlyTheTopLevelWindow) {
 }
 
 TEST_F(RemoteWindow, CopyDataBytesArriveIntact) {
-    const size_t sizes[] = {0, 1, 32, 1u << 20};
+    const size_t sizes[] = {0, 1, 32, velmora::WindowWire::MaxPayload};
     for (size_t size : sizes) {
         g_copies.clear();
         std::vector<std::string> lines =
@@ -450,6 +601,21 @@ TEST_F(RemoteWindow, CopyDataBytesArriveIntact) {
             want[i] = static_cast<char>(i * 7 + 3);
         EXPECT_TRUE(g_copies[0].bytes == want) << size;
     }
+}
+
+// Receivers take records of a few dozen bytes: one of a MiB is refused, by the sender's side and, sent
+// anyway, by the receiver's before it is read.
+TEST_F(RemoteWindow, ACopyDataRecordFarLargerThanReceiversTakeIsRefused) {
+    constexpr size_t kMiB = 1u << 20;
+    g_copies.clear();
+    std::vector<std::string> lines =
+        Run({"find", "RemoteTestTarget", "copydata", "0x1", std::to_string(kMiB)});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "copydata 0x0");
+    velmora::WireRequest r = Request(velmora::WireRequest::Kind::Send, target, WM_COPYDATA, 0);
+    r.payload.assign(kMiB, 'x');
+    EXPECT_EQ(AnswerOn(SendToSelf(r)).status, velmora::WireAnswer::Status::BadRequest);
+    EXPECT_TRUE(g_copies.empty());
 }
 
 TEST_F(RemoteWindow, CopyDataRecordOutlivesAnEarlyReply) {

@@ -60,6 +60,7 @@ TEST(WindowWire, CorruptOrOversizedRequestsAreRejected) {
         {"unknown kind", with(4, std::string(1, '\x0B'))},
         {"kind zero", with(4, std::string(1, '\0'))},
         {"payload beyond the limit", with(56, std::string("\x01\x00\x00\x04", 4))},
+        {"payload one byte beyond the limit", with(56, std::string("\x01\x00\x01\x00", 4))},
         {"payload length all ones", with(56, std::string("\xff\xff\xff\xff", 4))},
     };
     for (const auto& c : cases) {

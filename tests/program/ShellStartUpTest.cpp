@@ -78,14 +78,21 @@ TEST_F(ShellStartUp, ASkinSettingThatNamesNoFileLeavesTheShellWithoutTheSkin) {
     std::string root = dir + "/root";
     std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
     ASSERT_EQ(mkfifo((root + "/ResidentFlash/VelmoraUI/Skins/pipe.skn").c_str(), 0600), 0);
-    for (const char* skin :
-         {"\\ResidentFlash\\VelmoraUI\\Skins", "", "\\ResidentFlash\\VelmoraUI\\Skins\\pipe.skn"}) {
+    const struct {
+        const char* skin;
+        const char* line; // what the shell says of it
+    } cases[] = {
+        {"\\ResidentFlash\\VelmoraUI\\Skins", "Skin file is a folder: "},
+        {"", "Skin file not found "},
+        {"\\ResidentFlash\\VelmoraUI\\Skins\\pipe.skn", "Skin file is not a file (a pipe or a device): "},
+    };
+    for (const auto& [skin, line] : cases) {
         SCOPED_TRACE(skin);
         ASSERT_EQ(Reg(root, {"set", kSettingsKey, "strSkinFileName", "sz", skin}), 0) << log;
         // Twice: the setting is kept, and the start after must get through as well.
         for (int start = 0; start < 2; ++start) {
             ASSERT_EQ(Run({"--headless", "--no-sim", "--root", root, "--quit-after", "0.5"}), 0) << log;
-            EXPECT_TRUE(Contains(log, std::string("Skin file not found ") + skin + ".")) << log;
+            EXPECT_TRUE(Contains(log, std::string(line) + skin + ".")) << log;
             EXPECT_TRUE(Contains(log, "---QUIT GUIRenderThreadProc!")) << log;
         }
     }
