@@ -1,6 +1,8 @@
 # make run: install what is missing, build an optimised shell, start it on the simulated car.
 # make test: the same set-up, then every test under the sanitizers.
 # make release: every target of the optimised build (CI builds it so that it keeps compiling).
+# make screens: the optimised shell, headless on the simulated car, writes a picture of each screen to
+# docs/screens/ (the README's "Screens").
 BUILD ?= build
 RUN_BUILD ?= build-run
 ROOT ?= run-root
@@ -8,7 +10,7 @@ JOBS ?= $(shell tools/build-jobs.sh)
 RUN_ARGS ?=
 RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-navisim velmora-reg velmora-skin default-skin bar-skins ring-tone guidance-sounds wallpaper wrenbt_sdk
 
-.PHONY: all deps configure build configure-run build-run release run test clean
+.PHONY: all deps configure build configure-run build-run release run screens test clean
 
 all: build
 
@@ -33,6 +35,9 @@ release: configure-run
 run: build-run
 	@tools/prepare-root.sh $(RUN_BUILD) $(ROOT)
 	$(RUN_BUILD)/velmoraui --root $(ROOT) $(RUN_ARGS)
+
+screens: build-run
+	@tools/screens.sh $(RUN_BUILD) docs/screens
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
