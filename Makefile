@@ -2,6 +2,8 @@
 # make test: the same set-up, then every test under the sanitizers.
 # make release: every target of the optimised build (CI builds it so that it keeps compiling).
 # make fuzz: every fuzz target built with clang and run for FUZZ_SECONDS each past its seeds.
+# make screens: the optimised shell, headless on the simulated car, writes a picture of each screen to
+# docs/screens/ (the README's "Screens").
 BUILD ?= build
 RUN_BUILD ?= build-run
 FUZZ_BUILD ?= build-fuzz
@@ -11,7 +13,7 @@ JOBS ?= $(shell tools/build-jobs.sh)
 RUN_ARGS ?=
 RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-navisim velmora-reg velmora-skin default-skin bar-skins ring-tone guidance-sounds wallpaper wrenbt_sdk
 
-.PHONY: all deps configure build configure-run build-run release run test configure-fuzz fuzz clean
+.PHONY: all deps configure build configure-run build-run release run screens test configure-fuzz fuzz clean
 
 all: build
 
@@ -36,6 +38,9 @@ release: configure-run
 run: build-run
 	@tools/prepare-root.sh $(RUN_BUILD) $(ROOT)
 	$(RUN_BUILD)/velmoraui --root $(ROOT) $(RUN_ARGS)
+
+screens: build-run
+	@tools/screens.sh $(RUN_BUILD) docs/screens
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -43,6 +43,8 @@ public:
     };
     enum Page { kPageDevices = 1, kPageHistory = 2, kPageContacts = 3, kPageDial = 4 };
     static constexpr int kKeyCount = 12;
+    // The mark of the tabs of the pages not shown, a skin picture of our own.
+    static constexpr int kTexTabOther = 9005;
     // Device-list taps are dropped this soon after the last accepted one or after the module came up.
     static constexpr DWORD kDeviceTapGapMs = 2000;
     static constexpr DWORD kModuleSettleMs = 4000;

@@ -178,7 +178,8 @@ BOOL CPanelBluetoothMain::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     SetPanelFlag(0);
     BuildPlain(&m_btnContentBack, 65, kContentX, kContentY, kContentW, kContentH);
     m_imgTabCurrent.Initialize(83, nullptr, Texture(83));
-    m_imgTabOther.Initialize(68, nullptr, Texture(68));
+    // The dial key's face (68) reads as an empty box beside a tab.
+    m_imgTabOther.Initialize(kTexTabOther, nullptr, Texture(kTexTabOther));
     for (CImageGL* icon : {&m_imgTabCurrent, &m_imgTabOther})
         icon->SetUniformScale(0.8f);
     m_imgPaired.Initialize(1401, nullptr, Texture(1401));

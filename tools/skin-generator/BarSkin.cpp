@@ -3,15 +3,15 @@
 #include <fstream>
 
 #include "gui/SkinFileWriter.h"
-#include "Shapes.h"
+#include "IconShapes.h"
 
-bool WriteBarSkin(const std::vector<PictureLine>& lines, const std::string& name, const std::string& path,
-                  std::string* why) {
+bool WriteBarSkin(const std::vector<PictureLine>& lines, const IconFont* font, const std::string& name,
+                  const std::string& path, std::string* why) {
     CSkinFileWriter writer;
     writer.SetName(std::u16string(name.begin(), name.end()));
     for (const PictureLine& line : lines) {
         Canvas canvas(line.width, line.height);
-        if (!DrawShape(&canvas, line.shape, line.colours, why)) {
+        if (!DrawPicture(&canvas, line, font, why)) {
             *why = "picture " + std::to_string(line.id) + ": " + *why;
             return false;
         }

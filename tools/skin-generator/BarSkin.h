@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "IconFont.h"
 #include "Manifest.h"
 
-bool WriteBarSkin(const std::vector<PictureLine>& lines, const std::string& name, const std::string& path,
-                  std::string* why);
+bool WriteBarSkin(const std::vector<PictureLine>& lines, const IconFont* font, const std::string& name,
+                  const std::string& path, std::string* why);

@@ -9,7 +9,7 @@ Canvas::Canvas(int width, int height) {
     m_image.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
-void Canvas::Blend(int x, int y, const Colour& colour, float coverage) {
+void Canvas::Cover(int x, int y, const Colour& colour, float coverage) {
     uint8_t* p = &m_image.rgba[(static_cast<size_t>(y) * m_image.width + x) * 4];
     float srcA = colour.a * coverage;
     float dstA = p[3] / 255.0f;
@@ -29,7 +29,7 @@ void Canvas::Fill(const std::function<float(float, float)>& distance, const Colo
         for (int x = 0; x < m_image.width; ++x) {
             float coverage = std::clamp(0.5f - distance(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
             if (coverage > 0)
-                Blend(x, y, colour, coverage);
+                Cover(x, y, colour, coverage);
         }
     }
 }
@@ -40,7 +40,7 @@ void Canvas::VerticalGradient(const Colour& top, const Colour& bottom) {
         Colour c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
                  top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
         for (int x = 0; x < m_image.width; ++x)
-            Blend(x, y, c, 1);
+            Cover(x, y, c, 1);
     }
 }
 

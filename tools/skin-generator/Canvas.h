@@ -18,14 +18,14 @@ public:
     void Fill(const std::function<float(float x, float y)>& distance, const Colour& colour);
     // Each row of the whole picture in one colour, blended from top to bottom.
     void VerticalGradient(const Colour& top, const Colour& bottom);
+    // The colour over one pixel, covering the given share of it.
+    void Cover(int x, int y, const Colour& colour, float coverage);
 
     const PngImage& Image() const { return m_image; }
     int Width() const { return m_image.width; }
     int Height() const { return m_image.height; }
 
 private:
-    void Blend(int x, int y, const Colour& colour, float coverage);
-
     PngImage m_image;
 };
 

@@ -18,7 +18,7 @@ bool ParseColour(const std::string& text, Colour* colour) {
 bool ParseLine(const std::string& text, PictureLine* line, std::string* why) {
     std::istringstream words(text);
     if (!(words >> line->id >> line->shape >> line->width >> line->height)) {
-        *why = "expected ID SHAPE WIDTH HEIGHT COLOUR...";
+        *why = "expected ID SHAPE WIDTH HEIGHT COLOUR... [KEY=VALUE...]";
         return false;
     }
     if (line->id < 0 || line->width <= 0 || line->height <= 0 || line->width > 2048 || line->height > 2048) {
@@ -26,6 +26,15 @@ bool ParseLine(const std::string& text, PictureLine* line, std::string* why) {
         return false;
     }
     for (std::string word; words >> word;) {
+        const size_t equals = word.find('=');
+        if (equals != std::string::npos && equals > 0) {
+            line->options[word.substr(0, equals)] = word.substr(equals + 1);
+            continue;
+        }
+        if (!line->options.empty()) {
+            *why = "colours come before the options: " + word;
+            return false;
+        }
         Colour c;
         if (!ParseColour(word, &c)) {
             *why = "not a colour: " + word;
