@@ -76,16 +76,19 @@ int BT_MultiCallsControl(int nType) {
     if (!CBtModule::Ready("BT_MultiCallsControl"))
         return BT_STATUS_NOT_READY;
     const bool several = CBtModule::Context()->CallCount() >= 2;
-    auto action = [](int a) { return Stack().Call<BtStackFnIntInt>(BtApi::k_handle_call_action, a, 0); };
+    // The index names a call only for operation 1; -1 there names none (the active call goes).
+    auto action = [](int a, int index) {
+        return Stack().Call<BtStackFnIntInt>(BtApi::k_handle_call_action, a, index);
+    };
     switch (nType) {
     case 0:
-        return action(2);
+        return action(2, 0);
     case 1:
-        return several ? action(1) : BT_Hangup(0);
+        return several ? action(1, -1) : BT_Hangup(0);
     case 2:
-        return several ? action(0) : BT_Hangup(0);
+        return several ? action(0, 0) : BT_Hangup(0);
     case 3:
-        return several ? action(2) : BT_Answer();
+        return several ? action(2, 0) : BT_Answer();
     default:
         return 0;
     }

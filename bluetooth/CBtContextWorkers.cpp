@@ -216,13 +216,20 @@ void CBtContext::disconnectAllServiceProc(DWORD timeoutMs) {
 }
 
 UINT CBtContext::Arm(UINT* slot, UINT delayMs, UINT resolution, bool replace) {
-    std::lock_guard<std::mutex> lock(m_timerMutex);
-    if (*slot && !replace)
-        return 0;
-    if (*slot)
-        timeKillEvent(*slot);
-    *slot = timeSetEvent(delayMs, resolution, TimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_ONESHOT);
-    return *slot;
+    UINT replaced = 0, armed = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_timerMutex);
+        if (*slot && !replace)
+            return 0;
+        replaced = *slot;
+        armed = *slot =
+            timeSetEvent(delayMs, resolution, TimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_ONESHOT);
+    }
+    // Killed outside the lock: a timer that is firing now waits for the lock in OnTimer, and the kill
+    // waits for it. Once it has the lock it finds its slot taken by the new timer and does nothing.
+    if (replaced)
+        timeKillEvent(replaced);
+    return armed;
 }
 
 void CBtContext::StartAutoAnswer() {

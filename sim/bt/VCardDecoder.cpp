@@ -24,8 +24,11 @@ void VCardDecoder::Feed(const uint8_t* data, size_t size) {
         if (c == '\n') {
             OnPhysicalLine();
             m_physical.clear();
+            m_physicalCut = false;
         } else if (m_physical.size() < kMaxLine) {
             m_physical += c;
+        } else {
+            m_physicalCut = true;
         }
     }
 }
@@ -34,12 +37,10 @@ void VCardDecoder::Finish() {
     if (!m_physical.empty()) {
         OnPhysicalLine();
         m_physical.clear();
+        m_physicalCut = false;
     }
-    if (m_haveLogical) {
-        m_haveLogical = false;
-        OnLogicalLine(m_logical);
-        m_logical.clear();
-    }
+    if (m_haveLogical)
+        EndLogicalLine();
     if (m_inCard) {
         m_inCard = false;
         m_builder.Clear();
@@ -48,8 +49,22 @@ void VCardDecoder::Finish() {
 }
 
 void VCardDecoder::Append(std::string* to, std::string_view text) {
-    if (to->size() < kMaxLine)
-        to->append(text.substr(0, kMaxLine - to->size()));
+    const size_t room = to->size() < kMaxLine ? kMaxLine - to->size() : 0;
+    to->append(text.substr(0, room));
+    m_logicalCut = m_logicalCut || m_physicalCut || text.size() > room;
+}
+
+void VCardDecoder::EndLogicalLine() {
+    m_haveLogical = false;
+    if (m_logicalCut) {
+        ++m_cut.lines;
+        VCardLine parsed;
+        if (m_cut.names.size() < 4 && parsed.Parse(m_logical))
+            m_cut.names.insert(parsed.Name());
+    }
+    m_logicalCut = false;
+    OnLogicalLine(m_logical);
+    m_logical.clear();
 }
 
 bool VCardDecoder::IsQuotedPrintableLine(const std::string& line) {
@@ -66,19 +81,20 @@ void VCardDecoder::OnPhysicalLine() {
     }
     if (m_haveLogical && !m_logical.empty() && m_logical.back() == '=' && IsQuotedPrintableLine(m_logical)) {
         m_logical.pop_back(); // a soft line break
-        Append(&m_logical, m_physical);
-        return;
+        // Some encoders end a value with one: then the next property starts here.
+        if (!VCardLine::StartsProperty(m_physical)) {
+            Append(&m_logical, m_physical);
+            return;
+        }
     }
     if (m_haveLogical)
-        OnLogicalLine(m_logical);
+        EndLogicalLine();
     m_logical = m_physical;
+    m_logicalCut = m_physicalCut;
     m_haveLogical = true;
     // END closes the card now rather than with the next line, so a listing's last card needs no Finish.
-    if (Is(m_logical, "END:VCARD")) {
-        m_haveLogical = false;
-        OnLogicalLine(m_logical);
-        m_logical.clear();
-    }
+    if (Is(m_logical, "END:VCARD"))
+        EndLogicalLine();
 }
 
 void VCardDecoder::OnLogicalLine(const std::string& line) {

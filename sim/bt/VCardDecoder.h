@@ -1,13 +1,14 @@
 // The vCards (2.1 and 3.0) of a PBAP listing, fed in pieces of any size. Lines are unfolded (a line
 // starting with a space or tab continues the one before; a quoted-printable line ending in '='
-// continues on the next), and a line is kept only up to kMaxLine bytes, so a photo of any size passes
-// through in bounded memory. A card cut short by a new BEGIN or by the end of the input is broken:
-// it is reported and skipped.
+// continues on the next, unless that one begins a property of its own), and a line is kept only up to
+// kMaxLine bytes, so a photo of any size passes through in bounded memory. A card cut short by a new BEGIN or
+// by the end of the input is broken: it is reported and skipped.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "sim/bt/VCardBuilder.h"
@@ -32,10 +33,19 @@ public:
     // Bytes held between calls; never more than two lines of kMaxLine.
     size_t Held() const { return m_physical.size() + m_logical.size(); }
 
+    // The lines cut at kMaxLine so far (photos, mostly) and the names of their properties.
+    struct Cut {
+        size_t lines = 0;
+        std::set<std::string> names; // the first few
+    };
+    const Cut& CutLines() const { return m_cut; }
+
 private:
     void OnPhysicalLine();
     void OnLogicalLine(const std::string& line);
-    static void Append(std::string* to, std::string_view text);
+    // The logical line is complete: counts it when it was cut, then handles it.
+    void EndLogicalLine();
+    void Append(std::string* to, std::string_view text);
     static bool IsQuotedPrintableLine(const std::string& line);
 
     CardSink m_cards;
@@ -43,6 +53,8 @@ private:
     VCardBuilder m_builder;
     std::string m_physical;
     std::string m_logical;
+    bool m_physicalCut = false, m_logicalCut = false;
+    Cut m_cut;
     bool m_haveLogical = false;
     bool m_inCard = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "sim/bt/VCardText.h"
 
@@ -23,7 +24,37 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
+const char* const kPropertyNames[] = {
+    "BEGIN", "END",   "VERSION", "N",      "FN",         "TEL",         "EMAIL",  "ADR",   "LABEL",
+    "ORG",   "TITLE", "ROLE",    "NOTE",   "PHOTO",      "LOGO",        "SOUND",  "URL",   "UID",
+    "REV",   "BDAY",  "GEO",     "TZ",     "KEY",        "NICKNAME",    "MAILER", "AGENT", "CLASS",
+    "NAME",  "IMPP",  "SOURCE",  "PRODID", "CATEGORIES", "SORT-STRING",
+};
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+}
+
 } // namespace
+
+bool VCardLine::StartsProperty(std::string_view line) {
+    size_t end = 0;
+    while (end < line.size() && IsNameChar(line[end]))
+        ++end;
+    if (end < line.size() && line[end] == '.') { // a group: "item1.TEL"
+        line.remove_prefix(end + 1);
+        end = 0;
+        while (end < line.size() && IsNameChar(line[end]))
+            ++end;
+    }
+    if (end == 0 || end == line.size() || (line[end] != ';' && line[end] != ':'))
+        return false;
+    const std::string name = Upper(line.substr(0, end));
+    if (name.size() > 2 && name.rfind("X-", 0) == 0)
+        return true;
+    return std::any_of(std::begin(kPropertyNames), std::end(kPropertyNames),
+                       [&name](const char* known) { return name == known; });
+}
 
 bool VCardLine::Parse(std::string_view line) {
     const size_t colon = line.find(':');

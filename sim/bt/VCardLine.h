@@ -11,6 +11,10 @@ class VCardLine {
 public:
     // False when the line has no ':' (a stray line, such as base64 photo data left unindented).
     bool Parse(std::string_view line);
+    // Whether a physical line begins a property of its own: a known vCard name or an X- name (after
+    // an optional group), then ';' or ':'. Tells a new line from the rest of a quoted-printable value
+    // whose encoder ended it with a soft line break.
+    static bool StartsProperty(std::string_view line);
 
     const std::string& Name() const { return m_name; } // upper case, group removed
     const std::string& RawValue() const { return m_value; }

@@ -1,15 +1,13 @@
 #include "sim/frame/CommandTable.h"
 
-#include <sstream>
+#include "sim/frame/CommandWords.h"
 
 namespace velmora::sim {
 
 std::vector<std::string> CommandTable::Words(const std::string& text) {
-    std::istringstream in(text);
     std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
+    std::string error;
+    return CommandWords::Split(text, &words, &error) ? words : std::vector<std::string>{};
 }
 
 void CommandTable::Add(const std::string& command, Handler handler) {
@@ -17,7 +15,10 @@ void CommandTable::Add(const std::string& command, Handler handler) {
 }
 
 CommandReply CommandTable::Run(const std::string& line) const {
-    std::vector<std::string> words = Words(line);
+    std::vector<std::string> words;
+    std::string error;
+    if (!CommandWords::Split(line, &words, &error))
+        return CommandReply::Error(error + ": " + line);
     if (words.empty())
         return CommandReply::Error("empty command");
     const Entry* best = nullptr;

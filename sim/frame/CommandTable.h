@@ -24,6 +24,7 @@ public:
     CommandReply Run(const std::string& line) const;
     std::vector<std::string> Commands() const;
 
+    // The words of a line (quoted as CommandWords says); none when its quoting is broken.
     static std::vector<std::string> Words(const std::string& text);
 
 private:

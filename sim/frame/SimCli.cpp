@@ -6,6 +6,7 @@
 
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/TouchDriver.h"
+#include "sim/frame/CommandWords.h"
 #include "sim/frame/DriverReadouts.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/SimPaths.h"
@@ -253,15 +254,10 @@ int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::os
         return Led(root, words, out, err);
     if (DriverReadouts::Handles(words[0]))
         return DriverReadouts::Run(root, words, out, err);
-    std::string line;
-    for (const std::string& w : words)
-        line += (line.empty() ? "" : " ") + w;
-    if (line.find_first_not_of(" \t") == std::string::npos)
+    if (words[0].find_first_not_of(" \t") == std::string::npos)
         return Usage(err);
-    if (line.find('\n') != std::string::npos) {
-        err << "velmora-sim: a command is one line\n";
-        return 2;
-    }
+    // Each argument is one word, whatever it holds: the line quotes what needs it.
+    const std::string line = CommandWords::Join(words);
     return Send(SimPaths::ControlSocket(root), "no simulator running under " + root, {line}, out, err);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -137,6 +138,9 @@ void PhoneServer::Send(const SimPhone::Frames& frames) {
     for (auto& [fd, client] : m_clients) {
         for (const auto& frame : frames) {
             auto bytes = frame.Encode();
+            if (bytes.empty()) // over the frame limit: the phones cut what can be larger
+                std::fprintf(stderr, "velmora-simd: a phone frame of %zu bytes is over the limit, not sent\n",
+                             frame.payload.size());
             client.out.insert(client.out.end(), bytes.begin(), bytes.end());
         }
         Flush(fd, client);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sim/bt/PhoneAddressText.h"
+#include "sim/frame/CommandWords.h"
 #include "sim/frame/HexBytes.h"
 
 namespace velmora::sim {
@@ -105,10 +106,10 @@ SimPhone::Frames SimPhone::Handle(const std::string& line) {
     if (verb == "chld") {
         std::istringstream args(arg);
         int action = -1;
-        uint32_t index = 0;
-        args >> action >> index;
-        m_records.push_back("chld " + std::to_string(action) + " " + std::to_string(index));
-        return CallAction(action, index);
+        uint32_t id = 0;
+        args >> action >> id;
+        m_records.push_back(line);
+        return CallAction(action, id);
     }
     if (verb == "dial") {
         m_records.push_back("dial " + arg);
@@ -177,11 +178,11 @@ SimPhone::Call* SimPhone::Find(uint32_t state) {
 }
 
 SimPhone::Frames SimPhone::CallList() const {
-    std::string line = "calls ";
+    std::vector<std::string> words = {"calls"};
     for (const auto& c : m_calls)
-        line += std::to_string(c.id) + " " + std::to_string(c.state) + " " + std::to_string(c.direction) +
-                " " + c.number + ";";
-    return Say(line);
+        words.insert(words.end(),
+                     {std::to_string(c.id), std::to_string(c.state), std::to_string(c.direction), c.number});
+    return Say(CommandWords::Join(words));
 }
 
 SimPhone::Frames SimPhone::Ring(const std::string& number) {
@@ -225,7 +226,7 @@ SimPhone::Frames SimPhone::AfterCallsChanged(Frames frames) {
     return frames;
 }
 
-SimPhone::Frames SimPhone::CallAction(int action, uint32_t index) {
+SimPhone::Frames SimPhone::CallAction(int action, uint32_t id) {
     Call* active = Find(6);
     Call* other = Find(4);
     if (!other)
@@ -237,9 +238,10 @@ SimPhone::Frames SimPhone::CallAction(int action, uint32_t index) {
             std::erase_if(m_calls, [gone](const Call& c) { return c.id == gone; });
         }
         break;
-    case 1: { // release the active call (or the one given) and take the other
-        const uint32_t gone = index ? index : (active ? active->id : 0);
-        std::erase_if(m_calls, [gone](const Call& c) { return c.id == gone; });
+    case 1: { // release the call of that id (none: the active one) and take the other
+        const uint32_t gone = id ? id : (active ? active->id : 0);
+        if (std::erase_if(m_calls, [gone](const Call& c) { return c.id == gone; }) == 0 && id)
+            return {}; // no such call: the phone answers ERROR
         if (Call* next = Find(4) ? Find(4) : Find(5))
             next->state = 6;
         break;
@@ -284,16 +286,20 @@ SimPhone::Frames SimPhone::Pull(int list, size_t maxEntries) {
         std::ifstream in(file->second, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         size_t at = FindCardStart(text, 0);
-        while (at != std::string::npos && out.size() < maxEntries) {
-            size_t next = FindCardStart(text, at + 6);
-            PhoneFrame card;
-            card.kind = PhoneFrameKind::VCard;
-            card.address = m_address;
-            card.payload.push_back(static_cast<uint8_t>(list));
-            card.payload.insert(card.payload.end(), text.begin() + static_cast<std::ptrdiff_t>(at),
-                                next == std::string::npos ? text.end()
-                                                          : text.begin() + static_cast<std::ptrdiff_t>(next));
-            out.push_back(std::move(card));
+        for (size_t cards = 0; at != std::string::npos && cards < maxEntries; ++cards) {
+            const size_t next = FindCardStart(text, at + 6);
+            const size_t end = next == std::string::npos ? text.size() : next;
+            // A card larger than a frame (a big photo) goes in pieces; the stack reads them as one stream.
+            for (size_t piece = at; piece < end; piece += kCardPiece) {
+                PhoneFrame card;
+                card.kind = PhoneFrameKind::VCard;
+                card.address = m_address;
+                card.payload.push_back(static_cast<uint8_t>(list));
+                card.payload.insert(card.payload.end(), text.begin() + static_cast<std::ptrdiff_t>(piece),
+                                    text.begin() +
+                                        static_cast<std::ptrdiff_t>(std::min(end, piece + kCardPiece)));
+                out.push_back(std::move(card));
+            }
             at = next;
         }
     }
@@ -317,7 +323,7 @@ SimPhone::Frames SimPhone::Track(const std::string& title, const std::string& ar
                                  const std::string& album, uint32_t ms) {
     m_totalMs = ms;
     m_positionMs = 0;
-    return Say("track " + title + "\t" + artist + "\t" + album);
+    return Say(CommandWords::Join({"track", title, artist, album}));
 }
 
 SimPhone::Frames SimPhone::Stream(bool on) {

@@ -81,8 +81,11 @@ private:
     // The SCO link goes with the last call.
     Frames AfterCallsChanged(Frames frames);
     Frames CallList() const;
-    Frames CallAction(int action, uint32_t index);
+    // The hands-free call-hold operation; id 0: no call named.
+    Frames CallAction(int action, uint32_t id);
     Frames Pull(int list, size_t maxEntries);
+    // The most of a card one vCard frame carries (its first byte is the list's).
+    static constexpr size_t kCardPiece = PhoneFrame::kMaxPayload - 1;
     Frames OnAvrcp(int code);
     Call* Find(uint32_t state);
     uint32_t FreeId() const;

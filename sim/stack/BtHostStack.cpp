@@ -285,13 +285,19 @@ BT_STATUS BtHostStack::ToHandsFree(const std::string& line) {
     return BT_STATUS_SUCCESS;
 }
 
+BT_STATUS BtHostStack::CallHold(int32_t action, int32_t index) {
+    if (action == 0 || action == 2)
+        return ToHandsFree("chld " + std::to_string(action));
+    if (action != 1 || index < -1 || index >= kMaxCalls)
+        return BT_STATUS_PARM_INVALID;
+    return ToHandsFree(index < 0 ? "chld 1" : "chld 1 " + std::to_string(index + 1));
+}
+
 BT_STATUS BtHostStack::StartPbapDownload(int32_t location, int32_t listType, int32_t maxEntries) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_hasHandsFree || !m_connected.count({m_handsFree, "pbap"}))
         return BT_STATUS_NOT_READY;
-    m_pullLocation = location;
-    m_pullType = listType;
-    m_pullCount = 0;
+    StartPull(location, listType);
     Send(m_handsFree, "pbap-pull " + std::to_string(listType) + " " + std::to_string(maxEntries));
     return BT_STATUS_SUCCESS;
 }
@@ -301,6 +307,7 @@ BT_STATUS BtHostStack::StopPbapDownload() {
     if (m_pullType < 0)
         return BT_STATUS_SUCCESS;
     m_pullType = -1;
+    m_pullDecoder.reset();
     if (m_hasHandsFree)
         Send(m_handsFree, "pbap-stop");
     return BT_STATUS_SUCCESS;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/bt/PhoneFrame.h"
+#include "sim/bt/VCardDecoder.h"
 #include "sim/stack/CallbackQueue.h"
 #include "sim/stack/PhoneSocketClient.h"
 #include "sim/stack/ScoWaveDevices.h"
@@ -51,10 +52,16 @@ public:
     BT_STATUS RemovePairedDevice(int32_t index);
     BT_STATUS Connect(const std::string& profile, const BtStackAddr* address);
     BT_STATUS Disconnect(const std::string& profile, const BtStackAddr* address);
-    // A command to the connected hands-free phone: "answer", "dial 123", "chld 1 2" ...
+    // A command to the connected hands-free phone: "answer", "dial 123", "chld 2" ...
     BT_STATUS ToHandsFree(const std::string& line);
     // A command to the phone with AVRCP up that plays: "avrcp 1", "play-status".
     BT_STATUS ToAvrcp(const std::string& line);
+    // The hands-free call-hold operation: 0 release the held or waiting call, 1 release the active
+    // call and take the other, 2 hold the active call and take the other. Operation 1 with an index
+    // into the call list (0 to 15, the call id less one) releases that call: "chld 1 <index + 1>";
+    // with -1 it releases the active one. The other operations take no index.
+    BT_STATUS CallHold(int32_t action, int32_t index);
+    static constexpr int32_t kMaxCalls = 16;
     BT_STATUS StartPbapDownload(int32_t location, int32_t listType, int32_t maxEntries);
     BT_STATUS StopPbapDownload();
     BT_STATUS SppWrite(const BtStackAddr* address, const uint8_t* data, int32_t length);
@@ -83,6 +90,10 @@ private:
     void OnTrack(const std::string& fields);
     void OnPbapEnd(bool failed);
     void OnVCard(const PhoneFrame& frame);
+    void StartPull(int32_t location, int32_t listType); // under m_mutex
+    // Logs the skipped cards and hands the decoded ones to the adapter (event thread, no lock held).
+    void DeliverPulled(const std::vector<VCardEntry>& cards, const std::vector<std::string>& broken,
+                       int32_t location, int32_t type, int32_t count);
     void OnAudioFrame(const PhoneFrame& frame);
     // A stream that closes is the one its phone opened; a phone's A2DP link that goes down closes it.
     void OnStream(const PhoneAddress& phone, bool on);
@@ -118,8 +129,12 @@ private:
     PhoneAddress m_handsFree{};
     bool m_hasHandsFree = false;
     std::set<uint32_t> m_callIds; // of the last call list (event thread)
-    // The PBAP pull in progress.
+    // The PBAP pull in progress. Its cards arrive as a stream of vCard frames (a card larger than a
+    // frame comes in pieces), decoded by one decoder from the pull's start to its end.
     int32_t m_pullLocation = 0, m_pullType = -1, m_pullCount = 0;
+    std::unique_ptr<VCardDecoder> m_pullDecoder;
+    std::vector<VCardEntry> m_pullCards;   // decoded, not yet delivered
+    std::vector<std::string> m_pullBroken; // why cards were skipped, not yet logged
 };
 
 } // namespace velmora::sim

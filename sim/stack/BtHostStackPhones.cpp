@@ -2,8 +2,11 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <utility>
 
+#include "sim/bt/PasskeyText.h"
 #include "sim/bt/VCardDecoder.h"
+#include "sim/frame/CommandWords.h"
 #include "sim/stack/BondStore.h"
 #include "sim/stack/BtHostStack.h"
 #include "windebug.h"
@@ -23,6 +26,15 @@ std::pair<std::string, std::string> SplitVerb(const std::string& line) {
     if (space == std::string::npos)
         return {line, ""};
     return {line.substr(0, space), line.substr(space + 1)};
+}
+
+bool CallNumber(const std::string& text, uint32_t* value) {
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || text[0] == '-' || v > 0xFFFFFFFFul)
+        return false;
+    *value = static_cast<uint32_t>(v);
+    return true;
 }
 
 int32_t Number(const std::string& text) {
@@ -166,9 +178,16 @@ void BtHostStack::OnPairingRequest(const PhoneAddress& phone, const std::string&
             m_adapter.pinRequest(&a, "", 0x5A020C);
         return;
     }
+    uint32_t passkey = 0;
+    if (!PasskeyText::Parse(value, &passkey)) {
+        // Nothing the unit could show for confirmation: the pairing fails at once. The text stays out
+        // of the log, as every passkey does.
+        OutputDebugStringA("[WRENBT] SSP request refused: its passkey is not six decimal digits\r\n");
+        FailBond(phone);
+        return;
+    }
     if (m_adapter.sspRequest)
-        m_adapter.sspRequest(&a, "", 0x5A020C, 0,
-                             static_cast<int32_t>(std::stoul(value.empty() ? "0" : value)));
+        m_adapter.sspRequest(&a, "", 0x5A020C, 0, static_cast<int32_t>(passkey));
 }
 
 void BtHostStack::OnBondAnswer(const PhoneAddress& phone, bool bonded, const std::string& name) {
@@ -284,14 +303,21 @@ void BtHostStack::OnCalls(const std::string& list) {
         BtStackCurrentCall record;
         std::string number;
     };
+    // Four words a call: id, state, direction and the number (quoted when it has spaces).
+    std::vector<std::string> words;
+    std::string error;
+    if (!CommandWords::Split(list, &words, &error) || words.size() % 4 != 0) {
+        OutputDebugStringA(("[WRENBT] call list refused: " + list + "\r\n").c_str());
+        return;
+    }
     std::vector<Call> calls;
-    std::istringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ';')) {
-        std::istringstream fields(item);
+    for (size_t i = 0; i < words.size(); i += 4) {
         Call c{};
-        if (fields >> c.record.callId >> c.record.state >> c.record.direction >> c.number)
-            calls.push_back(c);
+        if (!CallNumber(words[i], &c.record.callId) || !CallNumber(words[i + 1], &c.record.state) ||
+            !CallNumber(words[i + 2], &c.record.direction))
+            continue;
+        c.number = words[i + 3];
+        calls.push_back(c);
     }
     std::set<uint32_t> ids;
     for (const auto& c : calls)
@@ -323,10 +349,9 @@ void BtHostStack::OnCalls(const std::string& list) {
 
 void BtHostStack::OnTrack(const std::string& fields) {
     std::vector<std::string> parts;
-    std::istringstream in(fields);
-    std::string part;
-    while (std::getline(in, part, '\t'))
-        parts.push_back(part);
+    std::string error;
+    if (!CommandWords::Split(fields, &parts, &error))
+        return;
     const uint32_t ids[] = {1, 2, 4};
     std::vector<BtStackElementAttr> attrs;
     for (size_t i = 0; i < parts.size() && i < 3; ++i)
@@ -335,23 +360,38 @@ void BtHostStack::OnTrack(const std::string& fields) {
         m_avrcp.getElementAttr(attrs.data(), static_cast<int32_t>(attrs.size()));
 }
 
+void BtHostStack::StartPull(int32_t location, int32_t listType) {
+    m_pullLocation = location;
+    m_pullType = listType;
+    m_pullCount = 0;
+    m_pullCards.clear();
+    m_pullBroken.clear();
+    m_pullDecoder =
+        std::make_unique<VCardDecoder>([this](const VCardEntry& e) { m_pullCards.push_back(e); },
+                                       [this](const std::string& why) { m_pullBroken.push_back(why); });
+}
+
 void BtHostStack::OnVCard(const PhoneFrame& frame) {
     std::vector<VCardEntry> cards;
     std::vector<std::string> broken;
     int32_t location, type, count;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pullType < 0 || frame.payload.empty() || frame.payload[0] != m_pullType)
+        if (m_pullType < 0 || !m_pullDecoder || frame.payload.empty() || frame.payload[0] != m_pullType)
             return;
-        VCardDecoder decoder([&cards](const VCardEntry& e) { cards.push_back(e); },
-                             [&broken](const std::string& why) { broken.push_back(why); });
-        decoder.Feed(frame.payload.data() + 1, frame.payload.size() - 1);
-        decoder.Finish(); // one card a frame; what is left open is broken
+        m_pullDecoder->Feed(frame.payload.data() + 1, frame.payload.size() - 1);
+        cards = std::exchange(m_pullCards, {});
+        broken = std::exchange(m_pullBroken, {});
         location = m_pullLocation;
         type = m_pullType;
         count = m_pullCount;
         m_pullCount += static_cast<int32_t>(cards.size());
     }
+    DeliverPulled(cards, broken, location, type, count);
+}
+
+void BtHostStack::DeliverPulled(const std::vector<VCardEntry>& cards, const std::vector<std::string>& broken,
+                                int32_t location, int32_t type, int32_t count) {
     for (const auto& why : broken)
         OutputDebugStringA(("[WRENBT] vCard skipped: " + why + "\r\n").c_str());
     for (const auto& card : cards) {
@@ -366,15 +406,37 @@ void BtHostStack::OnVCard(const PhoneFrame& frame) {
 }
 
 void BtHostStack::OnPbapEnd(bool failed) {
+    std::vector<VCardEntry> cards;
+    std::vector<std::string> broken;
+    VCardDecoder::Cut cut;
     int32_t location, type, count;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_pullType < 0)
             return;
+        if (m_pullDecoder) {
+            m_pullDecoder->Finish(); // what is left open is broken
+            cut = m_pullDecoder->CutLines();
+            m_pullDecoder.reset();
+        }
+        cards = std::exchange(m_pullCards, {});
+        broken = std::exchange(m_pullBroken, {});
         location = m_pullLocation;
         type = m_pullType;
         count = m_pullCount;
+        m_pullCount += static_cast<int32_t>(cards.size());
         m_pullType = -1;
+    }
+    DeliverPulled(cards, broken, location, type, count);
+    count += static_cast<int32_t>(cards.size());
+    if (cut.lines) {
+        // The cards are kept; only the rest of these lines (photos, mostly) is not read. Once a pull.
+        std::string names;
+        for (const auto& n : cut.names)
+            names += (names.empty() ? "" : ", ") + n;
+        OutputDebugStringA(("[WRENBT] PBAP pull: " + std::to_string(cut.lines) + " vCard line(s) over " +
+                            std::to_string(VCardDecoder::kMaxLine) + " bytes cut short (" + names + ")\r\n")
+                               .c_str());
     }
     if (m_pbap.download)
         m_pbap.download(failed ? 4 : 0, location, type, count, count, nullptr);

@@ -147,7 +147,7 @@ BT_STATUS answer_call() {
     return Stack().ToHandsFree("answer");
 }
 BT_STATUS handle_call_action(int32_t action, int32_t index) {
-    return Stack().ToHandsFree("chld " + std::to_string(action) + " " + std::to_string(index));
+    return Stack().CallHold(action, index);
 }
 BT_STATUS send_dtmf(char key) {
     return Stack().ToHandsFree(std::string("dtmf ") + key);

@@ -349,13 +349,18 @@ TEST_F(BtAdapterFlowTest, SearchPairConnectCallDownloadAndForget) {
     Phone({"waiting", kPhone, "5550002"});
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 2).value, 2);
     BT_MultiCallsControl(3); // two calls: hold the active one and take the other
-    EXPECT_TRUE(WaitFor([&] { return Recorded("chld 2 0"); }));
-    BT_Hangup(2); // two calls: release call 2 through the call-hold table
+    EXPECT_TRUE(WaitFor([&] { return Recorded("chld 2"); }));
+    // Two calls: BT_Hangup takes the index of the call's record (the second call is index 1, the
+    // phone's call 2) and releases it through the call-hold table; the first call is left.
+    BT_Hangup(1);
     EXPECT_TRUE(WaitFor([&] { return Recorded("chld 1 2"); }));
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 1).value, 1);
+    EXPECT_TRUE(WaitFor([&] {
+        return Cli({"phone", "calls", kPhone}).out == "1 6 5550001\n";
+    })) << Cli({"phone", "calls", kPhone}).out;
     BT_Hangup(0); // one call left: a plain hang-up
     EXPECT_EQ(WaitEvent(ZEL_BT_EVENT_CALL_COUNT, &at, 0).value, 0);
-    EXPECT_NE(Records().find("chld 2 0\nchld 1 2\nhangup\n"), std::string::npos);
+    EXPECT_NE(Records().find("chld 2\nchld 1 2\nhangup\n"), std::string::npos);
 
     // Auto-answer: an incoming call answers itself 10 s later.
     auto answers = [&] {

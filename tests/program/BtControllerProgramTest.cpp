@@ -65,6 +65,12 @@ TEST_F(BtControllerProgram, StartsLaterPairsWithTheBoxesYesAndKeepsThePhone) {
     EXPECT_TRUE(Logged("[BT_ADAPTER] <BT_Hangup>, value=0"));
     EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallCount]: dwCount:0"));
     EXPECT_TRUE(Logged("# HF_STATE_IDLE #"));
+    // A number with spaces is one argument of velmora-sim and reaches the in-call screen whole.
+    Sim("phone ring " + std::string(kPhone) + " '+49 151 01018'");
+    EXPECT_TRUE(Logged("####Search name for number=+49 151 01018, ret=(null),"));
+    EXPECT_TRUE(Logged("MSG:[CPanelBluetoothWrapper::OnNotifyCallStatus]: index:0, iCallState:3"));
+    Sim("touch tap 700 410");
+    EXPECT_TRUE(Eventually([&] { return ShellCount("[BT_ADAPTER] <BT_Hangup>, value=0") >= 2; }));
     QuitShell();
     EXPECT_NE(Tool(VELMORA_REG_TOOL, "get HKCU\\\\Software\\\\QUILLONUI btPrimaryDeviceAddr").find("56"),
               std::string::npos);

@@ -5,9 +5,12 @@
 #include <fstream>
 #include <mutex>
 
+#include "sim/bt/PasskeyText.h"
+#include "sim/bt/PhoneFrame.h"
 #include "sim/frame/SimulatorProcess.h"
 #include "SimTestRoot.h"
 #include "velmora/Clock.h"
+#include "windebug.h"
 #include "winlib.h"
 #include "wrenbtsdk.h"
 
@@ -97,6 +100,12 @@ void OnCurrent(int32_t n, const BtStackCurrentCall* c) {
     g_events.Add("current " + std::to_string(n) + " " + std::to_string(c->callId) + " " +
                  std::to_string(c->state) + " " + c->number);
 }
+void OnTrack(const BtStackElementAttr* attributes, int32_t count) {
+    std::string line = "track";
+    for (int32_t i = 0; i < count; ++i)
+        line += " " + std::to_string(attributes[i].attributeId) + "=[" + attributes[i].text + "]";
+    g_events.Add(line);
+}
 void OnRing(int32_t n) {
     g_events.Add("ring " + std::to_string(n));
 }
@@ -143,6 +152,7 @@ protected:
         avrcp.connectionState = OnAvrcp;
         avrcp.playStatus = OnPlayStatus;
         avrcp.getPlayStatus = OnGetPlayStatus;
+        avrcp.getElementAttr = OnTrack;
         ASSERT_EQ(Bind<BtStackFnInit>(m_stack, "init")(1, 63), BT_STATUS_SUCCESS);
         ASSERT_EQ(Bind<BtStackFnTable>(m_stack, "resigter_callback")(&adapter), BT_STATUS_SUCCESS);
         Bind<BtStackFnTable>(m_stack, "register_hfp_callback")(&hfp);
@@ -151,8 +161,13 @@ protected:
         Bind<BtStackFnTable>(m_stack, "register_avrcp_callback")(&avrcp);
         ASSERT_EQ(Fn("enable")(), BT_STATUS_SUCCESS);
         g_events.Take();
+        m_hook = velmora::AddDebugHook([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(m_logMutex);
+            m_log += line;
+        });
     }
     void TearDown() override {
+        velmora::RemoveDebugHook(m_hook);
         if (velmora::Clock::IsManual())
             velmora::Clock::UseReal();
         m_sim.Stop();
@@ -177,8 +192,29 @@ protected:
         ASSERT_TRUE(g_events.WaitFor(std::string("bond ") + kPhone + " 2"));
     }
 
+    // The phone holds the book; the stack connects to it and pulls the phonebook to its end.
+    void PullPhonebook(const std::string& book) {
+        Bond();
+        Phone({"phonebook", kPhone, book});
+        AddrFn("connect_hfp")(&kPhoneAddr);
+        ASSERT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 1"));
+        AddrFn("connect_pbap")(&kPhoneAddr);
+        ASSERT_TRUE(g_events.WaitFor(std::string("pbap ") + kPhone + " 1"));
+        g_events.Take();
+        Bind<BtStackFnPbapDownload>(m_stack, "start_download_pbap")(0, 0, 10000, 0);
+        ASSERT_TRUE(g_events.WaitFor("download 0 0"));
+    }
+    // The debug output so far.
+    std::string Log() {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        return m_log;
+    }
+
     SimulatorProcess m_sim;
     HMODULE m_stack = nullptr;
+    std::mutex m_logMutex;
+    std::string m_log;
+    int m_hook = -1;
 };
 
 TEST_F(HostStackTest, ExportsEveryNameAndAnswersUnsupportedForWhatTheAdapterNeverCalls) {
@@ -231,6 +267,45 @@ TEST_F(HostStackTest, ARefusedOrUnansweredPairingDoesNotBond) {
     velmora::Clock::Advance(30000);
     EXPECT_TRUE(g_events.WaitFor(std::string("bond ") + kPhone + " 0"));
     EXPECT_FALSE(fs::exists(m_root + "/ResidentFlash/BT/BTTemp/btinfo.dat"));
+}
+
+TEST(PasskeyText, TakesOneToSixDecimalDigitsOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint32_t passkey;
+    } cases[] = {
+        {"424242", true, 424242},
+        {"000007", true, 7},
+        {"0", true, 0},
+        {"999999", true, 999999},
+        {"1000000", false, 0},
+        {"", false, 0},
+        {"-1", false, 0},
+        {"12a", false, 0},
+        {" 12", false, 0},
+        {"+12", false, 0},
+        {"99999999999999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t passkey = 0;
+        EXPECT_EQ(PasskeyText::Parse(c.text, &passkey), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(passkey, c.passkey) << c.text;
+        }
+    }
+}
+
+TEST_F(HostStackTest, APasskeyThatIsNoPasskeyFailsThePairingWithALogLine) {
+    Phone({"add", kPhone, "Pixel", "--passkey", "4294967295"});
+    Bind<BtStackFnAddrInt>(m_stack, "create_bond")(&kPhoneAddr, 30000);
+    EXPECT_TRUE(g_events.WaitFor(std::string("bond ") + kPhone + " 0"));
+    const std::string log = Log();
+    EXPECT_EQ(g_events.Take(), (std::vector<std::string>{"bond " + std::string(kPhone) + " 1",
+                                                         "bond " + std::string(kPhone) + " 0"}));
+    EXPECT_NE(log.find("[WRENBT] SSP request refused: its passkey is not six decimal digits\r\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("4294967295"), std::string::npos);
 }
 
 TEST_F(HostStackTest, APinPhoneIsReportedButNeverBonds) {
@@ -329,7 +404,39 @@ TEST_F(HostStackTest, CallsRunBetweenThePhoneAndTheUnit) {
         (std::vector<std::string>{"ring 1", "call 3", "current 1 1 3 5551234", "current 1 1 6 5551234",
                                   "current 2 1 6 5551234", "current 2 2 4 777", "current 2 1 5 5551234",
                                   "current 2 2 6 777", "current 1 2 0 ", "current 1 1 5 5551234", "call 0"}));
-    EXPECT_EQ(Records(), "bond request\npairing accepted\nconnect hfp\nanswer\ndtmf 7\nchld 2 0\nhangup\n");
+    EXPECT_EQ(Records(), "bond request\npairing accepted\nconnect hfp\nanswer\ndtmf 7\nchld 2\nhangup\n");
+}
+
+TEST_F(HostStackTest, TheCallHoldOperationNamesACallByItsIndexInTheCallList) {
+    Bond();
+    AddrFn("connect_hfp")(&kPhoneAddr);
+    ASSERT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 1"));
+    // A number with spaces, as velmora-sim's argument carries it, reaches the stack whole.
+    Phone({"ring", kPhone, "+49 151 01018"});
+    ASSERT_TRUE(g_events.WaitFor("current 1 1 3 +49 151 01018"));
+    Fn("answer_call")();
+    Phone({"waiting", kPhone, "222"});
+    ASSERT_TRUE(g_events.WaitFor("current 2 2 4 222"));
+    auto hold = Bind<BtStackFnIntInt>(m_stack, "handle_call_action");
+    EXPECT_EQ(hold(1, 16), BT_STATUS_PARM_INVALID);
+    EXPECT_EQ(hold(1, -2), BT_STATUS_PARM_INVALID);
+    EXPECT_EQ(hold(1, 5), BT_STATUS_SUCCESS); // no such call: the phone changes nothing
+    // Index 1, the second call (id 2): only it ends.
+    EXPECT_EQ(hold(1, 1), BT_STATUS_SUCCESS);
+    ASSERT_TRUE(g_events.WaitFor("current 1 2 0 "));
+    EXPECT_EQ(Cli({"phone", "calls", kPhone}).out, "1 6 +49 151 01018\n");
+    Phone({"waiting", kPhone, "333"});
+    ASSERT_TRUE(g_events.WaitFor("current 2 2 4 333"));
+    // -1: no call named; the active one ends and the waiting one is taken.
+    EXPECT_EQ(hold(1, -1), BT_STATUS_SUCCESS);
+    ASSERT_TRUE(g_events.WaitFor("current 1 2 6 333"));
+    EXPECT_NE(Records().find("chld 1 6\nchld 1 2\nchld 1\n"), std::string::npos) << Records();
+}
+
+TEST_F(HostStackTest, TrackTextsWithSpacesOrEmptyReachTheStackAsTheyAre) {
+    Phone({"add", kPhone, "Pixel"});
+    Phone({"track", kPhone, "Blue Road", "", "A \"live\" set\\", "200000"});
+    EXPECT_TRUE(g_events.WaitFor("track 1=[Blue Road] 2=[] 4=[A \"live\" set\\]"));
 }
 
 TEST_F(HostStackTest, PbapPullsDecodeEveryCardAndAFailureEndsWithStatusFour) {
@@ -338,18 +445,25 @@ TEST_F(HostStackTest, PbapPullsDecodeEveryCardAndAFailureEndsWithStatusFour) {
         << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Smith;John\r\nTEL;CELL:111\r\nEND:VCARD\r\n"
            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Broken\r\n"
            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Ann\r\nX-IRMC-CALL-DATETIME:20240102T030405\r\nEND:VCARD\r\n";
-    Bond();
-    Phone({"phonebook", kPhone, book});
-    AddrFn("connect_hfp")(&kPhoneAddr);
-    ASSERT_TRUE(g_events.WaitFor(std::string("hfp ") + kPhone + " 1"));
-    AddrFn("connect_pbap")(&kPhoneAddr);
-    ASSERT_TRUE(g_events.WaitFor(std::string("pbap ") + kPhone + " 1"));
-    g_events.Take();
-    Bind<BtStackFnPbapDownload>(m_stack, "start_download_pbap")(0, 0, 10000, 0);
-    ASSERT_TRUE(g_events.WaitFor("download 0 0"));
+    PullPhonebook(book);
     EXPECT_EQ(g_events.Take(), (std::vector<std::string>{"download 1 0 0=Smith 1=John 16=111",
                                                          "download 1 0 1=Ann year=2024", "download 0 0"}));
     Phone({"pbap-fail", kPhone});
     Bind<BtStackFnPbapDownload>(m_stack, "start_download_pbap")(0, 1, 100, 0);
     EXPECT_TRUE(g_events.WaitFor("download 4 1"));
+}
+
+TEST_F(HostStackTest, ACardLargerThanAFrameKeepsItsNumberAndTheCutPhotoIsLoggedOnce) {
+    const std::string photo(3 * PhoneFrame::kMaxPayload, 'Q'); // 3 MiB of base64 on one line
+    const std::string book = m_root + "/book.vcf";
+    std::ofstream(book) << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Big\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:" << photo
+                        << "\r\n\r\nTEL;CELL:777\r\nEND:VCARD\r\n"
+                        << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Small\r\nTEL:888\r\nEND:VCARD\r\n";
+    PullPhonebook(book);
+    const std::string log = Log();
+    EXPECT_EQ(g_events.Take(), (std::vector<std::string>{"download 1 0 0=Big 16=777",
+                                                         "download 1 0 0=Small 13=888", "download 0 0"}));
+    const std::string line = "[WRENBT] PBAP pull: 1 vCard line(s) over 8192 bytes cut short (PHOTO)\r\n";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "sim/frame/CommandTable.h"
+#include "sim/frame/CommandWords.h"
 #include "sim/frame/HexBytes.h"
 #include "sim/frame/PortRecorder.h"
 
@@ -45,6 +46,38 @@ TEST(HexBytes, FormatsUpperCasePairs) {
     EXPECT_EQ(HexBytes::Format(bytes, 0), "");
 }
 
+TEST(CommandWords, QuotedWordsCarryAnyTextAndPlainWordsStandAsTheyAre) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"phone ring  AB 5551234\t", {"phone", "ring", "AB", "5551234"}},
+        {"phone ring AB \"+49 151 01018\"", {"phone", "ring", "AB", "+49 151 01018"}},
+        {"track \"Blue Road\" \"\" \"\" 200000", {"track", "Blue Road", "", "", "200000"}},
+        {"\"\"", {""}},
+        {"\"a\\\"b\\\\c\\n\\r\\t\"", {"a\"b\\c\n\r\t"}},
+        {"\\ResidentFlash\\x a\"b", {"\\ResidentFlash\\x", "a\"b"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words;
+        std::string error;
+        EXPECT_TRUE(CommandWords::Split(c.line, &words, &error)) << c.line << ": " << error;
+        EXPECT_EQ(words, c.words) << c.line;
+        // Joined again, the words come back as they were.
+        std::vector<std::string> again;
+        EXPECT_TRUE(CommandWords::Split(CommandWords::Join(words), &again, &error)) << c.line;
+        EXPECT_EQ(again, c.words) << CommandWords::Join(words);
+    }
+    EXPECT_EQ(CommandWords::Join({"ring", "+49 151", "", "5551234"}), "ring \"+49 151\" \"\" 5551234");
+    for (const char* broken : {"a \"open", "\"x\"y", "\"bad \\q\"", "\"ends in \\"}) {
+        std::vector<std::string> words;
+        std::string error;
+        EXPECT_FALSE(CommandWords::Split(broken, &words, &error)) << broken;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(CommandTable, LongestLeadingWordsWin) {
     CommandTable table;
     std::vector<std::string> seen;
@@ -65,6 +98,9 @@ TEST(CommandTable, LongestLeadingWordsWin) {
     EXPECT_TRUE(table.Run("  status ").error.empty());
     EXPECT_EQ(seen, (std::vector<std::string>{"send|F8|50", "mcu|sendx", "status"}));
     EXPECT_EQ(table.Run("mcux").error, "unknown command: mcux");
+    EXPECT_TRUE(table.Run("mcu send \"F8 50\" \"\"").error.empty());
+    EXPECT_EQ(seen.back(), "send|F8 50|");
+    EXPECT_EQ(table.Run("mcu send \"F8").error, "a quote is not closed: mcu send \"F8");
     EXPECT_EQ(table.Run("   ").error, "empty command");
 }
 

@@ -54,6 +54,18 @@ TEST(VCardDecoder, ReadsNamePartsNumbersAndCodings) {
          "89\r\n"
          "END:VCARD\r\n",
          {{0, "\xE5\xBC\xA0"}, {1, "\xE4\xB8\x89"}}},
+        {"2.1 soft line break ending the name, then the number",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:Smith;John=\r\nTEL;CELL:555\r\n"
+         "END:VCARD\r\n",
+         {{0, "Smith"}, {1, "John"}, {16, "555"}}},
+        {"2.1 soft line break before a grouped X- line and the end",
+         "BEGIN:VCARD\nVERSION:2.1\nN;QUOTED-PRINTABLE:Ann=\nitem1.X-ABLABEL:x\nTEL;ENCODING=QUOTED-"
+         "PRINTABLE:12=\n"
+         "END:VCARD\n",
+         {{0, "Ann"}, {13, "12"}}},
+        {"2.1 soft line break before text that only looks like a property",
+         "BEGIN:VCARD\nVERSION:2.1\nN;QUOTED-PRINTABLE:Smi=\nth;Jo:hn\nEND:VCARD\n",
+         {{0, "Smith"}, {1, "Jo:hn"}}},
         {"2.1 bare QUOTED-PRINTABLE parameter",
          "BEGIN:VCARD\nVERSION:2.1\nN;QUOTED-PRINTABLE:M=C3=BCller;J=\n=C3=B6rg\nEND:VCARD\n",
          {{0, "M\xC3\xBCller"}, {1, "J\xC3\xB6rg"}}},
@@ -197,6 +209,9 @@ TEST(VCardDecoder, APhotoOfAnySizePassesInBoundedMemoryAndLongFieldsAreCut) {
     ASSERT_EQ(out.cards[0].properties.size(), 2u);
     EXPECT_EQ(out.cards[0].properties[0].text, std::string(VCardBuilder::kMaxText, 'n'));
     EXPECT_EQ(out.cards[0].properties[1], (VCardProperty{13, "1"}));
+    // Only the photo's line was cut (the name's 5000 bytes fit a line).
+    EXPECT_EQ(decoder.CutLines().lines, 1u);
+    EXPECT_EQ(decoder.CutLines().names, std::set<std::string>{"PHOTO"});
 }
 
 TEST(VCardText, CutsAndValidatesWithoutSplittingSequences) {

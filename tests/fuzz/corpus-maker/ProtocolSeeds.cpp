@@ -121,6 +121,21 @@ void AddVCards(SeedSet& seeds) {
                                          "X-IRMC-CALL-DATETIME;MISSED:20261224T181500\r\nEND:VCARD\r\n"
                                          "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL:5550000\r\n"
                                          "X-IRMC-CALL-DATETIME;DIALED:20261225T090000\r\nEND:VCARD\r\n"));
+    // A soft line break at the end of a value, before the next property.
+    seeds.Add("v21-qp-trailing.vcf", std::string("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                                                 "N;ENCODING=QUOTED-PRINTABLE:Sm=C3=BCth;Jo=\r\nhn=\r\n"
+                                                 "TEL;CELL:555\r\nEND:VCARD\r\n"));
+}
+
+// Lines of the simulator's line protocols: plain, quoted, escaped, empty words, broken quoting.
+void AddCommandLines(SeedSet& seeds) {
+    seeds.Add("plain", std::string_view("phone ring AB:CD:EF:12:34:56 5551234"));
+    seeds.Add("quoted", std::string_view("phone track AB:CD:EF:12:34:56 \"Blue Road\" \"\" \"\" 200000"));
+    seeds.Add("escapes", std::string_view("calls 1 6 0 \"+49 151 01018\" 2 4 1 \"a\\\"b\\\\c\\n\\t\""));
+    seeds.Add("paths", std::string_view("storage insert usb \\ResidentFlash\\a\tb\"c"));
+    seeds.Add("broken", std::string_view("phone add \"unclosed \\q \"x\"y"));
+    static const char kWords[] = "one\0two words\0\0\"quoted\"\0back\\slash"; // words cut at zeros
+    seeds.Add("words", std::string_view(kWords, sizeof kWords - 1));
 }
 
 // Stored phonebooks: contacts of 156 bytes, each followed by its numbers of 44.
@@ -238,6 +253,8 @@ void AddProtocolSeeds(SeedSet& seeds) {
     AddCanBoxPayloads(seeds);
     seeds.Target("vcard_decoder_fuzz");
     AddVCards(seeds);
+    seeds.Target("command_words_fuzz");
+    AddCommandLines(seeds);
     seeds.Target("qr_encoder_fuzz");
     AddQrInputs(seeds);
     seeds.Target("phonebook_record_fuzz");
