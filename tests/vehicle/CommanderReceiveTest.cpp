@@ -81,6 +81,15 @@ TEST_F(CommanderPtyTest, FramesDroppedForABadCheckAreLoggedAndCounted) {
         m_owner->Clear();
         ASSERT_TRUE(m_peer.Write(stream));
         ASSERT_EQ(m_owner->WaitNotes(1).size(), 1u);
+        // A burst's line comes after its notes: a good frame alone, once its own note is in, says the
+        // line is out.
+        ASSERT_TRUE(m_peer.Write(mcu_test::OneItem(7, good)));
+        ASSERT_TRUE(Eventually([&] {
+            for (const McuNote& n : m_owner->WaitNotes(1))
+                if (n.wParam == MCU_ITEM_WPARAM(7) && n.item == good)
+                    return true;
+            return false;
+        }));
     };
     sendBadThenGood(10000, 1);
     const std::string first = Log();
