@@ -47,6 +47,7 @@ BOOL CWidgetTile::Initialize(int id, int width, int height, CControlGL* pParent,
     m_btnCaption.SetCaptionColor(kWhite, kWhite);
     m_btnCaption.SetScale(sx, sy, 1.0f, FALSE);
     m_btnCaption.SetPos(0.0f, -42.0f * sy, 0.0f, FALSE);
+    m_btnCaption.FitCaptionSize(size * 3 / 4);
     m_pCaption = &m_btnCaption;
     return TRUE;
 }
