@@ -138,7 +138,7 @@ void CPanelBluetoothMain::BuildLists() {
 void CPanelBluetoothMain::BuildDialPad() {
     BuildPlain(&m_btnDialDisplay, 66, 60.0f, 150.0f, 480, 60);
     m_btnDialDisplay.SetCaptionAlign(5);
-    m_btnDialDisplay.SetCaptionSize(CaptionSize(36), CaptionSize(36));
+    m_btnDialDisplay.SetCaptionSize(CaptionSize(kDialDigitsSize), CaptionSize(kDialDigitsSize));
     BuildPlain(&m_btnDialBack, 65, kContentX, -25.0f, 560, 330);
     BuildButton(&m_btnDelete, IDC_BT_BTN_DIAL_DELETE, 1104, 1103, 345.0f, 150.0f, 70, 50);
     m_btnDelete.SetAutoRepeat(TRUE);

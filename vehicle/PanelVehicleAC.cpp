@@ -42,7 +42,8 @@ BOOL CPanelVehicleAC::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     InitText(m_txtPower, 4, kCentreX, -150, u"OFF");
     m_txtOutside.SetVisible(FALSE, FALSE);
     m_imgOutside.Initialize(kImageOutside, this, tex(kImageOutside));
-    m_imgOutside.SetPos(kCentreX - 60, 150, 0, FALSE);
+    // Clear of the text's box, whose "-40.5" reaches 50 px left of its centre.
+    m_imgOutside.SetPos(kCentreX - 68, 150, 0, FALSE);
     m_imgOutside.SetVisible(FALSE, FALSE);
     for (auto& side : m_imgMarks)
         for (CImageGL& mark : side)
