@@ -54,6 +54,7 @@ public:
     void SetIconOffset(float x, float y);
     void SetBounceEffect(BOOL bOn) { m_bBounceEffect = bOn; }
     void ShowBackground(BOOL bShow) { m_bShowBackground = bShow; }
+    BOOL IsBackgroundShown() const { return m_bShowBackground; }
     void SetAutoRepeat(BOOL bOn) { m_bAutoRepeat = bOn; }
     void EnableLongPress(BOOL bOn) { m_bLongPress = bOn; }
     void EnableNotifyPress(BOOL bOn) { m_bNotifyPress = bOn; }
