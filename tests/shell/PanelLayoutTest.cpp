@@ -10,6 +10,7 @@
 #include "bluetooth/PanelBluetoothA2dp.h"
 #include "bluetooth/PanelBluetoothCall.h"
 #include "bluetooth/PanelBluetoothMain.h"
+#include "BtRecordTexts.h"
 #include "gui/ImageGL.h"
 #include "gui/TexManagerGL.h"
 #include "LayoutCheck.h"
@@ -59,13 +60,6 @@ constexpr const char16_t* kLongName = u"Maximiliane Wolfgang-Oberhausen";
 enum class State { kEmpty, kData, kLongest };
 const char* const kStateNames[] = {"no data", "data", "longest texts"};
 
-template <size_t N> void Copy(WCHAR (&field)[N], const char16_t* text) {
-    size_t i = 0;
-    for (; i + 1 < N && text[i]; ++i)
-        field[i] = text[i];
-    field[i] = 0;
-}
-
 using Page = std::pair<std::string, std::function<void()>>;
 
 void FillVehicle(CPanelVehicleInfoWrapper* w, State s) {
@@ -99,9 +93,9 @@ void FillVehicle(CPanelVehicleInfoWrapper* w, State s) {
 
 BtDeviceRecord Device(const char16_t* name, const char16_t* address) {
     BtDeviceRecord d{};
-    Copy(d.szID, u"0");
-    Copy(d.szName, name);
-    Copy(d.szAddress, address);
+    CopyField(d.szID, u"0");
+    CopyField(d.szName, name);
+    CopyField(d.szAddress, address);
     d.bHfpConnected = 1;
     d.bA2dpConnected = 1;
     return d;
@@ -114,28 +108,19 @@ void FillPhone(CPanelBluetoothMain* main, State s) {
     main->OnHfpConnected(TRUE);
     main->AddPairedDevice(Device(name, u"AB:CD:EF:12:34:56"));
     PhonebookContact contact;
-    Copy(contact.szName, name);
+    CopyField(contact.szName, name);
     contact.numbers.push_back(PhonebookNumber{});
     contact.numberCount = 1;
     main->AddContact(contact);
     main->OnPhonebookLoaded(1);
     BtCallLogEntry entry{};
     entry.callType = 1;
-    Copy(entry.szName, name);
-    Copy(entry.szNumber, s == State::kLongest ? u"0030123456789012345" : u"3012345678");
-    Copy(entry.szDate, u"2026-12-28");
-    Copy(entry.szTime, u"23:59:59");
+    CopyField(entry.szName, name);
+    CopyField(entry.szNumber, s == State::kLongest ? u"0030123456789012345" : u"3012345678");
+    CopyField(entry.szDate, u"2026-12-28");
+    CopyField(entry.szTime, u"23:59:59");
     main->AddCallLogEntry(entry);
     main->SetDialString(s == State::kLongest ? u"+0030123456789012345" : u"5551234");
-}
-
-BtCallRecord Call(DWORD index, DWORD state, const char16_t* name, const char16_t* number) {
-    BtCallRecord record{};
-    record.index = index;
-    record.state = state;
-    Copy(record.szName, name);
-    Copy(record.szNumber, number);
-    return record;
 }
 
 void FillCall(CPanelBluetoothCall* call, State s) {
@@ -143,9 +128,9 @@ void FillCall(CPanelBluetoothCall* call, State s) {
         return;
     const bool longest = s == State::kLongest;
     call->SetCallCount(longest ? 2 : 1);
-    call->UpdateCallInfo(Call(0, 0, longest ? kLongName : u"Ann", u"0030123456789012345"));
+    call->UpdateCallInfo(CallRecord(0, 0, longest ? kLongName : u"Ann", u"0030123456789012345"));
     if (longest)
-        call->UpdateCallInfo(Call(1, 4, kLongName, u"0030123456789012345"));
+        call->UpdateCallInfo(CallRecord(1, 4, kLongName, u"0030123456789012345"));
     call->SetAudioTransferMode(1);
     call->SetMicMute(longest);
 }
@@ -157,9 +142,9 @@ void FillMusic(CPanelBluetoothA2dp* music, State s) {
     const bool longest = s == State::kLongest;
     BtMediaInfo info{};
     // The records hold 29 characters and the terminator.
-    Copy(info.szTitle, longest ? kLongName : u"Morning Light");
-    Copy(info.szArtist, longest ? kLongName : u"The Velmoras");
-    Copy(info.szAlbum, longest ? kLongName : u"Open Road");
+    CopyField(info.szTitle, longest ? kLongName : u"Morning Light");
+    CopyField(info.szArtist, longest ? kLongName : u"The Velmoras");
+    CopyField(info.szAlbum, longest ? kLongName : u"Open Road");
     music->SetMediaInfo(info);
     music->SetPlayState(2);
     music->SetElapsedTime(longest ? 35999 : 50);
