@@ -13,6 +13,11 @@ constexpr int kSpanish = 6;
 constexpr int kRussian = 11;
 constexpr int kTurkish = 17;
 constexpr int kCallWordText = 126;
+constexpr int kSelectWidth = 116;
+// The keypad's keys stand 120 × 60 apart: at 130 × 70 each lay over its neighbours.
+constexpr int kKeyWidth = 116, kKeyHeight = 56;
+// The talk time's line clears the bottom row of keys (at -60 its 48 px line reached into them).
+constexpr float kTalkTimeY = -44.0f;
 constexpr int kStreamingText = 237;
 constexpr int kPressHangupText = 238;
 constexpr DWORD kEnterTextMs = 1001;
@@ -102,8 +107,9 @@ BOOL CPanelBluetoothCall::Initialize(int id, CPanelGL* pParentPanel, CTexManager
                          nCmdShow);
     for (int i = 0; i < 7; ++i)
         m_imgIcons[i].Initialize(1106 + i, nullptr, Texture(1106 + i));
-    BuildButton(&m_btnSelect[0], IDC_SELECT_0, 1115, 1116, 210.0f, 160.0f, 150, 64);
-    BuildButton(&m_btnSelect[1], IDC_SELECT_1, 1115, 1116, 340.0f, 160.0f, 150, 64);
+    // 116 px wide, not 150: 130 px apart, the wider keys lay over each other and "Call 2" past x 800.
+    BuildButton(&m_btnSelect[0], IDC_SELECT_0, 1115, 1116, 210.0f, 160.0f, kSelectWidth, 64);
+    BuildButton(&m_btnSelect[1], IDC_SELECT_1, 1115, 1116, 340.0f, 160.0f, kSelectWidth, 64);
     BuildButton(&m_btnKeypad, IDC_KEYPAD, 1113, 1114, kRowX[0], kBottomRowY, 140, 100);
     BuildButton(&m_btnAudio, IDC_AUDIO_TRANSFER, 1113, 1114, kRowX[1], kBottomRowY, 140, 100);
     BuildButton(&m_btnMute, IDC_MIC_MUTE, 1113, 1114, kRowX[2], kBottomRowY, 140, 100);
@@ -120,7 +126,7 @@ BOOL CPanelBluetoothCall::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     for (int i = 0; i < kKeyCount; ++i) {
         const int cell = kKeyCell[i];
         BuildButton(&m_btnKeys[i], IDC_KEY_1 + i, 1119, 1114, -120.0f + 120.0f * (cell % 3),
-                    100.0f - 60.0f * (cell / 3), 130, 70);
+                    100.0f - 60.0f * (cell / 3), kKeyWidth, kKeyHeight);
         m_btnKeys[i].SetCaption(kKeyCaptions[i]);
         m_btnKeys[i].SetCaptionAlign(5);
         m_btnKeys[i].SetCaptionSize(32, 32);
@@ -206,7 +212,7 @@ void CPanelBluetoothCall::RenderCallTexts() {
         DrawText(GetResString(kPressHangupText, -1), 0.8f, 15.0f, 0);
     }
     if (shown.bActive)
-        DrawText(GetTalkTimeText(), 1.5f, -60.0f, 0);
+        DrawText(GetTalkTimeText(), 1.5f, kTalkTimeY, 0);
 }
 
 void CPanelBluetoothCall::Render() {

@@ -42,6 +42,9 @@ public:
         IDC_KEYBOARD_SEARCH_CONTACT = 5592,
     };
     enum Page { kPageDevices = 1, kPageHistory = 2, kPageContacts = 3, kPageDial = 4 };
+    // The dialled number's size, and the smallest a long number is drawn at.
+    static constexpr int kDialDigitsSize = 36;
+    static constexpr int kDialDigitsMinSize = 20;
     static constexpr int kKeyCount = 12;
     // The mark of the tabs of the pages not shown, a skin picture of our own.
     static constexpr int kTexTabOther = 9005;

@@ -23,6 +23,9 @@ CBtControllerApi* CPanelBluetoothMain::Api() const {
 
 void CPanelBluetoothMain::ShowDialDisplay() {
     m_btnDialDisplay.SetCaption(m_dial.GetDisplay().GetBuffer() ? m_dial.GetDisplay().GetBuffer() : u"");
+    // A long number is drawn smaller until it fits the display.
+    m_btnDialDisplay.SetCaptionSize(CaptionSize(kDialDigitsSize), CaptionSize(kDialDigitsSize));
+    m_btnDialDisplay.FitCaptionSize(CaptionSize(kDialDigitsMinSize));
     m_btnDelete.SetVisible(m_nPage == kPageDial && !m_dial.IsEmpty(), FALSE);
 }
 

@@ -138,7 +138,7 @@ void CPanelBluetoothMain::BuildLists() {
 void CPanelBluetoothMain::BuildDialPad() {
     BuildPlain(&m_btnDialDisplay, 66, 60.0f, 150.0f, 480, 60);
     m_btnDialDisplay.SetCaptionAlign(5);
-    m_btnDialDisplay.SetCaptionSize(CaptionSize(36), CaptionSize(36));
+    m_btnDialDisplay.SetCaptionSize(CaptionSize(kDialDigitsSize), CaptionSize(kDialDigitsSize));
     BuildPlain(&m_btnDialBack, 65, kContentX, -25.0f, 560, 330);
     BuildButton(&m_btnDelete, IDC_BT_BTN_DIAL_DELETE, 1104, 1103, 345.0f, 150.0f, 70, 50);
     m_btnDelete.SetAutoRepeat(TRUE);
@@ -195,7 +195,8 @@ BOOL CPanelBluetoothMain::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     m_btnSearch.SetCaptionAlign(2, 80, 0);
     m_btnSearch.SetCaptionSize(CaptionSize(22), CaptionSize(22));
     m_imgSearchIcon.Initialize(272, nullptr, Texture(272));
-    m_btnSearch.SetIcon(&m_imgSearchIcon, &m_imgSearchIcon, -50.0f, 0.0f);
+    // The icon stands clear of the caption, which starts 80 px in from the left edge.
+    m_btnSearch.SetIcon(&m_imgSearchIcon, &m_imgSearchIcon, -84.0f, 0.0f);
     for (CButtonGL* b : {&m_btnDownload, &m_btnCancel}) {
         BuildButton(b, b == &m_btnDownload ? IDC_BT_BTN_DOWNLOAD_PB : IDC_BT_BTN_CANCEL_DOWNLOAD, 1101, 1102,
                     kContentX, 40.0f, 240, 60);

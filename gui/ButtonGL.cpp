@@ -114,6 +114,47 @@ BOOL CButtonGL::FitCaption(int nChars) {
     return TRUE;
 }
 
+void CButtonGL::MeasureCaption(int size[2]) {
+    size[0] = size[1] = 0;
+    EnterCriticalSection(m_pCaptionLock);
+    if (m_pCaption && m_pText) {
+        SetTextScale(m_iCaptionGlyph);
+        m_pText->MeasureText(m_pCaption, size);
+    }
+    LeaveCriticalSection(m_pCaptionLock);
+}
+
+BOOL CButtonGL::CaptionFits() {
+    int size[2] = {};
+    MeasureCaption(size);
+    return static_cast<float>(size[0]) <= static_cast<float>(m_iWidth) * m_fScaleX + 0.5f;
+}
+
+BOOL CButtonGL::FitCaptionSize(int minSize) {
+    while (!CaptionFits() && m_iCaptionGlyph[0] > minSize && m_iCaptionGlyph[1] > minSize)
+        SetCaptionSize(m_iCaptionGlyph[0] - 1, m_iCaptionGlyph[1] - 1);
+    if (CaptionFits() || !m_pCaption)
+        return TRUE;
+    // Cut from the end until the rest and its dots fit.
+    EnterCriticalSection(m_pCaptionLock);
+    int length = static_cast<int>(TextLength(m_pCaption));
+    while (length > 1) {
+        m_pCaption[--length] = 0;
+        std::u16string cut(m_pCaption, m_pCaption + length);
+        cut += u"...";
+        int size[2] = {};
+        m_pText->MeasureText(cut.c_str(), size);
+        if (static_cast<float>(size[0]) <= static_cast<float>(m_iWidth) * m_fScaleX)
+            break;
+    }
+    std::u16string cut(m_pCaption, m_pCaption + length);
+    cut += u"...";
+    delete[] m_pCaption;
+    m_pCaption = CopyIntoBuffer(cut.c_str(), std::min<size_t>(cut.size() + 1, kCaptionChars));
+    LeaveCriticalSection(m_pCaptionLock);
+    return CaptionFits();
+}
+
 void CButtonGL::SetCaptionSize(int size, int secondSize) {
     m_iCaptionGlyph[0] = size;
     m_iCaptionGlyph[1] = secondSize ? secondSize : size;

@@ -39,6 +39,13 @@ public:
     const WCHAR* GetSubCaption() const { return m_pSubCaption; }
     void ShowCaption(BOOL bShow) { m_bShowCaption = bShow; }
     void SetCaptionSize(int size, int secondSize = 0);
+    // The caption's size in pixels as it is drawn (0 × 0 without a caption or text object).
+    void MeasureCaption(int size[2]);
+    // Whether the caption's width lies within the button's.
+    BOOL CaptionFits();
+    // Lowers the caption size one step at a time, not below minSize, until the caption fits; a caption
+    // that fits at minSize is then cut with dots. Answers whether the caption fits.
+    BOOL FitCaptionSize(int minSize);
     void SetSubCaptionSize(int size);
     void SetCaptionAlign(int alignment, int x = 0, int y = 0);
     void SetSubCaptionAlign(int alignment, int x = 0, int y = 0);
@@ -47,6 +54,7 @@ public:
     void SetIconOffset(float x, float y);
     void SetBounceEffect(BOOL bOn) { m_bBounceEffect = bOn; }
     void ShowBackground(BOOL bShow) { m_bShowBackground = bShow; }
+    BOOL IsBackgroundShown() const { return m_bShowBackground; }
     void SetAutoRepeat(BOOL bOn) { m_bAutoRepeat = bOn; }
     void EnableLongPress(BOOL bOn) { m_bLongPress = bOn; }
     void EnableNotifyPress(BOOL bOn) { m_bNotifyPress = bOn; }

@@ -255,9 +255,22 @@ void CObjectGL::SetTextureCoords(int picW, int picH, int texW, int texH, float u
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
+namespace {
+
+CObjectGL::DrawProbe g_pfnDrawProbe = nullptr;
+bool g_bStepping = false;
+
+} // namespace
+
+void CObjectGL::SetDrawProbe(DrawProbe probe) {
+    g_pfnDrawProbe = probe;
+}
+
 void CObjectGL::StepAnimation() {
     glPushMatrix();
+    g_bStepping = true;
     ApplyTransform();
+    g_bStepping = false;
     EndAnimationFrame();
     glPopMatrix();
 }
@@ -276,6 +289,8 @@ void CObjectGL::ApplyTransform() {
     glRotatef(m_tfCurrent.fRotateZ, 0.0f, 0.0f, 1.0f);
     if (m_bApplyScale)
         glScalef(m_tfCurrent.fScaleX, m_tfCurrent.fScaleY, m_tfCurrent.fScaleZ);
+    if (g_pfnDrawProbe && !g_bStepping && m_bVisible && m_bDrawEnable)
+        g_pfnDrawProbe(this);
 }
 
 BOOL CObjectGL::StepTransform() {

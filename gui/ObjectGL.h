@@ -87,6 +87,11 @@ public:
     static int GetScreenW();
     static int GetScreenH();
 
+    // Test seam: while set, called for each visible object as it is drawn, its GL matrix applied
+    // (layout checks read what is drawn where). Not called for objects only stepped.
+    using DrawProbe = void (*)(const CObjectGL* pObject);
+    static void SetDrawProbe(DrawProbe probe);
+
 protected:
     // Steps of ApplyTransform; each answers whether its part has come to rest.
     BOOL StepTransform();

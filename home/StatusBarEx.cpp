@@ -62,18 +62,16 @@ void CStatusBarEx::InitializeControls() {
     const float sx = ScaleX(), sy = ScaleY(), row = RowY(), half = HalfW();
     CTexManagerGL* tex = m_pTexManager;
     auto texture = [tex](int idTexture) { return tex ? tex->GetTexture(idTexture) : nullptr; };
-    Caption(&m_btnAmPm, m_pText, 170, 40, 16, nullptr);
-    m_btnAmPm.SetPos(half - 22.0f, row - 5.0f, 0.0f, FALSE);
-    Caption(&m_btnClock, m_pText, 70, 33, kClockFontSize, u"00:00");
-    m_btnClock.SetPos(half - 45.0f * sx, row, 0.0f, FALSE);
+    Caption(&m_btnAmPm, m_pText, kAmPmWidth, 40, 16, nullptr);
+    m_btnAmPm.SetPos(half - kAmPmX * sx, row - 5.0f, 0.0f, FALSE);
+    Caption(&m_btnClock, m_pText, kClockWidth, 33, kClockFontSize, u"00:00");
+    m_btnClock.SetPos(half - kClockX24 * sx, row, 0.0f, FALSE);
     m_imgEQ.Initialize(0, nullptr, texture(1515));
     m_imgEQ.SetUniformScale(0.6f * sx);
     m_imgBluetooth.Initialize(952, nullptr, texture(142));
-    m_imgBluetooth.SetPos(-half + 84.0f * sx + 10.0f * sx, row, 0.0f, FALSE);
     m_imgBluetooth.SetVisible(FALSE, FALSE);
     m_imgBluetooth.SetScale(sx, sy, 1.0f, FALSE);
     m_imgPhone.Initialize(0, nullptr, texture(35));
-    m_imgPhone.SetPos(-half + 51.0f * sx + 10.0f * sx, row, 0.0f, FALSE);
     m_imgPhone.SetVisible(FALSE, FALSE);
     m_imgPhone.SetScale(sx, sy, 1.0f, FALSE);
     SliderParams battery = {37, 38, 0, 0, 0, 34, 32, 0, 0, 0, 0, 0, 0};
@@ -82,7 +80,6 @@ void CStatusBarEx::InitializeControls() {
     m_sliderBattery.SetRange(0, 5);
     m_sliderBattery.SetValue(3, FALSE);
     m_sliderBattery.SetScale(0.6875f * sx, sy, 1.0f, FALSE);
-    m_sliderBattery.SetPos(-half + 49.0f * sx + 10.0f * sx, row, 0.0f, FALSE);
     m_sliderBattery.SetVisible(FALSE, FALSE);
     SliderParams signal = battery;
     signal.idTrackTexture = 141;
@@ -92,18 +89,34 @@ void CStatusBarEx::InitializeControls() {
     m_sliderSignal.SetUniformScale(0.9f);
     m_sliderSignal.SetRange(0, 5);
     m_sliderSignal.SetValue(3, FALSE);
-    m_sliderSignal.SetPos(16.0f - half + 10.0f * sx, row, 0.0f, FALSE);
     m_sliderSignal.SetVisible(FALSE, FALSE);
     m_sliderSignal.SetScale(sx, sy, 1.0f, FALSE);
+    PlacePhoneRow();
     CAppConfig* config = tex ? tex->GetConfig() : nullptr;
     SetTimeMode(config ? static_cast<int>(config->GetData().idTimeMode) : m_nTimeMode);
+}
+
+// Signal, phone, battery and the Bluetooth icon side by side from the left edge, each its own width
+// apart: placed where the design grid puts them, the phone's battery lay over the phone and the
+// Bluetooth icon touched both.
+void CStatusBarEx::PlacePhoneRow() {
+    const float sx = ScaleX(), row = RowY();
+    float left = -HalfW() + kRowMargin * sx;
+    for (CObjectGL* o :
+         {static_cast<CObjectGL*>(&m_sliderSignal), static_cast<CObjectGL*>(&m_imgPhone),
+          static_cast<CObjectGL*>(&m_sliderBattery), static_cast<CObjectGL*>(&m_imgBluetooth)}) {
+        int size[2] = {};
+        o->GetScaledSize(size);
+        o->SetPos(left + static_cast<float>(size[0]) / 2, row, 0.0f, FALSE);
+        left += static_cast<float>(size[0]) + kRowGap * sx;
+    }
 }
 
 void CStatusBarEx::SetTimeMode(int timeMode) {
     m_nTimeMode = timeMode;
     const float sx = ScaleX(), row = RowY(), half = HalfW();
     BOOL twelve = timeMode == kTwelveHour;
-    m_btnClock.SetPos(half - (twelve ? 77.0f : 45.0f) * sx, row, 0.0f, FALSE);
+    m_btnClock.SetPos(half - (twelve ? kClockX12 : kClockX24) * sx, row, 0.0f, FALSE);
     m_imgEQ.SetPos(half - (twelve ? 177.0f : 145.0f) * sx, row, 0.0f, FALSE);
 }
 

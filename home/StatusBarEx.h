@@ -109,12 +109,23 @@ public:
     // The clock's caption size and the bar's row height on the 800 × 480 grid.
     static constexpr int kClockFontSize = 26;
     static constexpr int kRowHeight = 40;
+    // The clock's box holds "00:00" at its size, and AM/PM its own box right of it: the grid's 70 px
+    // clock box was narrower than its text, and the 170 px AM/PM box lay over the minutes.
+    static constexpr int kClockWidth = 96;
+    static constexpr int kAmPmWidth = 34;
+    static constexpr float kClockX24 = 50.0f;
+    static constexpr float kClockX12 = 88.0f;
+    static constexpr float kAmPmX = 19.0f;
+    // The phone's row: its margin from the left edge and the gap between its pictures.
+    static constexpr float kRowMargin = 8.0f;
+    static constexpr float kRowGap = 6.0f;
 
     // Rebuilds the clock's caption from the local time, at most once a second; Render calls it.
     void UpdateClock();
 
 private:
     void StepPulse();
+    void PlacePhoneRow();
     void ComputeTouchAreas();
     float RowY() const;
     void InitializeControls();

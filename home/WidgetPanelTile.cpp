@@ -32,6 +32,7 @@ void CWidgetPanelTile::InitCaption(CButtonGL* pButton, const WCHAR* pszText, int
     const float* colour = Has(PanelTileStyle::kDarkCaption) ? kDark : kWhite;
     pButton->SetCaptionColor(colour, colour);
     pButton->SetPos(0.0f, y, 0.0f, FALSE);
+    pButton->FitCaptionSize(size * 3 / 4);
 }
 
 BOOL CWidgetPanelTile::Initialize(int id, int width, int height, CControlGL* pParent,
@@ -123,6 +124,7 @@ void CWidgetPanelTile::OperateControl(int idControl, int idOperation, LPARAM lPa
         Has(PanelTileStyle::kServiceText)) {
         m_strService = reinterpret_cast<const WCHAR*>(lParam);
         m_btnService.SetCaption(m_strService.GetBuffer());
+        m_btnService.FitCaptionSize(16);
         return;
     }
     if (idControl != 0)

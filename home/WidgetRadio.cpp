@@ -23,7 +23,8 @@ BOOL CWidgetRadio::Initialize(int id, int width, int height, CControlGL* pParent
     const float sy = ScaleY(), h = static_cast<float>(height);
     m_strUnit = GetResString(kTextMHz, -1);
     m_strFrequency = u"87.50";
-    InitTextLine(&m_btnLabel, 0, 80, 18, kWhite, h / 2.0f - 27.0f * sy);
+    // 120 design px: "FM Radio" at 18 is 100 px wide.
+    InitTextLine(&m_btnLabel, 0, 120, 18, kWhite, h / 2.0f - 27.0f * sy);
     m_btnLabel.SetCaption(u"FM Radio");
     m_pCaption = &m_btnLabel;
     InitTextLine(&m_btnFrequency, kFrequencyControl, 260, 28, kCyan, -h / 2.0f + 83.0f * sy);

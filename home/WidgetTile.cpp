@@ -39,7 +39,8 @@ BOOL CWidgetTile::Initialize(int id, int width, int height, CControlGL* pParent,
     int size = german && m_style.captionSizeGerman ? m_style.captionSizeGerman : m_style.captionSize;
     m_btnCaption.Initialize(0, this, nullptr);
     m_btnCaption.SetTextObject(pText);
-    m_btnCaption.SetSizeWH(width - 24, 20, FALSE);
+    // 12 px in from the frame, not the grid's 24: "Apple CarPlay" fits only so at the smallest size.
+    m_btnCaption.SetSizeWH(width - kCaptionInset, 20, FALSE);
     m_btnCaption.ShowBackground(FALSE);
     m_btnCaption.SetCaption(m_style.idText ? GetResString(m_style.idText, -1) : m_style.pszCaption);
     m_btnCaption.SetCaptionSize(size);
@@ -47,6 +48,7 @@ BOOL CWidgetTile::Initialize(int id, int width, int height, CControlGL* pParent,
     m_btnCaption.SetCaptionColor(kWhite, kWhite);
     m_btnCaption.SetScale(sx, sy, 1.0f, FALSE);
     m_btnCaption.SetPos(0.0f, -42.0f * sy, 0.0f, FALSE);
+    m_btnCaption.FitCaptionSize(size * 3 / 4);
     m_pCaption = &m_btnCaption;
     return TRUE;
 }

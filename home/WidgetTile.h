@@ -38,6 +38,9 @@ class CWidgetTile : public CWidget {
 public:
     explicit CWidgetTile(const TileStyle& style);
 
+    // The caption's box is the tile's width less this.
+    static constexpr int kCaptionInset = 12;
+
     using CWidget::Initialize;
     BOOL Initialize(int id, int width, int height, CControlGL* pParent, CTexManagerGL* pTexManager,
                     CTextGL* pText, HWND hWnd) override;

@@ -16,6 +16,12 @@ constexpr float kRowStep = 70.0f;
 constexpr int kRowWidth = 720;
 constexpr int kRowHeight = 60;
 constexpr float kSwitchX = 300.0f;
+// A value takes the row's right part, clear of its label (which starts 20 px in from the left): over
+// the whole row a long version text ran into "Software Version".
+constexpr int kValueWidth = 360;
+constexpr float kValueX = 160.0f;
+constexpr int kValueSize = 24;
+constexpr int kValueMinSize = 16;
 constexpr int kFrench = 9;
 constexpr int kTurkish = 17;
 constexpr int kNameTitleText = 205;
@@ -60,10 +66,16 @@ void CPanelSettingBluetooth::BuildValue(CButtonGL* pValue, int row) {
     pValue->SetTextObject(m_pText);
     pValue->ShowBackground(FALSE);
     pValue->SetCaption(u"");
-    pValue->SetCaptionAlign(4, -20, 0);
+    pValue->SetCaptionAlign(4, 0, 0);
     pValue->SetCaptionColor(kWhite, kWhite);
-    pValue->SetSizeWH(kRowWidth, kRowHeight, FALSE);
-    pValue->SetPos(0.0f, RowY(row), 0.0f, FALSE);
+    pValue->SetSizeWH(kValueWidth, kRowHeight, FALSE);
+    pValue->SetPos(kValueX, RowY(row), 0.0f, FALSE);
+}
+
+void CPanelSettingBluetooth::SetValueText(CButtonGL* pValue, const WCHAR* pText) {
+    pValue->SetCaption(pText ? pText : u"");
+    pValue->SetCaptionSize(kValueSize);
+    pValue->FitCaptionSize(kValueMinSize);
 }
 
 BOOL CPanelSettingBluetooth::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,
@@ -173,10 +185,10 @@ void CPanelSettingBluetooth::OnBluetoothNotify(WPARAM type, LPARAM value) {
         m_sliAutoDownload.SetValue(value & 4 ? kSwitchOn : 0, FALSE);
         break;
     case 3:
-        m_btnVersionValue.SetCaption(value ? reinterpret_cast<const WCHAR*>(value) : u"");
+        SetValueText(&m_btnVersionValue, reinterpret_cast<const WCHAR*>(value));
         break;
     case 4:
-        m_btnNameValue.SetCaption(value ? reinterpret_cast<const WCHAR*>(value) : u"");
+        SetValueText(&m_btnNameValue, reinterpret_cast<const WCHAR*>(value));
         break;
     default:
         break;
@@ -247,7 +259,7 @@ void CPanelSettingBluetooth::HandleControlMSG(int idControl, int, int wPara, LPA
             config->GetData().strOwnerName = name;
             config->SaveSoon();
         }
-        m_btnNameValue.SetCaption(name);
+        SetValueText(&m_btnNameValue, name);
         SendBluetoothCommand(BT_CMD_SET_DEVICE_NAME, reinterpret_cast<LPARAM>(name));
         break;
     }

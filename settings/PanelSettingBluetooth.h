@@ -59,6 +59,7 @@ private:
     CSliderGL* Switch(int idControl);
     void BuildRow(CButtonGL* pLabel, int row, int idLabelText, int idControl, int idDownTexture);
     void BuildSwitch(CSliderGL* pSwitch, int row, int idControl, BOOL bOn);
+    void SetValueText(CButtonGL* pValue, const WCHAR* pText);
     void BuildValue(CButtonGL* pValue, int row);
     void UpdatePowerSwitch();
     void OnSwitch(int idControl, BOOL v);

@@ -11,7 +11,16 @@ namespace {
 constexpr float kWarm[4] = {0.996f, 0.3125f, 0.0f, 1.0f};
 constexpr float kCool[4] = {0.0f, 0.996f, 0.996f, 1.0f};
 constexpr float kWhite[4] = {1, 1, 1, 1};
-constexpr float kTempX = 300, kTempY = -70, kMarkRadius = 64;
+// The page's seat starts 120 right of the screen's centre, but its left 280 px lie under the tab strip:
+// the layout is centred on what is free (x 110 to 800 on the 800 grid), its temperatures 200 from that
+// centre. At the design's 300 from the page's centre the right temperature ran past the screen's edge
+// and the left one's fan marks over the tabs.
+constexpr float kCentreX = -65, kTempX = 200, kTempY = -70, kMarkRadius = 64;
+constexpr float kLeftX = kCentreX - kTempX, kRightX = kCentreX + kTempX;
+
+float SideX(int side) {
+    return side ? kRightX : kLeftX;
+}
 
 std::u16string Tenths(int tenths) {
     char buf[32];
@@ -27,13 +36,14 @@ BOOL CPanelVehicleAC::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     CPanelVehicleSubpage::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance,
                                      lpCmdLine, nCmdShow);
     auto tex = [pTexManager](int idImage) { return CTexManagerGL::TextureOf(pTexManager, idImage); };
-    InitText(m_txtLeft, 1, -kTempX, kTempY, u"25.0");
-    InitText(m_txtRight, 2, kTempX, kTempY, u"25.0");
-    InitText(m_txtOutside, 3, 0, 150, u"N/A");
-    InitText(m_txtPower, 4, 0, -150, u"OFF");
+    InitText(m_txtLeft, 1, kLeftX, kTempY, u"25.0");
+    InitText(m_txtRight, 2, kRightX, kTempY, u"25.0");
+    InitText(m_txtOutside, 3, kCentreX, 150, u"N/A");
+    InitText(m_txtPower, 4, kCentreX, -150, u"OFF");
     m_txtOutside.SetVisible(FALSE, FALSE);
     m_imgOutside.Initialize(kImageOutside, this, tex(kImageOutside));
-    m_imgOutside.SetPos(-60, 150, 0, FALSE);
+    // Clear of the text's box, whose "-40.5" reaches 50 px left of its centre.
+    m_imgOutside.SetPos(kCentreX - 68, 150, 0, FALSE);
     m_imgOutside.SetVisible(FALSE, FALSE);
     for (auto& side : m_imgMarks)
         for (CImageGL& mark : side)
@@ -41,17 +51,17 @@ BOOL CPanelVehicleAC::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     for (int g = 0; g < 2; ++g)
         for (int s = 0; s < 2; ++s) {
             m_imgAirflow[g][s].Initialize(kImageAirflow, this, tex(kImageAirflow));
-            m_imgAirflow[g][s].SetPos((s ? 1 : -1) * (kTempX - 120), kTempY + (g ? -40 : 40), 0, FALSE);
+            m_imgAirflow[g][s].SetPos(SideX(s) + (s ? -120 : 120), kTempY + (g ? -40 : 40), 0, FALSE);
             m_imgAirflow[g][s].SetVisible(FALSE, FALSE);
             m_imgAirflow[g][s].EnableLighting(TRUE); // the tint is the light's colour
         }
     for (int s = 0; s < 2; ++s) {
         m_imgSeat[s].Initialize(kImageSeat0, this, tex(kImageSeat0));
-        m_imgSeat[s].SetPos((s ? 1 : -1) * kTempX, kTempY - 110, 0, FALSE);
+        m_imgSeat[s].SetPos(SideX(s), kTempY - 110, 0, FALSE);
     }
     for (int i = 0; i < 6; ++i) {
         m_imgIndicators[i].Initialize(kImageIndicator + i, this, tex(kImageIndicator + i));
-        m_imgIndicators[i].SetPos(-125 + 50.0f * i, 60, 0, FALSE);
+        m_imgIndicators[i].SetPos(kCentreX - 125 + 50.0f * i, 60, 0, FALSE);
         m_imgIndicators[i].SetBrightness(0.4f);
     }
     Layout();
@@ -155,13 +165,13 @@ void CPanelVehicleAC::Tint() {
 
 // Marks every 30 degrees on a half circle of radius 64 round each temperature text.
 void CPanelVehicleAC::Layout() {
-    m_txtLeft.SetPos(-kTempX, kTempY, 0, TRUE);
-    m_txtRight.SetPos(kTempX, kTempY, 0, TRUE);
+    m_txtLeft.SetPos(kLeftX, kTempY, 0, TRUE);
+    m_txtRight.SetPos(kRightX, kTempY, 0, TRUE);
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < kMarks; ++i) {
             const float a = static_cast<float>((180.0 - 30.0 * i) * M_PI / 180.0);
-            m_imgMarks[s][i].SetPos((s ? 1 : -1) * kTempX + kMarkRadius * std::cos(a),
-                                    kTempY + kMarkRadius * std::sin(a), 0, TRUE);
+            m_imgMarks[s][i].SetPos(SideX(s) + kMarkRadius * std::cos(a), kTempY + kMarkRadius * std::sin(a),
+                                    0, TRUE);
         }
     for (int i = 0; i < 6; ++i)
         m_imgIndicators[i].SetBrightness(m_bIndicator[i] ? 1.0f : 0.4f);

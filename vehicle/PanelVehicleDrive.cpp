@@ -22,6 +22,8 @@ constexpr float kEngineGaugeX = 250.0f;
 constexpr float kOdometerX = 220.0f;
 constexpr int kOdometerSeat = 327;
 constexpr float kEdgeMargin = 8.0f;
+constexpr int kSeatTextSize = 28;
+constexpr int kSeatTextMinSize = 16;
 constexpr float kCurveColour[3] = {0.8f, 0.0f, 0.0f};
 
 std::u16string Format(const char* format, double v) {
@@ -67,9 +69,12 @@ BOOL CPanelVehicleDrive::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
         m_imgIndicator[i].SetVisible(FALSE, FALSE);
     }
     InitText(m_txtAccel, 10, -80, -140, 32, u"");
-    InitText(m_txtBattery, 11, -220, row, 28, u"0.0V");
-    InitText(m_txtFuel, 12, 0, row, 28, u"0.0L");
-    InitText(m_txtOdometer, 13, odometerX, row, 28, u"0Km");
+    InitText(m_txtBattery, 11, -220, row, kSeatTextSize, u"0.0V");
+    InitText(m_txtFuel, 12, 0, row, kSeatTextSize, u"0.0L");
+    InitText(m_txtOdometer, 13, odometerX, row, kSeatTextSize, u"0Km");
+    // Each seat's text keeps to its seat: a six-figure distance at 28 ran out of the odometer's.
+    for (CButtonGL* t : {&m_txtBattery, &m_txtFuel, &m_txtOdometer})
+        t->SetSizeWH(TextureWidth(kOdometerSeat), 40, FALSE);
     return TRUE;
 }
 
@@ -108,6 +113,12 @@ void CPanelVehicleDrive::InitText(CButtonGL& b, int id, float x, float y, int si
     b.SetCaptionAlign(5);
     b.SetCaption(text);
     b.SetPos(x, y, 0, FALSE);
+}
+
+void CPanelVehicleDrive::SetSeatText(CButtonGL& b, const std::u16string& text) {
+    b.SetCaption(text.c_str());
+    b.SetCaptionSize(kSeatTextSize);
+    b.FitCaptionSize(kSeatTextMinSize);
 }
 
 std::u16string CPanelVehicleDrive::Caption(const CButtonGL& b) {
@@ -166,15 +177,15 @@ void CPanelVehicleDrive::AddRunPoint(int v) {
 }
 
 void CPanelVehicleDrive::SetBatteryVoltage(int v) {
-    m_txtBattery.SetCaption(Format("%.2f V", v * 0.01).c_str());
+    SetSeatText(m_txtBattery, Format("%.2f V", v * 0.01));
 }
 
 void CPanelVehicleDrive::SetOdometer(int km) {
-    m_txtOdometer.SetCaption(FormatInt("%d Km", km).c_str());
+    SetSeatText(m_txtOdometer, FormatInt("%d Km", km));
 }
 
 void CPanelVehicleDrive::SetFuel(int litres) {
-    m_txtFuel.SetCaption(FormatInt("%d L", litres).c_str());
+    SetSeatText(m_txtFuel, FormatInt("%d L", litres));
 }
 
 void CPanelVehicleDrive::SetFuelWarning(BOOL bOn) {

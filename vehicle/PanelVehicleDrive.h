@@ -75,6 +75,7 @@ public:
 
 private:
     static std::u16string Caption(const CButtonGL& b);
+    static void SetSeatText(CButtonGL& b, const std::u16string& text);
     void InitText(CButtonGL& b, int id, float x, float y, int size, const WCHAR* text);
     void InitImage(CImageGL& img, int idImage, float x, float y);
     float EngineGaugeX() const;

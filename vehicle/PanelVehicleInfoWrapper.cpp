@@ -7,6 +7,7 @@
 #include "CanBoxOutgoing.h"
 #include "CanBusSender.h"
 #include "CommanderEx.h"
+#include "gui/ControlNotifyCode.h"
 #include "gui/DrawGL.h"
 #include "gui/ListItemGL.h"
 #include "gui/TexManagerGL.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int kBackground = 301;
 constexpr int kHomeUp = 625, kHomeDown = 626;
 constexpr int kHomeText = 118, kFirstTabText = 200;
+constexpr int kTabWidth = 110, kTabCaptionSize = 18;
+constexpr float kTabMargin = 6.0f, kTabIconScale = 0.7f, kTabIconInset = 4.0f;
 constexpr int kTabIcons[4][2] = {{355, 354}, {351, 350}, {353, 352}, {349, 348}};
 constexpr DWORD kQuickModeShift = 16;
 
@@ -99,23 +102,31 @@ void CPanelVehicleInfoWrapper::InitControls() {
     m_btnHome.SetNotify(NotifyProc, this);
     m_btnHome.EnableNotify(TRUE);
 
+    // The tabs keep to the strip left of the pages (x 0 to 110): each caption from a margin, its icon
+    // inside the row's right end, no separator lines. At 160 px from x 0 the captions touched the edge,
+    // the row separators crossed them and the icons stood over the Drive page's graph.
     ListBoxStyle style{};
-    style.iWidth = 160;
+    style.iWidth = kTabWidth;
     style.iHeight = 360;
     style.iRowHeight = 60;
     style.iTextAlignment = 1;
     style.bNoScrollBar = 1;
     style.bNoBackground = 1;
+    style.bNoSeparators = 1;
     m_listTabs.Initialize(kTabList, this, &style, m_pTexManager);
     m_listTabs.SetTextObject(m_pText);
-    m_listTabs.SetPos(-320, -40, 0, FALSE);
+    m_listTabs.SetFontSizes(kTabCaptionSize, kTabCaptionSize, kTabCaptionSize);
+    m_listTabs.SetTextOffsets(kTabMargin, 0, 0);
+    m_listTabs.SetPos(static_cast<float>(kTabWidth - GetScreenW()) / 2, -40, 0, FALSE);
     for (int i = 0; i < 4; ++i) {
         m_listTabs.AddItem(new CListItemGL(GetResString(kFirstTabText + i, -1), nullptr, nullptr, 0), i);
         CImageGL& icon = m_imgTabIcons[i][0];
         CImageGL& selected = m_imgTabIcons[i][1];
         icon.Initialize(kTabIcons[i][0], nullptr, tex(kTabIcons[i][0]));
         selected.Initialize(kTabIcons[i][1], nullptr, tex(kTabIcons[i][1]));
-        m_listTabs.SetItemIconsById(i, &icon, &selected, -50, 0);
+        icon.SetUniformScale(kTabIconScale);
+        selected.SetUniformScale(kTabIconScale);
+        m_listTabs.SetItemIconsById(i, &icon, &selected, kTabIconInset, 0);
     }
     m_listTabs.AddItem(new CListItemGL(nullptr, nullptr, nullptr, 0), -1);
     m_listTabs.AddItem(new CListItemGL(nullptr, nullptr, nullptr, 0), -1);
@@ -398,8 +409,10 @@ void CPanelVehicleInfoWrapper::OnEnterPanel(int iParam, AnimationId idAnimation,
                      static_cast<DWORD>(iParam) >> kQuickModeShift, iParam & 0xFFFF);
         ShowSubpage(iParam & 0xFFFF);
     }
+    // The page rides on this panel's own entry; handed the zoom target it would move to the tile's
+    // place and stay there, off its seat beside the tabs.
     if (CPanelGL* page = CurrentSubpage())
-        page->OnEnterPanel(iParam, idAnimation, pZoomTarget);
+        page->OnEnterPanel(iParam, 0, nullptr);
 }
 
 void CPanelVehicleInfoWrapper::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
@@ -413,7 +426,9 @@ void CPanelVehicleInfoWrapper::HandleControlMSG(int idControl, int code, int wPa
     if (idControl == kHomeButton && code == 1) {
         SwitchPage(1, -1, 1);
         PlaySoundEffect(0);
-    } else if (idControl == kTabList && (code == 1 || code == 4)) {
+    } else if (idControl == kTabList &&
+               (code == NOTIFY_CLICK || code == NOTIFY_RESELECT || code == NOTIFY_ACCESSORY)) {
+        // A tab's icon lies in its row's accessory area, which takes most of a row this narrow.
         ShowSubpage(wPara);
         PlaySoundEffect(0);
     }

@@ -140,7 +140,8 @@ TEST_F(StatusBarState, ClockInTwelveAndTwentyFourHourMode) {
 TEST_F(StatusBarState, TwelveHourModeMovesTheClockAndTheEqualiser) {
     float x24 = bar.GetClockButton().GetPosX(), eq24 = bar.GetEQIcon().GetPosX();
     bar.SetTimeMode(1);
-    EXPECT_FLOAT_EQ(x24 - bar.GetClockButton().GetPosX(), 32.0f);
+    // The clock makes room for AM/PM's own box right of it; the equaliser keeps its distance.
+    EXPECT_FLOAT_EQ(x24 - bar.GetClockButton().GetPosX(), 38.0f);
     EXPECT_FLOAT_EQ(eq24 - bar.GetEQIcon().GetPosX(), 32.0f);
 }
 

@@ -6,6 +6,7 @@
 
 #include "bluetooth/PanelBluetoothA2dp.h"
 #include "bluetooth/PanelBluetoothCall.h"
+#include "BtRecordTexts.h"
 #include "fixtures/ReferenceFrame.h"
 #include "RenderControllerFixture.h"
 #include "settings/PanelSettingBluetooth.h"
@@ -17,24 +18,11 @@
 
 namespace {
 
-template <size_t N> void Copy(WCHAR (&field)[N], const char16_t* text) {
-    std::char_traits<char16_t>::copy(field, text, std::char_traits<char16_t>::length(text));
-}
-
-BtCallRecord Call(DWORD index, DWORD state, const char16_t* name, const char16_t* number) {
-    BtCallRecord record{};
-    record.index = index;
-    record.state = state;
-    Copy(record.szName, name);
-    Copy(record.szNumber, number);
-    return record;
-}
-
 BtMediaInfo Track(const char16_t* title, const char16_t* artist, const char16_t* album) {
     BtMediaInfo info{};
-    Copy(info.szTitle, title);
-    Copy(info.szArtist, artist);
-    Copy(info.szAlbum, album);
+    CopyField(info.szTitle, title);
+    CopyField(info.szArtist, artist);
+    CopyField(info.szAlbum, album);
     return info;
 }
 
@@ -71,10 +59,10 @@ TEST_F(BluetoothScreenFrames, InCallScreenStates) {
     auto* call = Panel<CPanelBluetoothCall>(0x40001);
     ASSERT_NE(call, nullptr);
     call->SetCallCount(1);
-    call->UpdateCallInfo(Call(0, 3, u"Ann", u"3012345678"));
+    call->UpdateCallInfo(CallRecord(0, 3, u"Ann", u"3012345678"));
     Show(0x40001);
     ExpectFrame("incall-incoming");
-    call->UpdateCallInfo(Call(0, 0, u"Ann", u"3012345678"));
+    call->UpdateCallInfo(CallRecord(0, 0, u"Ann", u"3012345678"));
     call->SetAudioTransferMode(1);
     call->SetMicMute(FALSE);
     velmora::Clock::Advance(65000); // talk time 01:05
@@ -87,7 +75,7 @@ TEST_F(BluetoothScreenFrames, InCallScreenStates) {
     ExpectFrame("incall-keypad-muted");
     call->ShowKeypad(FALSE);
     call->SetCallCount(2);
-    call->UpdateCallInfo(Call(1, 4, u"3015550000", u"3015550000"));
+    call->UpdateCallInfo(CallRecord(1, 4, u"3015550000", u"3015550000"));
     ExpectFrame("incall-waiting-second-call");
 }
 
