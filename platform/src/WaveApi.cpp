@@ -1,10 +1,9 @@
 // waveOut*/waveIn*: handles over the devices of WaveOutDevice and WaveInDevice, with the header checks
 // and the callback kinds of the unit's wave API.
 #include <memory>
-#include <mutex>
-#include <set>
 
 #include "mmsystem.h"
+#include "WaveHandles.h"
 #include "WaveInDevice.h"
 #include "WaveOutDevice.h"
 #include "winbase.h"
@@ -34,16 +33,10 @@ template <typename Device> struct Open {
     Callback callback;
 };
 
-template <typename Device> struct Handles {
-    std::mutex mutex;
-    std::set<Open<Device>*> open;
-
-    Open<Device>* Find(void* handle) {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto* p = static_cast<Open<Device>*>(handle);
-        return open.count(p) ? p : nullptr;
-    }
-};
+template <typename Device> using Handles = WaveHandles<Open<Device>>;
+template <typename Device> using Call = typename Handles<Device>::Call;
+using OutCall = Call<WaveOutDevice>;
+using InCall = Call<WaveInDevice>;
 
 Handles<WaveOutDevice>& Outputs() {
     static auto* handles = new Handles<WaveOutDevice>;
@@ -111,28 +104,26 @@ MMRESULT OpenDevice(Handles<Device>& handles, void** out, UINT id, LPCWAVEFORMAT
         delete open;
         return error;
     }
-    {
-        std::lock_guard<std::mutex> lock(handles.mutex);
-        handles.open.insert(open);
-    }
+    handles.Add(open);
     *out = open;
     open->callback.Send(open, openMessage, nullptr);
     return MMSYSERR_NOERROR;
 }
 
 template <typename Device> MMRESULT CloseDevice(Handles<Device>& handles, void* handle, UINT closeMessage) {
-    Open<Device>* open = handles.Find(handle);
-    if (!open)
-        return MMSYSERR_INVALHANDLE;
-    if (MMRESULT r = open->device->Close())
-        return r;
+    std::unique_ptr<Open<Device>> open;
     {
-        std::lock_guard<std::mutex> lock(handles.mutex);
-        handles.open.erase(open);
+        Call<Device> call(handles, handle);
+        if (!call)
+            return MMSYSERR_INVALHANDLE;
+        if (MMRESULT r = call->device->Close())
+            return r;
+        open.reset(handles.Remove(call)); // once the calls under way have left the device
     }
-    open->device.reset(); // joins its driver thread
-    open->callback.Send(open, closeMessage, nullptr);
-    delete open;
+    if (!open)
+        return MMSYSERR_INVALHANDLE; // a close on another thread came first
+    open->device.reset();            // joins its driver thread
+    open->callback.Send(open.get(), closeMessage, nullptr);
     return MMSYSERR_NOERROR;
 }
 
@@ -169,15 +160,15 @@ MMRESULT waveOutClose(HWAVEOUT hwo) {
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
-    return Outputs().Find(hwo) ? Prepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
+    return OutCall(Outputs(), hwo) ? Prepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
-    return Outputs().Find(hwo) ? Unprepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
+    return OutCall(Outputs(), hwo) ? Unprepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     if (!open)
         return MMSYSERR_INVALHANDLE;
     if (MMRESULT r = CheckQueued(pwh, cbwh))
@@ -186,22 +177,22 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
 }
 
 MMRESULT waveOutPause(HWAVEOUT hwo) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     return open ? open->device->Pause() : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveOutRestart(HWAVEOUT hwo) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     return open ? open->device->Restart() : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveOutReset(HWAVEOUT hwo) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     return open ? open->device->Reset() : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     if (!open)
         return MMSYSERR_INVALHANDLE;
     open->device->SetVolume(dwVolume);
@@ -209,7 +200,7 @@ MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume) {
 }
 
 MMRESULT waveOutGetVolume(HWAVEOUT hwo, LPDWORD pdwVolume) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     if (!open)
         return MMSYSERR_INVALHANDLE;
     if (!pdwVolume)
@@ -219,7 +210,7 @@ MMRESULT waveOutGetVolume(HWAVEOUT hwo, LPDWORD pdwVolume) {
 }
 
 MMRESULT waveOutSetPlaybackRate(HWAVEOUT hwo, DWORD dwRate) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     if (!open)
         return MMSYSERR_INVALHANDLE;
     if (dwRate == 0)
@@ -229,7 +220,7 @@ MMRESULT waveOutSetPlaybackRate(HWAVEOUT hwo, DWORD dwRate) {
 }
 
 MMRESULT waveOutGetPlaybackRate(HWAVEOUT hwo, LPDWORD pdwRate) {
-    auto* open = Outputs().Find(hwo);
+    OutCall open(Outputs(), hwo);
     if (!open)
         return MMSYSERR_INVALHANDLE;
     if (!pdwRate)
@@ -258,15 +249,15 @@ MMRESULT waveInClose(HWAVEIN hwi) {
 }
 
 MMRESULT waveInPrepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) {
-    return Inputs().Find(hwi) ? Prepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
+    return InCall(Inputs(), hwi) ? Prepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveInUnprepareHeader(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) {
-    return Inputs().Find(hwi) ? Unprepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
+    return InCall(Inputs(), hwi) ? Unprepare(pwh, cbwh) : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveInAddBuffer(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) {
-    auto* open = Inputs().Find(hwi);
+    InCall open(Inputs(), hwi);
     if (!open)
         return MMSYSERR_INVALHANDLE;
     if (MMRESULT r = CheckQueued(pwh, cbwh))
@@ -275,16 +266,16 @@ MMRESULT waveInAddBuffer(HWAVEIN hwi, LPWAVEHDR pwh, UINT cbwh) {
 }
 
 MMRESULT waveInStart(HWAVEIN hwi) {
-    auto* open = Inputs().Find(hwi);
+    InCall open(Inputs(), hwi);
     return open ? open->device->Start() : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveInStop(HWAVEIN hwi) {
-    auto* open = Inputs().Find(hwi);
+    InCall open(Inputs(), hwi);
     return open ? open->device->Stop() : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveInReset(HWAVEIN hwi) {
-    auto* open = Inputs().Find(hwi);
+    InCall open(Inputs(), hwi);
     return open ? open->device->Reset() : MMSYSERR_INVALHANDLE;
 }

@@ -224,12 +224,11 @@ void PhoneCommands::AddMedia(CommandTable& table, PhoneServer& server) {
             return CommandReply::Error("usage: phone track ADDR TITLE ARTIST ALBUM MS");
         return Sent(server, p.Track(r[0], r[1], r[2], ms));
     });
-    AddOnPhone(table, server, "position", 1, [](SimPhone& p, const std::vector<std::string>& r) {
+    AddOnPhone(table, server, "position", 1, [&server](SimPhone& p, const std::vector<std::string>& r) {
         uint32_t ms;
         if (!ParseNumber(r[0], &ms))
             return CommandReply::Error("usage: phone position ADDR MS");
-        p.SetPosition(ms);
-        return CommandReply::Ok();
+        return Sent(server, p.Position(ms));
     });
 }
 

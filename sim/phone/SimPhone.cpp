@@ -134,8 +134,7 @@ SimPhone::Frames SimPhone::Handle(const std::string& line) {
     if (verb == "avrcp")
         return OnAvrcp(std::atoi(arg.c_str()));
     if (verb == "play-status")
-        return Say("play-status " + std::to_string(m_playStatus) + " " + std::to_string(m_positionMs) + " " +
-                   std::to_string(m_totalMs));
+        return PlayStatus();
     if (verb == "pbap-pull") {
         std::istringstream args(arg);
         int list = 0;
@@ -324,6 +323,16 @@ SimPhone::Frames SimPhone::Track(const std::string& title, const std::string& ar
     m_totalMs = ms;
     m_positionMs = 0;
     return Say(CommandWords::Join({"track", title, artist, album}));
+}
+
+SimPhone::Frames SimPhone::Position(uint32_t ms) {
+    m_positionMs = ms;
+    return PlayStatus();
+}
+
+SimPhone::Frames SimPhone::PlayStatus() const {
+    return Say("play-status " + std::to_string(m_playStatus) + " " + std::to_string(m_positionMs) + " " +
+               std::to_string(m_totalMs));
 }
 
 SimPhone::Frames SimPhone::Stream(bool on) {

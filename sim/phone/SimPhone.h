@@ -59,7 +59,8 @@ public:
     void SetCallLog(int list, std::string file) { m_lists[list] = std::move(file); }
     void FailPbap() { m_pbapFail = true; }
     Frames Track(const std::string& title, const std::string& artist, const std::string& album, uint32_t ms);
-    void SetPosition(uint32_t ms) { m_positionMs = ms; }
+    // The play position moves; the phone tells the car at once, as it answers the car's query.
+    Frames Position(uint32_t ms);
     Frames Stream(bool on);
     // Music as A2DP PCM (44.1 kHz stereo) while streaming; samples empty: the pattern.
     Frames Play(std::vector<uint8_t> samples, double speed, uint64_t nowMs);
@@ -77,6 +78,8 @@ public:
 
 private:
     Frames Say(const std::string& line) const;
+    // The answer to the car's play-status query: status, position and length in milliseconds.
+    Frames PlayStatus() const;
     Frames AudioFrames(PhoneFrameKind kind, std::vector<std::vector<uint8_t>> chunks) const;
     // The SCO link goes with the last call.
     Frames AfterCallsChanged(Frames frames);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "AlsaWave.h"
 #include "KernelTestSupport.h"
 #include "velmora/WaveDevices.h"
+#include "WaveCallWatch.h"
 #include "windows.h"
 
 using velmora::Clock;
@@ -272,6 +274,64 @@ TEST_F(WaveAudioTest, ACloseRightAfterTheLastCompletionEndsTheDevice) {
     }
     closed.set_value();
     watchdog.join();
+}
+
+// A call on one thread holds its device when a close comes on another: the close takes the handle away
+// at once, but ends the device only once the call has left it.
+TEST_F(WaveAudioTest, ACloseWaitsForTheCallsUnderWayOnItsDevice) {
+    using velmora::WaveCallWatch;
+    const WAVEFORMATEX format = Format(8000, 1);
+    const struct {
+        const char* name;
+        UINT closeMessage;
+        std::function<HANDLE()> open;
+        std::function<MMRESULT(HANDLE)> call;
+        std::function<MMRESULT(HANDLE)> close;
+    } cases[] = {
+        {"out", WOM_CLOSE, [&] { return static_cast<HANDLE>(OpenOut(format)); },
+         [](HANDLE h) { return waveOutSetVolume(static_cast<HWAVEOUT>(h), 0x12345678); },
+         [](HANDLE h) { return waveOutClose(static_cast<HWAVEOUT>(h)); }},
+        {"in", WIM_CLOSE,
+         [&] {
+             HWAVEIN in = nullptr;
+             EXPECT_EQ(MMSYSERR_NOERROR, waveInOpen(&in, 1, &format, reinterpret_cast<DWORD_PTR>(&Done::Proc),
+                                                    reinterpret_cast<DWORD_PTR>(&done), CALLBACK_FUNCTION));
+             return static_cast<HANDLE>(in);
+         },
+         [](HANDLE h) { return waveInStart(static_cast<HWAVEIN>(h)); },
+         [](HANDLE h) { return waveInClose(static_cast<HWAVEIN>(h)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HANDLE device = c.open();
+        ASSERT_TRUE(device);
+        std::atomic<std::thread::id> caller{};
+        std::atomic<bool> held{false}, closeWaits{false};
+        // The call stays where it holds its device until the close has waited for it or has ended.
+        WaveCallWatch::Set([&](WaveCallWatch::Point point) {
+            if (point == WaveCallWatch::Point::CloseWaits) {
+                closeWaits = true;
+            } else if (std::this_thread::get_id() == caller.load()) {
+                held = true;
+                EXPECT_TRUE(Eventually([&] { return closeWaits || done.Count(c.closeMessage) > 0; }));
+            }
+        });
+        MMRESULT called = MMSYSERR_ERROR;
+        bool closedAfterTheCall = false;
+        std::thread call([&] {
+            caller = std::this_thread::get_id();
+            called = c.call(device);
+            closedAfterTheCall = done.Count(c.closeMessage) == 0;
+        });
+        ASSERT_TRUE(Eventually([&] { return held.load(); }));
+        EXPECT_EQ(MMSYSERR_NOERROR, c.close(device));
+        call.join();
+        WaveCallWatch::Set(nullptr);
+        EXPECT_EQ(MMSYSERR_NOERROR, called);
+        EXPECT_TRUE(closedAfterTheCall);
+        EXPECT_EQ(1u, done.Count(c.closeMessage));
+        EXPECT_EQ(static_cast<MMRESULT>(MMSYSERR_INVALHANDLE), c.close(device));
+    }
 }
 
 TEST(WaveFileSource, TakesTheSamplesOfARiffFileOrTheWholeFile) {

@@ -55,10 +55,17 @@ TEST_F(BtScreensProgram, MusicScreenShowsTheTrackAndItsKeysReachThePhone) {
     Sim("phone track " + std::string(kPhone) + " Song Singer Album 200000");
     Sim("phone position " + std::string(kPhone) + " 50000");
     EXPECT_TRUE(Logged("__CoCallBack ID=0x42, "));
+    EXPECT_TRUE(Logged("__CoCallBack ID=0x43, "));
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the next frame shows it
     std::vector<uint8_t> after = Screen("after.png");
     ASSERT_EQ(before.size(), after.size());
     EXPECT_GT(Differing(before, after, 300, 125, 740, 165), 100);
+    // The times (around y 330, left and right of the slider) leave "00:00" for 00:50 and 02:30.
+    EXPECT_TRUE(Eventually([&] {
+        std::vector<uint8_t> timed = Screen("timed.png");
+        return Differing(before, timed, 20, 315, 120, 345) > 20 &&
+               Differing(before, timed, 680, 315, 780, 345) > 20;
+    })) << "the times show the position";
     EXPECT_EQ(Differing(before, after, 300, 0, 740, 20), 0) << "only the track lines change";
     Sim("touch tap 400 410");
     EXPECT_TRUE(Eventually([&] { return Avrcp("pause") == 1; })) << Records();

@@ -439,6 +439,15 @@ TEST_F(HostStackTest, TrackTextsWithSpacesOrEmptyReachTheStackAsTheyAre) {
     EXPECT_TRUE(g_events.WaitFor("track 1=[Blue Road] 2=[] 4=[A \"live\" set\\]"));
 }
 
+// The phone tells its new position at once, with its play status and the track's length, as it
+// answers the car's query.
+TEST_F(HostStackTest, APositionThePhoneMovesToReachesTheStackAtOnce) {
+    Phone({"add", kPhone, "Pixel"});
+    Phone({"track", kPhone, "Song", "Singer", "Album", "200000"});
+    Phone({"position", kPhone, "50000"});
+    EXPECT_TRUE(g_events.WaitFor("get-play-status 0 50000 200000"));
+}
+
 TEST_F(HostStackTest, PbapPullsDecodeEveryCardAndAFailureEndsWithStatusFour) {
     const std::string book = m_root + "/book.vcf";
     std::ofstream(book)
