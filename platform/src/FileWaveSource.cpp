@@ -1,18 +1,19 @@
 #include "FileWaveSource.h"
 
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "HostFd.h"
 
 namespace velmora {
 
-FileWaveSource::FileWaveSource(const std::string& hostPath, const WAVEFORMATEX& format)
-    : m_pattern(hostPath.empty()), m_channels(format.nChannels ? format.nChannels : 1) {
+FileWaveSource::FileWaveSource(int fd, const WAVEFORMATEX& format)
+    : m_pattern(fd < 0), m_channels(format.nChannels ? format.nChannels : 1) {
     if (m_pattern)
         return;
-    std::ifstream in(hostPath, std::ios::binary);
-    std::vector<BYTE> contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    m_bytes = WaveFile::Samples(contents);
+    std::vector<BYTE> contents;
+    if (HostFd::ReadFile(fd, SIZE_MAX, &contents))
+        m_bytes = WaveFile::Samples(contents);
 }
 
 void FileWaveSource::Record(BYTE* data, size_t size) {

@@ -2,7 +2,6 @@
 // start again at its end; silence when the file is empty. Without a file: the test pattern.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "velmora/WaveDevices.h"
@@ -11,8 +10,8 @@ namespace velmora {
 
 class FileWaveSource : public WaveSource {
 public:
-    // Empty path: the test pattern.
-    FileWaveSource(const std::string& hostPath, const WAVEFORMATEX& format);
+    // The bytes of the file fd holds open (read here, at once); fd -1: the test pattern.
+    FileWaveSource(int fd, const WAVEFORMATEX& format);
 
     void Record(BYTE* data, size_t size) override;
 

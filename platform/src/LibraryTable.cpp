@@ -1,6 +1,7 @@
 #include "LibraryTable.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "HostFd.h"
+#include "UnitPathWalk.h"
 #include "velmora/CaseFold.h"
 #include "velmora/UnitPath.h"
 #include "windebug.h"
@@ -52,19 +55,39 @@ std::string ProgramFolder() {
     return exe.substr(0, exe.find_last_of('/'));
 }
 
-std::vector<std::string> Candidates(std::u16string_view name) {
+// A library file to try: one of the unit's storage, held open by the walk that checked it (a link put in
+// its place since is not followed), or one of the program's own folder by its host path.
+struct Candidate {
+    std::string hostPath;
+    HostFd file;
+};
+
+// The candidates in order; false (with *refusal) when a path with folders was refused.
+bool Candidates(std::u16string_view name, std::vector<Candidate>* out, UnitPathWalk::Entry* refusal) {
     std::u16string so = SharedObjectName(name);
-    std::vector<std::string> out;
     bool bare = name.find_first_of(u"\\/") == std::u16string_view::npos;
-    auto underRoot = UnitPath::Resolve(bare ? u"\\Windows\\" + so : so);
-    if (underRoot.ok && underRoot.exists)
-        out.push_back(underRoot.hostPath);
+    auto underRoot = UnitPathWalk::Walk(bare ? u"\\Windows\\" + so : so, UnitPathWalk::Last::Follow);
+    if (!bare && !underRoot.ok) {
+        *refusal = std::move(underRoot);
+        return false;
+    }
+    HostFd file = underRoot.ok && underRoot.exists ? underRoot.OpenFile(O_RDONLY) : HostFd();
+    if (file.Valid())
+        out->push_back({underRoot.hostPath, std::move(file)});
     if (bare) {
         std::string leaf = Utf16ToUtf8(so), folder = ProgramFolder();
         for (const std::string& at : {folder + "/", folder + "/lib/", folder + "/lib", folder + "/lib/lib"})
-            out.push_back(at + leaf);
+            out->push_back({at + leaf, HostFd()});
     }
-    return out;
+    return true;
+}
+
+// What dlopen is given: the held file itself, or the host path.
+std::string LoadPath(const Candidate& c) {
+    if (c.file.Valid())
+        return HostFd::PathOf(c.file.Get());
+    struct stat st;
+    return stat(c.hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? c.hostPath : std::string();
 }
 
 std::u16string ReportedName(const std::string& hostPath, std::u16string_view asked) {
@@ -84,22 +107,24 @@ HMODULE LibraryTable::Load(const WCHAR* name) {
         return nullptr;
     }
     std::u16string_view asked(name);
-    if (asked.find_first_of(u"\\/") != std::u16string_view::npos) {
-        auto unit = UnitPath::Resolve(SharedObjectName(asked));
-        if (!unit.ok) {
-            NKDbgPrintfW(u"LoadLibrary(%s): %S\r\n", name, unit.reason.c_str());
-            SetLastError(unit.error);
-            return nullptr;
-        }
+    std::vector<Candidate> candidates;
+    UnitPathWalk::Entry refusal;
+    if (!Candidates(asked, &candidates, &refusal)) {
+        NKDbgPrintfW(u"LoadLibrary(%s): %S\r\n", name, refusal.reason.c_str());
+        SetLastError(refusal.error);
+        return nullptr;
     }
-    for (const std::string& path : Candidates(asked)) {
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    for (const Candidate& candidate : candidates) {
+        const std::string path = candidate.hostPath, load = LoadPath(candidate);
+        if (load.empty())
             continue;
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* handle = dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            const char* why = dlerror();
-            NKDbgPrintfW(u"LoadLibrary(%s): %S\r\n", name, why ? why : "dlopen failed");
+            const char* error = dlerror();
+            std::string why = error ? error : "dlopen failed";
+            if (size_t at = why.find(load); at != std::string::npos) // the file by the name it was asked for
+                why.replace(at, load.size(), path);
+            NKDbgPrintfW(u"LoadLibrary(%s): %S\r\n", name, why.c_str());
             SetLastError(ERROR_MOD_NOT_FOUND);
             return nullptr;
         }

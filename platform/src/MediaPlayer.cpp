@@ -1,10 +1,12 @@
 #include "MediaPlayer.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <string>
 
 #include "MediaEngine.h"
-#include "velmora/UnitPath.h"
+#include "UnitPathWalk.h"
 
 namespace velmora {
 
@@ -49,14 +51,15 @@ ULONG MediaPlayer::Release() {
 HRESULT MediaPlayer::Open(const WCHAR* pszPath) {
     if (!pszPath)
         return E_POINTER;
-    std::string hostPath;
-    bool exists = false;
-    if (!UnitPath::ToHost(pszPath, &hostPath, &exists))
+    UnitPathWalk::Entry entry;
+    if (!UnitPathWalk::Walk(pszPath, UnitPathWalk::Last::Follow, &entry))
         return E_INVALIDARG;
-    if (!exists)
+    // The entry the walk checked: a link put in its place since is not followed.
+    HostFd file = entry.exists ? entry.OpenFile(O_RDONLY) : HostFd();
+    if (!file.Valid())
         return E_FAIL;
     std::lock_guard<std::mutex> g(m_lock);
-    return m_pipeline->Open(hostPath) ? S_OK : E_FAIL;
+    return m_pipeline->Open(std::move(file)) ? S_OK : E_FAIL;
 }
 
 HRESULT MediaPlayer::Close() {

@@ -42,10 +42,12 @@ PlaybinPipeline::~PlaybinPipeline() {
     gst_object_unref(m_playbin);
 }
 
-bool PlaybinPipeline::Open(const std::string& hostPath) {
+bool PlaybinPipeline::Open(HostFd file) {
     Close();
+    m_file = std::move(file);
     GError* error = nullptr;
-    gchar* uri = gst_filename_to_uri(hostPath.c_str(), &error);
+    // The held file itself, whatever its name points at by the time the pipeline opens it.
+    gchar* uri = gst_filename_to_uri(HostFd::PathOf(m_file.Get()).c_str(), &error);
     if (!uri) {
         g_clear_error(&error);
         return false;
@@ -70,6 +72,7 @@ bool PlaybinPipeline::Open(const std::string& hostPath) {
 void PlaybinPipeline::Close() {
     m_opened = false;
     gst_element_set_state(m_playbin, GST_STATE_NULL);
+    m_file = HostFd();
     ReportNotPlaying();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "HostFd.h"
 #include "wintypes.h"
 
 namespace velmora {
@@ -25,8 +26,9 @@ public:
 
     // False when playbin or the audio sink could not be made.
     bool Valid() const { return m_playbin != nullptr; }
-    // Loads the host file and waits until it is paused at its start.
-    bool Open(const std::string& hostPath);
+    // Loads the file (held open until the next open or close, and read by the pipeline through it) and
+    // waits until it is paused at its start.
+    bool Open(HostFd file);
     void Close();
     bool Play();
     bool Pause();
@@ -56,6 +58,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<DWORD> m_lastState{0}; // the state last reported; 0 before the first play
     bool m_opened = false;
+    HostFd m_file;
 };
 
 } // namespace velmora

@@ -1,9 +1,11 @@
 #include "Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <set>
@@ -28,6 +30,53 @@ std::set<pid_t>& RunningPids() {
     return *pids;
 }
 
+// Closes every descriptor from 3 on but the two kept ones.
+void CloseAllBut(int keep1, int keep2) {
+    unsigned lo = std::min(keep1, keep2), hi = std::max(keep1, keep2);
+    if (lo > 3)
+        close_range(3, lo - 1, 0);
+    if (hi > lo + 1)
+        close_range(lo + 1, hi - 1, 0);
+    close_range(hi + 1, ~0U, 0);
+}
+
+// In the child of fork: only system calls from here on, since other threads may hold the allocator.
+[[noreturn]] void ExecChild(int fd, char* const argv[], char* const envp[], int report) {
+    CloseAllBut(fd, report); // both close on exec: no handle of ours reaches the program
+    execveat(fd, "", argv, envp, AT_EMPTY_PATH);
+    if (errno == ENOENT) { // a script: its interpreter opens it again through the descriptor
+        fcntl(fd, F_SETFD, 0);
+        execveat(fd, "", argv, envp, AT_EMPTY_PATH);
+    }
+    int err = errno;
+    (void)!write(report, &err, sizeof err);
+    _exit(127);
+}
+
+// Starts the program fd holds; 0, or the errno of the failed start.
+int Exec(int fd, char* const argv[], char* const envp[], pid_t* pid) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    *pid = fork();
+    if (*pid == 0)
+        ExecChild(fd, argv, envp, report[1]);
+    int err = *pid < 0 ? errno : 0;
+    close(report[1]);
+    if (*pid > 0) {
+        ssize_t n;
+        while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+        }
+        if (n != static_cast<ssize_t>(sizeof err))
+            err = 0; // the pipe closed at the exec
+        else
+            while (waitpid(*pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+    }
+    close(report[0]);
+    return err;
+}
+
 } // namespace
 
 std::vector<pid_t> Process::Running() {
@@ -35,7 +84,7 @@ std::vector<pid_t> Process::Running() {
     return {RunningPids().begin(), RunningPids().end()};
 }
 
-std::shared_ptr<Process> Process::Start(const std::string& hostPath, int* error) {
+std::shared_ptr<Process> Process::Start(int fd, const std::string& name, int* error) {
     // The environment as it is, the data root named so the program joins it.
     std::string rootEntry = std::string(kRootVariable) + "=" + UnitPath::RootFolder();
     // The screen too: a program with a window draws where the shell does, at the same size.
@@ -52,15 +101,10 @@ std::shared_ptr<Process> Process::Start(const std::string& hostPath, int* error)
     envp.push_back(rootEntry.data());
     envp.push_back(screenEntry.data());
     envp.push_back(nullptr);
-    std::string program = hostPath;
+    std::string program = name;
     char* argv[] = {program.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // No handle of ours reaches the program.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     auto process = std::make_shared<Process>();
-    int rc = posix_spawn(&process->pid_, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    int rc = Exec(fd, argv, envp.data(), &process->pid_);
     if (rc != 0) {
         *error = rc;
         return nullptr;

@@ -1,11 +1,14 @@
 // CreateProcess and the process handle: a program of the unit path under the data root, started with no
 // arguments and none of our handles; its handle is signalled when it ends.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
 #include "HandleTable.h"
+#include "HostFd.h"
 #include "Process.h"
-#include "velmora/UnitPath.h"
+#include "UnitPathWalk.h"
 #include "winbase.h"
 #include "windebug.h"
 
@@ -17,16 +20,22 @@ BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_A
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string hostPath;
-    bool exists = false;
-    if (!velmora::UnitPath::ToHost(lpApplicationName, &hostPath, &exists))
+    velmora::UnitPathWalk::Entry entry;
+    if (!velmora::UnitPathWalk::Walk(lpApplicationName, velmora::UnitPathWalk::Last::Follow, &entry))
         return FALSE;
-    if (!exists) {
+    if (!entry.exists) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
+    // The entry the walk checked, held without following a link put in its place since.
+    velmora::HostFd program = entry.Pin();
+    struct stat st;
+    if (!program.Valid() || fstat(program.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(program.Valid() || errno != ENOENT ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
     int error = 0;
-    auto process = velmora::Process::Start(hostPath, &error);
+    auto process = velmora::Process::Start(program.Get(), entry.hostPath, &error);
     if (!process) {
         SetLastError(error == ENOENT   ? ERROR_FILE_NOT_FOUND
                      : error == EACCES ? ERROR_ACCESS_DENIED

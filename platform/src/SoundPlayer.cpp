@@ -1,12 +1,16 @@
 #include "SoundPlayer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "HostFd.h"
 #include "mmsystem.h"
+#include "UnitPathWalk.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
 #include "velmora/WaveDevices.h"
@@ -19,7 +23,7 @@ namespace velmora {
 namespace {
 
 // Sounds for prompts and notices; a file larger than this is not one.
-constexpr std::streamoff kMaxFileBytes = 64 << 20;
+constexpr size_t kMaxFileBytes = 64 << 20;
 // Written in pieces, so a stop on a sound card waits for one piece at most.
 constexpr DWORD kPiecesPerSecond = 10;
 
@@ -69,21 +73,22 @@ BOOL SoundPlayer::Play(const WCHAR* unitPath, UINT flags) {
         return Refuse(path, "memory images and loops are not played");
     if ((flags & SND_NOSTOP) && !Idle())
         return Refuse(path, "another sound is playing");
-    UnitPath::Result file = UnitPath::Resolve(std::u16string_view(unitPath));
+    const UnitPathWalk::Entry file =
+        UnitPathWalk::Walk(std::u16string_view(unitPath), UnitPathWalk::Last::Follow);
     if (!file.ok || !file.exists)
         return Refuse(path, "no such file");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file.hostPath, ec))
-        return Refuse(path, "not a file");
-    std::ifstream in(file.hostPath, std::ios::binary | std::ios::ate);
-    const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (length < 0)
+    // The entry the walk checked: a link put in its place since is not followed.
+    const HostFd fd = file.OpenFile(O_RDONLY);
+    if (!fd.Valid())
+        return Refuse(path,
+                      errno == EACCES || errno == EISDIR || errno == ELOOP ? "not a file" : "cannot be read");
+    struct stat st;
+    if (fstat(fd.Get(), &st) != 0)
         return Refuse(path, "cannot be read");
-    if (length > kMaxFileBytes)
+    if (static_cast<uintmax_t>(st.st_size) > kMaxFileBytes)
         return Refuse(path, "too large");
-    std::vector<BYTE> bytes(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
+    std::vector<BYTE> bytes;
+    if (!HostFd::ReadFile(fd.Get(), kMaxFileBytes, &bytes))
         return Refuse(path, "cannot be read");
     const WavHeader::Result header = WavHeader::Parse(bytes.data(), bytes.size());
     if (header.error != WavHeader::Error::None)

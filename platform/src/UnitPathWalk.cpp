@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <deque>
 #include <vector>
 
+#include "RegularFile.h"
 #include "velmora/CaseFold.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
@@ -44,6 +46,11 @@ struct State {
     UnitPathWalk::Last last = UnitPathWalk::Last::Follow;
     UnitPathWalk::Entry entry;
 };
+
+std::function<void(const UnitPathWalk::Entry*)>& WalkHook() {
+    static std::function<void(const UnitPathWalk::Entry*)> hook;
+    return hook;
+}
 
 bool SameEntry(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -283,6 +290,10 @@ HostFd UnitPathWalk::Entry::Pin() const {
     return HostFd(openat(folder.Get(), name.empty() ? "." : name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 }
 
+HostFd UnitPathWalk::Entry::OpenFile(int flags) const {
+    return HostFd(folder.Valid() ? RegularFile::Open(folder.Get(), name, flags) : (errno = ENOENT, -1));
+}
+
 HostFd UnitPathWalk::Entry::OpenFolder() const {
     return HostFd(openat(folder.Get(), name.empty() ? "." : name.c_str(),
                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -299,6 +310,8 @@ UnitPathWalk::Entry UnitPathWalk::Walk(std::u16string_view unitPath, Last last) 
         if (!why.empty())
             return Refuse(ERROR_INVALID_NAME, why);
     }
+    if (WalkHook())
+        WalkHook()(nullptr);
     State s;
     s.last = last;
     Entry result;
@@ -307,11 +320,18 @@ UnitPathWalk::Entry UnitPathWalk::Walk(std::u16string_view unitPath, Last last) 
     for (auto part : parts)
         s.steps.push_back({Utf16ToUtf8(part), false});
     s.unitStepsLeft = parts.size();
-    while (!s.steps.empty()) {
-        if (Advance(s, &result))
-            return result;
-    }
-    return FolderReached(s);
+    bool ended = false;
+    while (!ended && !s.steps.empty())
+        ended = Advance(s, &result);
+    if (!ended)
+        result = FolderReached(s);
+    if (result.ok && WalkHook())
+        WalkHook()(&result);
+    return result;
+}
+
+void UnitPathWalk::SetWalkHook(std::function<void(const Entry*)> hook) {
+    WalkHook() = std::move(hook);
 }
 
 bool UnitPathWalk::Walk(const WCHAR* unitPath, Last last, Entry* entry) {

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ public:
         HostFd Pin() const;
         // The existing entry opened as a folder to list; invalid when it is none.
         HostFd OpenFolder() const;
+        // The entry opened as a regular file (RegularFile's rules: never through a link, a folder, a FIFO
+        // or a device); invalid with errno set when it cannot be.
+        HostFd OpenFile(int flags) const;
     };
 
     static Entry Walk(std::u16string_view unitPath, Last last);
@@ -45,6 +49,10 @@ public:
 
     // The name of the platform's own folder in the data root, in any case.
     static bool IsPlatformFolderName(std::u16string_view name);
+
+    // For tests: runs as each walk starts (entry null) and after each walk that found its way, before the
+    // caller acts on the entry: where another program could change the storage under the caller.
+    static void SetWalkHook(std::function<void(const Entry* entry)> hook);
 };
 
 } // namespace velmora

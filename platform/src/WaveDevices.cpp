@@ -1,5 +1,7 @@
 #include "velmora/WaveDevices.h"
 
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -8,9 +10,11 @@
 #include "AlsaWave.h"
 #include "FileWaveSink.h"
 #include "FileWaveSource.h"
-#include "velmora/UnitPath.h"
+#include "HostFd.h"
+#include "UnitPathWalk.h"
 #include "WaveOutDevice.h"
 #include "WavHeader.h"
+#include "winstring.h"
 
 namespace velmora {
 
@@ -132,11 +136,14 @@ std::unique_ptr<WaveSource> WaveDevices::MakeSource(UINT device, const WAVEFORMA
     } else if (setting.rfind("alsa:", 0) == 0) {
         source = AlsaWave::OpenSource(setting.substr(5), format);
     } else if (setting == "pattern") {
-        source = std::make_unique<FileWaveSource>("", format);
+        source = std::make_unique<FileWaveSource>(-1, format);
     } else if (setting.rfind("file:", 0) == 0) {
-        UnitPath::Result file = UnitPath::Resolve(std::string_view(setting).substr(5));
-        if (file.ok && file.exists)
-            source = std::make_unique<FileWaveSource>(file.hostPath, format);
+        // Read through the walk that checked the path: a link put in its place since is not followed.
+        UnitPathWalk::Entry file =
+            UnitPathWalk::Walk(Utf8ToUtf16(std::string_view(setting).substr(5)), UnitPathWalk::Last::Follow);
+        HostFd fd = file.ok && file.exists ? file.OpenFile(O_RDONLY) : HostFd();
+        if (fd.Valid())
+            source = std::make_unique<FileWaveSource>(fd.Get(), format);
     } else {
         *error = MMSYSERR_BADDEVICEID;
         return nullptr;
