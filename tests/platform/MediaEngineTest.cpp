@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -182,6 +183,11 @@ TEST_F(MediaEngineTest, RefusesWhatItCannotPlay) {
     std::ofstream(m_root.Path() + "/noise.wav") << "not a wave file at all";
     EXPECT_LT(m_player->Open(u"\\noise.wav"), 0);
     EXPECT_LT(m_player->Play(), 0);
+    // Neither waits for a writer or lists a folder: refused at once.
+    ASSERT_EQ(mkfifo((m_root.Path() + "/pipe.mp3").c_str(), 0600), 0);
+    EXPECT_LT(m_player->Open(u"\\pipe.mp3"), 0);
+    ASSERT_EQ(mkdir((m_root.Path() + "/folder.mp3").c_str(), 0700), 0);
+    EXPECT_LT(m_player->Open(u"\\folder.mp3"), 0);
     IUnknown* info = m_player;
     EXPECT_EQ(g_engine->CreateMediaInfo(&info), E_NOTIMPL);
     EXPECT_EQ(info, nullptr);
