@@ -7,6 +7,8 @@
 
 #include "MediaEngine.h"
 #include "UnitPathWalk.h"
+#include "winstring.h"
+#include "winuser.h"
 
 namespace velmora {
 
@@ -31,6 +33,10 @@ HRESULT MediaPlayer::QueryInterface(REFIID riid, void** ppvObject) {
         *ppvObject = static_cast<IMediaEventNotify*>(this);
     else if (IsEqualIID(riid, IID_IMediaAudio))
         *ppvObject = static_cast<IMediaAudio*>(this);
+    else if (IsEqualIID(riid, IID_IMediaVideo))
+        *ppvObject = static_cast<IMediaVideo*>(this);
+    else if (IsEqualIID(riid, IID_IMediaStreamSelect))
+        *ppvObject = static_cast<IMediaStreamSelect*>(this);
     else
         return E_NOINTERFACE;
     AddRef();
@@ -123,6 +129,79 @@ HRESULT MediaPlayer::SetVolume(DWORD volume) {
     std::lock_guard<std::mutex> g(m_lock);
     m_pipeline->SetVolume(PlaybinVolume(volume));
     return S_OK;
+}
+
+// The video output keeps its own lock: the streaming thread draws with it while a caller holds m_lock.
+HRESULT MediaPlayer::SetVideoWindow(HWND hWnd) {
+    if (hWnd && !IsWindow(hWnd))
+        return E_INVALIDARG;
+    m_pipeline->Video().SetWindow(hWnd);
+    return S_OK;
+}
+
+HRESULT MediaPlayer::GetVideoWindow(HWND* phWnd) {
+    if (!phWnd)
+        return E_POINTER;
+    *phWnd = m_pipeline->Video().Window();
+    return S_OK;
+}
+
+HRESULT MediaPlayer::Show(DWORD show) {
+    m_pipeline->Video().Show(show != 0);
+    return S_OK;
+}
+
+HRESULT MediaPlayer::IsShown(DWORD* pShow) {
+    if (!pShow)
+        return E_POINTER;
+    *pShow = m_pipeline->Video().Shown() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT MediaPlayer::Repaint() {
+    m_pipeline->Video().Repaint();
+    return S_OK;
+}
+
+HRESULT MediaPlayer::GetStreamCount(DWORD kind, DWORD* pCount) {
+    if (!pCount)
+        return E_POINTER;
+    if (kind > MEDIA_SELECT_SUBTITLE)
+        return E_INVALIDARG;
+    std::lock_guard<std::mutex> g(m_lock);
+    *pCount = static_cast<DWORD>(m_pipeline->StreamCount(kind));
+    return S_OK;
+}
+
+HRESULT MediaPlayer::GetSelected(DWORD kind, DWORD* pIndex) {
+    if (!pIndex)
+        return E_POINTER;
+    if (kind > MEDIA_SELECT_SUBTITLE)
+        return E_INVALIDARG;
+    std::lock_guard<std::mutex> g(m_lock);
+    *pIndex = static_cast<DWORD>(m_pipeline->Selected(kind));
+    return S_OK;
+}
+
+HRESULT MediaPlayer::GetStreamLanguage(DWORD kind, DWORD index, WCHAR* pszLanguage, DWORD cchLanguage) {
+    if (!pszLanguage || cchLanguage == 0)
+        return E_POINTER;
+    std::lock_guard<std::mutex> g(m_lock);
+    if (kind > MEDIA_SELECT_SUBTITLE || index >= static_cast<DWORD>(m_pipeline->StreamCount(kind)))
+        return E_INVALIDARG;
+    std::u16string language = Utf8ToUtf16(m_pipeline->Language(kind, static_cast<int>(index)));
+    if (language.size() >= cchLanguage)
+        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    std::copy(language.begin(), language.end(), pszLanguage);
+    pszLanguage[language.size()] = 0;
+    return S_OK;
+}
+
+HRESULT MediaPlayer::SelectStream(DWORD kind, DWORD index) {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (kind > MEDIA_SELECT_SUBTITLE || index > 0x7FFFFFFF)
+        return E_INVALIDARG;
+    return m_pipeline->Select(kind, static_cast<int>(index)) ? S_OK : E_INVALIDARG;
 }
 
 void MediaPlayer::OnEvent(DWORD id, DWORD value) {

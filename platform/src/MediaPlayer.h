@@ -12,7 +12,11 @@ namespace velmora {
 
 class MediaEngine;
 
-class MediaPlayer final : public IMediaPlayer, public IMediaEventNotify, public IMediaAudio {
+class MediaPlayer final : public IMediaPlayer,
+                          public IMediaEventNotify,
+                          public IMediaAudio,
+                          public IMediaVideo,
+                          public IMediaStreamSelect {
 public:
     // Holds a reference to the engine, whose records carry its events.
     explicit MediaPlayer(MediaEngine* engine);
@@ -34,6 +38,17 @@ public:
 
     HRESULT SetAudioSetting(DWORD setting) override;
     HRESULT SetVolume(DWORD volume) override;
+
+    HRESULT SetVideoWindow(HWND hWnd) override;
+    HRESULT GetVideoWindow(HWND* phWnd) override;
+    HRESULT Show(DWORD show) override;
+    HRESULT IsShown(DWORD* pShow) override;
+    HRESULT Repaint() override;
+
+    HRESULT GetStreamCount(DWORD kind, DWORD* pCount) override;
+    HRESULT GetSelected(DWORD kind, DWORD* pIndex) override;
+    HRESULT GetStreamLanguage(DWORD kind, DWORD index, WCHAR* pszLanguage, DWORD cchLanguage) override;
+    HRESULT SelectStream(DWORD kind, DWORD index) override;
 
     // The louder channel of a SetVolume value, as playbin's 0..1.
     static double PlaybinVolume(DWORD volume);

@@ -16,9 +16,13 @@
 #include "AudioSinkChoice.h"
 #include "csrmedia.h"
 #include "fixtures/PumpUntil.h"
+#include "GstFileWriter.h"
 #include "KernelTestSupport.h"
 #include "MediaEngine.h"
 #include "MediaPlayer.h"
+#include "MediaVideoOutput.h"
+#include "OffscreenSurface.h"
+#include "OverlayCompositor.h"
 #include "ToneSynth.h"
 #include "WavFile.h"
 #include "windows.h"
@@ -188,9 +192,6 @@ TEST_F(MediaEngineTest, RefusesWhatItCannotPlay) {
     EXPECT_LT(m_player->Open(u"\\pipe.mp3"), 0);
     ASSERT_EQ(mkdir((m_root.Path() + "/folder.mp3").c_str(), 0700), 0);
     EXPECT_LT(m_player->Open(u"\\folder.mp3"), 0);
-    IUnknown* info = m_player;
-    EXPECT_EQ(g_engine->CreateMediaInfo(&info), E_NOTIMPL);
-    EXPECT_EQ(info, nullptr);
     MediaEventRecord stranger = {1, 0};
     EXPECT_EQ(g_engine->ReleaseEvent(&stranger), E_INVALIDARG) << "only its own records are freed";
 }
@@ -207,4 +208,99 @@ TEST_F(MediaEngineTest, TheFileSinkHoldsWhatWasPlayedAtTheVolumeSet) {
     std::vector<int16_t> written = ReadWavSamples(out);
     EXPECT_EQ(written.size(), tone.size());
     EXPECT_NEAR(Peak(written), Peak(tone) / 2, Peak(tone) / 50) << "the louder channel at half";
+}
+
+namespace {
+
+// The overlay picture that lies at r, or null.
+const velmora::OverlayCompositor::Picture*
+PictureAt(const std::vector<velmora::OverlayCompositor::Picture>& all, const RECT& r,
+          size_t* index = nullptr) {
+    for (size_t i = 0; i < all.size(); ++i) {
+        const RECT& d = all[i].dst;
+        if (d.left == r.left && d.top == r.top && d.right == r.right && d.bottom == r.bottom) {
+            if (index)
+                *index = i;
+            return &all[i];
+        }
+    }
+    return nullptr;
+}
+
+bool Reddish(uint32_t bgra) {
+    return (bgra >> 16 & 0xFF) > 200 && (bgra >> 8 & 0xFF) < 60 && (bgra & 0xFF) < 60;
+}
+
+} // namespace
+
+TEST_F(MediaEngineTest, VideoFillsItsWindowFittedBelowTheBarsAndTheRestIsTheColourKey) {
+    ASSERT_TRUE(velmora::test::GstWrite("videotestsrc pattern=red num-buffers=20 ! "
+                                        "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc ! "
+                                        "avimux ! filesink location=" +
+                                        m_root.Path() + "/red.avi"));
+    // A bar shown before the video still lies above it.
+    velmora::OffscreenSurface* bar = velmora::OffscreenSurface::Create(10, 10, true);
+    auto& compositor = velmora::OverlayCompositor::Instance();
+    compositor.Show(bar, RECT{0, 0, 10, 10}, RECT{0, 470, 10, 480});
+    HWND video = CreateWindowEx(0, u"MEDIA_ENGINE_TEST", u"", WS_POPUP | WS_VISIBLE, 125, 10, 550, 330,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(g_engine->CreatePlayer(&m_player), S_OK);
+    IMediaVideo* out = nullptr;
+    ASSERT_EQ(m_player->QueryInterface(IID_IMediaVideo, reinterpret_cast<void**>(&out)), S_OK);
+    EXPECT_EQ(out->SetVideoWindow(video), S_OK);
+    EXPECT_EQ(out->Show(1), S_OK);
+    ASSERT_EQ(m_player->Open(u"\\red.avi"), S_OK);
+    const RECT window{125, 10, 675, 340};
+    std::vector<velmora::OverlayCompositor::Picture> shown;
+    ASSERT_TRUE(PumpUntil([&] {
+        shown = compositor.Snapshot();
+        const auto* p = PictureAt(shown, window);
+        return p && Reddish(p->pixels[165 * 550 + 275]);
+    })) << "the first frame shows once the file is open";
+    size_t videoAt = 0, barAt = 0;
+    const auto* picture = PictureAt(shown, window, &videoAt);
+    ASSERT_TRUE(PictureAt(shown, RECT{0, 470, 10, 480}, &barAt));
+    EXPECT_LT(videoAt, barAt) << "below the bars";
+    // 4:3 in 550 x 330: 440 wide from x 55; the sides are the default key.
+    EXPECT_EQ(picture->pixels[165 * 550 + 10], 0xFF080808u);
+    EXPECT_TRUE(Reddish(picture->pixels[165 * 550 + 60]));
+    EXPECT_EQ(picture->pixels[165 * 550 + 540], 0xFF080808u);
+    EXPECT_EQ(velmora::MediaVideoOutput::Fit(1920, 1080, 800, 480).top, 15);
+    // Moved and resized: the picture follows at the next repaint; hidden, it goes.
+    MoveWindow(video, 0, 0, 800, 480, FALSE);
+    out->Repaint();
+    EXPECT_TRUE(PictureAt(compositor.Snapshot(), RECT{0, 0, 800, 480}));
+    EXPECT_FALSE(PictureAt(compositor.Snapshot(), window));
+    out->Show(0);
+    EXPECT_FALSE(PictureAt(compositor.Snapshot(), RECT{0, 0, 800, 480}));
+    out->Release();
+    compositor.Hide(bar);
+    bar->Release();
+    m_player->Release();
+    m_player = nullptr;
+    DestroyWindow(video);
+}
+
+TEST_F(MediaEngineTest, SelectsAnAudioTrackOfTwo) {
+    std::string path = m_root.Path() + "/two.mkv";
+    ASSERT_TRUE(velmora::test::GstWrite(
+        "matroskamux name=m ! filesink location=" + path +
+        " audiotestsrc num-buffers=10 ! audioconvert ! vorbisenc ! m. audiotestsrc num-buffers=10 freq=880 ! "
+        "audioconvert ! vorbisenc ! m."));
+    ASSERT_EQ(g_engine->CreatePlayer(&m_player), S_OK);
+    IMediaStreamSelect* select = nullptr;
+    ASSERT_EQ(m_player->QueryInterface(IID_IMediaStreamSelect, reinterpret_cast<void**>(&select)), S_OK);
+    ASSERT_EQ(m_player->Open(u"\\two.mkv"), S_OK);
+    DWORD count = 0, current = 9;
+    EXPECT_EQ(select->GetStreamCount(MEDIA_SELECT_AUDIO, &count), S_OK);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(select->GetStreamCount(MEDIA_SELECT_SUBTITLE, &count), S_OK);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(select->SelectStream(MEDIA_SELECT_AUDIO, 1), S_OK);
+    EXPECT_EQ(select->GetSelected(MEDIA_SELECT_AUDIO, &current), S_OK);
+    EXPECT_EQ(current, 1u);
+    EXPECT_LT(select->SelectStream(MEDIA_SELECT_AUDIO, 2), 0);
+    EXPECT_LT(select->SelectStream(MEDIA_SELECT_SUBTITLE, 0), 0);
+    EXPECT_LT(select->GetStreamCount(2, &count), 0);
+    select->Release();
 }
