@@ -44,7 +44,7 @@ LRESULT CALLBACK EventWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     return 0;
 }
 
-// Samples of a mono 16-bit WAV file (its data chunk), empty when it is not one.
+// Samples of a 16-bit WAV file's data chunk (interleaved as they lie), empty when it is not one.
 std::vector<int16_t> ReadWavSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -196,6 +196,15 @@ TEST_F(MediaEngineTest, RefusesWhatItCannotPlay) {
     EXPECT_EQ(g_engine->ReleaseEvent(&stranger), E_INVALIDARG) << "only its own records are freed";
 }
 
+// Sign changes of the left channel of 48 kHz stereo samples in [from, to) seconds.
+int Crossings(const std::vector<int16_t>& stereo, double from, double to) {
+    int n = 0;
+    size_t first = static_cast<size_t>(from * 48000), last = static_cast<size_t>(to * 48000);
+    for (size_t i = first + 1; i < last && 2 * i < stereo.size(); ++i)
+        n += (stereo[2 * i - 2] < 0) != (stereo[2 * i] < 0);
+    return n;
+}
+
 TEST_F(MediaEngineTest, TheFileSinkHoldsWhatWasPlayedAtTheVolumeSet) {
     std::string out = m_root.Path() + "/out.wav";
     setenv("VELMORA_AUDIO_SINK", out.c_str(), 1);
@@ -206,8 +215,27 @@ TEST_F(MediaEngineTest, TheFileSinkHoldsWhatWasPlayedAtTheVolumeSet) {
     m_player->Release();
     m_player = nullptr;
     std::vector<int16_t> written = ReadWavSamples(out);
-    EXPECT_EQ(written.size(), tone.size());
+    EXPECT_NEAR(static_cast<double>(written.size()), tone.size() * 3.0 * 2, 200) << "48 kHz stereo";
     EXPECT_NEAR(Peak(written), Peak(tone) / 2, Peak(tone) / 50) << "the louder channel at half";
+}
+
+TEST_F(MediaEngineTest, TheFileSinkKeepsEveryPlayerOfTheRunInOrder) {
+    std::string out = m_root.Path() + "/run.wav";
+    setenv("VELMORA_AUDIO_SINK", out.c_str(), 1);
+    for (int hz : {500, 2000}) {
+        g_events.clear();
+        OpenPlayer(ToneSynth::Tone(kRate, hz, 200, 0.5));
+        ASSERT_EQ(m_player->Play(), S_OK);
+        ASSERT_TRUE(PumpUntil([&] { return Count(CM_EVENT_COMPLETE) == 1; }));
+        m_player->Release();
+        m_player = nullptr;
+    }
+    std::vector<int16_t> written = ReadWavSamples(out);
+    EXPECT_NEAR(static_cast<double>(written.size()), 0.4 * 48000 * 2, 400)
+        << "the second did not start it anew";
+    // 2 sign changes a period: 100 ms of 500 Hz, then of 2000 Hz.
+    EXPECT_NEAR(Crossings(written, 0.05, 0.15), 100, 4);
+    EXPECT_NEAR(Crossings(written, 0.25, 0.35), 400, 4);
 }
 
 namespace {
