@@ -4,13 +4,18 @@
 
 #include <chrono>
 
+#include "MediaFaults.h"
 #include "MediaFields.h"
+#include "MediaMonitor.h"
 #include "UnitPathWalk.h"
+#include "winstring.h"
 
 namespace velmora {
 
 MediaInfo::~MediaInfo() {
-    // The discoverer ends within its own time limit.
+    // The discoverer ends within its own time limit; a stall put in by the simulator ends here.
+    m_abort = true;
+    MediaFaults::Instance().Wake();
     if (m_reader.joinable())
         m_reader.join();
 }
@@ -55,6 +60,8 @@ HRESULT MediaInfo::Open(const WCHAR* pszPath, DWORD) {
     if (!file.Valid())
         return E_FAIL;
     std::lock_guard<std::mutex> g(m_lock);
+    m_path = Utf16ToUtf8(pszPath);
+    MediaMonitor::Instance().Log("info Open " + m_path);
     m_state = State::Reading;
     m_reader = std::thread([this, held = std::move(file)]() mutable { Discover(std::move(held)); });
     return S_OK;
@@ -62,7 +69,8 @@ HRESULT MediaInfo::Open(const WCHAR* pszPath, DWORD) {
 
 void MediaInfo::Discover(HostFd file) {
     MediaDiscovery::Streams streams;
-    bool known = MediaDiscovery::Run(file.Get(), kDiscoverMs, &streams);
+    bool known = MediaFaults::Instance().Pass(MediaFaults::Step::Info, &m_abort) &&
+                 MediaDiscovery::Run(file.Get(), kDiscoverMs, &streams);
     std::lock_guard<std::mutex> g(m_lock);
     m_streams = std::move(streams);
     m_state = known ? State::Ready : State::Failed;
@@ -73,10 +81,30 @@ HRESULT MediaInfo::WaitReady(DWORD timeoutMs, DWORD) {
     std::unique_lock<std::mutex> l(m_lock);
     if (m_state == State::Idle)
         return E_FAIL;
-    if (!m_done.wait_for(l, std::chrono::milliseconds(timeoutMs),
-                         [this] { return m_state != State::Reading; }))
+    bool done = m_done.wait_for(l, std::chrono::milliseconds(timeoutMs),
+                                [this] { return m_state != State::Reading; });
+    const char* result = !done ? "timed out" : m_state == State::Ready ? "ready" : "failed";
+    MediaMonitor::Instance().Log("info WaitReady " + std::to_string(timeoutMs) + " " + m_path + " -> " +
+                                 result);
+    if (!done)
         return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
     return m_state == State::Ready ? S_OK : E_FAIL;
+}
+
+// The tag fields served, as "media log" shows them: texts as they stand, pictures by their size.
+void MediaInfo::LogTag(const MediaDiscovery::Fields& fields) const {
+    std::string line = "info tag " + m_path;
+    for (const MediaFields::Field& f : fields) {
+        line += " " + Utf16ToUtf8(f.name) + "=";
+        if (f.type == MEDIA_FIELD_TEXT)
+            line += "\"" +
+                    Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(f.value.data()),
+                                               f.value.size() / 2 - 1)) +
+                    "\"";
+        else
+            line += std::to_string(f.value.size()) + " bytes";
+    }
+    MediaMonitor::Instance().Log(line);
 }
 
 HRESULT MediaInfo::GetStream(DWORD kind, IMediaFields** ppFields) {
@@ -105,6 +133,8 @@ HRESULT MediaInfo::GetStream(DWORD kind, IMediaFields** ppFields) {
     }
     if (!fields)
         return E_FAIL;
+    if (kind == MEDIA_STREAM_TAG)
+        LogTag(*fields);
     *ppFields = new MediaFields(*fields);
     return S_OK;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "csrmedia.h"
@@ -33,12 +34,15 @@ private:
 
     ~MediaInfo();
     void Discover(HostFd file);
+    void LogTag(const MediaDiscovery::Fields& fields) const; // under m_lock
 
     std::atomic<ULONG> m_refs{1};
     std::mutex m_lock;
     std::condition_variable m_done;
     State m_state = State::Idle;
     MediaDiscovery::Streams m_streams;
+    std::atomic<bool> m_abort{false}; // the info goes: a stalled read ends
+    std::string m_path;               // for the log
     std::thread m_reader;
 };
 

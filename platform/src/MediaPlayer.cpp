@@ -3,21 +3,38 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "MediaEngine.h"
+#include "MediaFaults.h"
+#include "MediaMonitor.h"
 #include "UnitPathWalk.h"
 #include "winstring.h"
 #include "winuser.h"
 
 namespace velmora {
 
+namespace {
+
+std::string Hex(uintptr_t value) {
+    char text[24];
+    snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+} // namespace
+
 MediaPlayer::MediaPlayer(MediaEngine* engine) : m_engine(engine) {
     m_engine->AddRef();
     m_pipeline = std::make_unique<PlaybinPipeline>([this](DWORD id, DWORD value) { OnEvent(id, value); });
+    m_monitorId = MediaMonitor::Instance().AddPlayer([this] { return Status(); });
+    Logged("CreatePlayer", Valid() ? S_OK : E_FAIL);
 }
 
 MediaPlayer::~MediaPlayer() {
+    MediaMonitor::Instance().RemovePlayer(m_monitorId);
+    Logged("Release", S_OK);
     // The bus thread ends here: no event comes after.
     m_pipeline.reset();
     m_engine->Release();
@@ -57,31 +74,39 @@ ULONG MediaPlayer::Release() {
 HRESULT MediaPlayer::Open(const WCHAR* pszPath) {
     if (!pszPath)
         return E_POINTER;
+    std::string call = "Open " + Utf16ToUtf8(pszPath);
+    if (!MediaFaults::Instance().Pass(MediaFaults::Step::Open))
+        return Logged(call, E_FAIL);
     UnitPathWalk::Entry entry;
     if (!UnitPathWalk::Walk(pszPath, UnitPathWalk::Last::Follow, &entry))
-        return E_INVALIDARG;
+        return Logged(call, E_INVALIDARG);
     // The entry the walk checked: a link put in its place since is not followed.
     HostFd file = entry.exists ? entry.OpenFile(O_RDONLY) : HostFd();
     if (!file.Valid())
-        return E_FAIL;
+        return Logged(call, E_FAIL);
     std::lock_guard<std::mutex> g(m_lock);
-    return m_pipeline->Open(std::move(file)) ? S_OK : E_FAIL;
+    bool opened = m_pipeline->Open(std::move(file));
+    m_file = opened ? Utf16ToUtf8(pszPath) : std::string();
+    return Logged(call, opened ? S_OK : E_FAIL);
 }
 
 HRESULT MediaPlayer::Close() {
     std::lock_guard<std::mutex> g(m_lock);
     m_pipeline->Close();
-    return S_OK;
+    m_file.clear();
+    return Logged("Close", S_OK);
 }
 
 HRESULT MediaPlayer::Play() {
+    if (!MediaFaults::Instance().Pass(MediaFaults::Step::Play))
+        return Logged("Play", E_FAIL);
     std::lock_guard<std::mutex> g(m_lock);
-    return m_pipeline->Play() ? S_OK : E_FAIL;
+    return Logged("Play", m_pipeline->Play() ? S_OK : E_FAIL);
 }
 
 HRESULT MediaPlayer::Pause() {
     std::lock_guard<std::mutex> g(m_lock);
-    return m_pipeline->Pause() ? S_OK : E_FAIL;
+    return Logged("Pause", m_pipeline->Pause() ? S_OK : E_FAIL);
 }
 
 HRESULT MediaPlayer::GetDuration(LONG* pMs) {
@@ -102,7 +127,7 @@ HRESULT MediaPlayer::GetPosition(LONG* pMs) {
 
 HRESULT MediaPlayer::SetPosition(LONG ms) {
     std::lock_guard<std::mutex> g(m_lock);
-    return m_pipeline->Seek(ms) ? S_OK : E_FAIL;
+    return Logged("SetPosition " + std::to_string(ms), m_pipeline->Seek(ms) ? S_OK : E_FAIL);
 }
 
 HRESULT MediaPlayer::SetNotifyWindow(HWND hWnd, UINT message, LPARAM lParam) {
@@ -110,14 +135,14 @@ HRESULT MediaPlayer::SetNotifyWindow(HWND hWnd, UINT message, LPARAM lParam) {
     m_hNotify = hWnd;
     m_notifyMessage = message;
     m_notifyParam = lParam;
-    return S_OK;
+    return Logged("SetNotifyWindow " + Hex(reinterpret_cast<uintptr_t>(hWnd)) + " " + Hex(message), S_OK);
 }
 
 HRESULT MediaPlayer::SetAudioSetting(DWORD setting) {
     // One output here: the setting is kept, the sound goes to the one sink.
     std::lock_guard<std::mutex> g(m_lock);
     m_audioSetting = setting;
-    return S_OK;
+    return Logged("SetAudioSetting " + std::to_string(setting), S_OK);
 }
 
 double MediaPlayer::PlaybinVolume(DWORD volume) {
@@ -127,8 +152,9 @@ double MediaPlayer::PlaybinVolume(DWORD volume) {
 
 HRESULT MediaPlayer::SetVolume(DWORD volume) {
     std::lock_guard<std::mutex> g(m_lock);
+    m_volume = volume;
     m_pipeline->SetVolume(PlaybinVolume(volume));
-    return S_OK;
+    return Logged("SetVolume " + Hex(volume), S_OK);
 }
 
 // The video output keeps its own lock: the streaming thread draws with it while a caller holds m_lock.
@@ -136,7 +162,7 @@ HRESULT MediaPlayer::SetVideoWindow(HWND hWnd) {
     if (hWnd && !IsWindow(hWnd))
         return E_INVALIDARG;
     m_pipeline->Video().SetWindow(hWnd);
-    return S_OK;
+    return Logged("SetVideoWindow " + Hex(reinterpret_cast<uintptr_t>(hWnd)), S_OK);
 }
 
 HRESULT MediaPlayer::GetVideoWindow(HWND* phWnd) {
@@ -148,7 +174,7 @@ HRESULT MediaPlayer::GetVideoWindow(HWND* phWnd) {
 
 HRESULT MediaPlayer::Show(DWORD show) {
     m_pipeline->Video().Show(show != 0);
-    return S_OK;
+    return Logged("Show " + std::to_string(show), S_OK);
 }
 
 HRESULT MediaPlayer::IsShown(DWORD* pShow) {
@@ -160,7 +186,7 @@ HRESULT MediaPlayer::IsShown(DWORD* pShow) {
 
 HRESULT MediaPlayer::Repaint() {
     m_pipeline->Video().Repaint();
-    return S_OK;
+    return Logged("Repaint", S_OK);
 }
 
 HRESULT MediaPlayer::GetStreamCount(DWORD kind, DWORD* pCount) {
@@ -201,10 +227,30 @@ HRESULT MediaPlayer::SelectStream(DWORD kind, DWORD index) {
     std::lock_guard<std::mutex> g(m_lock);
     if (kind > MEDIA_SELECT_SUBTITLE || index > 0x7FFFFFFF)
         return E_INVALIDARG;
-    return m_pipeline->Select(kind, static_cast<int>(index)) ? S_OK : E_INVALIDARG;
+    return Logged("SelectStream " + std::to_string(kind) + " " + std::to_string(index),
+                  m_pipeline->Select(kind, static_cast<int>(index)) ? S_OK : E_INVALIDARG);
+}
+
+HRESULT MediaPlayer::Logged(const std::string& call, HRESULT hr) const {
+    MediaMonitor::Instance().Log("player " + std::to_string(m_monitorId) + " " + call + " -> " +
+                                 Hex(static_cast<DWORD>(hr)));
+    return hr;
+}
+
+std::string MediaPlayer::Status() {
+    HWND window = m_pipeline->Video().Window();
+    std::string video = "window=" + Hex(reinterpret_cast<uintptr_t>(window)) +
+                        " shown=" + (m_pipeline->Video().Shown() ? "1" : "0");
+    std::lock_guard<std::mutex> g(m_lock);
+    const char* state = !m_pipeline->Opened() ? "closed" : m_pipeline->Playing() ? "playing" : "paused";
+    return "file=" + (m_file.empty() ? std::string("-") : m_file) + " state=" + state +
+           " position=" + std::to_string(m_pipeline->Position()) +
+           " duration=" + std::to_string(m_pipeline->Duration()) + " volume=" + Hex(m_volume) + " " + video;
 }
 
 void MediaPlayer::OnEvent(DWORD id, DWORD value) {
+    MediaMonitor::Instance().Log("player " + std::to_string(m_monitorId) + " event " + std::to_string(id) +
+                                 " " + std::to_string(value));
     std::lock_guard<std::mutex> g(m_notifyLock);
     if (m_hNotify)
         m_engine->PostEvent(m_hNotify, m_notifyMessage, m_notifyParam, id, value);

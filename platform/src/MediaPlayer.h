@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "csrmedia.h"
 #include "PlaybinPipeline.h"
@@ -57,6 +58,10 @@ private:
     ~MediaPlayer();
     // On the pipeline's bus thread.
     void OnEvent(DWORD id, DWORD value);
+    // A line of "media log" for this player: the call and its result.
+    HRESULT Logged(const std::string& call, HRESULT hr) const;
+    // The line of "media status".
+    std::string Status();
 
     std::atomic<ULONG> m_refs{1};
     MediaEngine* m_engine;
@@ -67,6 +72,9 @@ private:
     // Callers on several threads take turns at the pipeline.
     std::mutex m_lock;
     DWORD m_audioSetting = 0;
+    DWORD m_volume = 0xFFFFFFFF;
+    std::string m_file; // the unit path open, as UTF-8
+    int m_monitorId = 0;
     std::unique_ptr<PlaybinPipeline> m_pipeline;
 };
 

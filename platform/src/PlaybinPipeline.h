@@ -40,6 +40,8 @@ public:
     // 0.0 silent .. 1.0 full.
     void SetVolume(double volume);
     MediaVideoOutput& Video() { return m_video; }
+    bool Opened() const { return m_opened; }
+    bool Playing() const { return m_lastState == 4; }
     // Streams of a kind (0 audio, 1 subtitles): how many, which plays (-1 none), choose one, the
     // language its tags give (empty when none).
     int StreamCount(DWORD kind) const;

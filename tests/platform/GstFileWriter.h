@@ -36,14 +36,6 @@ inline bool GstWrite(const std::string& description) {
     return ok;
 }
 
-inline bool HasElement(const char* name) {
-    gst_init(nullptr, nullptr);
-    GstElementFactory* factory = gst_element_factory_find(name);
-    if (factory)
-        gst_object_unref(factory);
-    return factory != nullptr;
-}
-
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -23,6 +23,7 @@
 #include "MediaVideoOutput.h"
 #include "OffscreenSurface.h"
 #include "OverlayCompositor.h"
+#include "ShellSocketCommands.h"
 #include "ToneSynth.h"
 #include "WavFile.h"
 #include "windows.h"
@@ -331,4 +332,61 @@ TEST_F(MediaEngineTest, SelectsAnAudioTrackOfTwo) {
     EXPECT_LT(select->SelectStream(MEDIA_SELECT_SUBTITLE, 0), 0);
     EXPECT_LT(select->GetStreamCount(2, &count), 0);
     select->Release();
+}
+
+namespace {
+
+std::vector<std::string> Socket(const std::string& line, std::string* refusal = nullptr) {
+    std::vector<std::string> lines;
+    std::string why = velmora::ShellSocketCommands::Run(line, &lines);
+    if (refusal)
+        *refusal = why;
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines) {
+        if (l.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MediaEngineTest, TheSimulatorSeesThePlayersAndTheirCallsAndPutsInFaults) {
+    OpenPlayer(ToneSynth::Tone(kRate, 440, 300, 0.5), 0x8000);
+    std::vector<std::string> status = Socket("media status");
+    EXPECT_TRUE(
+        Has(status, "file=\\TONE.WAV state=paused position=0 duration=300 volume=0x8000 window=0x0 shown=0"))
+        << (status.empty() ? "" : status[0]);
+    std::vector<std::string> log = Socket("media log");
+    EXPECT_TRUE(Has(log, " SetVolume 0x8000 -> 0x0"));
+    EXPECT_TRUE(Has(log, " Open \\TONE.WAV -> 0x0"));
+
+    ASSERT_TRUE(Socket("media fail open").empty());
+    EXPECT_LT(m_player->Open(u"\\tone.wav"), 0);
+    ASSERT_TRUE(Socket("media clear").empty());
+    EXPECT_EQ(m_player->Open(u"\\tone.wav"), S_OK);
+
+    // A stalled read of the media info: its wait runs out, and the info still goes at once.
+    Socket("media stall info");
+    IMediaInfo* info = nullptr;
+    ASSERT_EQ(g_engine->CreateMediaInfo(&info), S_OK);
+    ASSERT_EQ(info->Open(u"\\tone.wav", 1), S_OK);
+    EXPECT_EQ(info->WaitReady(50, 0), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+    info->Release();
+    log = Socket("media log");
+    EXPECT_TRUE(Has(log, "info WaitReady 50 \\tone.wav -> timed out")) << log.back();
+    Socket("media clear");
+
+    Socket("media fail create");
+    IMediaEngine* none = nullptr;
+    EXPECT_LT(CSRCreateMedia(&none), 0);
+    Socket("media clear");
+
+    std::string why;
+    Socket("media stall nothing", &why);
+    EXPECT_NE(why.find("usage: media"), std::string::npos);
+    EXPECT_TRUE(velmora::ShellSocketCommands::Takes("media status"));
 }

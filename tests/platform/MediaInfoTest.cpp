@@ -15,6 +15,7 @@
 #include "KernelTestSupport.h"
 #include "LeadingId3v2.h"
 #include "MediaDiscovery.h"
+#include "ShellSocketCommands.h"
 #include "TagFields.h"
 
 namespace {
@@ -119,6 +120,11 @@ TEST_F(MediaInfoTest, GivesTheStreamsOfAudioAndOfVideo) {
     EXPECT_EQ(Number(MEDIA_STREAM_AUDIO, u"rate"), 16000u);
     EXPECT_EQ(Text(MEDIA_STREAM_TAG, u"title"), u"Song");
     EXPECT_EQ(Text(MEDIA_STREAM_TAG, u"artist"), u"Band");
+    std::vector<std::string> log;
+    velmora::ShellSocketCommands::Run("media log", &log);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("info tag \\SONG.FLAC title=\"Song\" artist=\"Band\""), std::string::npos)
+        << "the fields served: " << log.back();
     IMediaFields* none = nullptr;
     EXPECT_LT(m_streams->GetStream(MEDIA_STREAM_VIDEO, &none), 0) << "a tone has no picture";
     EXPECT_EQ(none, nullptr);
