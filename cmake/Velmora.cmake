@@ -10,6 +10,16 @@ function(velmora_folder_library folder)
     target_link_libraries(velmora_${folder} PUBLIC velmora_platform ${ARGN})
 endfunction()
 
+# The sanitizers' settings of every test (and of the programs the tests start, which inherit them).
+# The sanitizer's guess at dynamically allocated TLS blocks (Mesa's, in the GL tests) reads a header that
+# glibc does not write: depending on where the heap lies, the leak check at exit then crashes. GLib
+# drops its first quark table when a process passes 2,048 quarks (GStreamer with many plugins
+# installed does): tests/lsan.supp lets that one through.
+# (Two properties, as a discovered test's property takes one value.)
+set(VELMORA_TEST_ENVIRONMENT
+    ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0"
+    ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 # One test executable per folder under tests/, each test case its own CTest entry.
 function(velmora_folder_tests folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -19,8 +29,6 @@ function(velmora_folder_tests folder)
     add_executable(${folder}_tests ${sources})
     target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
     target_include_directories(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    # The sanitizer's guess at dynamically allocated TLS blocks (Mesa's, in the GL tests) reads a header
-    # that glibc does not write: depending on where the heap lies, the leak check at exit then crashes.
     gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
+                         PROPERTIES TIMEOUT 300 ${VELMORA_TEST_ENVIRONMENT})
 endfunction()

@@ -110,6 +110,8 @@ typedef WORD ATOM;
 #define E_INVALIDARG (static_cast<HRESULT>(0x80070057u))
 #define E_OUTOFMEMORY (static_cast<HRESULT>(0x8007000Eu))
 #define E_NOTIMPL (static_cast<HRESULT>(0x80004001u))
+// A Win32 error code (from 1 up) as a failing HRESULT.
+#define HRESULT_FROM_WIN32(x) (static_cast<HRESULT>((static_cast<DWORD>(x) & 0xFFFFu) | 0x80070000u))
 
 // Error codes, as GetLastError and the registry answer them.
 #define ERROR_SUCCESS 0L

@@ -1,8 +1,12 @@
 #include "MediaAudioSink.h"
 
+#include <gst/app/gstappsink.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "MediaWavRecorder.h"
 #include "windebug.h"
 
 namespace velmora {
@@ -61,22 +65,48 @@ GstElement* MediaAudioSink::MakeNull(bool paced) {
     return sink;
 }
 
+// Converted to the recorder's format and handed to it by an appsink that keeps the clock's pace.
 GstElement* MediaAudioSink::MakeWavFile(const std::string& path) {
+    std::shared_ptr<MediaWavRecorder> recorder = MediaWavRecorder::Of(path);
+    if (!recorder) {
+        LogSink("cannot write " + path);
+        return nullptr;
+    }
     GstElement* bin = gst_bin_new(nullptr);
     GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-    GstElement* encoder = gst_element_factory_make("wavenc", nullptr);
-    GstElement* file = gst_element_factory_make("filesink", nullptr);
-    if (!bin || !convert || !encoder || !file) {
-        LogSink("no WAV file sink (audioconvert, wavenc, filesink)");
-        for (GstElement* element : {bin, convert, encoder, file}) {
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (!bin || !convert || !resample || !sink) {
+        LogSink("no WAV file sink (audioconvert, audioresample, appsink)");
+        for (GstElement* element : {bin, convert, resample, sink}) {
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         }
         return nullptr;
     }
-    g_object_set(file, "location", path.c_str(), "sync", FALSE, nullptr);
-    gst_bin_add_many(GST_BIN(bin), convert, encoder, file, nullptr);
-    gst_element_link_many(convert, encoder, file, nullptr);
+    GstCaps* caps = gst_caps_new_simple(
+        "audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved", "rate",
+        G_TYPE_INT, MediaWavRecorder::kRate, "channels", G_TYPE_INT, MediaWavRecorder::kChannels, nullptr);
+    g_object_set(sink, "caps", caps, "sync", TRUE, "emit-signals", TRUE, nullptr);
+    gst_caps_unref(caps);
+    g_signal_connect_data(
+        sink, "new-sample", G_CALLBACK(+[](GstElement* s, gpointer held) -> GstFlowReturn {
+            GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(s));
+            GstBuffer* buffer = sample ? gst_sample_get_buffer(sample) : nullptr;
+            GstMapInfo map;
+            if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                (*static_cast<std::shared_ptr<MediaWavRecorder>*>(held))->Append(map.data, map.size);
+                gst_buffer_unmap(buffer, &map);
+            }
+            if (sample)
+                gst_sample_unref(sample);
+            return GST_FLOW_OK;
+        }),
+        new std::shared_ptr<MediaWavRecorder>(recorder),
+        +[](gpointer held, GClosure*) { delete static_cast<std::shared_ptr<MediaWavRecorder>*>(held); },
+        GConnectFlags{});
+    gst_bin_add_many(GST_BIN(bin), convert, resample, sink, nullptr);
+    gst_element_link_many(convert, resample, sink, nullptr);
     GstPad* pad = gst_element_get_static_pad(convert, "sink");
     gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
     gst_object_unref(pad);

@@ -1,5 +1,6 @@
 #include "MediaEngine.h"
 
+#include "MediaInfo.h"
 #include "MediaPlayer.h"
 #include "winuser.h"
 
@@ -23,10 +24,11 @@ HRESULT MediaEngine::CreatePlayer(IMediaPlayer** ppPlayer) {
     return S_OK;
 }
 
-HRESULT MediaEngine::CreateMediaInfo(IUnknown** ppInfo) {
-    if (ppInfo)
-        *ppInfo = nullptr;
-    return E_NOTIMPL;
+HRESULT MediaEngine::CreateMediaInfo(IMediaInfo** ppInfo) {
+    if (!ppInfo)
+        return E_POINTER;
+    *ppInfo = new MediaInfo();
+    return S_OK;
 }
 
 bool MediaEngine::PostEvent(HWND hWnd, UINT message, LPARAM lParam, DWORD id, DWORD value) {

@@ -17,7 +17,7 @@ public:
 
     HRESULT ReleaseEvent(MediaEventRecord* pRecord) override;
     HRESULT CreatePlayer(IMediaPlayer** ppPlayer) override;
-    HRESULT CreateMediaInfo(IUnknown** ppInfo) override;
+    HRESULT CreateMediaInfo(IMediaInfo** ppInfo) override;
 
     // Posts a new record {id, value} to hWnd as message; false (and the record freed) when the
     // window did not take it.

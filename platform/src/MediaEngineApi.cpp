@@ -5,6 +5,8 @@
 
 #include "csrmedia.h"
 #include "MediaEngine.h"
+#include "MediaFaults.h"
+#include "MediaMonitor.h"
 #include "windebug.h"
 
 HRESULT CSRCreateMedia(IMediaEngine** ppEngine) {
@@ -23,8 +25,11 @@ HRESULT CSRCreateMedia(IMediaEngine** ppEngine) {
             g_clear_error(&error);
         }
     });
-    if (!ready)
-        return E_FAIL;
-    *ppEngine = new velmora::MediaEngine();
-    return S_OK;
+    using velmora::MediaFaults;
+    HRESULT hr = ready && MediaFaults::Instance().Pass(MediaFaults::Step::Create) ? S_OK : E_FAIL;
+    velmora::MediaMonitor::Instance().Log(std::string("CSRCreateMedia -> ") +
+                                          (hr == S_OK ? "0x0" : "0x80004005"));
+    if (hr == S_OK)
+        *ppEngine = new velmora::MediaEngine();
+    return hr;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "csrmedia.h"
 #include "PlaybinPipeline.h"
@@ -12,7 +13,11 @@ namespace velmora {
 
 class MediaEngine;
 
-class MediaPlayer final : public IMediaPlayer, public IMediaEventNotify, public IMediaAudio {
+class MediaPlayer final : public IMediaPlayer,
+                          public IMediaEventNotify,
+                          public IMediaAudio,
+                          public IMediaVideo,
+                          public IMediaStreamSelect {
 public:
     // Holds a reference to the engine, whose records carry its events.
     explicit MediaPlayer(MediaEngine* engine);
@@ -35,6 +40,17 @@ public:
     HRESULT SetAudioSetting(DWORD setting) override;
     HRESULT SetVolume(DWORD volume) override;
 
+    HRESULT SetVideoWindow(HWND hWnd) override;
+    HRESULT GetVideoWindow(HWND* phWnd) override;
+    HRESULT Show(DWORD show) override;
+    HRESULT IsShown(DWORD* pShow) override;
+    HRESULT Repaint() override;
+
+    HRESULT GetStreamCount(DWORD kind, DWORD* pCount) override;
+    HRESULT GetSelected(DWORD kind, DWORD* pIndex) override;
+    HRESULT GetStreamLanguage(DWORD kind, DWORD index, WCHAR* pszLanguage, DWORD cchLanguage) override;
+    HRESULT SelectStream(DWORD kind, DWORD index) override;
+
     // The louder channel of a SetVolume value, as playbin's 0..1.
     static double PlaybinVolume(DWORD volume);
 
@@ -42,6 +58,10 @@ private:
     ~MediaPlayer();
     // On the pipeline's bus thread.
     void OnEvent(DWORD id, DWORD value);
+    // A line of "media log" for this player: the call and its result.
+    HRESULT Logged(const std::string& call, HRESULT hr) const;
+    // The line of "media status".
+    std::string Status();
 
     std::atomic<ULONG> m_refs{1};
     MediaEngine* m_engine;
@@ -52,6 +72,9 @@ private:
     // Callers on several threads take turns at the pipeline.
     std::mutex m_lock;
     DWORD m_audioSetting = 0;
+    DWORD m_volume = 0xFFFFFFFF;
+    std::string m_file; // the unit path open, as UTF-8
+    int m_monitorId = 0;
     std::unique_ptr<PlaybinPipeline> m_pipeline;
 };
 

@@ -111,7 +111,7 @@ void OverlayCompositor::Notify() {
 
 std::vector<const OverlayCompositor::Shown*> OverlayCompositor::Stacked() const {
     std::vector<const Shown*> stacked;
-    for (Layer layer : {Layer::Normal, Layer::Top}) {
+    for (Layer layer : {Layer::Video, Layer::Normal, Layer::Top}) {
         for (const Shown& s : shown_) {
             if (s.layer == layer)
                 stacked.push_back(&s);

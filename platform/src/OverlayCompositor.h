@@ -33,8 +33,9 @@ public:
     void RemoveListener(int id);
     std::vector<Picture> Snapshot() const;
 
-    // Top overlays lie above every normal one (the rear-view camera's picture).
-    enum class Layer { Normal, Top };
+    // Top overlays lie above every normal one (the rear-view camera's picture); video overlays below
+    // every normal one (the smart bars), over the GL picture (the media engine's video).
+    enum class Layer { Video, Normal, Top };
 
     // Shows the surface's src at dst of the screen; a shown one moves and keeps its place in the order.
     // Without alpha the overlay's pixels are shown opaque, whatever their alpha byte says.

@@ -12,6 +12,21 @@ namespace {
 // A pipeline in the null state drops what is posted on its bus: the watcher looks at its stop flag
 // this often instead of waiting for a message to end it.
 constexpr GstClockTime kWatchSliceNs = 50 * GST_MSECOND;
+// playbin's flags: video, audio, software volume; subtitles are chosen but never drawn.
+constexpr guint kPlayFlags = 0x1 | 0x2 | 0x10;
+
+// playbin's properties of a stream kind: its count, its current one and its tags' signal.
+struct KindNames {
+    const char* count;
+    const char* current;
+    const char* tags;
+};
+
+const KindNames* NamesOf(DWORD kind) {
+    static const KindNames audio{"n-audio", "current-audio", "get-audio-tags"};
+    static const KindNames text{"n-text", "current-text", "get-text-tags"};
+    return kind == 0 ? &audio : kind == 1 ? &text : nullptr;
+}
 
 } // namespace
 
@@ -26,7 +41,14 @@ PlaybinPipeline::PlaybinPipeline(EventSink sink) : m_sink(std::move(sink)) {
         gst_object_unref(gst_object_ref_sink(playbin));
         return;
     }
-    g_object_set(playbin, "audio-sink", audioSink, nullptr);
+    GstElement* videoSink = m_video.MakeSink();
+    if (!videoSink) {
+        OutputDebugStringA("media engine: no appsink element (gstreamer1.0-plugins-base)\r\n");
+        gst_object_unref(gst_object_ref_sink(audioSink));
+        gst_object_unref(gst_object_ref_sink(playbin));
+        return;
+    }
+    g_object_set(playbin, "audio-sink", audioSink, "video-sink", videoSink, "flags", kPlayFlags, nullptr);
     m_playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
     m_bus = gst_element_get_bus(m_playbin);
     m_watcher = std::thread([this] { WatchBus(); });
@@ -72,6 +94,7 @@ bool PlaybinPipeline::Open(HostFd file) {
 void PlaybinPipeline::Close() {
     m_opened = false;
     gst_element_set_state(m_playbin, GST_STATE_NULL);
+    m_video.Clear();
     m_file = HostFd();
     ReportNotPlaying();
 }
@@ -131,6 +154,45 @@ bool PlaybinPipeline::Seek(LONG ms) {
 
 void PlaybinPipeline::SetVolume(double volume) {
     g_object_set(m_playbin, "volume", volume, nullptr);
+}
+
+int PlaybinPipeline::StreamCount(DWORD kind) const {
+    const KindNames* names = NamesOf(kind);
+    gint count = 0;
+    if (names && m_opened)
+        g_object_get(m_playbin, names->count, &count, nullptr);
+    return count;
+}
+
+int PlaybinPipeline::Selected(DWORD kind) const {
+    const KindNames* names = NamesOf(kind);
+    gint current = -1;
+    if (names && m_opened)
+        g_object_get(m_playbin, names->current, &current, nullptr);
+    return current;
+}
+
+bool PlaybinPipeline::Select(DWORD kind, int index) {
+    if (index < 0 || index >= StreamCount(kind))
+        return false;
+    g_object_set(m_playbin, NamesOf(kind)->current, index, nullptr);
+    return true;
+}
+
+std::string PlaybinPipeline::Language(DWORD kind, int index) const {
+    if (index < 0 || index >= StreamCount(kind))
+        return {};
+    GstTagList* tags = nullptr;
+    g_signal_emit_by_name(m_playbin, NamesOf(kind)->tags, index, &tags);
+    std::string language;
+    gchar* code = nullptr;
+    if (tags && gst_tag_list_get_string(tags, GST_TAG_LANGUAGE_CODE, &code)) {
+        language = code;
+        g_free(code);
+    }
+    if (tags)
+        gst_tag_list_unref(tags);
+    return language;
 }
 
 void PlaybinPipeline::WatchBus() {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "HostFd.h"
+#include "MediaVideoOutput.h"
 #include "wintypes.h"
 
 namespace velmora {
@@ -38,6 +39,15 @@ public:
     bool Seek(LONG ms);
     // 0.0 silent .. 1.0 full.
     void SetVolume(double volume);
+    MediaVideoOutput& Video() { return m_video; }
+    bool Opened() const { return m_opened; }
+    bool Playing() const { return m_lastState == 4; }
+    // Streams of a kind (0 audio, 1 subtitles): how many, which plays (-1 none), choose one, the
+    // language its tags give (empty when none).
+    int StreamCount(DWORD kind) const;
+    int Selected(DWORD kind) const;
+    bool Select(DWORD kind, int index);
+    std::string Language(DWORD kind, int index) const;
 
     // How long Open waits for the file to be ready.
     static constexpr int kOpenTimeoutMs = 10000;
@@ -52,6 +62,7 @@ private:
     static LONG ToMs(gint64 ns);
 
     EventSink m_sink;
+    MediaVideoOutput m_video; // before the pipeline that renders into it
     GstElement* m_playbin = nullptr;
     GstBus* m_bus = nullptr;
     std::thread m_watcher;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "FrameCapture.h"
+#include "MediaMonitor.h"
 #include "PngWriter.h"
 #include "velmora/Overlays.h"
 #include "velmora/PlatformConfig.h"
@@ -136,7 +137,8 @@ std::string Screen(std::vector<std::string>* lines) {
 
 bool ShellSocketCommands::Takes(std::string_view line) {
     std::vector<std::string> w = Words(line);
-    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page" || w[0] == "carplay");
+    return !w.empty() &&
+           (w[0] == "video" || w[0] == "screen" || w[0] == "page" || w[0] == "carplay" || w[0] == "media");
 }
 
 std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::string>* lines) {
@@ -151,6 +153,8 @@ std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::str
         return Page(w);
     if (w[0] == "carplay")
         return CarPlay(w);
+    if (w[0] == "media")
+        return MediaMonitor::Instance().Command(w, lines);
     return "unknown command";
 }
 

@@ -1,7 +1,8 @@
 // The shell socket's commands besides the pointer's: the video input ("video signal on|off",
 // "video system N", "video status"), "screen", which answers the screen as it shows now, a PNG
 // file in base64 lines, "page PANELID [PARA]", which opens a panel as the device page does, and
-// "carplay TYPE VALUE", a notice as the CarPlay adapter posts it.
+// "carplay TYPE VALUE", a notice as the CarPlay adapter posts it, and "media ...", the media engine's
+// status, log and faults (MediaMonitor).
 #pragma once
 
 #include <string>

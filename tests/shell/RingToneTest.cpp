@@ -120,7 +120,7 @@ public:
         *player = m_player;
         return S_OK;
     }
-    HRESULT CreateMediaInfo(IUnknown** info) override { return *info = nullptr, E_NOTIMPL; }
+    HRESULT CreateMediaInfo(IMediaInfo** info) override { return *info = nullptr, E_NOTIMPL; }
 
     // An engine event to the window the player was told.
     void Send(DWORD id, DWORD value) {

@@ -36,8 +36,8 @@ int Digit(char c) {
 } // namespace
 
 bool ShellCommand::Handles(const std::vector<std::string>& words) {
-    return !words.empty() &&
-           (words[0] == "video" || words[0] == "screen" || words[0] == "page" || words[0] == "carplay");
+    return !words.empty() && (words[0] == "video" || words[0] == "screen" || words[0] == "page" ||
+                              words[0] == "carplay" || words[0] == "media");
 }
 
 bool ShellCommand::Decode(const std::string& text, std::string* bytes) {

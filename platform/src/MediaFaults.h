@@ -1,0 +1,35 @@
+// Faults the simulator puts into the media engine's steps ("media fail|stall STEP"): a failing step
+// answers failure, a stalled one hangs until the faults are cleared or its caller gives up.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace velmora {
+
+class MediaFaults {
+public:
+    enum class Step { Create, Info, Open, Play };
+    enum class Fault { None, Fail, Stall };
+
+    static MediaFaults& Instance();
+    // "create", "info", "open" or "play"; false for another word.
+    static bool StepOf(const std::string& word, Step* step);
+
+    void Set(Step step, Fault fault);
+    void Clear();
+    // Run at the step: false when it is to fail; a stall waits first (until cleared, or abort is set).
+    bool Pass(Step step, const std::atomic<bool>* abort = nullptr);
+    // Wakes the stalled steps to look at their abort flags.
+    void Wake();
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::map<Step, Fault> m_faults;
+};
+
+} // namespace velmora
