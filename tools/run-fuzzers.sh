@@ -15,6 +15,8 @@ fi
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 echo "fuzz: targets built by $("$compiler" --version | head -n 1)"
 mkdir -p "$build/crashes" "$build/logs"
+# GLib drops its first quark table on purpose once GStreamer's plugins pass 2,048 quarks: not a leak.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 count=0
 while read -r target; do
     [[ -z "$target" ]] && continue

@@ -19,7 +19,7 @@ public:
         std::vector<uint8_t> value;
     };
 
-    MediaFields() = default;
+    MediaFields() : m_fields() {}
     explicit MediaFields(std::vector<Field> fields) : m_fields(std::move(fields)) {}
 
     static Field Number(std::u16string name, DWORD value);
