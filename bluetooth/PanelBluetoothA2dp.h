@@ -109,6 +109,7 @@ private:
     void BuildButton(CButtonGL* pButton, int idControl, int idUp, int idDown, float x);
     void BuildCaption(CButtonGL* pCaption, int idControl, float x, float y, int w, int size);
     void BuildDecorations();
+    void FitCoverInFrame();
     void SetTimeCaption(int which, int seconds);
     void SetCaptionText(int idControl, const WCHAR* text);
     void ShowDisconnected();

@@ -1,5 +1,7 @@
 // The music screen's controls on the 800 x 480 grid (centre origin, y up), the track slide and its
 // drawing.
+#include <algorithm>
+
 #include "base/AppConfig.h"
 #include "gui/DrawGL.h"
 #include "gui/TexManagerGL.h"
@@ -92,6 +94,7 @@ BOOL CPanelBluetoothA2dp::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     m_imgCoverFrame.SetPos(kCoverX, kCoverY, 0.0f, FALSE);
     m_imgCover.Initialize(IDC_COVER, this, Texture(1));
     m_imgCover.SetPos(kCoverX, kCoverY, 0.0f, FALSE);
+    FitCoverInFrame();
     BuildDecorations();
     SetCaptionText(IDC_STATUS, Res(11));
     SetCaptionText(IDC_TITLE, Res(111));
@@ -100,6 +103,18 @@ BOOL CPanelBluetoothA2dp::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     SetTimeCaption(0, 0);
     SetTimeCaption(1, 0);
     return TRUE;
+}
+
+// A cover larger than its frame is scaled down whole, keeping its shape, to stand inside it.
+void CPanelBluetoothA2dp::FitCoverInFrame() {
+    int cover[2], frame[2];
+    m_imgCover.GetSize(cover);
+    m_imgCoverFrame.GetSize(frame);
+    if (cover[0] <= 0 || cover[1] <= 0 || frame[0] <= 0 || frame[1] <= 0)
+        return;
+    const float scale = std::min({1.0f, static_cast<float>(frame[0]) / static_cast<float>(cover[0]),
+                                  static_cast<float>(frame[1]) / static_cast<float>(cover[1])});
+    m_imgCover.SetUniformScale(scale);
 }
 
 CButtonGL* CPanelBluetoothA2dp::Caption(int idControl) {

@@ -90,8 +90,10 @@ private:
     void PrepareText(const WCHAR* text, int pixelSize, float brightness, float alpha);
     // The prepared text in the lower half of the row, in the state colour scaled by colourFactor.
     void DrawLowerLine(float x, int textHeight, float colourFactor);
-    void DrawTagText(float brightness, float alpha, int iconWidth);
-    void DrawSubText(float brightness, float alpha);
+    // Returns where the tag text ends.
+    float DrawTagText(float brightness, float alpha, int iconWidth);
+    // The sub text, right-aligned, kept after lineStart.
+    void DrawSubText(float brightness, float alpha, float lineStart);
     BOOL MakeOwnIcon(CImageGL* pIcon, BOOL bCreated);
     void FreeOwnIcon();
 

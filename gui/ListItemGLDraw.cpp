@@ -1,4 +1,6 @@
 // How a row draws itself.
+#include <algorithm>
+
 #include "DrawGL.h"
 #include "ImageGL.h"
 #include "ListItemGL.h"
@@ -7,6 +9,8 @@
 namespace {
 
 const float kEnvModulate = static_cast<float>(GL_MODULATE);
+// The least space between two texts of a row, and between a text and the right icon.
+constexpr float kTextGap = 10.0f;
 
 void DrawLine(float x, float halfHeight, float grey) {
     const GLfloat vertices[] = {x, -halfHeight, 0.0f, x, halfHeight, 0.0f};
@@ -98,6 +102,11 @@ void CListItemGL::DrawCaption(float brightness, float alpha, int iconWidth) {
     if (m_bClipCaption) {
         float captionX = m_iTextAlignment == 2 ? 0.0f : m_fCaptionX;
         float room = W - static_cast<float>(m_iRightMargin) - captionX - (m_bHasLeftIcon ? I + 64.0f : 40.0f);
+        // Nor under the right icon: the caption ends a gap before it.
+        if (m_pRightIcon)
+            room = std::min(
+                room, W - static_cast<float>(m_iRightMargin) - captionX - (m_bHasLeftIcon ? I : 0.0f) -
+                          static_cast<float>(IconWidth(m_pRightIcon)) - 2.0f - m_fRightIconX - kTextGap);
         // Set before measuring: the measured box is the one the ellipsis cuts.
         t->SetMaxWidth(TRUE, static_cast<int>(room));
     }
@@ -141,26 +150,32 @@ void CListItemGL::DrawLowerLine(float x, int textHeight, float colourFactor) {
     m_pText->Render();
 }
 
-void CListItemGL::DrawTagText(float brightness, float alpha, int iconWidth) {
+float CListItemGL::DrawTagText(float brightness, float alpha, int iconWidth) {
     PrepareText(m_pTagText, m_iTagTextSize, brightness, alpha);
     int size[2];
     m_pText->GetTextSize(size);
     float x = (m_bHasLeftIcon ? static_cast<float>(iconWidth) : 0.0f) - static_cast<float>(m_iWidth) / 2.0f +
               m_fTagTextX;
     DrawLowerLine(x, size[1], 0.6f);
+    return x + static_cast<float>(size[0]);
 }
 
-void CListItemGL::DrawSubText(float brightness, float alpha) {
+void CListItemGL::DrawSubText(float brightness, float alpha, float lineStart) {
     PrepareText(m_pSubText, m_iSubTextSize, brightness, alpha);
-    int size[2];
-    m_pText->GetTextSize(size);
     float W = static_cast<float>(m_iWidth);
     float M = static_cast<float>(m_iRightMargin);
-    float tw = static_cast<float>(size[0]);
-    float x = m_pAccessory
-                  ? W / 2.0f - static_cast<float>(IconWidth(m_pAccessory)) - tw - M - 20.0f + m_fSubTextX
-                  : W / 2.0f - tw - (m_pRightIcon ? 80.0f : 20.0f) - M + m_fSubTextX;
-    DrawLowerLine(x, size[1], 0.85f);
+    float end = m_pAccessory
+                    ? W / 2.0f - static_cast<float>(IconWidth(m_pAccessory)) - M - 20.0f + m_fSubTextX
+                    : W / 2.0f - (m_pRightIcon ? 80.0f : 20.0f) - M + m_fSubTextX;
+    // With clip caption the sub text is cut with an ellipsis where it would reach the tag text.
+    const BOOL clip = m_bClipCaption && end - lineStart - kTextGap > 0.0f;
+    if (clip)
+        m_pText->SetMaxWidth(TRUE, static_cast<int>(end - lineStart - kTextGap));
+    int size[2];
+    m_pText->GetTextSize(size);
+    DrawLowerLine(end - static_cast<float>(size[0]), size[1], 0.85f);
+    if (clip)
+        m_pText->SetMaxWidth(FALSE, 100);
 }
 
 void CListItemGL::Render() {
@@ -186,10 +201,12 @@ void CListItemGL::Render() {
         float textAlpha = m_bEnabled ? m_fAlpha : 0.4f;
         if (m_pText && m_pCaption)
             DrawCaption(b, textAlpha, iconWidth);
+        // Where the lower line is free for the sub text: after the tag text, else the row's left edge.
+        float lineStart = -W;
         if (m_pText && m_pTagText)
-            DrawTagText(b, textAlpha, iconWidth);
+            lineStart = DrawTagText(b, textAlpha, iconWidth);
         if (m_pText && m_bShowSubText && m_pSubText)
-            DrawSubText(b, textAlpha);
+            DrawSubText(b, textAlpha, lineStart);
     }
     EndAnimationFrame();
     glPopMatrix();

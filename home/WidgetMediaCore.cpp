@@ -1,5 +1,7 @@
 #include "WidgetMediaCore.h"
 
+#include <algorithm>
+
 #include "base/AppConfig.h"
 #include "gui/TexManagerGL.h"
 #include "projection/CarplayAdapter.h"
@@ -13,6 +15,9 @@ namespace {
 constexpr int kVideoCategory = 2;
 constexpr int kPhoneCallMode = 2;
 constexpr int kMediaText = 12;
+// The title and artist lines' sizes, and the least each takes before a long text is cut.
+constexpr int kTitleSize = 28, kTitleMinSize = 22;
+constexpr int kArtistSize = 18, kArtistMinSize = 16;
 const float kCyan[4] = {0.17f, 0.66f, 0.77f, 1.0f};
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -58,8 +63,13 @@ BOOL CWidgetMediaCore::Initialize(int id, int width, int height, CControlGL* pPa
     m_imgVideo.SetPos(97.0f * sx, 0.0f, 0.0f, FALSE);
     m_imgVideo.SetVisible(m_bVideoMode, FALSE);
 
-    InitTextLine(&m_btnTitle, kTitleControl, 260, 28, kCyan, h / 2.0f - 100.0f * sy);
-    InitTextLine(&m_btnArtist, kArtistControl, 260, 18, kWhite, -h / 2.0f + 63.0f * sy);
+    // The title and artist lines end where the cover begins, so that a long one is shortened before it.
+    int coverSize[2];
+    m_imgCover.GetSize(coverSize);
+    const int lineWidth = std::min(
+        260, static_cast<int>(70.0f - static_cast<float>(coverSize[0]) / 2.0f + w / sx / 2.0f - 20.0f));
+    InitTextLine(&m_btnTitle, kTitleControl, lineWidth, kTitleSize, kCyan, h / 2.0f - 100.0f * sy);
+    InitTextLine(&m_btnArtist, kArtistControl, lineWidth, kArtistSize, kWhite, -h / 2.0f + 63.0f * sy);
     InitTextLine(&m_btnLabel, kLabelControl, 260, 18, kWhite, h / 2.0f - 27.0f * sy);
     m_btnLabel.SetCaption(GetResString(kMediaText, -1));
     m_pCaption = &m_btnLabel;
@@ -150,11 +160,11 @@ void CWidgetMediaCore::OperateControl(int idControl, int idOperation, LPARAM lPa
         break;
     case kTitleControl * 100 + WIDGET_OP_SET_TEXT:
         m_strTitle = text;
-        m_btnTitle.SetCaption(m_strTitle.GetBuffer(), TRUE);
+        SetLine(&m_btnTitle, m_strTitle, kTitleSize, kTitleMinSize);
         break;
     case kArtistControl * 100 + WIDGET_OP_SET_TEXT:
         m_strArtist = text;
-        m_btnArtist.SetCaption(m_strArtist.GetBuffer(), TRUE);
+        SetLine(&m_btnArtist, m_strArtist, kArtistSize, kArtistMinSize);
         break;
     case kPlayControl * 100 + WIDGET_OP_PLUGIN:
         m_btnPlay.SetVisible(FlagOf(lParam), FALSE);
@@ -177,6 +187,13 @@ void CWidgetMediaCore::OperateControl(int idControl, int idOperation, LPARAM lPa
     default:
         break;
     }
+}
+
+// A line shows its text whole at its own size, in a smaller one down to minSize, else cut with dots.
+void CWidgetMediaCore::SetLine(CButtonGL* pLine, const CWideString& text, int size, int minSize) {
+    pLine->SetCaptionSize(size);
+    pLine->SetCaption(text.GetBuffer());
+    pLine->FitCaptionSize(minSize);
 }
 
 void CWidgetMediaCore::ButtonNotify(int idControl, int wMsg, int wPara, LPARAM, void* pContext) {

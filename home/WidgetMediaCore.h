@@ -38,6 +38,7 @@ public:
 private:
     static void ButtonNotify(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pContext);
     void SetSource(int source);
+    static void SetLine(CButtonGL* pLine, const CWideString& text, int size, int minSize);
     void Play();
     void Pause();
 

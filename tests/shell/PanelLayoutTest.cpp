@@ -44,15 +44,7 @@ const std::vector<AllowedOverlap> kAllowed = {
 };
 
 // Faults seen and not mended yet: each must still show (a mend takes its entry out).
-const std::vector<AllowedOverlap> kNotMended = {
-    {"0x1ffff", "image", "CTextGL", "the media tile's title and artist run under its picture"},
-    {"0x40002", "CImageGL", "CImageGL",
-     "the music screen's cover stands 4 px over its frame's top and bottom"},
-    {"longest texts, page 2", "CTextGL \"2026", "CTextGL \"0030",
-     "a call log row's long number runs into its date"},
-    {"longest texts, page 1", "image", "CTextGL \"Maximiliane",
-     "a device row's longest name runs under its icon"},
-};
+const std::vector<AllowedOverlap> kNotMended = {};
 
 // The longest name the records hold: 31 characters and the terminator.
 constexpr const char16_t* kLongName = u"Maximiliane Wolfgang-Oberhausen";
