@@ -28,6 +28,18 @@ protected:
             }
         return n;
     }
+    // The screen once its region between left, top, right and bottom stands still (animations over).
+    std::vector<uint8_t> Settled(const std::string& name, int left, int top, int right, int bottom) {
+        std::vector<uint8_t> last = Screen(name), now;
+        Eventually([&] {
+            now = Screen(name);
+            const bool still = !now.empty() && now.size() == last.size() &&
+                               Differing(last, now, left, top, right, bottom) == 0;
+            last = now;
+            return still;
+        });
+        return last;
+    }
     std::string RegGet(const std::string& key, const std::string& name) {
         return Tool(VELMORA_REG_TOOL, "get '" + key + "' " + name);
     }
@@ -56,10 +68,11 @@ TEST_F(BtScreensProgram, MusicScreenShowsTheTrackAndItsKeysReachThePhone) {
     Sim("phone position " + std::string(kPhone) + " 50000");
     EXPECT_TRUE(Logged("__CoCallBack ID=0x42, "));
     EXPECT_TRUE(Logged("__CoCallBack ID=0x43, "));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the next frame shows it
-    std::vector<uint8_t> after = Screen("after.png");
-    ASSERT_EQ(before.size(), after.size());
-    EXPECT_GT(Differing(before, after, 300, 125, 740, 165), 100);
+    std::vector<uint8_t> after;
+    EXPECT_TRUE(Eventually([&] {
+        after = Screen("after.png");
+        return after.size() == before.size() && Differing(before, after, 300, 125, 740, 165) > 100;
+    })) << "the track lines show the phone's track";
     // The times (around y 330, left and right of the slider) leave "00:00" for 00:50 and 02:30.
     EXPECT_TRUE(Eventually([&] {
         std::vector<uint8_t> timed = Screen("timed.png");
@@ -147,15 +160,15 @@ TEST_F(BtScreensProgram, HomeTilesFollowThePhonesMusicAndItsA2dpLink) {
         return;
     if (!Logged("==>[BT_CALLBACK]avrcp_connection_state_callback()") || !Logged("[0x1c0000->0x1ffff]"))
         return Abandon("no AVRCP connection, or the box did not go");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the box's fade
-    const int kTile[] = {5, 57, 393, 252};                       // the media tile
-    const std::vector<uint8_t> home = Screen("home.png");
+    const int kTile[] = {5, 57, 393, 252}; // the media tile
+    const std::vector<uint8_t> home = Settled("home.png", kTile[0], kTile[1], kTile[2], kTile[3]);
     Sim("phone track " + std::string(kPhone) + " Song Singer Album 200000");
     Sim("phone play " + std::string(kPhone) + " pattern");
     if (!Logged("MSG:[CPanelBluetoothA2dp::SetPlayState]: m_bPlayingFlag:1") || !Logged("fill silence"))
         return Abandon("the music did not start");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the next frame shows it
-    EXPECT_GT(Differing(home, Screen("playing.png"), kTile[0], kTile[1], kTile[2], kTile[3]), 100);
+    EXPECT_TRUE(Eventually([&] {
+        return Differing(home, Screen("playing.png"), kTile[0], kTile[1], kTile[2], kTile[3]) > 100;
+    })) << "the tile shows the phone's music";
 
     Sim("touch tap 598 121"); // the Bluetooth tile
     if (!Logged("->0x40002]"))
@@ -174,7 +187,9 @@ TEST_F(BtScreensProgram, HomeTilesFollowThePhonesMusicAndItsA2dpLink) {
     const auto played = std::filesystem::file_size(speaker);
     std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the zoom back
     EXPECT_EQ(std::filesystem::file_size(speaker), played) << "the player writes no more";
-    EXPECT_EQ(Differing(home, Screen("after.png"), kTile[0], kTile[1], kTile[2], kTile[3]), 0);
+    EXPECT_TRUE(Eventually([&] {
+        return Differing(home, Screen("after.png"), kTile[0], kTile[1], kTile[2], kTile[3]) == 0;
+    })) << "the tile is as it was before any music";
     Sim("touch tap 598 121");
     EXPECT_TRUE(Eventually([&] { return ShellCount("->0x40000]") > phonePages; }));
     QuitShell();
