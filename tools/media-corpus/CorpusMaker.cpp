@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ByteFile.h"
+#include "HeaderPatch.h"
 
 namespace mediacorpus {
 
@@ -24,7 +25,18 @@ std::string CorpusMaker::Tone(int hz, int ms, int rate) {
 
 bool CorpusMaker::Encode(const std::string& path, const std::string& description,
                          const GstWriter::Extras& extras) {
-    return GstWriter::Run(description + " ! filesink location=\"" + Host(path) + "\"", extras);
+    if (!GstWriter::Run(description + " ! filesink location=\"" + Host(path) + "\"", extras))
+        return false;
+    // The same bytes on every run: the times of writing out.
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (extension != ".m4a" && extension != ".mp4" && extension != ".wma")
+        return true;
+    std::vector<uint8_t> bytes = ByteFile::Read(Host(path));
+    if (extension == ".wma")
+        HeaderPatch::ClearAsfTimes(&bytes);
+    else
+        HeaderPatch::ClearMp4Times(&bytes);
+    return ByteFile::Write(Host(path), bytes);
 }
 
 std::vector<uint8_t> CorpusMaker::Mp3Body(int hz, int ms) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ByteFile.h"
-#include "HeaderDamage.h"
+#include "HeaderPatch.h"
 #include "Id3v1Trailer.h"
 #include "Id3v2Tag.h"
 
@@ -170,17 +170,18 @@ void AudioFormats(Tones& tones, std::vector<CorpusRecipe>* out) {
         const char* title;
         std::vector<std::string> needs;
         const char* tail;
+        const char* album; // the ASF muxer writes none
     } encoded[] = {
-        {"flac/tone.flac", "Flac Tone", {"flacenc"}, "flacenc"},
-        {"flac/tone.fla", "Fla Tone", {"flacenc"}, "flacenc"},
-        {"ogg/tone.ogg", "Ogg Tone", {"vorbisenc", "oggmux"}, "vorbisenc ! oggmux"},
-        {"m4a/tone.m4a", "M4a Tone", {"avenc_aac", "mp4mux"}, "avenc_aac ! mp4mux"},
-        {"wma/tone.wma", "Wma Tone", {"avenc_wmav2", "asfmux"}, "avenc_wmav2 ! asfmux"},
-        {"wav/tone.wav", "Wav Tone", {"wavenc"}, "wavenc"},
+        {"flac/tone.flac", "Flac Tone", {"flacenc"}, "flacenc", "Formats"},
+        {"flac/tone.fla", "Fla Tone", {"flacenc"}, "flacenc", "Formats"},
+        {"ogg/tone.ogg", "Ogg Tone", {"vorbisenc", "oggmux"}, "vorbisenc ! oggmux", "Formats"},
+        {"m4a/tone.m4a", "M4a Tone", {"avenc_aac", "mp4mux"}, "avenc_aac ! mp4mux", "Formats"},
+        {"wma/tone.wma", "Wma Tone", {"avenc_wmav2", "asfmux"}, "avenc_wmav2 ! asfmux", ""},
+        {"wav/tone.wav", "Wav Tone", {"wavenc"}, "wavenc", "Formats"},
     };
     for (const auto& f : encoded) {
         CorpusEntry e = Tagged(Audio(f.path, tones.Next(), f.needs, "tags written by the encoder"), f.title,
-                               "Velmora Codecs", "Formats");
+                               "Velmora Codecs", f.album);
         out->push_back({e, Encoded(f.tail)});
     }
 }
@@ -307,7 +308,7 @@ void TagCases(Tones& tones, std::vector<CorpusRecipe>* out) {
                     })});
     CorpusEntry latin1 = Tagged(Audio("tags/latin1.mp3", tones.Next(), {kMp3Needs},
                                       "ID3v2.3 8-bit frames in ISO-8859-1 that are not GBK"),
-                                "Caf\u00E9 M\u00FCller", "Se\u00F1or", "");
+                                "Caf\u00E9 M\u00FCller", "Jos\u00E9", "");
     out->push_back({latin1, Mp3(TextTag(latin1, 3, Id3v2Tag::kLatin1))});
     out->push_back(
         {WithTrailer(Audio("trailer/gb2312.mp3", tones.Next(), {kMp3Needs}, "a GB2312 trailer alone"),
@@ -339,7 +340,7 @@ std::function<bool(CorpusMaker&, const CorpusEntry&)> LyingAtom(const char* type
             return false;
         std::vector<uint8_t> bytes = ByteFile::Read(m.Host(e.path));
         auto size = static_cast<uint32_t>(longer ? bytes.size() + 1000000 : 16);
-        return HeaderDamage::SetAtomSize(&bytes, type, size) && m.Bytes(e.path, bytes);
+        return HeaderPatch::SetAtomSize(&bytes, type, size) && m.Bytes(e.path, bytes);
     };
 }
 
@@ -351,6 +352,7 @@ void DamagedCases(Tones& tones, Colours& colours, std::vector<CorpusRecipe>* out
                     })});
     CorpusEntry beyond = Audio("damaged/tag-size-long.mp3", tones.Next(), {kMp3Needs},
                                "an ID3v2 header claiming 5,000,000 bytes: the whole file is its tag");
+    beyond.engine = beyond.shell = "refused";
     out->push_back({beyond, Mp3([](CorpusMaker&) {
                         return Id3v2Tag(3).Text("TIT2", Id3v2Tag::kLatin1, "Long Claim").Bytes(5000000);
                     })});
@@ -364,14 +366,15 @@ void DamagedCases(Tones& tones, Colours& colours, std::vector<CorpusRecipe>* out
                             .Text("TALB", Id3v2Tag::kLatin1, "Never Read")
                             .Bytes();
                     })});
-    out->push_back({Tagged(Audio("damaged/atom-size-long.m4a", tones.Next(), {"avenc_aac", "mp4mux"},
-                                 "the moov atom claiming 1,000,000 bytes past the end"),
-                           "Atom Long", "", ""),
-                    LyingAtom("moov", true)});
-    out->push_back({Tagged(Audio("damaged/atom-size-short.m4a", tones.Next(), {"avenc_aac", "mp4mux"},
-                                 "the mdat atom claiming 16 bytes of its samples"),
-                           "Atom Short", "", ""),
-                    LyingAtom("mdat", false)});
+    for (bool longer : {true, false}) {
+        CorpusEntry atom = Tagged(Audio(longer ? "damaged/atom-size-long.m4a" : "damaged/atom-size-short.m4a",
+                                        tones.Next(), {"avenc_aac", "mp4mux"},
+                                        longer ? "the moov atom claiming 1,000,000 bytes past the end"
+                                               : "the mdat atom claiming 16 bytes of its samples"),
+                                  longer ? "Atom Long" : "Atom Short", "", "");
+        atom.engine = atom.shell = "refused";
+        out->push_back({atom, LyingAtom(longer ? "moov" : "mdat", longer)});
+    }
     CorpusEntry cover = Tagged(Audio("damaged/bad-cover.mp3", tones.Next(), {kMp3Needs, "jpegenc"},
                                      "a cover that starts as a JPEG and does not decode"),
                                "Bad Cover", "Broken Pictures", "");
@@ -420,7 +423,7 @@ void DamagedCases(Tones& tones, Colours& colours, std::vector<CorpusRecipe>* out
                             return false;
                         std::vector<uint8_t> bytes = ByteFile::Read(m.Host(e.path));
                         bool changed = false;
-                        while (HeaderDamage::Replace(&bytes, "MJPG", "VLMZ"))
+                        while (HeaderPatch::Replace(&bytes, "MJPG", "VLMZ"))
                             changed = true;
                         return changed && m.Bytes(e.path, bytes);
                     }});

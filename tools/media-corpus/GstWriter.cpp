@@ -62,6 +62,25 @@ void SetTags(GstElement* pipeline, const GstWriter::Extras& extras) {
     gst_tag_list_unref(tags);
 }
 
+// The same bytes on every run: muxers that pick random serials and file ids take them from GLib's
+// generator, seeded alike; those that write the time of writing get a fixed one.
+void MakeDeterministic(GstElement* pipeline) {
+    g_random_set_seed(20260101);
+    GDateTime* when = g_date_time_new_utc(2026, 1, 1, 0, 0, 0);
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        GObject* element = G_OBJECT(g_value_get_object(&item));
+        GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "creation-time");
+        if (spec && spec->value_type == G_TYPE_DATE_TIME)
+            g_object_set(element, "creation-time", when, nullptr);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    g_date_time_unref(when);
+}
+
 } // namespace
 
 bool GstWriter::Run(const std::string& description, const Extras& extras) {
@@ -77,6 +96,7 @@ bool GstWriter::Run(const std::string& description, const Extras& extras) {
     if (extras.frames)
         PushFrames(pipeline, *extras.frames);
     SetTags(pipeline, extras);
+    MakeDeterministic(pipeline);
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
     GstMessage* message = gst_bus_timed_pop_filtered(
