@@ -16,7 +16,7 @@
 #include "AudioSinkChoice.h"
 #include "csrmedia.h"
 #include "fixtures/PumpUntil.h"
-#include "GstFileWriter.h"
+#include "GstWriter.h"
 #include "KernelTestSupport.h"
 #include "MediaEngine.h"
 #include "MediaPlayer.h"
@@ -26,6 +26,7 @@
 #include "ShellSocketCommands.h"
 #include "ToneSynth.h"
 #include "WavFile.h"
+#include "WavSamples.h"
 #include "windows.h"
 
 namespace {
@@ -43,25 +44,6 @@ LRESULT CALLBACK EventWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     g_events.push_back(*record);
     g_engine->ReleaseEvent(record);
     return 0;
-}
-
-// Samples of a 16-bit WAV file's data chunk (interleaved as they lie), empty when it is not one.
-std::vector<int16_t> ReadWavSamples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        uint32_t size = 0;
-        std::memcpy(&size, &bytes[at + 4], 4);
-        if (std::memcmp(&bytes[at], "data", 4) == 0) {
-            size = std::min<uint32_t>(size, static_cast<uint32_t>(bytes.size() - at - 8));
-            std::vector<int16_t> samples(size / 2);
-            std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
-            return samples;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return {};
 }
 
 int Peak(const std::vector<int16_t>& samples) {
@@ -263,10 +245,10 @@ bool Reddish(uint32_t bgra) {
 } // namespace
 
 TEST_F(MediaEngineTest, VideoFillsItsWindowFittedBelowTheBarsAndTheRestIsTheColourKey) {
-    ASSERT_TRUE(velmora::test::GstWrite("videotestsrc pattern=red num-buffers=20 ! "
-                                        "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc ! "
-                                        "avimux ! filesink location=" +
-                                        m_root.Path() + "/red.avi"));
+    ASSERT_TRUE(mediacorpus::GstWriter::Run("videotestsrc pattern=red num-buffers=20 ! "
+                                            "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc ! "
+                                            "avimux ! filesink location=" +
+                                            m_root.Path() + "/red.avi"));
     // A bar shown before the video still lies above it.
     velmora::OffscreenSurface* bar = velmora::OffscreenSurface::Create(10, 10, true);
     auto& compositor = velmora::OverlayCompositor::Instance();
@@ -312,7 +294,7 @@ TEST_F(MediaEngineTest, VideoFillsItsWindowFittedBelowTheBarsAndTheRestIsTheColo
 
 TEST_F(MediaEngineTest, SelectsAnAudioTrackOfTwo) {
     std::string path = m_root.Path() + "/two.mkv";
-    ASSERT_TRUE(velmora::test::GstWrite(
+    ASSERT_TRUE(mediacorpus::GstWriter::Run(
         "matroskamux name=m ! filesink location=" + path +
         " audiotestsrc num-buffers=10 ! audioconvert ! vorbisenc ! m. audiotestsrc num-buffers=10 freq=880 ! "
         "audioconvert ! vorbisenc ! m."));
