@@ -12,6 +12,9 @@
 #include <fstream>
 #include <set>
 
+#include <glib.h>
+
+#include "ByteFile.h"
 #include "CorpusManifest.h"
 #include "csrmedia.h"
 #include "fixtures/PumpUntil.h"
@@ -227,6 +230,25 @@ protected:
             << std::hex << "shown " << centre << ", written " << e.colours[0];
     }
 
+    // The trailer the shell reads with its own code pages holds the manifest's texts.
+    static void CheckTrailer(const CorpusEntry& e) {
+        std::vector<uint8_t> bytes = mediacorpus::ByteFile::Read(Corpus::Instance().Folder() + "/" + e.path);
+        ASSERT_GE(bytes.size(), 128u);
+        const uint8_t* tag = bytes.data() + bytes.size() - 128;
+        ASSERT_EQ(std::string(tag, tag + 3), "TAG");
+        const char* codepage = e.trailer == "cp1251" ? "CP1251" : e.trailer == "gb2312" ? "GB2312" : "ASCII";
+        const std::pair<size_t, const std::string*> fields[] = {
+            {3, &e.trailerTitle}, {33, &e.trailerArtist}, {63, &e.trailerAlbum}};
+        for (const auto& [at, expected] : fields) {
+            std::string raw(reinterpret_cast<const char*>(tag + at), 30);
+            raw.resize(raw.find('\0') == std::string::npos ? 30 : raw.find('\0'));
+            gchar* text = g_convert(raw.data(), static_cast<gssize>(raw.size()), "UTF-8", codepage, nullptr,
+                                    nullptr, nullptr);
+            EXPECT_EQ(text ? std::string(text) : std::string("(not in ") + codepage + ")", *expected);
+            g_free(text);
+        }
+    }
+
     void CheckTone(const CorpusEntry& e) {
         double hz = ToneHz(ReadWavSamples(m_sink));
         EXPECT_NEAR(hz, e.tones[0], 10.0) << "the file's own tone (of its first track)";
@@ -260,6 +282,8 @@ TEST_P(MediaCorpusFileTest, InfoAndPlayerDoWhatTheManifestSays) {
     ASSERT_NE(e, nullptr) << "not in the manifest";
     if (e->engine == "skipped")
         GTEST_SKIP() << e->note;
+    if (e->trailer != "none")
+        CheckTrailer(*e);
     bool info = CheckInfo(*e);
     bool player = CheckPlayer(*e);
     if (e->Plays()) {
@@ -318,6 +342,18 @@ TEST_F(MediaCorpusTest, TheBigFoldersHoldCopiesThatReadAndPlay) {
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_symlink(folder + "/loop/back"));
     EXPECT_TRUE(std::filesystem::equivalent(folder + "/loop/back", folder + "/loop", ec));
+}
+
+// What the tests expect of a file holds for the file a later run writes.
+TEST_F(MediaCorpusTest, TheSameBytesOnEveryRun) {
+    std::vector<CorpusEntry> again = MediaCorpus::Write(m_root.Path() + "/again");
+    for (const CorpusEntry& e : again) {
+        if (e.engine == "skipped")
+            continue;
+        bool same = mediacorpus::ByteFile::Read(m_root.Path() + "/again/" + e.path) ==
+                    mediacorpus::ByteFile::Read(Corpus::Instance().Folder() + "/" + e.path);
+        EXPECT_TRUE(same) << e.path;
+    }
 }
 
 TEST(CorpusManifestTest, ReadsBackWhatItWrote) {
