@@ -20,6 +20,7 @@
 #include "fixtures/PumpUntil.h"
 #include "KernelTestSupport.h"
 #include "MediaCorpus.h"
+#include "MediaEventWindow.h"
 #include "MediaInfoReader.h"
 #include "OverlayCompositor.h"
 #include "WavSamples.h"
@@ -32,7 +33,6 @@ using mediacorpus::CorpusEntry;
 using mediacorpus::CorpusManifest;
 using mediacorpus::MediaCorpus;
 
-constexpr UINT kEventMessage = 0x891F;
 const mediacorpus::CorpusPlan::Options kWhole{true, true};
 
 // The corpus of this test run: the one the CTest fixture wrote, else one written for this process.
@@ -72,21 +72,8 @@ private:
     bool m_own = false;
 };
 
-std::vector<MediaEventRecord> g_events;
-IMediaEngine* g_engine = nullptr;
-
-LRESULT CALLBACK EventWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kEventMessage)
-        return DefWindowProc(hWnd, message, wParam, lParam);
-    auto* record = reinterpret_cast<MediaEventRecord*>(wParam);
-    g_events.push_back(*record);
-    g_engine->ReleaseEvent(record);
-    return 0;
-}
-
 int Count(DWORD id) {
-    return static_cast<int>(std::count_if(g_events.begin(), g_events.end(),
-                                          [id](const MediaEventRecord& e) { return e.id == id; }));
+    return CountMediaEvents(id);
 }
 
 std::u16string Wide(const std::string& utf8) {
@@ -113,7 +100,7 @@ protected:
         g_events.clear();
         ASSERT_EQ(CSRCreateMedia(&g_engine), S_OK);
         WNDCLASS wc = {};
-        wc.lpfnWndProc = EventWndProc;
+        wc.lpfnWndProc = MediaEventWndProc;
         wc.lpszClassName = u"MEDIA_CORPUS_TEST";
         RegisterClass(&wc);
         m_hWnd = CreateWindowEx(0, u"MEDIA_CORPUS_TEST", u"", WS_POPUP | WS_VISIBLE, 125, 10, 550, 330,
@@ -198,7 +185,7 @@ protected:
         std::u16string path = Stage(e.path);
         bool played = SUCCEEDED(player->Open(path.c_str()));
         if (played) {
-            notify->SetNotifyWindow(m_hWnd, kEventMessage, 0);
+            notify->SetNotifyWindow(m_hWnd, kMediaEventMessage, 0);
             if (e.Plays() && e.kind == "video")
                 CheckFirstColour(e);
             if (e.ms > 3000) {

@@ -19,6 +19,7 @@
 #include "GstWriter.h"
 #include "KernelTestSupport.h"
 #include "MediaEngine.h"
+#include "MediaEventWindow.h"
 #include "MediaPlayer.h"
 #include "MediaVideoOutput.h"
 #include "OffscreenSurface.h"
@@ -31,20 +32,7 @@
 
 namespace {
 
-constexpr UINT kEventMessage = 0x891F;
 constexpr int kRate = 16000;
-
-std::vector<MediaEventRecord> g_events;
-IMediaEngine* g_engine = nullptr;
-
-LRESULT CALLBACK EventWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kEventMessage)
-        return DefWindowProc(hWnd, message, wParam, lParam);
-    auto* record = reinterpret_cast<MediaEventRecord*>(wParam);
-    g_events.push_back(*record);
-    g_engine->ReleaseEvent(record);
-    return 0;
-}
 
 int Peak(const std::vector<int16_t>& samples) {
     int peak = 0;
@@ -60,7 +48,7 @@ protected:
         g_events.clear();
         ASSERT_EQ(CSRCreateMedia(&g_engine), S_OK);
         WNDCLASS wc = {};
-        wc.lpfnWndProc = EventWndProc;
+        wc.lpfnWndProc = MediaEventWndProc;
         wc.lpszClassName = u"MEDIA_ENGINE_TEST";
         RegisterClass(&wc);
         m_hWnd = CreateWindowEx(0, u"MEDIA_ENGINE_TEST", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
@@ -86,7 +74,7 @@ protected:
             SetVolume(volume);
         IMediaEventNotify* notify = nullptr;
         ASSERT_EQ(m_player->QueryInterface(IID_IMediaEventNotify, reinterpret_cast<void**>(&notify)), S_OK);
-        notify->SetNotifyWindow(m_hWnd, kEventMessage, 0);
+        notify->SetNotifyWindow(m_hWnd, kMediaEventMessage, 0);
         notify->Release();
         ASSERT_EQ(m_player->Open(u"\\TONE.WAV"), S_OK) << "unit paths match case-insensitively";
     }
@@ -97,12 +85,7 @@ protected:
         EXPECT_EQ(audio->SetVolume(volume), S_OK);
         audio->Release();
     }
-    int Count(DWORD id, DWORD value = ~0u) const {
-        int n = 0;
-        for (const MediaEventRecord& e : g_events)
-            n += e.id == id && (value == ~0u || e.value == value);
-        return n;
-    }
+    int Count(DWORD id, DWORD value = ~0u) const { return CountMediaEvents(id, value); }
 
     velmora::test::TempRoot m_root;
     HWND m_hWnd = nullptr;
