@@ -20,15 +20,22 @@ set(VELMORA_TEST_ENVIRONMENT
     ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0"
     ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
-# One test executable per folder under tests/, each test case its own CTest entry.
+# One test executable per folder under tests/, each test case its own CTest entry. Tests matching the
+# gtest filter after APART are left out, for the caller to list with properties of their own.
 function(velmora_folder_tests folder)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "APART" "")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT sources)
         return()
     endif()
     add_executable(${folder}_tests ${sources})
-    target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+    target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock
+                                                  ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120
+    set(filter)
+    if(ARG_APART)
+        set(filter TEST_FILTER "-${ARG_APART}")
+    endif()
+    gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 ${filter}
                          PROPERTIES TIMEOUT 300 ${VELMORA_TEST_ENVIRONMENT})
 endfunction()

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "HostFd.h"
 #include "LeadingId3v2.h"
@@ -35,6 +36,34 @@ bool IsTagContainer(GstDiscovererInfo* info) {
     std::string name = CodecOf(top);
     gst_discoverer_stream_info_unref(top);
     return name == "application/x-id3" || name == "application/x-apetag";
+}
+
+// A file's own tags: those its container holds for the whole file (MP4's, ASF's), then, in a file of one
+// stream (FLAC, Ogg, WAV), that stream's. Where a file holds several streams their tags name the tracks
+// (Matroska's "Audio"), not the file.
+GstTagList* FileTags(GstDiscovererInfo* info) {
+    GstTagList* tags = gst_tag_list_new_empty();
+    StreamList streams{gst_discoverer_info_get_stream_list(info)};
+    GstDiscovererStreamInfo* top = gst_discoverer_info_get_stream_info(info);
+    if (top && GST_IS_DISCOVERER_CONTAINER_INFO(top)) {
+        const GstTagList* global = gst_discoverer_container_info_get_tags(GST_DISCOVERER_CONTAINER_INFO(top));
+        if (global)
+            gst_tag_list_insert(tags, global, GST_TAG_MERGE_KEEP);
+    }
+    if (top)
+        gst_discoverer_stream_info_unref(top);
+    std::vector<GstDiscovererStreamInfo*> media;
+    for (GList* at = streams.list; at; at = at->next) {
+        auto* stream = GST_DISCOVERER_STREAM_INFO(at->data);
+        if (!GST_IS_DISCOVERER_CONTAINER_INFO(stream))
+            media.push_back(stream);
+    }
+    if (media.size() == 1) {
+        const GstTagList* own = gst_discoverer_stream_info_get_tags(media.front());
+        if (own)
+            gst_tag_list_insert(tags, own, GST_TAG_MERGE_KEEP);
+    }
+    return tags;
 }
 
 } // namespace
@@ -78,13 +107,7 @@ std::optional<MediaDiscovery::Fields> MediaDiscovery::TagOf(int fd, GstDiscovere
     if (id3) {
         tags = LeadingId3v2::Parse(leading);
     } else if (!IsTagContainer(info)) {
-        tags = gst_tag_list_new_empty();
-        StreamList streams{gst_discoverer_info_get_stream_list(info)};
-        for (GList* at = streams.list; at; at = at->next) {
-            const GstTagList* own = gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(at->data));
-            if (own)
-                gst_tag_list_insert(tags, own, GST_TAG_MERGE_KEEP);
-        }
+        tags = FileTags(info);
     }
     Fields fields = TagFields::From(tags, id3);
     if (tags)

@@ -16,9 +16,10 @@
 #include "AudioSinkChoice.h"
 #include "csrmedia.h"
 #include "fixtures/PumpUntil.h"
-#include "GstFileWriter.h"
+#include "GstWriter.h"
 #include "KernelTestSupport.h"
 #include "MediaEngine.h"
+#include "MediaEventWindow.h"
 #include "MediaPlayer.h"
 #include "MediaVideoOutput.h"
 #include "OffscreenSurface.h"
@@ -26,43 +27,12 @@
 #include "ShellSocketCommands.h"
 #include "ToneSynth.h"
 #include "WavFile.h"
+#include "WavSamples.h"
 #include "windows.h"
 
 namespace {
 
-constexpr UINT kEventMessage = 0x891F;
 constexpr int kRate = 16000;
-
-std::vector<MediaEventRecord> g_events;
-IMediaEngine* g_engine = nullptr;
-
-LRESULT CALLBACK EventWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kEventMessage)
-        return DefWindowProc(hWnd, message, wParam, lParam);
-    auto* record = reinterpret_cast<MediaEventRecord*>(wParam);
-    g_events.push_back(*record);
-    g_engine->ReleaseEvent(record);
-    return 0;
-}
-
-// Samples of a 16-bit WAV file's data chunk (interleaved as they lie), empty when it is not one.
-std::vector<int16_t> ReadWavSamples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        uint32_t size = 0;
-        std::memcpy(&size, &bytes[at + 4], 4);
-        if (std::memcmp(&bytes[at], "data", 4) == 0) {
-            size = std::min<uint32_t>(size, static_cast<uint32_t>(bytes.size() - at - 8));
-            std::vector<int16_t> samples(size / 2);
-            std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
-            return samples;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return {};
-}
 
 int Peak(const std::vector<int16_t>& samples) {
     int peak = 0;
@@ -78,7 +48,7 @@ protected:
         g_events.clear();
         ASSERT_EQ(CSRCreateMedia(&g_engine), S_OK);
         WNDCLASS wc = {};
-        wc.lpfnWndProc = EventWndProc;
+        wc.lpfnWndProc = MediaEventWndProc;
         wc.lpszClassName = u"MEDIA_ENGINE_TEST";
         RegisterClass(&wc);
         m_hWnd = CreateWindowEx(0, u"MEDIA_ENGINE_TEST", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
@@ -104,7 +74,7 @@ protected:
             SetVolume(volume);
         IMediaEventNotify* notify = nullptr;
         ASSERT_EQ(m_player->QueryInterface(IID_IMediaEventNotify, reinterpret_cast<void**>(&notify)), S_OK);
-        notify->SetNotifyWindow(m_hWnd, kEventMessage, 0);
+        notify->SetNotifyWindow(m_hWnd, kMediaEventMessage, 0);
         notify->Release();
         ASSERT_EQ(m_player->Open(u"\\TONE.WAV"), S_OK) << "unit paths match case-insensitively";
     }
@@ -115,12 +85,7 @@ protected:
         EXPECT_EQ(audio->SetVolume(volume), S_OK);
         audio->Release();
     }
-    int Count(DWORD id, DWORD value = ~0u) const {
-        int n = 0;
-        for (const MediaEventRecord& e : g_events)
-            n += e.id == id && (value == ~0u || e.value == value);
-        return n;
-    }
+    int Count(DWORD id, DWORD value = ~0u) const { return CountMediaEvents(id, value); }
 
     velmora::test::TempRoot m_root;
     HWND m_hWnd = nullptr;
@@ -263,10 +228,10 @@ bool Reddish(uint32_t bgra) {
 } // namespace
 
 TEST_F(MediaEngineTest, VideoFillsItsWindowFittedBelowTheBarsAndTheRestIsTheColourKey) {
-    ASSERT_TRUE(velmora::test::GstWrite("videotestsrc pattern=red num-buffers=20 ! "
-                                        "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc ! "
-                                        "avimux ! filesink location=" +
-                                        m_root.Path() + "/red.avi"));
+    ASSERT_TRUE(mediacorpus::GstWriter::Run("videotestsrc pattern=red num-buffers=20 ! "
+                                            "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc ! "
+                                            "avimux ! filesink location=" +
+                                            m_root.Path() + "/red.avi"));
     // A bar shown before the video still lies above it.
     velmora::OffscreenSurface* bar = velmora::OffscreenSurface::Create(10, 10, true);
     auto& compositor = velmora::OverlayCompositor::Instance();
@@ -312,7 +277,7 @@ TEST_F(MediaEngineTest, VideoFillsItsWindowFittedBelowTheBarsAndTheRestIsTheColo
 
 TEST_F(MediaEngineTest, SelectsAnAudioTrackOfTwo) {
     std::string path = m_root.Path() + "/two.mkv";
-    ASSERT_TRUE(velmora::test::GstWrite(
+    ASSERT_TRUE(mediacorpus::GstWriter::Run(
         "matroskamux name=m ! filesink location=" + path +
         " audiotestsrc num-buffers=10 ! audioconvert ! vorbisenc ! m. audiotestsrc num-buffers=10 freq=880 ! "
         "audioconvert ! vorbisenc ! m."));

@@ -10,102 +10,68 @@
 #include <string>
 #include <vector>
 
+#include "ByteFile.h"
 #include "csrmedia.h"
-#include "GstFileWriter.h"
+#include "GstWriter.h"
+#include "Id3v1Trailer.h"
+#include "Id3v2Tag.h"
 #include "KernelTestSupport.h"
 #include "LeadingId3v2.h"
 #include "MediaDiscovery.h"
+#include "MediaInfoReader.h"
 #include "ShellSocketCommands.h"
 #include "TagFields.h"
 
 namespace {
 
-using velmora::test::GstWrite;
-using velmora::test::Id3v23;
+using mediacorpus::ByteFile;
+using mediacorpus::Id3v2Tag;
+
+bool GstWrite(const std::string& description) {
+    return mediacorpus::GstWriter::Run(description);
+}
 
 constexpr char kTone[] =
     "audiotestsrc num-buffers=10 samplesperbuffer=1600 ! audio/x-raw,rate=16000,channels=1 ! ";
 
 class MediaInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(CSRCreateMedia(&m_engine), S_OK); }
+    void SetUp() override {
+        ASSERT_EQ(CSRCreateMedia(&m_engine), S_OK);
+        m_reader = std::make_unique<MediaInfoReader>(m_engine);
+    }
     void TearDown() override {
-        Drop();
+        m_reader.reset();
         m_engine->Release();
     }
-    void Drop() {
-        if (m_streams)
-            m_streams->Release();
-        if (m_info)
-            m_info->Release();
-        m_streams = nullptr, m_info = nullptr;
-    }
     std::string Host(const char* name) const { return m_root.Path() + "/" + name; }
-
-    // The media info of a unit path once it is ready; its result.
-    HRESULT Read(const char16_t* path) {
-        Drop();
-        EXPECT_EQ(m_engine->CreateMediaInfo(&m_info), S_OK);
-        HRESULT hr = m_info->Open(path, 1);
-        if (FAILED(hr))
-            return hr;
-        hr = m_info->WaitReady(10000, 0);
-        EXPECT_EQ(m_info->QueryInterface(IID_IMediaStreamInfo, reinterpret_cast<void**>(&m_streams)), S_OK);
-        return hr;
-    }
-    // A field's value of a stream: a number, a text or bytes; false when the stream or field is not there.
+    HRESULT Read(const char16_t* path) { return m_reader->Read(path); }
     bool Field(DWORD kind, const char16_t* name, std::vector<uint8_t>* value, DWORD* type = nullptr) {
-        IMediaFields* fields = nullptr;
-        if (FAILED(m_streams->GetStream(kind, &fields)))
-            return false;
-        DWORD size = 0, t = 0;
-        bool ok = SUCCEEDED(fields->GetFieldByName(name, &t, nullptr, &size));
-        if (ok) {
-            value->resize(size);
-            ok = SUCCEEDED(fields->GetFieldByName(name, &t, value->data(), &size));
-        }
-        if (type)
-            *type = t;
-        fields->Release();
-        return ok;
+        return m_reader->Field(kind, name, value, type);
     }
-    DWORD Number(DWORD kind, const char16_t* name) {
-        std::vector<uint8_t> value;
-        DWORD type = 0, n = 0;
-        if (!Field(kind, name, &value, &type) || type != MEDIA_FIELD_DWORD || value.size() != 4)
-            return ~0u;
-        std::memcpy(&n, value.data(), 4);
-        return n;
-    }
-    std::u16string Text(DWORD kind, const char16_t* name) {
-        std::vector<uint8_t> value;
-        DWORD type = 0;
-        if (!Field(kind, name, &value, &type) || type != MEDIA_FIELD_TEXT || value.size() < 2)
-            return u"(none)";
-        return std::u16string(reinterpret_cast<const char16_t*>(value.data()), value.size() / 2 - 1);
-    }
+    DWORD Number(DWORD kind, const char16_t* name) { return m_reader->Number(kind, name); }
+    std::u16string Text(DWORD kind, const char16_t* name) { return m_reader->Text(kind, name); }
     // A picture the tag library knows for one.
     std::vector<uint8_t> Png() {
         EXPECT_TRUE(GstWrite("videotestsrc num-buffers=1 ! video/x-raw,width=8,height=8 ! pngenc ! filesink "
                              "location=" +
                              Host("cover.png")));
-        return velmora::test::ReadBytes(Host("cover.png"));
+        return ByteFile::Read(Host("cover.png"));
     }
     // A FLAC tone behind an ID3v2 tag (and a trailer, when given).
     void WriteId3File(const char* name, const std::vector<uint8_t>& tag,
                       const std::vector<uint8_t>& trailer = {}) {
         ASSERT_TRUE(GstWrite(std::string(kTone) + "flacenc ! filesink location=" + Host("body.flac")));
         std::vector<uint8_t> bytes = tag;
-        std::vector<uint8_t> body = velmora::test::ReadBytes(Host("body.flac"));
+        std::vector<uint8_t> body = ByteFile::Read(Host("body.flac"));
         bytes.insert(bytes.end(), body.begin(), body.end());
         bytes.insert(bytes.end(), trailer.begin(), trailer.end());
-        velmora::test::WriteBytes(Host(name), bytes);
+        ByteFile::Write(Host(name), bytes);
     }
 
     velmora::test::TempRoot m_root;
     IMediaEngine* m_engine = nullptr;
-    IMediaInfo* m_info = nullptr;
-    IMediaStreamInfo* m_streams = nullptr;
+    std::unique_ptr<MediaInfoReader> m_reader;
 };
 
 } // namespace
@@ -126,7 +92,7 @@ TEST_F(MediaInfoTest, GivesTheStreamsOfAudioAndOfVideo) {
     EXPECT_NE(log.back().find("info tag \\SONG.FLAC title=\"Song\" artist=\"Band\""), std::string::npos)
         << "the fields served: " << log.back();
     IMediaFields* none = nullptr;
-    EXPECT_LT(m_streams->GetStream(MEDIA_STREAM_VIDEO, &none), 0) << "a tone has no picture";
+    EXPECT_LT(m_reader->Streams()->GetStream(MEDIA_STREAM_VIDEO, &none), 0) << "a tone has no picture";
     EXPECT_EQ(none, nullptr);
 
     ASSERT_TRUE(GstWrite("videotestsrc num-buffers=5 ! video/x-raw,width=320,height=176,framerate=5/1 ! "
@@ -135,11 +101,11 @@ TEST_F(MediaInfoTest, GivesTheStreamsOfAudioAndOfVideo) {
     ASSERT_EQ(Read(u"\\clip.avi"), S_OK);
     EXPECT_EQ(Number(MEDIA_STREAM_VIDEO, u"width"), 320u);
     EXPECT_EQ(Number(MEDIA_STREAM_VIDEO, u"height"), 176u);
-    EXPECT_LT(m_streams->GetStream(MEDIA_STREAM_AUDIO, &none), 0);
+    EXPECT_LT(m_reader->Streams()->GetStream(MEDIA_STREAM_AUDIO, &none), 0);
 
     // Sizes by index, as the shell lists them.
     IMediaFields* fields = nullptr;
-    ASSERT_EQ(m_streams->GetStream(MEDIA_STREAM_VIDEO, &fields), S_OK);
+    ASSERT_EQ(m_reader->Streams()->GetStream(MEDIA_STREAM_VIDEO, &fields), S_OK);
     WCHAR name[256];
     DWORD chars = 256, type = 0, size = 0;
     ASSERT_EQ(fields->GetFieldByIndex(0, name, &chars, &type, nullptr, &size), S_OK);
@@ -156,12 +122,13 @@ TEST_F(MediaInfoTest, GivesTheStreamsOfAudioAndOfVideo) {
 
 TEST_F(MediaInfoTest, AnId3FilesTagIsItsLeadingId3v2Alone) {
     std::vector<uint8_t> picture = Png();
-    Id3v23 tag;
-    tag.Text("TIT2", 0, "\xD6\xD0\xCE\xC4")   // GBK
-        .Text("TPE1", 0, "Caf\xE9")           // not GBK: ISO-8859-1
-        .Text("TCON", 0, "\xC3\xA9t\xC3\xA9") // UTF-8 as it stands
+    Id3v2Tag tag(3);
+    tag.Raw("TIT2", 0, "\xD6\xD0\xCE\xC4")   // GBK
+        .Raw("TPE1", 0, "Caf\xE9")           // not GBK: ISO-8859-1
+        .Raw("TCON", 0, "\xC3\xA9t\xC3\xA9") // UTF-8 as it stands
         .Picture(picture);
-    WriteId3File("both.mp3", tag.Bytes(), velmora::test::Id3v1("Trailer Title", "Trailer Album"));
+    WriteId3File("both.mp3", tag.Bytes(),
+                 mediacorpus::Id3v1Trailer::Bytes("Trailer Title", "", "Trailer Album"));
     ASSERT_EQ(Read(u"\\both.mp3"), S_OK);
     EXPECT_EQ(Text(MEDIA_STREAM_TAG, u"title"), u"\u4E2D\u6587");
     EXPECT_EQ(Text(MEDIA_STREAM_TAG, u"artist"), u"Caf\u00E9");
@@ -172,16 +139,16 @@ TEST_F(MediaInfoTest, AnId3FilesTagIsItsLeadingId3v2Alone) {
     EXPECT_EQ(image, picture);
 
     // A tag that claims more than the file holds: what is there still reads.
-    std::vector<uint8_t> cut = Id3v23().Text("TIT2", 0, "Short").Bytes(5000);
-    velmora::test::WriteBytes(Host("cut.mp3"), cut);
+    std::vector<uint8_t> cut = Id3v2Tag(3).Raw("TIT2", 0, "Short").Bytes(5000);
+    ByteFile::Write(Host("cut.mp3"), cut);
     Read(u"\\cut.mp3"); // no audio behind it: nothing to play
-    EXPECT_EQ(m_info->WaitReady(0, 0) < 0, true);
+    EXPECT_EQ(m_reader->Info()->WaitReady(0, 0) < 0, true);
 }
 
 TEST_F(MediaInfoTest, APictureAbove16MiBIsNotServed) {
     std::vector<uint8_t> huge = Png();
     huge.resize((16u << 20) + 1); // what follows a PNG's end is not looked at
-    WriteId3File("big.mp3", Id3v23().Text("TIT2", 0, "Big").Picture(huge).Bytes());
+    WriteId3File("big.mp3", Id3v2Tag(3).Raw("TIT2", 0, "Big").Picture(huge).Bytes());
     ASSERT_EQ(Read(u"\\big.mp3"), S_OK);
     EXPECT_EQ(Text(MEDIA_STREAM_TAG, u"title"), u"Big");
     std::vector<uint8_t> image;
@@ -189,13 +156,15 @@ TEST_F(MediaInfoTest, APictureAbove16MiBIsNotServed) {
 }
 
 TEST_F(MediaInfoTest, RefusesWhatHoldsNothingToPlay) {
-    ASSERT_EQ(m_engine->CreateMediaInfo(&m_info), S_OK);
-    EXPECT_LT(m_info->WaitReady(0, 0), 0) << "nothing opened";
-    EXPECT_LT(m_info->Open(u"\\missing.mp3", 1), 0);
+    IMediaInfo* info = nullptr;
+    ASSERT_EQ(m_engine->CreateMediaInfo(&info), S_OK);
+    EXPECT_LT(info->WaitReady(0, 0), 0) << "nothing opened";
+    EXPECT_LT(info->Open(u"\\missing.mp3", 1), 0);
     ASSERT_EQ(mkfifo(Host("pipe.mp3").c_str(), 0600), 0);
-    EXPECT_LT(m_info->Open(u"\\pipe.mp3", 1), 0) << "no wait for a writer";
+    EXPECT_LT(info->Open(u"\\pipe.mp3", 1), 0) << "no wait for a writer";
     ASSERT_EQ(mkdir(Host("folder.mp3").c_str(), 0700), 0);
-    EXPECT_LT(m_info->Open(u"\\folder.mp3", 1), 0);
+    EXPECT_LT(info->Open(u"\\folder.mp3", 1), 0);
+    info->Release();
     std::ofstream(Host("text.mp3")) << "a text file named as music";
     EXPECT_LT(Read(u"\\text.mp3"), 0);
     std::ofstream(Host("empty.mp3"));
@@ -228,17 +197,17 @@ TEST(TagFieldsTest, ReadsEightBitTextAsGbkWhereValid) {
 
 TEST(LeadingId3v2Test, PreparesWhatTheHeaderClaims) {
     using velmora::LeadingId3v2;
-    std::vector<uint8_t> tag = Id3v23().Text("TIT2", 0, "T").Bytes();
+    std::vector<uint8_t> tag = Id3v2Tag(3).Raw("TIT2", 0, "T").Bytes();
     EXPECT_EQ(LeadingId3v2::TagSize(tag.data(), tag.size()), tag.size());
     EXPECT_EQ(LeadingId3v2::Prepare(tag.data(), tag.size()), tag);
     // Longer than the file: padded with zeros (padding, to the parser).
-    std::vector<uint8_t> lying = Id3v23().Text("TIT2", 0, "T").Bytes(100);
+    std::vector<uint8_t> lying = Id3v2Tag(3).Raw("TIT2", 0, "T").Bytes(100);
     std::vector<uint8_t> padded = LeadingId3v2::Prepare(lying.data(), lying.size());
     ASSERT_EQ(padded.size(), 110u);
     EXPECT_TRUE(std::equal(lying.begin(), lying.end(), padded.begin()));
     EXPECT_EQ(padded.back(), 0);
     // Beyond the most that is read: cut there, and the header says so.
-    std::vector<uint8_t> huge = Id3v23().Bytes(0x0FFFFFFF);
+    std::vector<uint8_t> huge = Id3v2Tag(3).Bytes(0x0FFFFFFF);
     std::vector<uint8_t> cut = LeadingId3v2::Prepare(huge.data(), huge.size());
     ASSERT_EQ(cut.size(), LeadingId3v2::kMaxBytes);
     EXPECT_EQ(LeadingId3v2::TagSize(cut.data(), cut.size()), LeadingId3v2::kMaxBytes);
