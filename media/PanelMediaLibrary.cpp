@@ -32,14 +32,16 @@ int CPanelMediaLibrary::s_lastBrowsedCategory = 0;
 
 CPanelMediaLibrary::CPanelMediaLibrary() : m_random(GetTickCount()) {
     m_hScanStop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    m_hScanTick = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     m_sliderSeek.SetRange(0, kSeekRange);
 }
 
 CPanelMediaLibrary::~CPanelMediaLibrary() {
     StopScan();
     CloseScanThread();
-    if (m_hScanStop)
-        CloseHandle(m_hScanStop);
+    for (HANDLE h : {m_hScanStop, m_hScanTick})
+        if (h)
+            CloseHandle(h);
 }
 
 BOOL CPanelMediaLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,

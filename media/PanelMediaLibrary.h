@@ -163,7 +163,7 @@ public:
     std::unique_lock<std::recursive_mutex> LockLists() const {
         return std::unique_lock(m_listsLock);
     }
-    // How many pauses the scanner thread has begun; a test's clock moves on once it waits.
+    // How many pauses the scanner thread has begun, each with its end fixed: a test's clock may move on.
     int GetScanPauses() const {
         return m_nScanPauses;
     }
@@ -225,6 +225,7 @@ private:
 
     HANDLE m_hScanThread = nullptr;
     HANDLE m_hScanStop = nullptr;
+    HANDLE m_hScanTick = nullptr;
     std::atomic<BOOL> m_bScanning{FALSE};
     std::atomic<BOOL> m_bScanAbort{FALSE};
     std::atomic<int> m_nScanPauses{0};

@@ -117,16 +117,19 @@ void CPanelMediaLibrary::RunScan() {
     }
 }
 
+// The pause's end is fixed by a timer as it begins, so that a clock moving on before the thread waits
+// does not lengthen it.
 BOOL CPanelMediaLibrary::ScanPause(DWORD ms) {
-    const DWORD until = GetTickCount() + ms;
+    ResetEvent(m_hScanTick);
+    const MMRESULT timer = timeSetEvent(ms, 1, reinterpret_cast<LPTIMECALLBACK>(m_hScanTick), 0,
+                                        TIME_ONESHOT | TIME_CALLBACK_EVENT_SET);
     ++m_nScanPauses;
-    for (;;) {
-        const DWORD now = GetTickCount();
-        if (static_cast<int32_t>(until - now) <= 0)
-            return FALSE;
-        if (WaitForSingleObject(m_hScanStop, until - now) == WAIT_OBJECT_0)
-            return TRUE;
-    }
+    const HANDLE handles[2] = {m_hScanStop, m_hScanTick};
+    const DWORD result =
+        timer ? WaitForMultipleObjects(2, handles, FALSE, INFINITE) : WaitForSingleObject(m_hScanStop, ms);
+    if (timer)
+        timeKillEvent(timer);
+    return result == WAIT_OBJECT_0;
 }
 
 BOOL CPanelMediaLibrary::ScanFolder(const WCHAR* folder) {
