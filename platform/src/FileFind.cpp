@@ -59,7 +59,9 @@ bool FillEntry(int pinned, const std::string& name, WIN32_FIND_DATA* entry) {
     return true;
 }
 
-// An entry of a listed folder; a link is listed as what it leads to, when that is part of the storage.
+// An entry of a listed folder; a link is listed as what it leads to, when that is part of the storage,
+// marked as a link (as the unit marks a reparse point) so that a walk need not enter a folder twice,
+// or a parent again.
 bool MakeEntry(int folder, const std::u16string& unitFolder, const std::string& name,
                WIN32_FIND_DATA* entry) {
     struct stat st;
@@ -73,7 +75,11 @@ bool MakeEntry(int folder, const std::u16string& unitFolder, const std::string& 
     if (!target.ok || !target.exists)
         return false;
     HostFd pinned = target.Pin();
-    return pinned.Valid() && FillEntry(pinned.Get(), name, entry);
+    if (!pinned.Valid() || !FillEntry(pinned.Get(), name, entry))
+        return false;
+    entry->dwFileAttributes =
+        (entry->dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT;
+    return true;
 }
 
 std::vector<WIN32_FIND_DATA> List(const UnitPathWalk::Entry& folder, const std::u16string& unitFolder,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,28 @@ TEST_F(FileFindTest, LinksOutOfTheRootAreNotListed) {
     auto names = Names(Find(u"\\ResidentFlash\\Music\\*"));
     EXPECT_EQ(std::count(names.begin(), names.end(), "etc"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "link.mp3"), 1);
+}
+
+// A link is listed as what it leads to and marked as a link, so that a walk of the folders can leave
+// a link to a folder (here to its own parent) alone instead of entering it again and again.
+TEST_F(FileFindTest, LinksAreMarkedAsLinks) {
+    ASSERT_EQ(symlink("..", root.Host("ResidentFlash/Music/Sub/up").c_str()), 0);
+    ASSERT_EQ(symlink(root.Host("ResidentFlash/Music/b.mp3").c_str(),
+                      root.Host("ResidentFlash/Music/link.mp3").c_str()),
+              0);
+    std::map<std::string, DWORD> attributes;
+    for (const auto& f : Find(u"\\ResidentFlash\\Music\\*.*"))
+        attributes[f.name] = f.attributes;
+    for (const auto& f : Find(u"\\ResidentFlash\\Music\\Sub\\*.*"))
+        attributes["Sub/" + f.name] = f.attributes;
+    EXPECT_EQ(attributes["Sub/up"],
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    EXPECT_EQ(attributes["link.mp3"],
+              static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT));
+    EXPECT_EQ(attributes["b.mp3"], static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE)); // what it leads to is no link
+    EXPECT_EQ(attributes["Sub"], static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    // Through the link the parent's entries are found, as before.
+    EXPECT_EQ(Names(Find(u"\\ResidentFlash\\Music\\Sub\\up\\b.*")), std::vector<std::string>{"b.mp3"});
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+// The folder list: one folder of the device at a time, its folders first, then its files. It belongs
+// to the GUI thread.
+#include <string>
+
+#include "gui/ListItemGL.h"
+#include "MediaFileType.h"
+#include "PanelMediaLibrary.h"
+#include "shell/ResString.h"
+
+namespace {
+
+constexpr int kUpText = 222;
+
+} // namespace
+
+BOOL CPanelMediaLibrary::IsAtRoot() const {
+    return !m_strCurFolder.GetBuffer() || !m_strRootFolder.GetBuffer() ||
+           wcscmp(m_strCurFolder.GetBuffer(), m_strRootFolder.GetBuffer()) == 0;
+}
+
+void CPanelMediaLibrary::BrowseFolder(const WCHAR* folder) {
+    m_listFolder.DeleteAllItems();
+    m_nFolderFiles = m_nFolderDirs = m_iPlayingIndex = 0;
+    if (!IsAtRoot()) {
+        const WCHAR* up = GetResString(kUpText, -1);
+        m_listFolder.AddItem(MakeRow(up ? up : u"..", nullptr, CMediaFileType::ROW_FOLDER),
+                             CMediaFileType::ROW_FOLDER);
+        ++m_nFolderDirs;
+    }
+    const std::u16string base(folder ? folder : u"");
+    WIN32_FIND_DATA data;
+    HANDLE hFind = folder ? FindFirstFile((base + u"*.*").c_str(), &data) : INVALID_HANDLE_VALUE;
+    for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = FindNextFile(hFind, &data)) {
+        const int kind = EntryKind(data);
+        if (kind == ENTRY_FOLDER) {
+            m_listFolder.InsertItem(MakeRow(data.cFileName, nullptr, CMediaFileType::ROW_FOLDER),
+                                    CMediaFileType::ROW_FOLDER, FALSE, TRUE);
+            ++m_nFolderDirs;
+        } else if (kind == ENTRY_FILE) {
+            const std::u16string path = base + data.cFileName;
+            const int rowId = CMediaFileType::RowOf(data.cFileName, m_mediaCategory);
+            BOOL bInvalid = FALSE;
+            {
+                auto lock = LockLists();
+                bInvalid = m_invalid.Contains(path.c_str());
+            }
+            if (path.size() <= kMaxFilePath && rowId >= 0 && !bInvalid) {
+                m_listFolder.InsertItem(MakeRow(data.cFileName, path.c_str(), rowId), rowId, TRUE, TRUE);
+                ++m_nFolderFiles;
+            }
+        }
+        Sleep(0);
+    }
+    if (hFind != INVALID_HANDLE_VALUE)
+        FindClose(hFind);
+    ReselectPlayingInFolder();
+}
+
+void CPanelMediaLibrary::ReselectPlayingInFolder() {
+    const int row =
+        m_strPlayingFile.GetBuffer() ? m_listFolder.FindItemBySubText(m_strPlayingFile.GetBuffer()) : -1;
+    m_listFolder.SelectItem(row >= 0 ? row : 0, 0, FALSE);
+    m_iPlayingIndex = row >= 0 ? row - m_nFolderDirs : 0;
+}
+
+void CPanelMediaLibrary::OpenFolder(const WCHAR* folder) {
+    if (!folder)
+        return;
+    if (m_mediaCategory == s_lastBrowsedCategory && m_strCurFolder.GetBuffer() &&
+        _wcsicmp(m_strCurFolder.GetBuffer(), folder) == 0) {
+        if (m_strPlayingFile.GetBuffer())
+            ReselectPlayingInFolder();
+        return;
+    }
+    s_lastBrowsedCategory = m_mediaCategory;
+    m_strCurFolder = folder;
+    BrowseFolder(folder);
+}
+
+void CPanelMediaLibrary::GoUpFolder() {
+    if (IsAtRoot() || m_strCurFolder.GetLength() <= 2)
+        return;
+    std::u16string parent(m_strCurFolder.GetBuffer());
+    parent.pop_back(); // its own backslash
+    while (!parent.empty() && parent.back() != u'\\')
+        parent.pop_back();
+    if (parent.empty())
+        return;
+    m_strCurFolder = parent.c_str();
+    BrowseFolder(parent.c_str());
+}
+
+// A subfolder whose pattern with "*.*" would not fit in 260 characters is not opened: cut short, its
+// path would name another folder.
+void CPanelMediaLibrary::OpenSubfolder() {
+    const WCHAR* caption = m_listFolder.GetSelectedText();
+    if (m_iViewMode != 1 || m_listFolder.GetSelectedItemId() != CMediaFileType::ROW_FOLDER || !caption ||
+        !m_strRootFolder.GetBuffer())
+        return;
+    const CWideString& base = m_strCurFolder.GetBuffer() ? m_strCurFolder : m_strRootFolder;
+    const std::u16string path = std::u16string(base.GetBuffer()) + caption + u"\\";
+    if (path.size() > kMaxFolderPath)
+        return;
+    OpenFolder(path.c_str());
+}
+
+void CPanelMediaLibrary::SelectPlayingFile(const WCHAR* path) {
+    if (!path)
+        return;
+    m_strPlayingFile = path;
+    if (const WCHAR* slash = wcsrchr(path, u'\\'))
+        OpenFolder(std::u16string(path, static_cast<size_t>(slash - path) + 1).c_str());
+    SelectPathInTracks(path);
+}
+
+void CPanelMediaLibrary::SelectPathInTracks(const WCHAR* path) {
+    auto lock = LockLists();
+    const int row = path ? m_listTrack.FindItemBySubText(path) : -1;
+    m_listTrack.SelectItem(row >= 0 ? row : 0, 0, FALSE);
+}
+
+void CPanelMediaLibrary::SelectFileRow(int index) {
+    if (m_iViewMode == 1) {
+        m_iPlayingIndex = index;
+        m_listFolder.SelectItem(index + m_nFolderDirs, 0, FALSE);
+        return;
+    }
+    auto lock = LockLists();
+    m_listTrack.SelectItem(index, 0, FALSE);
+}

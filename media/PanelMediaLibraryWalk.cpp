@@ -1,0 +1,153 @@
+// How the controller walks through the files: next, previous, random, by index; the failed files; the
+// search. The folder view walks the folder's files, the other views the track list.
+#include "gui/ListItemGL.h"
+#include "PanelMediaLibrary.h"
+#include "SearchResultList.h"
+
+namespace {
+
+const float kGrey[4] = {80.0f / 255.0f, 80.0f / 255.0f, 80.0f / 255.0f, 1.0f};
+
+} // namespace
+
+CWideString CPanelMediaLibrary::SelectedPath(CListBoxGL& list, BOOL* pbPlayable) {
+    CListItemGL* pRow = list.GetSelectedItem();
+    if (pbPlayable)
+        *pbPlayable = pRow && reinterpret_cast<intptr_t>(pRow->GetData()) != kInvalidMark;
+    return pRow ? CWideString(pRow->GetSubText()) : CWideString();
+}
+
+BOOL CPanelMediaLibrary::FallBackToTracks() {
+    auto lock = LockLists();
+    if (m_iViewMode != 1 || m_listTrack.GetItemCount() < 1)
+        return FALSE;
+    SetViewMode(0);
+    return TRUE;
+}
+
+CWideString CPanelMediaLibrary::GetNextFile(BOOL* pbPlayable) {
+    if (m_iViewMode == 1 && m_nFolderFiles >= 1) {
+        ++m_iPlayingIndex;
+        if (m_iPlayingIndex >= m_nFolderFiles || m_iPlayingIndex < 0)
+            m_iPlayingIndex = 0;
+        if (!m_listFolder.SelectItem(m_iPlayingIndex + m_nFolderDirs, 0, TRUE))
+            return CWideString();
+        return SelectedPath(m_listFolder, pbPlayable);
+    }
+    auto lock = LockLists();
+    if (m_iViewMode == 1 && !FallBackToTracks())
+        return CWideString();
+    if (m_listTrack.GetItemCount() < 1)
+        return CWideString();
+    m_listTrack.SelectNext(TRUE, TRUE);
+    return SelectedPath(m_listTrack, pbPlayable);
+}
+
+CWideString CPanelMediaLibrary::GetPrevFile(BOOL* pbPlayable) {
+    if (m_iViewMode == 1 && m_nFolderFiles >= 1) {
+        --m_iPlayingIndex;
+        if (m_iPlayingIndex < 0 || m_iPlayingIndex >= m_nFolderFiles)
+            m_iPlayingIndex = m_nFolderFiles - 1;
+        if (!m_listFolder.SelectItem(m_iPlayingIndex + m_nFolderDirs, 0, TRUE))
+            return CWideString();
+        return SelectedPath(m_listFolder, pbPlayable);
+    }
+    auto lock = LockLists();
+    if (m_iViewMode == 1 && !FallBackToTracks())
+        return CWideString();
+    if (m_listTrack.GetItemCount() < 1)
+        return CWideString();
+    m_listTrack.SelectPrev(TRUE, TRUE);
+    return SelectedPath(m_listTrack, pbPlayable);
+}
+
+CWideString CPanelMediaLibrary::GetRandomFile(BOOL* pbPlayable) {
+    if (m_iViewMode == 1 && m_nFolderFiles >= 1) {
+        m_iPlayingIndex = static_cast<int>(m_random() % static_cast<unsigned>(m_nFolderFiles));
+        if (!m_listFolder.SelectItem(m_iPlayingIndex + m_nFolderDirs, 0, TRUE))
+            return CWideString();
+        return SelectedPath(m_listFolder, pbPlayable);
+    }
+    auto lock = LockLists();
+    if (m_iViewMode == 1 && !FallBackToTracks())
+        return CWideString();
+    const int count = m_listTrack.GetItemCount();
+    if (count < 1)
+        return CWideString(); // nothing to draw from
+    m_listTrack.SelectItem(static_cast<int>(m_random() % static_cast<unsigned>(count)), 0, TRUE);
+    return SelectedPath(m_listTrack, pbPlayable);
+}
+
+// An index that names no row gives no file: the row selected before is not the one asked for.
+CWideString CPanelMediaLibrary::GetFileAt(int index, BOOL* pbPlayable) {
+    if (pbPlayable)
+        *pbPlayable = FALSE;
+    if (m_iViewMode == 1)
+        return m_listFolder.SelectItem(index, 0, TRUE) ? SelectedPath(m_listFolder, pbPlayable)
+                                                       : CWideString();
+    auto lock = LockLists();
+    return m_listTrack.SelectItem(index, 0, TRUE) ? SelectedPath(m_listTrack, pbPlayable) : CWideString();
+}
+
+int CPanelMediaLibrary::FindTrack(const WCHAR* path) const {
+    auto lock = LockLists();
+    return m_listTrack.FindItemBySubText(path);
+}
+
+BOOL CPanelMediaLibrary::SelectTrack(int index) {
+    auto lock = LockLists();
+    return m_listTrack.SelectItem(index, 0, FALSE);
+}
+
+int CPanelMediaLibrary::GetCurrentIndex() const {
+    if (m_iViewMode == 1)
+        return m_iPlayingIndex;
+    auto lock = LockLists();
+    return m_listTrack.GetSelectedItem() ? m_listTrack.GetCurSel() : -1;
+}
+
+int CPanelMediaLibrary::GetFileCount() const {
+    if (m_iViewMode == 1)
+        return m_nFolderFiles;
+    auto lock = LockLists();
+    return m_listTrack.GetItemCount();
+}
+
+void CPanelMediaLibrary::Grey(CListItemGL* pRow) {
+    pRow->SetTextColors(kGrey, kGrey, kGrey);
+    pRow->SetClickable(FALSE);
+}
+
+BOOL CPanelMediaLibrary::MarkRowInvalid(CListBoxGL& list, const WCHAR* path) {
+    const int row = list.FindItemBySubText(path);
+    if (row < 0 || !list.SelectItem(row, 0, FALSE))
+        return FALSE;
+    CListItemGL* pRow = list.GetItem(row);
+    if (reinterpret_cast<intptr_t>(pRow->GetData()) != kInvalidMark) {
+        pRow->SetData(reinterpret_cast<void*>(kInvalidMark));
+        Grey(pRow);
+    }
+    return TRUE;
+}
+
+void CPanelMediaLibrary::MarkFileInvalid(const WCHAR* path) {
+    if (!path)
+        return;
+    auto lock = LockLists();
+    m_invalid.Add(path);
+    MarkRowInvalid(m_listTrack, path);
+    MarkRowInvalid(m_listFolder, path);
+}
+
+void CPanelMediaLibrary::ClearLists() {
+    auto lock = LockLists();
+    m_listTrack.DeleteAllItems();
+    m_listFolder.DeleteAllItems();
+    m_nFolderFiles = m_nFolderDirs = m_iPlayingIndex = 0;
+    m_strCurFolder = nullptr;
+}
+
+int CPanelMediaLibrary::SearchTracks(const WCHAR* text) {
+    auto lock = LockLists();
+    return SearchResultList(text, &m_listTrack, &m_listSearch);
+}
