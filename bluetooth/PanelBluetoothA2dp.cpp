@@ -2,6 +2,7 @@
 
 #include "base/AppConfig.h"
 #include "gui/TexManagerGL.h"
+#include "home/HomeMediaTile.h"
 #include "home/PanelFade.h"
 #include "home/SmartBarMedia.h"
 #include "PanelBluetoothWrapper.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr int kPlayStatePlaying = 2;
 constexpr DWORD kSourceBluetooth = 11;
-constexpr int kMediaWidget = 60;
-constexpr int kWidgetSourceControl = 207;
 constexpr int kOpSetText = 1;
-constexpr int kOpSetValue = 3;
-constexpr int kOpGetValue = 4;
 constexpr int kOpShow = 16;
 constexpr int kTextUnknown = 32;
 constexpr int kTextBluetoothMusic = 97;
@@ -57,28 +54,19 @@ BOOL CPanelBluetoothA2dp::IsMediaBarOurs() const {
 }
 
 void CPanelBluetoothA2dp::OperateHomeWidget(int idControl, int idOperation, void* pData) {
-    if (m_pTexManager && m_pTexManager->GetOwner())
-        m_pTexManager->GetOwner()->OperateHomeWidget(kMediaWidget, static_cast<UINT>(idControl),
-                                                     static_cast<LPARAM>(idOperation), pData);
+    CHomeMediaTile::Operate(m_pTexManager, idControl, idOperation, pData);
 }
 
-// The media widget's source is set by its value, not through a pointer as its other values are.
 void CPanelBluetoothA2dp::SetHomeWidgetSource(DWORD source) {
-    OperateHomeWidget(kWidgetSourceControl, kOpSetValue,
-                      reinterpret_cast<void*>(static_cast<uintptr_t>(source)));
+    CHomeMediaTile::SetSource(m_pTexManager, source);
 }
 
 DWORD CPanelBluetoothA2dp::HomeWidgetSource() const {
-    DWORD source = 0;
-    const_cast<CPanelBluetoothA2dp*>(this)->OperateHomeWidget(kWidgetSourceControl, kOpGetValue, &source);
-    return source;
+    return CHomeMediaTile::Source(m_pTexManager);
 }
 
 void CPanelBluetoothA2dp::MirrorPlayButtons() {
-    BOOL bPlay = !m_bPlayingFlag;
-    BOOL bPause = m_bPlayingFlag;
-    OperateHomeWidget(IDC_PLAY, kOpShow, &bPlay);
-    OperateHomeWidget(IDC_PAUSE, kOpShow, &bPause);
+    CHomeMediaTile::ShowPlaying(m_pTexManager, m_bPlayingFlag);
 }
 
 void CPanelBluetoothA2dp::SetPlayState(int state) {
