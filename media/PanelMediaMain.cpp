@@ -254,7 +254,8 @@ void CPanelMediaMain::CheckEnterRequests() {
     if (GetTickCount() - m_dwEnterTick < kEnterRequestMs)
         return;
     if (m_bSelectOnEnter) {
-        m_bSelectOnEnter = FALSE;
+        // The selection plays what it selects: no play of its own after it.
+        m_bSelectOnEnter = m_bPlayOnEnter = FALSE;
         const DWORD param = static_cast<DWORD>(m_iEnterParam);
         SendMediaCommand(kCmdSelectCategory, static_cast<LPARAM>(param >> 16));
         SendMediaCommand(kCmdSelectMediaType, static_cast<LPARAM>(param & 0xFFFF));
