@@ -5,6 +5,7 @@
 #include "home/HomeMediaTile.h"
 #include "home/PanelFade.h"
 #include "home/SmartBarMedia.h"
+#include "home/TrackScreen.h"
 #include "PanelBluetoothWrapper.h"
 #include "shell/GUI_Quillon.h"
 #include "shell/PageRequests.h"
@@ -105,10 +106,8 @@ void CPanelBluetoothA2dp::SetMediaInfo(const BtMediaInfo& info) {
 }
 
 void CPanelBluetoothA2dp::SetTimeCaption(int which, int seconds) {
-    if (seconds < 0)
-        seconds = 0;
     WCHAR text[16];
-    wsprintf(text, u"%02d:%02d", seconds / 60, seconds % 60);
+    CTrackScreen::FormatTime(text, seconds);
     m_btnTime[which].SetCaption(text);
 }
 
@@ -194,16 +193,18 @@ void CPanelBluetoothA2dp::HandleControlMSG(int idControl, int, int, LPARAM) {
 BOOL CPanelBluetoothA2dp::OnMessage(void* pGesture) {
     if (!pGesture)
         return FALSE;
-    const GESTUREINFO* g = static_cast<const GESTUREINFO*>(pGesture);
-    OnSwipe(static_cast<int>(g->dwID), g->ptsLocation.y, GID_SCROLL_VELOCITY(g->ullArguments),
-            static_cast<int>(GID_SCROLL_DIRECTION(g->ullArguments)));
+    Flick(CTrackScreen::FlickStep(pGesture));
     return TRUE;
 }
 
 void CPanelBluetoothA2dp::OnSwipe(int type, int startY, int magnitude, int direction) {
-    if (type != 8 || startY >= 400 || magnitude <= 1000 || (direction != 2 && direction != 4))
+    Flick(CTrackScreen::FlickStep(type, startY, magnitude, direction));
+}
+
+void CPanelBluetoothA2dp::Flick(int step) {
+    if (!step)
         return;
-    SendMusicControl(direction == 2 ? kNext : kPrevious);
+    SendMusicControl(step > 0 ? kNext : kPrevious);
     PlaySoundEffect(0);
 }
 

@@ -5,6 +5,7 @@
 #include "home/HomeMediaTile.h"
 #include "home/PanelFade.h"
 #include "home/SmartBarMedia.h"
+#include "home/TrackScreen.h"
 #include "home/Widget.h"
 #include "MediaSkipTime.h"
 #include "shell/PageRequests.h"
@@ -190,16 +191,18 @@ void CPanelMediaMain::HandleControlMSG(int idControl, int wMsg, int wPara, LPARA
 BOOL CPanelMediaMain::OnMessage(void* pGesture) {
     if (!pGesture)
         return FALSE;
-    const GESTUREINFO* g = static_cast<const GESTUREINFO*>(pGesture);
-    OnSwipe(static_cast<int>(g->dwID), g->ptsLocation.y, GID_SCROLL_VELOCITY(g->ullArguments),
-            static_cast<int>(GID_SCROLL_DIRECTION(g->ullArguments)));
+    Flick(CTrackScreen::FlickStep(pGesture));
     return TRUE;
 }
 
 void CPanelMediaMain::OnSwipe(int type, int startY, int magnitude, int direction) {
-    if (type != GID_SCROLL || startY >= 400 || magnitude <= 1000 || (direction != 2 && direction != 4))
+    Flick(CTrackScreen::FlickStep(type, startY, magnitude, direction));
+}
+
+void CPanelMediaMain::Flick(int step) {
+    if (!step)
         return;
-    SendControl((kNotifyClick << 24) + (direction == 2 ? kControlNext : kControlPrevious));
+    SendControl((kNotifyClick << 24) + (step > 0 ? kControlNext : kControlPrevious));
     NoteSkipRequest();
     PlaySoundEffect(0);
 }
@@ -375,10 +378,8 @@ void CPanelMediaMain::SetLoadedMode(BOOL bLoaded) {
 }
 
 void CPanelMediaMain::SetTimeCaption(int which, int seconds) {
-    if (seconds < 0)
-        seconds = 0;
     WCHAR text[16];
-    wsprintf(text, u"%02d:%02d", seconds / 60, seconds % 60);
+    CTrackScreen::FormatTime(text, seconds);
     m_btnTime[which].SetCaption(text);
 }
 

@@ -155,6 +155,8 @@ private:
     void SetTimeCaption(int which, int seconds);
     void ShowDeviceIcon();
     void SendControl(int code);
+    // A flick's step: 1 next, -1 previous, 0 none.
+    void Flick(int step);
     void NoteSkipRequest();
     BOOL IsCurrentPanel() const;
     BOOL IsMediaSource() const;

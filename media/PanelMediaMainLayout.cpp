@@ -8,6 +8,7 @@
 #include "gui/TexManagerGL.h"
 #include "home/PanelFade.h"
 #include "home/StatusBarEx.h"
+#include "home/TrackScreen.h"
 #include "PanelMediaMain.h"
 #include "PanelMediaWrapper.h"
 #include "shell/GUI_Quillon.h"
@@ -148,17 +149,9 @@ BOOL CPanelMediaMain::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     return TRUE;
 }
 
-// A picture larger than the sleeve is scaled down whole, keeping its shape, to stand inside it.
+// The picture keeps a margin inside its sleeve.
 void CPanelMediaMain::FitCover() {
-    int cover[2], frame[2];
-    m_imgCover.GetSize(cover);
-    m_imgCoverFrame.GetSize(frame);
-    if (cover[0] <= 0 || cover[1] <= 0 || frame[0] <= 0 || frame[1] <= 0)
-        return;
-    const float room = 0.92f * kSleeveScale;
-    m_imgCover.SetUniformScale(
-        std::min({1.0f, room * static_cast<float>(frame[0]) / static_cast<float>(cover[0]),
-                  room * static_cast<float>(frame[1]) / static_cast<float>(cover[1])}));
+    CTrackScreen::FitCover(&m_imgCover, m_imgCoverFrame, 0.92f * kSleeveScale);
 }
 
 void CPanelMediaMain::PlaceVideoLayout() {
