@@ -278,10 +278,12 @@ void CPanelMediaMain::Render() {
         return;
     const BOOL bVideo = m_bVideoMode && IsEngineCreated();
     RenderBackground();
-    if (bVideo)
+    if (bVideo) {
         RenderVideoMessages();
-    else
+    } else {
+        SetFrameInterval(kStillFrameMs);
         RenderTrackArea();
+    }
     if (!bVideo || !m_bFullScreen || m_bDrivingWarning)
         RenderTransportRow();
     if (!bVideo && m_bShowStatusBar && m_pStatusBar) {
