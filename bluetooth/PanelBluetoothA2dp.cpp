@@ -2,8 +2,10 @@
 
 #include "base/AppConfig.h"
 #include "gui/TexManagerGL.h"
+#include "home/HomeMediaTile.h"
 #include "home/PanelFade.h"
 #include "home/SmartBarMedia.h"
+#include "home/TrackScreen.h"
 #include "PanelBluetoothWrapper.h"
 #include "shell/GUI_Quillon.h"
 #include "shell/PageRequests.h"
@@ -15,11 +17,7 @@ namespace {
 
 constexpr int kPlayStatePlaying = 2;
 constexpr DWORD kSourceBluetooth = 11;
-constexpr int kMediaWidget = 60;
-constexpr int kWidgetSourceControl = 207;
 constexpr int kOpSetText = 1;
-constexpr int kOpSetValue = 3;
-constexpr int kOpGetValue = 4;
 constexpr int kOpShow = 16;
 constexpr int kTextUnknown = 32;
 constexpr int kTextBluetoothMusic = 97;
@@ -57,28 +55,19 @@ BOOL CPanelBluetoothA2dp::IsMediaBarOurs() const {
 }
 
 void CPanelBluetoothA2dp::OperateHomeWidget(int idControl, int idOperation, void* pData) {
-    if (m_pTexManager && m_pTexManager->GetOwner())
-        m_pTexManager->GetOwner()->OperateHomeWidget(kMediaWidget, static_cast<UINT>(idControl),
-                                                     static_cast<LPARAM>(idOperation), pData);
+    CHomeMediaTile::Operate(m_pTexManager, idControl, idOperation, pData);
 }
 
-// The media widget's source is set by its value, not through a pointer as its other values are.
 void CPanelBluetoothA2dp::SetHomeWidgetSource(DWORD source) {
-    OperateHomeWidget(kWidgetSourceControl, kOpSetValue,
-                      reinterpret_cast<void*>(static_cast<uintptr_t>(source)));
+    CHomeMediaTile::SetSource(m_pTexManager, source);
 }
 
 DWORD CPanelBluetoothA2dp::HomeWidgetSource() const {
-    DWORD source = 0;
-    const_cast<CPanelBluetoothA2dp*>(this)->OperateHomeWidget(kWidgetSourceControl, kOpGetValue, &source);
-    return source;
+    return CHomeMediaTile::Source(m_pTexManager);
 }
 
 void CPanelBluetoothA2dp::MirrorPlayButtons() {
-    BOOL bPlay = !m_bPlayingFlag;
-    BOOL bPause = m_bPlayingFlag;
-    OperateHomeWidget(IDC_PLAY, kOpShow, &bPlay);
-    OperateHomeWidget(IDC_PAUSE, kOpShow, &bPause);
+    CHomeMediaTile::ShowPlaying(m_pTexManager, m_bPlayingFlag);
 }
 
 void CPanelBluetoothA2dp::SetPlayState(int state) {
@@ -117,10 +106,8 @@ void CPanelBluetoothA2dp::SetMediaInfo(const BtMediaInfo& info) {
 }
 
 void CPanelBluetoothA2dp::SetTimeCaption(int which, int seconds) {
-    if (seconds < 0)
-        seconds = 0;
     WCHAR text[16];
-    wsprintf(text, u"%02d:%02d", seconds / 60, seconds % 60);
+    CTrackScreen::FormatTime(text, seconds);
     m_btnTime[which].SetCaption(text);
 }
 
@@ -206,16 +193,18 @@ void CPanelBluetoothA2dp::HandleControlMSG(int idControl, int, int, LPARAM) {
 BOOL CPanelBluetoothA2dp::OnMessage(void* pGesture) {
     if (!pGesture)
         return FALSE;
-    const GESTUREINFO* g = static_cast<const GESTUREINFO*>(pGesture);
-    OnSwipe(static_cast<int>(g->dwID), g->ptsLocation.y, GID_SCROLL_VELOCITY(g->ullArguments),
-            static_cast<int>(GID_SCROLL_DIRECTION(g->ullArguments)));
+    Flick(CTrackScreen::FlickStep(pGesture));
     return TRUE;
 }
 
 void CPanelBluetoothA2dp::OnSwipe(int type, int startY, int magnitude, int direction) {
-    if (type != 8 || startY >= 400 || magnitude <= 1000 || (direction != 2 && direction != 4))
+    Flick(CTrackScreen::FlickStep(type, startY, magnitude, direction));
+}
+
+void CPanelBluetoothA2dp::Flick(int step) {
+    if (!step)
         return;
-    SendMusicControl(direction == 2 ? kNext : kPrevious);
+    SendMusicControl(step > 0 ? kNext : kPrevious);
     PlaySoundEffect(0);
 }
 

@@ -115,6 +115,8 @@ private:
     void ShowDisconnected();
     void StepSlide();
     void SendMusicControl(int action);
+    // A flick's step: 1 next, -1 previous, 0 none.
+    void Flick(int step);
     BOOL IsCurrentPanel() const;
     BOOL IsMediaBarOurs() const;
     // The home media widget shows Bluetooth music (11) or nothing (0).

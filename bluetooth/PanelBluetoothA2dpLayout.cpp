@@ -6,6 +6,7 @@
 #include "gui/DrawGL.h"
 #include "gui/TexManagerGL.h"
 #include "home/PanelFade.h"
+#include "home/TrackScreen.h"
 #include "PanelBluetoothA2dp.h"
 #include "shell/ResString.h"
 
@@ -105,16 +106,8 @@ BOOL CPanelBluetoothA2dp::Initialize(int id, CPanelGL* pParentPanel, CTexManager
     return TRUE;
 }
 
-// A cover larger than its frame is scaled down whole, keeping its shape, to stand inside it.
 void CPanelBluetoothA2dp::FitCoverInFrame() {
-    int cover[2], frame[2];
-    m_imgCover.GetSize(cover);
-    m_imgCoverFrame.GetSize(frame);
-    if (cover[0] <= 0 || cover[1] <= 0 || frame[0] <= 0 || frame[1] <= 0)
-        return;
-    const float scale = std::min({1.0f, static_cast<float>(frame[0]) / static_cast<float>(cover[0]),
-                                  static_cast<float>(frame[1]) / static_cast<float>(cover[1])});
-    m_imgCover.SetUniformScale(scale);
+    CTrackScreen::FitCover(&m_imgCover, m_imgCoverFrame, 1.0f);
 }
 
 CButtonGL* CPanelBluetoothA2dp::Caption(int idControl) {

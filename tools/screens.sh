@@ -144,6 +144,11 @@ shot mhl-connected 1.5
 sim mhl disconnect >/dev/null
 tap 400 420 1.5
 
+# The now-playing screen from the media tile, no drive inserted; its Home key returns.
+tap 150 120 2
+shot now-playing-no-device 1
+tap 65 432 1.5
+
 # The guidance-voice test screen (no key of the unit leads to it).
 sim page 0x180000 >/dev/null
 shot guidance 1.5

@@ -15,6 +15,7 @@
 #include "gui/TexManagerGL.h"
 #include "LayoutCheck.h"
 #include "LayoutProbe.h"
+#include "media/PanelMediaMain.h"
 #include "RenderControllerFixture.h"
 #include "settings/PanelSettingBluetooth.h"
 #include "settings/PanelSettingWrapper.h"
@@ -41,6 +42,8 @@ const std::vector<AllowedOverlap> kAllowed = {
      "the dial page's number field stands on its frame's top edge, as the phone screen places it"},
     {"page 4", "CButtonGL#0", "CButtonGL#531", "the call key stands on the dial frame's bottom edge"},
     {"page 4", "CButtonGL#0", "CButtonGL#534", "the delete key stands on the dial frame's top right corner"},
+    {"audio", "image 200", "image 201", "the now-playing screen's record stands half out of its sleeve"},
+    {"audio", "image 200", "image 138", "the record behind the sleeve also lies behind the album picture"},
 };
 
 // Faults seen and not mended yet: each must still show (a mend takes its entry out).
@@ -144,6 +147,38 @@ void FillMusic(CPanelBluetoothA2dp* music, State s) {
     music->SetProgress(128);
 }
 
+// The now-playing screen's audio layout, its video layout loading and, driving, with its warning.
+std::vector<Page> NowPlayingPages(CPanelMediaMain* main, State s) {
+    if (s != State::kEmpty) {
+        const bool longest = s == State::kLongest;
+        main->SetMediaType(longest ? 9 : 8);
+        main->SetStatusState(CPanelMediaMain::STATUS_READY);
+        main->SetTitle(longest ? kLongName : u"Morning Light");
+        main->SetArtist(longest ? kLongName : u"The Velmoras");
+        main->SetAlbum(longest ? kLongName : u"Open Road");
+        main->SetElapsedTime(longest ? 35999 : 50);
+        main->SetRemainingTime(longest ? 35999 : 150);
+        main->SetSeekValue(128);
+        main->SetPlayState(TRUE);
+        main->SetPlayMode(2);
+    }
+    auto track = [main, s] { main->SetTrackText(s == State::kLongest ? u"10000/10000" : u"3/12"); };
+    return {{"audio",
+             [main, track] {
+                 main->SetVideoMode(FALSE);
+                 track();
+             }},
+            {"video loading",
+             [main] {
+                 main->SetVideoMode(TRUE);
+                 main->SetStatusState(CPanelMediaMain::STATUS_LOADING);
+             }},
+            {"video driving", [main] {
+                 main->SetStatusState(CPanelMediaMain::STATUS_READY);
+                 main->SetDrivingWarning(TRUE);
+             }}};
+}
+
 void FillSettings(CPanelSettingWrapper* settings, State s) {
     CPanelSettingBluetooth& page = settings->GetBluetoothPage();
     page.OnBluetoothNotify(1, s == State::kEmpty ? 0 : 1);
@@ -178,6 +213,8 @@ std::vector<Page> PagesOf(CPanelGL* panel, State s) {
         FillCall(call, s);
         return {{"call", [] {}}, {"keypad", [call] { call->ShowKeypad(TRUE); }}};
     }
+    if (auto* main = dynamic_cast<CPanelMediaMain*>(panel))
+        return NowPlayingPages(main, s);
     if (auto* music = dynamic_cast<CPanelBluetoothA2dp*>(panel))
         FillMusic(music, s);
     else if (auto* settings = dynamic_cast<CPanelSettingWrapper*>(panel))

@@ -1,0 +1,20 @@
+// What the player screens (the Bluetooth music and the now-playing screen) share: the flick that
+// changes the track, the cover fitted into its frame and the "mm:ss" of a time.
+#pragma once
+
+#include "windows.h"
+
+class CImageGL;
+
+class CTrackScreen {
+public:
+    // A flick: type 8 (scroll), started above the button row (y under 400), faster than 1000;
+    // direction 2 is the next track (1), 4 the previous one (-1); anything else 0.
+    static int FlickStep(int type, int startY, int magnitude, int direction);
+    // The same from the window system's gesture record (null gives 0).
+    static int FlickStep(const void* pGesture);
+    // A cover larger than room × its frame is scaled down whole, keeping its shape, to stand inside it.
+    static void FitCover(CImageGL* pCover, const CImageGL& frame, float room);
+    // "%02d:%02d" of minutes and seconds; a negative count shows as 0.
+    static void FormatTime(WCHAR (&text)[16], int seconds);
+};
