@@ -26,6 +26,7 @@ public:
 
     BOOL IsPlaying() const { return m_bPlaying; }
     HWND GetWindow() const { return m_hWnd; }
+    const CWideString& GetPath() const { return m_strPath; }
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
