@@ -97,21 +97,12 @@ protected:
     void SetUp() override {
         m_sink = m_root.Path() + "/played.wav";
         setenv("VELMORA_AUDIO_SINK", m_sink.c_str(), 1);
-        g_events.clear();
-        ASSERT_EQ(CSRCreateMedia(&g_engine), S_OK);
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = MediaEventWndProc;
-        wc.lpszClassName = u"MEDIA_CORPUS_TEST";
-        RegisterClass(&wc);
-        m_hWnd = CreateWindowEx(0, u"MEDIA_CORPUS_TEST", u"", WS_POPUP | WS_VISIBLE, 125, 10, 550, 330,
-                                nullptr, nullptr, nullptr, nullptr);
+        // Where the shell shows a video: its picture lies in this window.
+        m_hWnd = OpenMediaEvents(u"MEDIA_CORPUS_TEST", WS_POPUP | WS_VISIBLE, RECT{125, 10, 675, 340});
         ASSERT_NE(m_hWnd, nullptr);
     }
     void TearDown() override {
-        DestroyWindow(m_hWnd);
-        UnregisterClass(u"MEDIA_CORPUS_TEST", nullptr);
-        g_engine->Release();
-        g_engine = nullptr;
+        CloseMediaEvents(m_hWnd, u"MEDIA_CORPUS_TEST");
         unsetenv("VELMORA_AUDIO_SINK");
     }
     // The file copied into the data root (no link leads out of it); its unit path.
