@@ -97,21 +97,12 @@ protected:
     void SetUp() override {
         m_sink = m_root.Path() + "/played.wav";
         setenv("VELMORA_AUDIO_SINK", m_sink.c_str(), 1);
-        g_events.clear();
-        ASSERT_EQ(CSRCreateMedia(&g_engine), S_OK);
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = MediaEventWndProc;
-        wc.lpszClassName = u"MEDIA_CORPUS_TEST";
-        RegisterClass(&wc);
-        m_hWnd = CreateWindowEx(0, u"MEDIA_CORPUS_TEST", u"", WS_POPUP | WS_VISIBLE, 125, 10, 550, 330,
-                                nullptr, nullptr, nullptr, nullptr);
+        // Where the shell shows a video: its picture lies in this window.
+        m_hWnd = OpenMediaEvents(u"MEDIA_CORPUS_TEST", WS_POPUP | WS_VISIBLE, RECT{125, 10, 675, 340});
         ASSERT_NE(m_hWnd, nullptr);
     }
     void TearDown() override {
-        DestroyWindow(m_hWnd);
-        UnregisterClass(u"MEDIA_CORPUS_TEST", nullptr);
-        g_engine->Release();
-        g_engine = nullptr;
+        CloseMediaEvents(m_hWnd, u"MEDIA_CORPUS_TEST");
         unsetenv("VELMORA_AUDIO_SINK");
     }
     // The file copied into the data root (no link leads out of it); its unit path.
@@ -300,6 +291,40 @@ TEST_F(MediaCorpusTest, EveryEncoderOfTheInstallListIsThere) {
             }
         }
     }
+}
+
+// The shell picks a track of several: that track is what sounds.
+TEST_F(MediaCorpusTest, TheSelectedAudioTrackIsTheOneThatPlays) {
+    const CorpusEntry* e = Corpus::Instance().Find("video/two-tracks.mkv");
+    ASSERT_NE(e, nullptr);
+    if (e->engine == "skipped")
+        GTEST_SKIP() << e->note;
+    ASSERT_EQ(e->tones.size(), 2u);
+    IMediaPlayer* player = nullptr;
+    ASSERT_EQ(g_engine->CreatePlayer(&player), S_OK);
+    IMediaStreamSelect* select = nullptr;
+    IMediaEventNotify* notify = nullptr;
+    ASSERT_EQ(player->QueryInterface(IID_IMediaStreamSelect, reinterpret_cast<void**>(&select)), S_OK);
+    ASSERT_EQ(player->QueryInterface(IID_IMediaEventNotify, reinterpret_cast<void**>(&notify)), S_OK);
+    std::u16string path = Stage(e->path);
+    ASSERT_EQ(player->Open(path.c_str()), S_OK);
+    notify->SetNotifyWindow(m_hWnd, kMediaEventMessage, 0);
+    DWORD count = 0;
+    EXPECT_EQ(select->GetStreamCount(MEDIA_SELECT_AUDIO, &count), S_OK);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(select->SelectStream(MEDIA_SELECT_AUDIO, 1), S_OK);
+    ASSERT_EQ(player->Play(), S_OK);
+    EXPECT_TRUE(PumpUntil([] { return Count(CM_EVENT_COMPLETE) > 0 || Count(CM_EVENT_ERROR) > 0; }));
+    EXPECT_EQ(Count(CM_EVENT_ERROR), 0);
+    notify->Release();
+    select->Release();
+    player->Release();
+    // What the first track had queued sounds first (a flushing seek there deadlocks playbin): the end is
+    // the second track's.
+    std::vector<int16_t> played = ReadWavSamples(m_sink);
+    size_t tail = std::min<size_t>(played.size(), 48000);
+    std::vector<int16_t> last(played.end() - static_cast<long>(tail), played.end());
+    EXPECT_NEAR(ToneHz(last), e->tones[1], 10.0) << "the second track's tone";
 }
 
 TEST_F(MediaCorpusTest, TheBigFoldersHoldCopiesThatReadAndPlay) {

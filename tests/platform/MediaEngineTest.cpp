@@ -45,23 +45,13 @@ class MediaEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("VELMORA_AUDIO_SINK", "null", 1);
-        g_events.clear();
-        ASSERT_EQ(CSRCreateMedia(&g_engine), S_OK);
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = MediaEventWndProc;
-        wc.lpszClassName = u"MEDIA_ENGINE_TEST";
-        RegisterClass(&wc);
-        m_hWnd = CreateWindowEx(0, u"MEDIA_ENGINE_TEST", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                nullptr);
+        m_hWnd = OpenMediaEvents(u"MEDIA_ENGINE_TEST", WS_POPUP, RECT{0, 0, 1, 1});
         ASSERT_NE(m_hWnd, nullptr);
     }
     void TearDown() override {
         if (m_player)
             m_player->Release();
-        DestroyWindow(m_hWnd);
-        UnregisterClass(u"MEDIA_ENGINE_TEST", nullptr);
-        g_engine->Release();
-        g_engine = nullptr;
+        CloseMediaEvents(m_hWnd, u"MEDIA_ENGINE_TEST");
         unsetenv("VELMORA_AUDIO_SINK");
     }
 

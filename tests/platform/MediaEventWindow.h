@@ -28,3 +28,25 @@ inline int CountMediaEvents(DWORD id, DWORD value = ~0u) {
         n += e.id == id && (value == ~0u || e.value == value);
     return n;
 }
+
+// A fresh engine and a window of className (registered here) that keeps its events; null when either
+// cannot be made.
+inline HWND OpenMediaEvents(const char16_t* className, DWORD style, const RECT& place) {
+    g_events.clear();
+    if (CSRCreateMedia(&g_engine) != S_OK)
+        return nullptr;
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = MediaEventWndProc;
+    wc.lpszClassName = className;
+    RegisterClass(&wc);
+    return CreateWindowEx(0, className, u"", style, place.left, place.top, place.right - place.left,
+                          place.bottom - place.top, nullptr, nullptr, nullptr, nullptr);
+}
+
+inline void CloseMediaEvents(HWND hWnd, const char16_t* className) {
+    DestroyWindow(hWnd);
+    UnregisterClass(className, nullptr);
+    if (g_engine)
+        g_engine->Release();
+    g_engine = nullptr;
+}

@@ -1,6 +1,9 @@
 #include "CorpusManifest.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -61,6 +64,12 @@ std::string Join(const std::vector<T>& items, const std::function<std::string(co
     return out;
 }
 
+// A decimal number, out-of-range values held at int's ends and anything else 0.
+int ToInt(const std::string& text) {
+    long long n = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
 std::string Hex(uint32_t colour) {
     char text[8];
     std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFF);
@@ -80,7 +89,7 @@ Column TextColumn(const char* name, std::string CorpusEntry::*field) {
 
 Column NumberColumn(const char* name, int CorpusEntry::*field) {
     return {name, [field](const CorpusEntry& e) { return std::to_string(e.*field); },
-            [field](CorpusEntry* e, const std::string& v) { e->*field = std::atoi(v.c_str()); }};
+            [field](CorpusEntry* e, const std::string& v) { e->*field = ToInt(v); }};
 }
 
 const std::vector<Column>& Columns() {
@@ -95,7 +104,7 @@ const std::vector<Column>& Columns() {
          },
          [](CorpusEntry* e, const std::string& v) {
              for (const std::string& hz : Split(v, ','))
-                 e->tones.push_back(std::atoi(hz.c_str()));
+                 e->tones.push_back(ToInt(hz));
          }},
         {"colours", [](const CorpusEntry& e) { return Join<uint32_t>(e.colours, Hex); },
          [](CorpusEntry* e, const std::string& v) {
