@@ -17,6 +17,7 @@
 #include "MediaInvalidSet.h"
 
 class CListItemGL;
+class CMediaRowBatch;
 
 class CPanelMediaLibrary : public CPanelGL {
 public:
@@ -197,7 +198,8 @@ private:
     static CWideString SelectedPath(CListBoxGL& list, BOOL* pbPlayable);
     // The folder-view fallback of next and random: with no file in the folder, the track list.
     BOOL FallBackToTracks();
-    static void Grey(CListItemGL* pRow);
+    // Marks a row of a failed file: grey, no touch.
+    static void MarkRow(CListItemGL* pRow);
     static BOOL MarkRowInvalid(CListBoxGL& list, const WCHAR* path);
     void InitList(CListBoxGL& list, int id);
 
@@ -229,6 +231,8 @@ private:
     std::atomic<BOOL> m_bScanning{FALSE};
     std::atomic<BOOL> m_bScanAbort{FALSE};
     std::atomic<int> m_nScanPauses{0};
+    // The scanner's rows on their way to the track list (scanner thread only).
+    CMediaRowBatch* m_pScanBatch = nullptr;
     // What the running scan walks, taken when it starts.
     int m_scanDevice = 0;
     int m_scanCategory = 1;

@@ -113,7 +113,10 @@ int CPanelMediaLibrary::GetFileCount() const {
     return m_listTrack.GetItemCount();
 }
 
-void CPanelMediaLibrary::Grey(CListItemGL* pRow) {
+void CPanelMediaLibrary::MarkRow(CListItemGL* pRow) {
+    if (reinterpret_cast<intptr_t>(pRow->GetData()) == kInvalidMark)
+        return;
+    pRow->SetData(reinterpret_cast<void*>(kInvalidMark));
     pRow->SetTextColors(kGrey, kGrey, kGrey);
     pRow->SetClickable(FALSE);
 }
@@ -122,11 +125,7 @@ BOOL CPanelMediaLibrary::MarkRowInvalid(CListBoxGL& list, const WCHAR* path) {
     const int row = list.FindItemBySubText(path);
     if (row < 0 || !list.SelectItem(row, 0, FALSE))
         return FALSE;
-    CListItemGL* pRow = list.GetItem(row);
-    if (reinterpret_cast<intptr_t>(pRow->GetData()) != kInvalidMark) {
-        pRow->SetData(reinterpret_cast<void*>(kInvalidMark));
-        Grey(pRow);
-    }
+    MarkRow(list.GetItem(row));
     return TRUE;
 }
 
