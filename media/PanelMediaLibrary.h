@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -198,6 +199,7 @@ private:
     static CWideString SelectedPath(CListBoxGL& list, BOOL* pbPlayable);
     // The folder-view fallback of next and random: with no file in the folder, the track list.
     BOOL FallBackToTracks();
+    CWideString PickFile(BOOL* pbPlayable, const std::function<int(int, int)>& choose);
     // Marks a row of a failed file: grey, no touch.
     static void MarkRow(CListItemGL* pRow);
     static BOOL MarkRowInvalid(CListBoxGL& list, const WCHAR* path);
