@@ -187,7 +187,9 @@ private:
     // files are left out.
     enum EntryKinds { ENTRY_SKIP, ENTRY_FOLDER, ENTRY_FILE };
     static int EntryKind(const WIN32_FIND_DATA& data);
-    // The root of a storage device ("\USB Disk\"), empty for others.
+    // The folder the scan walks on a device ("\USB Disk\"), null for devices without files.
+    static const WCHAR* DriveRoot(int device);
+    // The root the folder view starts from: the drive's, none for "GPS CARD".
     static const WCHAR* RootOf(int device);
     static BOOL IsStorage(int device);
     // Sets up the root and current folder of the current device and opens the root.

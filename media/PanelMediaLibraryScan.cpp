@@ -8,25 +8,6 @@
 #include "MediaRowBatch.h"
 #include "PanelMediaLibrary.h"
 
-namespace {
-
-const WCHAR* ScanRootOf(int device) {
-    switch (device) {
-    case 8:
-        return u"\\USB Disk\\";
-    case 14:
-        return u"\\USB Disk2\\";
-    case 9:
-        return u"\\MEDIA CARD\\";
-    case 15:
-        return u"\\GPS CARD\\";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
 int CPanelMediaLibrary::EntryKind(const WIN32_FIND_DATA& data) {
     if (data.cFileName[0] == u'.')
         return ENTRY_SKIP;
@@ -101,7 +82,7 @@ DWORD WINAPI CPanelMediaLibrary::ScanThreadPro(LPVOID lpParameter) {
 
 void CPanelMediaLibrary::RunScan() {
     ScanPause(100);
-    if (const WCHAR* root = ScanRootOf(m_scanDevice); root && !m_bScanAbort) {
+    if (const WCHAR* root = DriveRoot(m_scanDevice); root && !m_bScanAbort) {
         CMediaRowBatch batch([this](std::vector<CListBoxGL::NewRow>& rows, BOOL bPinLast) {
             auto lock = LockLists();
             m_listTrack.InsertItems(rows, bPinLast);
