@@ -99,7 +99,7 @@ BOOL CPanelMediaLibrary::IsStorage(int device) {
     return device == 8 || device == 14 || device == 9 || device == 15;
 }
 
-const WCHAR* CPanelMediaLibrary::RootOf(int device) {
+const WCHAR* CPanelMediaLibrary::DriveRoot(int device) {
     switch (device) {
     case 8:
         return u"\\USB Disk\\";
@@ -107,9 +107,16 @@ const WCHAR* CPanelMediaLibrary::RootOf(int device) {
         return u"\\USB Disk2\\";
     case 9:
         return u"\\MEDIA CARD\\";
+    case 15:
+        return u"\\GPS CARD\\";
     default:
         return nullptr;
     }
+}
+
+// "GPS CARD" is scanned but not browsed.
+const WCHAR* CPanelMediaLibrary::RootOf(int device) {
+    return device == 15 ? nullptr : DriveRoot(device);
 }
 
 void CPanelMediaLibrary::OpenDeviceRoot() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 #include "MediaInvalidSet.h"
 
 class CListItemGL;
+class CMediaRowBatch;
 
 class CPanelMediaLibrary : public CPanelGL {
 public:
@@ -185,7 +187,9 @@ private:
     // files are left out.
     enum EntryKinds { ENTRY_SKIP, ENTRY_FOLDER, ENTRY_FILE };
     static int EntryKind(const WIN32_FIND_DATA& data);
-    // The root of a storage device ("\USB Disk\"), empty for others.
+    // The folder the scan walks on a device ("\USB Disk\"), null for devices without files.
+    static const WCHAR* DriveRoot(int device);
+    // The root the folder view starts from: the drive's, none for "GPS CARD".
     static const WCHAR* RootOf(int device);
     static BOOL IsStorage(int device);
     // Sets up the root and current folder of the current device and opens the root.
@@ -197,7 +201,9 @@ private:
     static CWideString SelectedPath(CListBoxGL& list, BOOL* pbPlayable);
     // The folder-view fallback of next and random: with no file in the folder, the track list.
     BOOL FallBackToTracks();
-    static void Grey(CListItemGL* pRow);
+    CWideString PickFile(BOOL* pbPlayable, const std::function<int(int, int)>& choose);
+    // Marks a row of a failed file: grey, no touch.
+    static void MarkRow(CListItemGL* pRow);
     static BOOL MarkRowInvalid(CListBoxGL& list, const WCHAR* path);
     void InitList(CListBoxGL& list, int id);
 
@@ -229,6 +235,8 @@ private:
     std::atomic<BOOL> m_bScanning{FALSE};
     std::atomic<BOOL> m_bScanAbort{FALSE};
     std::atomic<int> m_nScanPauses{0};
+    // The scanner's rows on their way to the track list (scanner thread only).
+    CMediaRowBatch* m_pScanBatch = nullptr;
     // What the running scan walks, taken when it starts.
     int m_scanDevice = 0;
     int m_scanCategory = 1;

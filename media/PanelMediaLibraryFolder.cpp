@@ -4,6 +4,7 @@
 
 #include "gui/ListItemGL.h"
 #include "MediaFileType.h"
+#include "MediaRowBatch.h"
 #include "PanelMediaLibrary.h"
 #include "shell/ResString.h"
 
@@ -28,13 +29,16 @@ void CPanelMediaLibrary::BrowseFolder(const WCHAR* folder) {
         ++m_nFolderDirs;
     }
     const std::u16string base(folder ? folder : u"");
+    CMediaRowBatch batch([this](std::vector<CListBoxGL::NewRow>& rows, BOOL bPinLast) {
+        m_listFolder.InsertItems(rows, bPinLast);
+    });
     WIN32_FIND_DATA data;
     HANDLE hFind = folder ? FindFirstFile((base + u"*.*").c_str(), &data) : INVALID_HANDLE_VALUE;
     for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = FindNextFile(hFind, &data)) {
         const int kind = EntryKind(data);
         if (kind == ENTRY_FOLDER) {
-            m_listFolder.InsertItem(MakeRow(data.cFileName, nullptr, CMediaFileType::ROW_FOLDER),
-                                    CMediaFileType::ROW_FOLDER, FALSE, TRUE);
+            batch.Add(MakeRow(data.cFileName, nullptr, CMediaFileType::ROW_FOLDER),
+                      CMediaFileType::ROW_FOLDER, FALSE);
             ++m_nFolderDirs;
         } else if (kind == ENTRY_FILE) {
             const std::u16string path = base + data.cFileName;
@@ -45,12 +49,13 @@ void CPanelMediaLibrary::BrowseFolder(const WCHAR* folder) {
                 bInvalid = m_invalid.Contains(path.c_str());
             }
             if (path.size() <= kMaxFilePath && rowId >= 0 && !bInvalid) {
-                m_listFolder.InsertItem(MakeRow(data.cFileName, path.c_str(), rowId), rowId, TRUE, TRUE);
+                batch.Add(MakeRow(data.cFileName, path.c_str(), rowId), rowId, TRUE);
                 ++m_nFolderFiles;
             }
         }
         Sleep(0);
     }
+    batch.Flush();
     if (hFind != INVALID_HANDLE_VALUE)
         FindClose(hFind);
     ReselectPlayingInFolder();

@@ -5,26 +5,8 @@
 #include "gui/ListItemGL.h"
 #include "MediaFileType.h"
 #include "MediaMessages.h"
+#include "MediaRowBatch.h"
 #include "PanelMediaLibrary.h"
-
-namespace {
-
-const WCHAR* ScanRootOf(int device) {
-    switch (device) {
-    case 8:
-        return u"\\USB Disk\\";
-    case 14:
-        return u"\\USB Disk2\\";
-    case 9:
-        return u"\\MEDIA CARD\\";
-    case 15:
-        return u"\\GPS CARD\\";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
 
 int CPanelMediaLibrary::EntryKind(const WIN32_FIND_DATA& data) {
     if (data.cFileName[0] == u'.')
@@ -100,8 +82,20 @@ DWORD WINAPI CPanelMediaLibrary::ScanThreadPro(LPVOID lpParameter) {
 
 void CPanelMediaLibrary::RunScan() {
     ScanPause(100);
-    if (const WCHAR* root = ScanRootOf(m_scanDevice); root && !m_bScanAbort)
+    if (const WCHAR* root = DriveRoot(m_scanDevice); root && !m_bScanAbort) {
+        CMediaRowBatch batch([this](std::vector<CListBoxGL::NewRow>& rows, BOOL bPinLast) {
+            auto lock = LockLists();
+            m_listTrack.InsertItems(rows, bPinLast);
+            // A file that failed while its row waited in the batch is greyed as its row would have been.
+            for (const CListBoxGL::NewRow& row : rows)
+                if (row.pRow && m_invalid.Contains(row.pRow->GetSubText()))
+                    MarkRow(row.pRow);
+        });
+        m_pScanBatch = &batch;
         ScanFolder(root);
+        batch.Flush();
+        m_pScanBatch = nullptr;
+    }
     int rows = 0;
     {
         auto lock = LockLists();
@@ -162,5 +156,8 @@ void CPanelMediaLibrary::AddTrack(const WCHAR* name, const WCHAR* path, int rowI
     auto lock = LockLists();
     if (m_invalid.Contains(path))
         return;
-    m_listTrack.InsertItem(MakeRow(name, path, rowId), rowId, FALSE, TRUE);
+    if (m_pScanBatch)
+        m_pScanBatch->Add(MakeRow(name, path, rowId), rowId, FALSE);
+    else
+        m_listTrack.InsertItem(MakeRow(name, path, rowId), rowId, FALSE, TRUE);
 }

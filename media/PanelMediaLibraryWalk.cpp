@@ -1,5 +1,7 @@
 // How the controller walks through the files: next, previous, random, by index; the failed files; the
 // search. The folder view walks the folder's files, the other views the track list.
+#include <functional>
+
 #include "gui/ListItemGL.h"
 #include "PanelMediaLibrary.h"
 #include "SearchResultList.h"
@@ -12,9 +14,10 @@ const float kGrey[4] = {80.0f / 255.0f, 80.0f / 255.0f, 80.0f / 255.0f, 1.0f};
 
 CWideString CPanelMediaLibrary::SelectedPath(CListBoxGL& list, BOOL* pbPlayable) {
     CListItemGL* pRow = list.GetSelectedItem();
+    const WCHAR* path = pRow ? pRow->GetSubText() : nullptr;
     if (pbPlayable)
-        *pbPlayable = pRow && reinterpret_cast<intptr_t>(pRow->GetData()) != kInvalidMark;
-    return pRow ? CWideString(pRow->GetSubText()) : CWideString();
+        *pbPlayable = path && reinterpret_cast<intptr_t>(pRow->GetData()) != kInvalidMark;
+    return CWideString(path);
 }
 
 BOOL CPanelMediaLibrary::FallBackToTracks() {
@@ -25,45 +28,12 @@ BOOL CPanelMediaLibrary::FallBackToTracks() {
     return TRUE;
 }
 
-CWideString CPanelMediaLibrary::GetNextFile(BOOL* pbPlayable) {
+// The folder view moves among the folder's files (by m_iPlayingIndex), the other views through the
+// track list; a folder view without files turns to the tracks. choose takes the current index (-1 for
+// none) and the count, and gives the index to select.
+CWideString CPanelMediaLibrary::PickFile(BOOL* pbPlayable, const std::function<int(int, int)>& choose) {
     if (m_iViewMode == 1 && m_nFolderFiles >= 1) {
-        ++m_iPlayingIndex;
-        if (m_iPlayingIndex >= m_nFolderFiles || m_iPlayingIndex < 0)
-            m_iPlayingIndex = 0;
-        if (!m_listFolder.SelectItem(m_iPlayingIndex + m_nFolderDirs, 0, TRUE))
-            return CWideString();
-        return SelectedPath(m_listFolder, pbPlayable);
-    }
-    auto lock = LockLists();
-    if (m_iViewMode == 1 && !FallBackToTracks())
-        return CWideString();
-    if (m_listTrack.GetItemCount() < 1)
-        return CWideString();
-    m_listTrack.SelectNext(TRUE, TRUE);
-    return SelectedPath(m_listTrack, pbPlayable);
-}
-
-CWideString CPanelMediaLibrary::GetPrevFile(BOOL* pbPlayable) {
-    if (m_iViewMode == 1 && m_nFolderFiles >= 1) {
-        --m_iPlayingIndex;
-        if (m_iPlayingIndex < 0 || m_iPlayingIndex >= m_nFolderFiles)
-            m_iPlayingIndex = m_nFolderFiles - 1;
-        if (!m_listFolder.SelectItem(m_iPlayingIndex + m_nFolderDirs, 0, TRUE))
-            return CWideString();
-        return SelectedPath(m_listFolder, pbPlayable);
-    }
-    auto lock = LockLists();
-    if (m_iViewMode == 1 && !FallBackToTracks())
-        return CWideString();
-    if (m_listTrack.GetItemCount() < 1)
-        return CWideString();
-    m_listTrack.SelectPrev(TRUE, TRUE);
-    return SelectedPath(m_listTrack, pbPlayable);
-}
-
-CWideString CPanelMediaLibrary::GetRandomFile(BOOL* pbPlayable) {
-    if (m_iViewMode == 1 && m_nFolderFiles >= 1) {
-        m_iPlayingIndex = static_cast<int>(m_random() % static_cast<unsigned>(m_nFolderFiles));
+        m_iPlayingIndex = choose(m_iPlayingIndex, m_nFolderFiles);
         if (!m_listFolder.SelectItem(m_iPlayingIndex + m_nFolderDirs, 0, TRUE))
             return CWideString();
         return SelectedPath(m_listFolder, pbPlayable);
@@ -73,9 +43,28 @@ CWideString CPanelMediaLibrary::GetRandomFile(BOOL* pbPlayable) {
         return CWideString();
     const int count = m_listTrack.GetItemCount();
     if (count < 1)
-        return CWideString(); // nothing to draw from
-    m_listTrack.SelectItem(static_cast<int>(m_random() % static_cast<unsigned>(count)), 0, TRUE);
+        return CWideString(); // nothing to choose from, nor to divide by
+    const int current = m_listTrack.GetSelectedItem() ? m_listTrack.GetCurSel() : -1;
+    m_listTrack.SelectItem(choose(current, count), 0, TRUE);
     return SelectedPath(m_listTrack, pbPlayable);
+}
+
+CWideString CPanelMediaLibrary::GetNextFile(BOOL* pbPlayable) {
+    return PickFile(pbPlayable, [](int current, int count) {
+        return current + 1 >= count || current + 1 < 0 ? 0 : current + 1;
+    });
+}
+
+CWideString CPanelMediaLibrary::GetPrevFile(BOOL* pbPlayable) {
+    return PickFile(pbPlayable, [](int current, int count) {
+        return current - 1 < 0 || current - 1 >= count ? count - 1 : current - 1;
+    });
+}
+
+CWideString CPanelMediaLibrary::GetRandomFile(BOOL* pbPlayable) {
+    return PickFile(pbPlayable, [this](int, int count) {
+        return static_cast<int>(m_random() % static_cast<unsigned>(count));
+    });
 }
 
 // An index that names no row gives no file: the row selected before is not the one asked for.
@@ -113,7 +102,10 @@ int CPanelMediaLibrary::GetFileCount() const {
     return m_listTrack.GetItemCount();
 }
 
-void CPanelMediaLibrary::Grey(CListItemGL* pRow) {
+void CPanelMediaLibrary::MarkRow(CListItemGL* pRow) {
+    if (reinterpret_cast<intptr_t>(pRow->GetData()) == kInvalidMark)
+        return;
+    pRow->SetData(reinterpret_cast<void*>(kInvalidMark));
     pRow->SetTextColors(kGrey, kGrey, kGrey);
     pRow->SetClickable(FALSE);
 }
@@ -122,11 +114,7 @@ BOOL CPanelMediaLibrary::MarkRowInvalid(CListBoxGL& list, const WCHAR* path) {
     const int row = list.FindItemBySubText(path);
     if (row < 0 || !list.SelectItem(row, 0, FALSE))
         return FALSE;
-    CListItemGL* pRow = list.GetItem(row);
-    if (reinterpret_cast<intptr_t>(pRow->GetData()) != kInvalidMark) {
-        pRow->SetData(reinterpret_cast<void*>(kInvalidMark));
-        Grey(pRow);
-    }
+    MarkRow(list.GetItem(row));
     return TRUE;
 }
 

@@ -43,10 +43,9 @@ bool Glob(std::u16string_view p, std::u16string_view n) {
     return pi == p.size();
 }
 
-bool FillEntry(int pinned, const std::string& name, WIN32_FIND_DATA* entry) {
+bool FillFromInfo(const std::string& name, const WIN32_FILE_ATTRIBUTE_DATA& info, WIN32_FIND_DATA* entry) {
     std::u16string wide = Utf8ToUtf16(name);
-    WIN32_FILE_ATTRIBUTE_DATA info;
-    if (wide.size() >= MAX_PATH || !HostFileInfo::Query(pinned, &info))
+    if (wide.size() >= MAX_PATH)
         return false;
     std::memset(entry, 0, sizeof *entry);
     entry->dwFileAttributes = info.dwFileAttributes;
@@ -59,18 +58,22 @@ bool FillEntry(int pinned, const std::string& name, WIN32_FIND_DATA* entry) {
     return true;
 }
 
+bool FillEntry(int pinned, const std::string& name, WIN32_FIND_DATA* entry) {
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    return HostFileInfo::Query(pinned, &info) && FillFromInfo(name, info, entry);
+}
+
 // An entry of a listed folder; a link is listed as what it leads to, when that is part of the storage,
 // marked as a link (as the unit marks a reparse point) so that a walk need not enter a folder twice,
 // or a parent again.
 bool MakeEntry(int folder, const std::u16string& unitFolder, const std::string& name,
                WIN32_FIND_DATA* entry) {
-    struct stat st;
-    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    bool isLink = false;
+    if (!HostFileInfo::QueryAt(folder, name, &info, &isLink))
         return false;
-    if (!S_ISLNK(st.st_mode)) {
-        HostFd pinned(openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        return pinned.Valid() && FillEntry(pinned.Get(), name, entry);
-    }
+    if (!isLink)
+        return FillFromInfo(name, info, entry);
     auto target = UnitPathWalk::Walk(unitFolder + u"\\" + Utf8ToUtf16(name), UnitPathWalk::Last::Follow);
     if (!target.ok || !target.exists)
         return false;

@@ -23,13 +23,20 @@ std::string ParentOf(const std::string& path) {
     return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Bits kept beside the file fd holds; files that never had any report archive, as the unit's FAT does.
-DWORD StoredBits(int fd, bool isDirectory) {
+// Bits kept beside the file path names; files that never had any report archive, as the unit's FAT
+// does. A descriptor's path is a link to follow; a name in a folder is the entry itself.
+DWORD StoredBitsOf(const std::string& path, bool isDirectory, bool follow) {
     uint32_t bits = 0;
-    std::string path = HostFd::PathOf(fd);
-    if (getxattr(path.c_str(), kAttributeName, &bits, sizeof bits) == static_cast<ssize_t>(sizeof bits))
+    const ssize_t got = follow ? getxattr(path.c_str(), kAttributeName, &bits, sizeof bits)
+                               : lgetxattr(path.c_str(), kAttributeName, &bits, sizeof bits);
+    if (got == static_cast<ssize_t>(sizeof bits))
         return bits & kStoredBits;
     return isDirectory ? 0 : FILE_ATTRIBUTE_ARCHIVE;
+}
+
+// Bits kept beside the file fd holds.
+DWORD StoredBits(int fd, bool isDirectory) {
+    return StoredBitsOf(HostFd::PathOf(fd), isDirectory, true);
 }
 
 DWORD Compose(DWORD stored, const struct stat& st) {
@@ -145,6 +152,21 @@ bool HostFileInfo::Query(int fd, WIN32_FILE_ATTRIBUTE_DATA* data) {
     }
     struct stat st = StatFromStatx(sx);
     FillFromStatx(sx, Compose(StoredBits(fd, S_ISDIR(st.st_mode)), st), data);
+    return true;
+}
+
+bool HostFileInfo::QueryAt(int folder, const std::string& name, WIN32_FILE_ATTRIBUTE_DATA* data,
+                           bool* isLink) {
+    struct statx sx;
+    if (statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        SetLastError(ErrorFromErrno(errno, name));
+        return false;
+    }
+    struct stat st = StatFromStatx(sx);
+    *isLink = S_ISLNK(st.st_mode);
+    if (!*isLink)
+        FillFromStatx(sx, Compose(StoredBitsOf(HostFd::PathOf(folder, name), S_ISDIR(st.st_mode), false), st),
+                      data);
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
 
     // Of the entry fd holds open (O_PATH will do); false with the last error set when it cannot be read.
     static bool Query(int fd, WIN32_FILE_ATTRIBUTE_DATA* data);
+    // Of the entry name in the folder fd holds, in two calls for a folder's listing; a link is not
+    // followed: isLink set, data left alone.
+    static bool QueryAt(int folder, const std::string& name, WIN32_FILE_ATTRIBUTE_DATA* data, bool* isLink);
     static bool IsReadOnly(const struct stat& st);
 
     // Read-only maps to the write permission; hidden, system, archive and temporary to an extended

@@ -65,11 +65,15 @@ TEST_F(MediaWalkTest, FilesByIndex) {
         EXPECT_EQ(Text(library->GetFileAt(index, &bPlayable)), u"") << index;
         EXPECT_FALSE(bPlayable);
     }
+    Write("USB Disk/sub/c.mp3");
     library->SetViewMode(1); // the folder list's rows by their place
-    EXPECT_EQ(Text(library->GetFileAt(0, &bPlayable)), u"\\USB Disk\\a.mp3");
+    library->BrowseFolder(u"\\USB Disk\\");
+    EXPECT_EQ(Text(library->GetFileAt(0, &bPlayable)), u"") << "a folder row is no file";
+    EXPECT_FALSE(bPlayable);
+    EXPECT_EQ(Text(library->GetFileAt(1, &bPlayable)), u"\\USB Disk\\a.mp3");
     library->SelectFileRow(1);
     EXPECT_EQ(library->GetPlayingIndex(), 1);
-    EXPECT_EQ(library->GetFolderList().GetCurSel(), 1);
+    EXPECT_EQ(library->GetFolderList().GetCurSel(), 2);
 }
 
 // Drawn many times within one tick, a shuffle still moves: the generator is seeded once.
