@@ -347,8 +347,13 @@ void CPanelMediaMain::ApplyAlbumPicture() {
 }
 
 void CPanelMediaMain::SetVideoMode(BOOL bVideo) {
+    NKDbgPrintfW(u"MSG:[%s]: m_bVideoMode = %d\r\n", u"CPanelMediaMain::SetVideoMode", bVideo ? 1 : 0);
+    LayOut(bVideo);
+    CHomeMediaTile::SetFlag(m_pTexManager, CHomeMediaTile::kCover, WIDGET_OP_PLUGIN, !m_bVideoMode);
+}
+
+void CPanelMediaMain::LayOut(BOOL bVideo) {
     m_bVideoMode = bVideo ? TRUE : FALSE;
-    NKDbgPrintfW(u"MSG:[%s]: m_bVideoMode = %d\r\n", u"CPanelMediaMain::SetVideoMode", m_bVideoMode);
     PlaceVideoLayout();
     for (CObjectGL* o : std::initializer_list<CObjectGL*>{
              &m_imgCover, &m_imgCoverFrame, &m_imgCoverBack, &m_imgLine, &m_btnCounter, &m_btnTitle,
@@ -361,7 +366,6 @@ void CPanelMediaMain::SetVideoMode(BOOL bVideo) {
     } else {
         ShowDeviceIcon();
     }
-    CHomeMediaTile::SetFlag(m_pTexManager, CHomeMediaTile::kCover, WIDGET_OP_PLUGIN, !m_bVideoMode);
 }
 
 void CPanelMediaMain::SetFullScreen(BOOL bFull) {

@@ -150,6 +150,8 @@ private:
     void BuildImages();
     void BuildSeekRow();
     void PlaceVideoLayout();
+    // The layout of the category, without telling the home tile.
+    void LayOut(BOOL bVideo);
     void FitCover();
     void SetCaptionText(int idControl, const WCHAR* text);
     void SetTimeCaption(int which, int seconds);

@@ -19,7 +19,7 @@ namespace {
 constexpr float kRowY = -192.0f;       // the transport and mode buttons
 constexpr float kSeekY = -100.0f;      // seek bar and times, audio layout
 constexpr float kSeekVideoY = -120.0f; // video layout: under the video window
-constexpr float kTimeX = 296.0f;       // 5 px out of the seek bar's way: "599:59" fits beside it
+constexpr float kTimeX = 300.0f;       // 9 px out: "599:59" beside the bar, "00:00" clear of the thumb at 0
 constexpr float kStatusX = 150.0f, kStatusY = 127.0f;
 constexpr float kStatusVideoY = 160.0f;
 constexpr float kTextX = 240.0f;
@@ -140,12 +140,13 @@ BOOL CPanelMediaMain::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     m_btnCounter.SetCaption(u"0/0");
     m_btnWarning[0].SetCaption(Res(103));
     m_btnWarning[1].SetCaption(Res(104), TRUE);
-    SetTitle(m_strTitle.GetBuffer());
-    SetArtist(m_strArtist.GetBuffer());
-    SetAlbum(m_strAlbum.GetBuffer());
+    // The first texts and layout stay on this screen: the home tile keeps its own until a file plays.
+    SetCaptionText(IDC_TITLE, m_strTitle.GetBuffer());
+    SetCaptionText(IDC_ARTIST, m_strArtist.GetBuffer());
+    SetCaptionText(IDC_ALBUM, m_strAlbum.GetBuffer());
     SetTimeCaption(0, 0);
     SetTimeCaption(1, 0);
-    SetVideoMode(TRUE);
+    LayOut(TRUE);
     return TRUE;
 }
 

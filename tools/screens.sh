@@ -94,6 +94,11 @@ rm -f "$out"/*.png
 start_shell
 shot home
 
+# The now-playing screen from the media tile, no drive inserted; its Home key returns.
+tap 150 120 2
+shot now-playing-no-device 1
+tap 65 432 1.5
+
 # The idle clock: the status bar's clock opens it, a touch anywhere returns.
 tap 750 20 1.5
 shot idle-clock

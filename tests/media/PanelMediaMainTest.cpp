@@ -333,3 +333,12 @@ TEST_F(NowPlayingTest, FlicksChangeTheFileAndGesturesLeave) {
     EXPECT_EQ(TakePages(), (std::vector<DWORD>{0x301ffff, 0x2020001}));
     EXPECT_TRUE(Logged("########## CPanelMediaMain::OnGestureMsg ##########\r\n"));
 }
+
+// Built at start-up, before any drive: the tile keeps its own texts and its music picture.
+TEST_F(NowPlayingTest, BuildingTheScreenLeavesTheHomeTileAlone) {
+    CPanelMediaMain other;
+    other.Initialize(0x20000, nullptr, &tex, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
+    EXPECT_TRUE(gui.Take().empty());
+    EXPECT_TRUE(other.IsVideoMode());
+    EXPECT_EQ(std::u16string(other.GetCaption(P::IDC_TITLE)), u"Tracks");
+}
