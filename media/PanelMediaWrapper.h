@@ -298,6 +298,7 @@ protected:
     int m_iFactoryValue = 0;
     DWORD m_dwDeviceRemovedTick = 0;
     BOOL m_bGstHeld = 0;
+    BOOL m_bUsb1Present = 0, m_bUsb2Present = 0;
     int m_iModeIndex = 0;
     BOOL m_bRepeatOne = 0;
     BOOL m_bShuffle = 0;
