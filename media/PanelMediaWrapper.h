@@ -138,6 +138,7 @@ protected:
     // Commands.
     void OnControl(DWORD code, DWORD notify);
     void SetPlayMode(int index);
+    void TogglePlay();
 
     // Play and pause, the duck and the deferred operations.
     void SendDuck(DWORD ms);
