@@ -81,10 +81,9 @@ CMediaOpenRunner::TicketPtr CMediaOpenRunner::Start(std::function<void(Ticket&)>
         ticket->m_serial = m_nextSerial++;
         m_tickets.push_back(ticket);
     }
-    ticket->m_hOpenThread = CreateThread(nullptr, 0, OpenThreadPro, ticket.get(), CREATE_SUSPENDED, nullptr);
+    ticket->m_hOpenThread = CreateThread(nullptr, 0, OpenThreadPro, ticket.get(), 0, nullptr);
     if (ticket->m_hOpenThread) {
         CeSetThreadPriority(ticket->m_hOpenThread, priority);
-        ResumeThread(ticket->m_hOpenThread);
         ticket->m_hWatchThread = CreateThread(nullptr, 0, WatchThreadPro, ticket.get(), 0, nullptr);
     } else {
         SetEvent(ticket->m_hDone);
@@ -165,4 +164,14 @@ BOOL CMediaOpenRunner::IsSettled(BOOL bBusyOk) {
         if (!t->IsSettled(bBusyOk))
             return FALSE;
     return TRUE;
+}
+
+int CMediaOpenRunner::WaitingThreads() {
+    std::lock_guard<std::mutex> g(m_lock);
+    int n = 0;
+    for (const TicketPtr& t : m_tickets)
+        for (const std::atomic<unsigned long long>* state : {&t->m_openState, &t->m_watchState})
+            if (*state != 0 && *state != Ticket::kEnded)
+                ++n;
+    return n;
 }

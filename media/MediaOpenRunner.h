@@ -72,6 +72,8 @@ public:
     void JoinAll();
     // Every open's threads are settled (see Ticket::IsSettled).
     BOOL IsSettled(BOOL bBusyOk = FALSE);
+    // The threads in one of their timed waits (announced; they may be about to enter it).
+    int WaitingThreads();
 
 private:
     static DWORD WINAPI OpenThreadPro(LPVOID lpParameter);

@@ -149,6 +149,14 @@ void CPanelMediaWrapper::SetLinkedPanel(CSmartBarMedia* pBar) {
 void CPanelMediaWrapper::AttachGuiObject(int index, DWORD_PTR object) {
     if (m_pPanelLibrary)
         m_pPanelLibrary->SetSourceAvailable(index, object);
+    // The home screen's storage tiles follow the drives: USB (73) while either USB drive is there.
+    BOOL bPresent = object != 0;
+    if (index == 8 || index == 14) {
+        (index == 8 ? m_bUsb1Present : m_bUsb2Present) = bPresent;
+        OperateSourceWidget(73, 16, m_bUsb1Present || m_bUsb2Present);
+    } else if (index == 9) {
+        OperateSourceWidget(72, 16, bPresent);
+    }
 }
 
 void CPanelMediaWrapper::RefreshDevices() {

@@ -138,6 +138,7 @@ protected:
     // Commands.
     void OnControl(DWORD code, DWORD notify);
     void SetPlayMode(int index);
+    void TogglePlay();
 
     // Play and pause, the duck and the deferred operations.
     void SendDuck(DWORD ms);
@@ -298,6 +299,7 @@ protected:
     int m_iFactoryValue = 0;
     DWORD m_dwDeviceRemovedTick = 0;
     BOOL m_bGstHeld = 0;
+    BOOL m_bUsb1Present = 0, m_bUsb2Present = 0;
     int m_iModeIndex = 0;
     BOOL m_bRepeatOne = 0;
     BOOL m_bShuffle = 0;

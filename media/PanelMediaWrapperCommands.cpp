@@ -59,13 +59,7 @@ LRESULT CPanelMediaWrapper::OnMediaPlayerCommand(WPARAM cmd, LPARAM param) {
         if (!m_bHasMediaStream || !m_bPlayStarted ||
             Throttled(&m_bFirstToggle, &m_dwLastToggleTick, kToggleThrottleMs))
             return 0;
-        if (m_bPlaying) {
-            Pause(1);
-            m_bPlayIntent = 0;
-        } else {
-            Resume();
-            m_bPlayIntent = 1;
-        }
+        TogglePlay();
         return 1;
     case MEDIA_CMD_SET_VIDEO_ENABLE: {
         BOOL bEnable = (param & 0xFFFF) != 0;
@@ -194,4 +188,15 @@ void CPanelMediaWrapper::SetPlayMode(int index) {
         data->idMediaPlayMode = static_cast<DWORD>(index);
     if (m_pPanelMain)
         m_pPanelMain->SetPlayMode(index);
+}
+
+// Playing: paused (after the duck), else resumed; the play intent follows.
+void CPanelMediaWrapper::TogglePlay() {
+    if (m_bPlaying) {
+        Pause(1);
+        m_bPlayIntent = 0;
+    } else {
+        Resume();
+        m_bPlayIntent = 1;
+    }
 }

@@ -41,15 +41,8 @@ BOOL CPanelMediaWrapper::OnKey(int idKey, int event) {
         }
         return 1;
     case 164:
-        if (bUp && m_bHasMediaStream) {
-            if (m_bPlaying) {
-                Pause(1);
-                m_bPlayIntent = 0;
-            } else {
-                Resume();
-                m_bPlayIntent = 1;
-            }
-        }
+        if (bUp && m_bHasMediaStream)
+            TogglePlay();
         return 1;
     case 207:
     case 255:

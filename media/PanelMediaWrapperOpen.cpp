@@ -12,6 +12,7 @@
 #include "home/SmartBarMedia.h"
 #include "home/SmartBarVolume.h"
 #include "Id3v1Trailer.h"
+#include "MediaText.h"
 #include "PanelMediaLibrary.h"
 #include "PanelMediaMain.h"
 #include "PanelMediaWrapper.h"
@@ -34,11 +35,6 @@ constexpr int kMaxVideoLines = 1080;
 constexpr UINT kEngineEventMessage = 0x891F;
 constexpr LPARAM kUnduck = 0x00010064;
 
-const WCHAR* Res(int id) {
-    const WCHAR* text = GetResString(id, -1);
-    return text ? text : u"";
-}
-
 BOOL FileExists(const WCHAR* path) {
     WIN32_FIND_DATA data{};
     HANDLE hFind = path ? FindFirstFile(path, &data) : INVALID_HANDLE_VALUE;
@@ -50,9 +46,9 @@ BOOL FileExists(const WCHAR* path) {
 
 // "Unknown" and a kind's text joined by a space.
 CWideString UnknownText(int idKind) {
-    CWideString text(Res(32));
+    CWideString text(MediaText(32));
     text.Append(u" ");
-    text.Append(Res(idKind));
+    text.Append(MediaText(idKind));
     return text;
 }
 
@@ -192,9 +188,9 @@ void CPanelMediaWrapper::OpenFile(const WCHAR* pszPath, int positionMs) {
         m_pPanelMain->SetSeekValue(0);
         m_pPanelMain->SetElapsedTime(0);
         m_pPanelMain->SetRemainingTime(0);
-        m_pPanelMain->SetTitle(Res(111));
-        m_pPanelMain->SetArtist(Res(107));
-        m_pPanelMain->SetAlbum(Res(106));
+        m_pPanelMain->SetTitle(MediaText(111));
+        m_pPanelMain->SetArtist(MediaText(107));
+        m_pPanelMain->SetAlbum(MediaText(106));
         m_pPanelMain->ResetSlide();
     }
     if (m_pPanelLibrary) {
@@ -233,7 +229,7 @@ void CPanelMediaWrapper::OpenFile(const WCHAR* pszPath, int positionMs) {
 
 void CPanelMediaWrapper::OnOpenWatchdog(const CWideString& path) {
     m_bOpenFailedMessage = 1;
-    ShowMessageBox(g_hUIWnd, 0, nullptr, nullptr, -1, path.GetBuffer(), Res(343), 1, 1, 0xFFFFFFFF);
+    ShowMessageBox(g_hUIWnd, 0, nullptr, nullptr, -1, path.GetBuffer(), MediaText(343), 1, 1, 0xFFFFFFFF);
 }
 
 void CPanelMediaWrapper::OpenFileThreadPro(CMediaOpenRunner::Ticket& ticket, const OpenRequest& request) {
@@ -563,9 +559,9 @@ void CPanelMediaWrapper::PlayFailed(const WCHAR* path, int kind) {
     }
     if (m_pPanelMain) {
         m_pPanelMain->SetStatusState(CPanelMediaMain::STATUS_NO_FILE);
-        m_pPanelMain->SetTitle(Res(111));
-        m_pPanelMain->SetArtist(Res(107));
-        m_pPanelMain->SetAlbum(Res(106));
+        m_pPanelMain->SetTitle(MediaText(111));
+        m_pPanelMain->SetArtist(MediaText(107));
+        m_pPanelMain->SetAlbum(MediaText(106));
     }
     if (m_pPanelLibrary)
         m_pPanelLibrary->SetLoadState(CPanelMediaMain::STATUS_NO_FILE);

@@ -6,6 +6,7 @@
 #include "base/AppConfig.h"
 #include "home/SmartBarMedia.h"
 #include "home/SmartBarVolume.h"
+#include "MediaText.h"
 #include "PanelMediaLibrary.h"
 #include "PanelMediaMain.h"
 #include "PanelMediaWrapper.h"
@@ -23,11 +24,6 @@ constexpr DWORD kPositionMs = 500;
 constexpr DWORD kVideoSettleMs = 2999;
 constexpr DWORD kFullScreenAfterMs = 8000;
 constexpr PanelId kNowPlayingId = 0x20000;
-
-const WCHAR* Res(int id) {
-    const WCHAR* text = GetResString(id, -1);
-    return text ? text : u"";
-}
 
 } // namespace
 
@@ -198,9 +194,9 @@ void CPanelMediaWrapper::ResetNowPlaying() {
         m_pPanelMain->SetRemainingTime(0);
         m_pPanelMain->SetPlayState(0);
         m_pPanelMain->SetTrackText(u"--/--");
-        m_pPanelMain->SetTitle(Res(111));
-        m_pPanelMain->SetArtist(Res(107));
-        m_pPanelMain->SetAlbum(Res(106));
+        m_pPanelMain->SetTitle(MediaText(111));
+        m_pPanelMain->SetArtist(MediaText(107));
+        m_pPanelMain->SetAlbum(MediaText(106));
         m_pPanelMain->SetAlbumPicture(nullptr, 0);
         m_pPanelMain->SetLoadedMode(0);
     }

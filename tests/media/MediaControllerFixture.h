@@ -32,6 +32,7 @@
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
 #include "velmora/Clock.h"
+#include "WaitEngine.h"
 #include "windows.h"
 #include "winstring.h"
 
@@ -239,14 +240,18 @@ public:
         std::unique_lock<std::mutex> g(lock);
         if (hangStep != step)
             return;
-        hanging = true;
+        ++hanging;
         changed.wait(g, [&] { return hangStep != step; });
-        hanging = false;
+        --hanging;
+        changed.notify_all();
     }
+    // Clearing the hang returns once every held call has left it.
     void SetHang(const std::string& step) {
-        std::lock_guard<std::mutex> g(lock);
+        std::unique_lock<std::mutex> g(lock);
         hangStep = step;
         changed.notify_all();
+        if (step.empty())
+            changed.wait(g, [&] { return hanging == 0; });
     }
     FileSpec SpecOf(const std::u16string& path) {
         std::lock_guard<std::mutex> g(lock);
@@ -258,7 +263,7 @@ public:
     std::mutex lock;
     std::condition_variable changed;
     std::string failStep, hangStep;
-    std::atomic<bool> hanging{false};
+    std::atomic<int> hanging{0}; // calls held in a hang
     std::map<std::u16string, FileSpec> files;
     FakeObject* current = nullptr;
     std::atomic<LONG> position{0};
@@ -503,6 +508,7 @@ public:
         m_pEngine = engine;
     }
     BOOL Settled(BOOL bEngineHeld) { return m_runner.IsSettled(bEngineHeld); }
+    int WaitingThreads() { return m_runner.WaitingThreads(); }
     BOOL Opening() const { return m_bOpeningFile; }
     BOOL Loaded() const { return m_bHasMediaStream; }
     BOOL Playing() const { return m_bPlaying; }
@@ -554,6 +560,7 @@ protected:
     }
 
     void Create() {
+        m_baseBlocked = velmora::WaitEngine::Blocked();
         wrapper = new TestMediaWrapper(&engine);
         wrapper->SetChildPanels(&main, &library, &device);
         wrapper->Initialize(0x2ffff, nullptr, &tex, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
@@ -580,7 +587,11 @@ protected:
     // they posted.
     void Settle() {
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (wrapper && !wrapper->Settled(engine.hanging) && std::chrono::steady_clock::now() < giveUp)
+        // A thread that announced its wait counts once it is inside it, so that the clock never moves
+        // between the two.
+        while (wrapper && std::chrono::steady_clock::now() < giveUp &&
+               !(wrapper->Settled(engine.hanging > 0) &&
+                 velmora::WaitEngine::Blocked() - m_baseBlocked >= wrapper->WaitingThreads()))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         Pump();
     }
@@ -641,6 +652,7 @@ protected:
     FakeDevice device;
     TestMediaWrapper* wrapper = nullptr;
     HWND m_hWnd = nullptr;
+    int m_baseBlocked = 0;
     static inline std::vector<UIMessage> s_messages;
 };
 
