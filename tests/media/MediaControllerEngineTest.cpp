@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "fixtures/PumpUntil.h"
+#include "GstWriter.h"
 #include "MediaControllerFixture.h"
-#include "platform/GstFileWriter.h"
 
 namespace media_test {
 namespace {
@@ -28,10 +28,10 @@ protected:
     std::u16string Tone(const std::string& name, int ms) {
         std::string host = (m_root / "USB Disk" / name).string();
         int buffers = ms / 20;
-        EXPECT_TRUE(velmora::test::GstWrite("audiotestsrc num-buffers=" + std::to_string(buffers) +
-                                            " samplesperbuffer=882 ! audio/x-raw,rate=44100,channels=1 ! "
-                                            "wavenc ! filesink location=\"" +
-                                            host + "\""));
+        EXPECT_TRUE(mediacorpus::GstWriter::Run("audiotestsrc num-buffers=" + std::to_string(buffers) +
+                                                " samplesperbuffer=882 ! audio/x-raw,rate=44100,channels=1 ! "
+                                                "wavenc ! filesink location=\"" +
+                                                host + "\""));
         return u"\\USB Disk\\" + velmora::Utf8ToUtf16(name);
     }
     IMediaEngine* real = nullptr;
