@@ -110,9 +110,12 @@ void CPanelMediaWrapper::SelectMediaType(int type, BOOL bAutoPlay) {
         OperateSourceWidget(74, 12, 1);
         OperateSourceWidget(73, 12, 0);
         OperateSourceWidget(76, 12, 0);
-        SwitchPage(4, 2, 3, -1);
-        SwitchMediaClassSRC(0x40002, 0);
-        SwitchAudioSRC(1, 1, 400, 1);
+        // Already the source (the shell switched to the music page itself): switched once, not twice.
+        if (SourceClass() != 4) {
+            SwitchPage(4, 2, 3, -1);
+            SwitchMediaClassSRC(0x40002, 0);
+            SwitchAudioSRC(1, 1, 400, 1);
+        }
     } else if (stored == 6) {
         SwitchPage(13, 0, 3);
     } else if (IsStorageType(stored)) {
