@@ -89,7 +89,7 @@ void CPanelMediaWrapper::PrepareSelectCategory(int category) {
 void CPanelMediaWrapper::StopForSelection() {
     if (m_pOpen)
         CMediaOpenRunner::Cancel(*m_pOpen);
-    SetVideoFullScreen(0);
+    NormalVideoSize();
     ShowVideoWindow(0);
     PauseNow();
     m_bHasMediaStream = m_bPlaying = m_bResumePending = m_bEndReached = m_bPlayStarted = m_bLoadReady = 0;
@@ -196,14 +196,14 @@ void CPanelMediaWrapper::PlayResumeFile() {
         int row = path.GetLength() ? m_pPanelLibrary->FindTrack(path.GetBuffer()) : -1;
         if (g_hUIWnd)
             PostMessage(g_hUIWnd, WM_MSG_SOURCE_INFO, static_cast<WPARAM>(m_idMediaType), bVideo ? 32 : 17);
-        SetVideoFullScreen(0);
+        NormalVideoSize();
         if (row >= 0) {
             m_pPanelLibrary->SelectTrack(row);
             OpenFile(path.GetBuffer(), *slot.seconds * 1000);
             return;
         }
     } else {
-        SetVideoFullScreen(0);
+        NormalVideoSize();
     }
     if (m_pPanelLibrary && m_pPanelLibrary->GetFileCount() > 0) {
         m_pPanelLibrary->SelectTrack(0);
