@@ -176,6 +176,7 @@ protected:
     // The video window.
     void CreateVideoWindow(HINSTANCE hInstance);
     void SetVideoFullScreen(int mode);
+    void NormalVideoSize();
     void ShowVideoWindow(BOOL bShow);
     void RepaintVideo();
     void OnVideoGesture(WPARAM wParam, LPARAM lParam);

@@ -175,7 +175,7 @@ void CPanelMediaWrapper::DeferStop() {
 void CPanelMediaWrapper::Stop() {
     if (m_pOpen)
         CMediaOpenRunner::Cancel(*m_pOpen);
-    SetVideoFullScreen(0);
+    NormalVideoSize();
     ShowVideoWindow(0);
     if (m_pPlayer && m_bPlaying)
         m_pPlayer->Pause();

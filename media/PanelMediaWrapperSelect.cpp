@@ -89,7 +89,7 @@ void CPanelMediaWrapper::PrepareSelectCategory(int category) {
 void CPanelMediaWrapper::StopForSelection() {
     if (m_pOpen)
         CMediaOpenRunner::Cancel(*m_pOpen);
-    SetVideoFullScreen(0);
+    NormalVideoSize();
     ShowVideoWindow(0);
     PauseNow();
     m_bHasMediaStream = m_bPlaying = m_bResumePending = m_bEndReached = m_bPlayStarted = m_bLoadReady = 0;
@@ -110,9 +110,12 @@ void CPanelMediaWrapper::SelectMediaType(int type, BOOL bAutoPlay) {
         OperateSourceWidget(74, 12, 1);
         OperateSourceWidget(73, 12, 0);
         OperateSourceWidget(76, 12, 0);
-        SwitchPage(4, 2, 3, -1);
-        SwitchMediaClassSRC(0x40002, 0);
-        SwitchAudioSRC(1, 1, 400, 1);
+        // Already the source (the shell switched to the music page itself): switched once, not twice.
+        if (SourceClass() != 4) {
+            SwitchPage(4, 2, 3, -1);
+            SwitchMediaClassSRC(0x40002, 0);
+            SwitchAudioSRC(1, 1, 400, 1);
+        }
     } else if (stored == 6) {
         SwitchPage(13, 0, 3);
     } else if (IsStorageType(stored)) {
@@ -193,14 +196,14 @@ void CPanelMediaWrapper::PlayResumeFile() {
         int row = path.GetLength() ? m_pPanelLibrary->FindTrack(path.GetBuffer()) : -1;
         if (g_hUIWnd)
             PostMessage(g_hUIWnd, WM_MSG_SOURCE_INFO, static_cast<WPARAM>(m_idMediaType), bVideo ? 32 : 17);
-        SetVideoFullScreen(0);
+        NormalVideoSize();
         if (row >= 0) {
             m_pPanelLibrary->SelectTrack(row);
             OpenFile(path.GetBuffer(), *slot.seconds * 1000);
             return;
         }
     } else {
-        SetVideoFullScreen(0);
+        NormalVideoSize();
     }
     if (m_pPanelLibrary && m_pPanelLibrary->GetFileCount() > 0) {
         m_pPanelLibrary->SelectTrack(0);

@@ -160,6 +160,12 @@ void CPanelMediaWrapper::SetVideoFullScreen(int mode) {
     RepaintVideo();
 }
 
+// Back to the normal size from full screen; nothing (the volume bar left alone) when already there.
+void CPanelMediaWrapper::NormalVideoSize() {
+    if (m_bFullScreen)
+        SetVideoFullScreen(0);
+}
+
 void CPanelMediaWrapper::ShowVideoWindow(BOOL bShow) {
     m_bVideoShown = bShow;
     if (!m_hVideoWnd)

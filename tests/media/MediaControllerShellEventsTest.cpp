@@ -107,3 +107,43 @@ TEST_F(MediaControllerTest, ASelectionWhileAnOpenRunsIsIgnored) {
 
 } // namespace
 } // namespace media_test
+
+namespace media_test {
+namespace {
+
+RECT WindowRect(HWND hWnd) {
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    return rc;
+}
+
+TEST_F(MediaControllerTest, TheVideoWindowSitsBetweenTheBarsAndGoesFullScreenAndBack) {
+    Create();
+    FileSpec video;
+    video.videoHeight = 720;
+    library.files = {AddFile("clip.mp4", video)};
+    PlayIndex(0);
+    Run(1000);
+    HWND hVideo = wrapper->GetVideoWindow();
+    RECT normal = WindowRect(hVideo);
+    EXPECT_EQ(normal.left, 125);
+    EXPECT_EQ(normal.top, 10);
+    EXPECT_EQ(normal.right - normal.left, 800 - 250);
+    EXPECT_EQ(normal.bottom - normal.top, 480 - 150);
+    Command(5, 3);
+    RECT full = WindowRect(hVideo);
+    EXPECT_EQ(full.right - full.left, 800);
+    EXPECT_EQ(full.bottom - full.top, 480);
+    EXPECT_TRUE(main.fullScreen);
+    Command(5, 4);
+    EXPECT_EQ(WindowRect(hVideo).left, 125);
+    EXPECT_FALSE(main.fullScreen);
+    // An audio file has no video window to size.
+    List(1);
+    PlayIndex(1);
+    Command(5, 3);
+    EXPECT_FALSE(wrapper->FullScreen());
+}
+
+} // namespace
+} // namespace media_test
