@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "MessagePump.h"
+
 namespace velmora {
 
 MediaFaults& MediaFaults::Instance() {
@@ -40,14 +42,26 @@ void MediaFaults::Wake() {
     m_changed.notify_all();
 }
 
+MediaFaults::Fault MediaFaults::FaultOf(Step step) const {
+    auto it = m_faults.find(step);
+    return it == m_faults.end() ? Fault::None : it->second;
+}
+
+bool MediaFaults::Stalled(Step step) {
+    std::lock_guard<std::mutex> g(m_lock);
+    return FaultOf(step) == Fault::Stall;
+}
+
+// The close is looked for every 100 ms: no one wakes a stall when a thread takes WM_QUIT.
 bool MediaFaults::Pass(Step step, const std::atomic<bool>* abort) {
+    const unsigned quits = MessagePump::QuitsTakenByAnyThread();
     std::unique_lock<std::mutex> l(m_lock);
-    auto fault = [&] {
-        auto it = m_faults.find(step);
-        return it == m_faults.end() ? Fault::None : it->second;
-    };
-    m_changed.wait(l, [&] { return fault() != Fault::Stall || (abort && *abort); });
-    return fault() == Fault::None;
+    while (FaultOf(step) == Fault::Stall && !(abort && *abort)) {
+        if (MessagePump::QuitsTakenByAnyThread() != quits)
+            return false;
+        m_changed.wait_for(l, std::chrono::milliseconds(100));
+    }
+    return FaultOf(step) == Fault::None;
 }
 
 } // namespace velmora

@@ -83,6 +83,10 @@ HRESULT MediaInfo::WaitReady(DWORD timeoutMs, DWORD) {
         return E_FAIL;
     bool done = m_done.wait_for(l, std::chrono::milliseconds(timeoutMs),
                                 [this] { return m_state != State::Reading; });
+    // A stalled read holds its caller too, past the limit, as a hung decoder would.
+    while (!done && MediaFaults::Instance().Stalled(MediaFaults::Step::Info))
+        done =
+            m_done.wait_for(l, std::chrono::milliseconds(100), [this] { return m_state != State::Reading; });
     const char* result = !done ? "timed out" : m_state == State::Ready ? "ready" : "failed";
     MediaMonitor::Instance().Log("info WaitReady " + std::to_string(timeoutMs) + " " + m_path + " -> " +
                                  result);

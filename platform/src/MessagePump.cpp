@@ -1,5 +1,7 @@
 #include "MessagePump.h"
 
+#include <atomic>
+
 #include "velmora/Clock.h"
 #include "WindowSystem.h"
 
@@ -44,6 +46,7 @@ void MessagePump::Wait(MessageQueue& queue, const MessageFilter& filter, std::un
 namespace {
 
 thread_local unsigned t_quitsTaken = 0;
+std::atomic<unsigned> g_quitsTaken{0};
 
 } // namespace
 
@@ -51,8 +54,13 @@ unsigned MessagePump::QuitsTaken() {
     return t_quitsTaken;
 }
 
+unsigned MessagePump::QuitsTakenByAnyThread() {
+    return g_quitsTaken.load();
+}
+
 void MessagePump::NoteQuitTaken() {
     ++t_quitsTaken;
+    ++g_quitsTaken;
 }
 
 } // namespace velmora

@@ -18,6 +18,8 @@ public:
 
     // How many WM_QUITs GetMessage has handed the calling thread: each ends a message loop.
     static unsigned QuitsTaken();
+    // The same over every thread of the program.
+    static unsigned QuitsTakenByAnyThread();
     static void NoteQuitTaken();
 };
 

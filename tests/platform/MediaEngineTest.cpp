@@ -1,10 +1,10 @@
 // The media engine on GStreamer: players open a unit path, play it to its end on the null or WAV-file
 // sink, report their state and end to a window, and apply the volume to what they render.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -324,15 +324,28 @@ TEST_F(MediaEngineTest, TheSimulatorSeesThePlayersAndTheirCallsAndPutsInFaults) 
     ASSERT_TRUE(Socket("media clear").empty());
     EXPECT_EQ(m_player->Open(u"\\tone.wav"), S_OK);
 
-    // A stalled read of the media info: its wait runs out, and the info still goes at once.
+    // A stalled read of the media info holds its wait past the limit, as a hung decoder would, until the
+    // fault is cleared; then the read goes on. The info still goes at once.
     Socket("media stall info");
     IMediaInfo* info = nullptr;
     ASSERT_EQ(g_engine->CreateMediaInfo(&info), S_OK);
     ASSERT_EQ(info->Open(u"\\tone.wav", 1), S_OK);
-    EXPECT_EQ(info->WaitReady(50, 0), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+    std::atomic<bool> waited{false};
+    std::thread waiter([&] {
+        EXPECT_EQ(info->WaitReady(50, 0), S_OK);
+        waited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // six times the wait's limit
+    EXPECT_FALSE(waited) << "a stalled read's wait ended at its limit";
+    Socket("media clear");
+    waiter.join();
     info->Release();
     log = Socket("media log");
-    EXPECT_TRUE(Has(log, "info WaitReady 50 \\tone.wav -> timed out")) << log.back();
+    EXPECT_TRUE(Has(log, "info WaitReady 50 \\tone.wav -> ready")) << log.back();
+    Socket("media stall info");
+    ASSERT_EQ(g_engine->CreateMediaInfo(&info), S_OK);
+    ASSERT_EQ(info->Open(u"\\tone.wav", 1), S_OK);
+    info->Release();
     Socket("media clear");
 
     Socket("media fail create");
