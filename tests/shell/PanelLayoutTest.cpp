@@ -41,6 +41,8 @@ const std::vector<AllowedOverlap> kAllowed = {
      "the dial page's number field stands on its frame's top edge, as the phone screen places it"},
     {"page 4", "CButtonGL#0", "CButtonGL#531", "the call key stands on the dial frame's bottom edge"},
     {"page 4", "CButtonGL#0", "CButtonGL#534", "the delete key stands on the dial frame's top right corner"},
+    {"CPanelRadioMain", "CButtonGL#0", "image 1312",
+     "the tuning scale's ticks slide under its fixed pointer"},
 };
 
 // Faults seen and not mended yet: each must still show (a mend takes its entry out).
