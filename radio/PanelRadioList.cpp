@@ -32,14 +32,6 @@ int RegionOf(const CListItemGL* row) {
     return row ? static_cast<int>(reinterpret_cast<intptr_t>(row->GetData())) : -1;
 }
 
-void CopyName(WCHAR (&to)[32], const WCHAR* from) {
-    size_t i = 0;
-    for (; from && from[i] && i < 31; ++i)
-        to[i] = from[i];
-    for (; i < 32; ++i)
-        to[i] = 0;
-}
-
 bool Listed(const std::vector<RadioStationRecord>& list, DWORD dwFreq) {
     for (const RadioStationRecord& r : list)
         if (r.dwFreq == dwFreq)
@@ -183,7 +175,7 @@ void CPanelRadioList::SetStationPS(const WCHAR* pText) {
     if (m_iRegion < kRegions) {
         for (RadioStationRecord& r : m_stationsFM[m_iRegion]) {
             if (r.dwFreq == m_dwCurFreq) {
-                CopyName(r.szName, caption);
+                SetStationName(r.szName, caption);
                 m_bDirtyFM[m_iRegion] = TRUE;
             }
         }
@@ -358,7 +350,7 @@ void CPanelRadioList::SetPage(int iPage) {
     m_listAM.SetVisible(iPage == kPageAM, FALSE);
     m_listFavorites.SetVisible(iPage == kPageFavorites, FALSE);
     for (int tab = 0; tab < 3; ++tab)
-        m_listTabs.SetItemIconsById(tab, tab == iPage - 1 ? &m_imgTabSelected : &m_imgTab, nullptr, 20.0f,
+        m_listTabs.SetItemIconsById(tab, tab == iPage - 1 ? &m_imgTabSelected : nullptr, nullptr, 20.0f,
                                     0.0f);
     if (iPage >= kPageFM && iPage <= kPageFavorites)
         m_listTabs.SetCurSel(iPage - 1);

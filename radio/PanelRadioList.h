@@ -113,6 +113,6 @@ private:
     BOOL m_bFavoritesDirty = 0;
     CButtonGL m_btnHome, m_btnPlaying, m_btnNoItems;
     CListBoxGL m_listTabs, m_listFM, m_listAM, m_listFavorites;
-    CImageGL m_imgStar, m_imgStarFilled, m_imgFavorite, m_imgFavoriteSelected, m_imgTab, m_imgTabSelected;
+    CImageGL m_imgStar, m_imgStarFilled, m_imgFavorite, m_imgFavoriteSelected, m_imgTabSelected;
     CImageGL m_imgHome, m_imgPlaying, m_imgPlayingPressed;
 };

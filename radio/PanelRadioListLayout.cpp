@@ -16,7 +16,6 @@ namespace {
 
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const float kGrey[4] = {0.9f, 0.9f, 0.9f, 1.0f};
-const float kAccent[4] = {0.18f, 0.77f, 0.9f, 1.0f};
 constexpr float kTabX = -290.0f;
 constexpr float kListX = 100.0f;
 constexpr int kRowHeight = 64;
@@ -46,7 +45,7 @@ void CPanelRadioList::BuildList(CListBoxGL& list, int id, float x, float y, int 
     style.bNoSeparators = 1;
     list.Initialize(id, this, &style, m_pTexManager);
     list.SetTextObject(m_pText);
-    list.SetTextColors(kWhite, kAccent, kAccent);
+    list.SetTextColors(kWhite, kWhite, kWhite); // over the accent face of the row tuned
     list.SetFontSizes(24, 0, 20);
     list.SetSortMode(0);
     list.SetPos(x, y, 0.0f, FALSE);
@@ -56,18 +55,18 @@ void CPanelRadioList::BuildList(CListBoxGL& list, int id, float x, float y, int 
 
 void CPanelRadioList::BuildTabs() {
     BuildList(m_listTabs, IDC_TABS, kTabX, 40.0f, 180, 3 * kRowHeight);
-    m_listTabs.SetFontSizes(34, 0, 0);
+    m_listTabs.SetFontSizes(24, 0, 0);
     m_listTabs.EnableSwipe(FALSE);
     const struct {
         const WCHAR* caption;
         int normal, pressed;
     } tabs[3] = {{u"FM", 1409, 1410}, {u"AM", 1405, 1406}, {Res(137), 1413, 1407}};
     for (int i = 0; i < 3; ++i) {
-        auto* row = new CListItemGL(tabs[i].caption, nullptr, nullptr, 50.0f);
+        auto* row = new CListItemGL(tabs[i].caption, nullptr, nullptr, 20.0f);
         m_listTabs.AddItem(row, i);
         row->SetBackgrounds(Texture(tabs[i].normal), Texture(tabs[i].pressed), Texture(tabs[i].pressed));
         row->ShowSubText(FALSE);
-        row->SetIcons(&m_imgTab, nullptr, 20.0f, 0.0f);
+        row->SetIcons(nullptr, nullptr, 20.0f, 0.0f);
         CAppConfig* config = Config();
         if (i == 2 && config && config->GetData().idLanguage == 11)
             row->SetFontSizes(16, 0, 0);
@@ -82,19 +81,16 @@ BOOL CPanelRadioList::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     const struct {
         CImageGL* image;
         int texture;
-    } images[] = {{&m_imgStar, 1403},
-                  {&m_imgStarFilled, 1404},
-                  {&m_imgFavorite, 1401},
-                  {&m_imgFavoriteSelected, 1402},
-                  {&m_imgTab, 68},
-                  {&m_imgTabSelected, 83},
-                  {&m_imgHome, 205},
-                  {&m_imgPlaying, 280},
-                  {&m_imgPlayingPressed, 279}};
+    } images[] = {{&m_imgStar, 1403},      {&m_imgStarFilled, 1404},
+                  {&m_imgFavorite, 1401},  {&m_imgFavoriteSelected, 1402},
+
+                  {&m_imgTabSelected, 83}, {&m_imgHome, 205},
+                  {&m_imgPlaying, 280},    {&m_imgPlayingPressed, 279}};
     for (const auto& i : images) {
         i.image->Initialize(i.texture, this, Texture(i.texture));
         i.image->SetSizeWH(40, 40, FALSE);
     }
+    m_imgTabSelected.SetSizeWH(32, 32, FALSE);
     m_btnNoItems.Initialize(0, this, nullptr);
     m_btnNoItems.SetTextObject(m_pText);
     m_btnNoItems.ShowBackground(FALSE);

@@ -104,6 +104,7 @@ void CPanelRadioMain::SetBand(BOOL bAM) {
     OperateWidget(CWidgetRadio::kBandControl, WIDGET_OP_SET_VALUE, &band);
     LabelScale(m_iBand);
     SetScaleFreq(m_dwCurFreq, TRUE);
+    m_bScaleStale = TRUE;
     RefreshQuickFavButtons();
 }
 
@@ -135,7 +136,10 @@ void CPanelRadioMain::OnNewFrequency(DWORD dwFreq) {
         m_pMediaSmartBar->SetTitle(m_btnFrequency.GetCaption());
         m_pMediaSmartBar->KeepAlive();
     }
-    SetScaleFreq(dwFreq, FALSE);
+    // The band's own frequency comes after the band: the scale goes there even when it is the one it
+    // showed before the band was left.
+    SetScaleFreq(dwFreq, m_bScaleStale);
+    m_bScaleStale = FALSE;
     m_dwFreqChangeTick = GetTickCount();
     if (!m_bPlayInfoPending && m_hWnd)
         SetTimer(m_hWnd, TIMER_RADIO_PLAY_INFO, TIMER_RADIO_PLAY_INFO_MS, nullptr);

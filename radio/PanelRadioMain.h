@@ -170,6 +170,7 @@ private:
     BOOL m_bPlayInfoPending = 0;
     BOOL m_bTAOverlay = 0;
     BOOL m_bScanning = 0;
+    BOOL m_bScaleStale = 0; // a band change put the other band's frequency on the scale
     BYTE m_byLastTunerState = 0;
     CRadioScale m_scale;
     RadioStationRecord m_QuickFavFM[kQuickFavs];

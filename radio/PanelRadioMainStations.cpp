@@ -24,14 +24,6 @@ int BandOf(DWORD dwFreq) {
     return dwFreq <= kLastAMFreq ? 1 : 0;
 }
 
-void CopyName(WCHAR (&to)[32], const WCHAR* from) {
-    size_t i = 0;
-    for (; from && from[i] && i < 31; ++i)
-        to[i] = from[i];
-    for (; i < 32; ++i)
-        to[i] = 0;
-}
-
 bool SameName(const WCHAR* a, const WCHAR* b) {
     return std::u16string_view(a ? a : u"") == std::u16string_view(b ? b : u"");
 }
@@ -39,6 +31,37 @@ bool SameName(const WCHAR* a, const WCHAR* b) {
 const WCHAR* Res(int id) {
     const WCHAR* text = GetResString(id, -1);
     return text ? text : u"";
+}
+
+// A file of this screen's read whole, between its begin and end log lines; false, logged, when it
+// cannot be read. The end line counts the records the file held.
+bool ReadStations(const WCHAR* file, const WCHAR* what, std::vector<RadioStationEntry>* entries) {
+    DWORD start = GetTickCount();
+    WCHAR path[MAX_PATH];
+    CRadioStationFile::Path(file, path, MAX_PATH);
+    NKDbgPrintfW(u"\n*************Begin %s.%s*************\n", what, path);
+    size_t walked = 0;
+    if (!CRadioStationFile::Read(path, entries, &walked)) {
+        NKDbgPrintfW(u"ERROR: radio data file not found,%s\n", path);
+        return false;
+    }
+    NKDbgPrintfW(u"\n*************End %s, total count:%d,  take %d ms*************\n", what,
+                 static_cast<int>(walked), static_cast<int>(GetTickCount() - start));
+    return true;
+}
+
+bool WriteStations(const WCHAR* file, const WCHAR* what, const std::vector<RadioStationRecord>& records) {
+    DWORD start = GetTickCount();
+    WCHAR path[MAX_PATH];
+    CRadioStationFile::Path(file, path, MAX_PATH);
+    NKDbgPrintfW(u"\n*************Begin %s.%s*************\n", what, path);
+    if (!CRadioStationFile::Write(path, records)) {
+        NKDbgPrintfW(u"ERROR: radio data file not written,%s\n", path);
+        return false;
+    }
+    NKDbgPrintfW(u"\n*************End %s,  take %d ms*************\n", what,
+                 static_cast<int>(GetTickCount() - start));
+    return true;
 }
 
 } // namespace
@@ -71,7 +94,7 @@ DWORD CPanelRadioMain::GetFreqPI(DWORD dwFreq) const {
 void CPanelRadioMain::SetFreqPS(DWORD dwFreq, const WCHAR* pName, DWORD dwPI) {
     if (RadioStationRecord* r = FindRds(dwFreq)) {
         if (pName && !SameName(r->szName, pName)) {
-            CopyName(r->szName, pName);
+            SetStationName(r->szName, pName);
             m_bRdsListDirty = TRUE;
         }
         if (dwPI && r->dwPI != dwPI) {
@@ -81,7 +104,7 @@ void CPanelRadioMain::SetFreqPS(DWORD dwFreq, const WCHAR* pName, DWORD dwPI) {
     } else {
         RadioStationRecord entry{};
         entry.dwSize = kRadioStationRecordBytes;
-        CopyName(entry.szName, pName);
+        SetStationName(entry.szName, pName);
         entry.dwFreq = dwFreq;
         entry.dwPI = dwPI;
         m_RdsList.push_back(entry);
@@ -95,7 +118,7 @@ void CPanelRadioMain::SetFreqPS(DWORD dwFreq, const WCHAR* pName, DWORD dwPI) {
     for (int i = 0; i < kQuickFavs; ++i) {
         if (slots[i].dwFreq != dwFreq || (band == 0 && slots[i].dwPI != dwPI))
             continue;
-        CopyName(slots[i].szName, pName);
+        SetStationName(slots[i].szName, pName);
         if (band == m_iBand)
             m_btnQuickFav[i].SetCaption(slots[i].szName);
         m_bQuickFavDirty = TRUE;
@@ -177,7 +200,7 @@ void CPanelRadioMain::RefreshQuickFavButtons() {
         RadioStationRecord& slot = slots[i];
         if (m_iBand == 0 && slot.dwFreq && !slot.szName[0]) {
             if (const WCHAR* name = GetFreqPS(slot.dwFreq)) {
-                CopyName(slot.szName, name);
+                SetStationName(slot.szName, name);
                 m_bQuickFavDirty = TRUE;
             }
         }
@@ -189,7 +212,7 @@ void CPanelRadioMain::ClearQuickFavSlot(RadioStationRecord& slot, int iSlot, int
     slot.dwFreq = 0;
     slot.dwRegion = 0;
     slot.dwPI = 0;
-    CopyName(slot.szName, nullptr);
+    SetStationName(slot.szName, nullptr);
     if (iBand == m_iBand)
         ShowQuickFavSlot(iSlot, slot);
     m_bQuickFavDirty = TRUE;
@@ -201,7 +224,7 @@ void CPanelRadioMain::FillQuickFavSlot(RadioStationRecord& slot, int iSlot, DWOR
     slot.dwFreq = dwFreq;
     slot.dwRegion = static_cast<DWORD>(m_iRegion);
     slot.dwPI = m_dwStationPIFreq == dwFreq ? m_dwStationPI : GetFreqPI(dwFreq);
-    CopyName(slot.szName, iBand == 0 ? GetFreqPS(dwFreq) : nullptr);
+    SetStationName(slot.szName, iBand == 0 ? GetFreqPS(dwFreq) : nullptr);
     if (iBand == m_iBand)
         ShowQuickFavSlot(iSlot, slot);
     m_bQuickFavDirty = TRUE;
@@ -274,24 +297,15 @@ void CPanelRadioMain::OnQuickFavPress(int iSlot, int code) {
 }
 
 BOOL CPanelRadioMain::GetQuickFavData() {
-    DWORD start = GetTickCount();
-    WCHAR path[MAX_PATH];
-    CRadioStationFile::Path(kQuickFavFile, path, MAX_PATH);
-    NKDbgPrintfW(u"\n*************Begin GetQuickFavData.%s*************\n", path);
     std::vector<RadioStationEntry> entries;
-    size_t walked = 0;
-    if (!CRadioStationFile::Read(path, &entries, &walked)) {
-        NKDbgPrintfW(u"ERROR: radio data file not found,%s\n", path);
+    if (!ReadStations(kQuickFavFile, u"GetQuickFavData", &entries))
         return FALSE;
-    }
     for (const RadioStationEntry& e : entries) {
         if (e.position < 2 * kQuickFavs)
             (e.position < kQuickFavs ? m_QuickFavFM : m_QuickFavAM)[e.position % kQuickFavs] = e.record;
         if (e.record.szName[0])
             SetFreqPS(e.record.dwFreq, e.record.szName, e.record.dwPI);
     }
-    NKDbgPrintfW(u"\n*************End GetQuickFavData, total count:%d,  take %d ms*************\n",
-                 static_cast<int>(walked), static_cast<int>(GetTickCount() - start));
     m_bQuickFavDirty = FALSE;
     return TRUE;
 }
@@ -300,54 +314,27 @@ BOOL CPanelRadioMain::GetQuickFavData() {
 BOOL CPanelRadioMain::SaveQuickFavData() {
     if (!m_bQuickFavDirty)
         return FALSE;
-    DWORD start = GetTickCount();
-    WCHAR path[MAX_PATH];
-    CRadioStationFile::Path(kQuickFavFile, path, MAX_PATH);
-    NKDbgPrintfW(u"\n*************Begin SaveQuickFavData.%s*************\n", path);
     std::vector<RadioStationRecord> records(m_QuickFavFM, m_QuickFavFM + kQuickFavs);
     records.insert(records.end(), m_QuickFavAM, m_QuickFavAM + kQuickFavs);
-    if (!CRadioStationFile::Write(path, records)) {
-        NKDbgPrintfW(u"ERROR: radio data file not written,%s\n", path);
+    if (!WriteStations(kQuickFavFile, u"SaveQuickFavData", records))
         return FALSE;
-    }
     m_bQuickFavDirty = FALSE;
-    NKDbgPrintfW(u"\n*************End SaveQuickFavData,  take %d ms*************\n",
-                 static_cast<int>(GetTickCount() - start));
     return TRUE;
 }
 
 BOOL CPanelRadioMain::GetRdsListData() {
-    DWORD start = GetTickCount();
-    WCHAR path[MAX_PATH];
-    CRadioStationFile::Path(kRdsListFile, path, MAX_PATH);
-    NKDbgPrintfW(u"\n*************Begin GetRdsListData.%s*************\n", path);
     std::vector<RadioStationEntry> entries;
-    size_t walked = 0;
-    if (!CRadioStationFile::Read(path, &entries, &walked)) {
-        NKDbgPrintfW(u"ERROR: radio data file not found,%s\n", path);
+    if (!ReadStations(kRdsListFile, u"GetRdsListData", &entries))
         return FALSE;
-    }
     for (const RadioStationEntry& e : entries)
         SetFreqPS(e.record.dwFreq, e.record.szName[0] ? e.record.szName : nullptr, e.record.dwPI);
     m_bRdsListDirty = FALSE;
-    NKDbgPrintfW(u"\n*************End GetRdsListData, total count:%d,  take %d ms*************\n",
-                 static_cast<int>(walked), static_cast<int>(GetTickCount() - start));
     return TRUE;
 }
 
 BOOL CPanelRadioMain::SaveRdsListData() {
-    if (!m_bRdsListDirty)
+    if (!m_bRdsListDirty || !WriteStations(kRdsListFile, u"SaveRdsListData", m_RdsList))
         return FALSE;
-    DWORD start = GetTickCount();
-    WCHAR path[MAX_PATH];
-    CRadioStationFile::Path(kRdsListFile, path, MAX_PATH);
-    NKDbgPrintfW(u"\n*************Begin SaveRdsListData.%s*************\n", path);
-    if (!CRadioStationFile::Write(path, m_RdsList)) {
-        NKDbgPrintfW(u"ERROR: radio data file not written,%s\n", path);
-        return FALSE;
-    }
     m_bRdsListDirty = FALSE;
-    NKDbgPrintfW(u"\n*************End SaveRdsListData,  take %d ms*************\n",
-                 static_cast<int>(GetTickCount() - start));
     return TRUE;
 }

@@ -2,6 +2,8 @@
 // found stations of each region, the quick favourites and the names learnt from RDS all store it.
 #pragma once
 
+#include <cstddef>
+
 #include "windows.h"
 
 struct RadioStationRecord {
@@ -15,3 +17,12 @@ struct RadioStationRecord {
 
 constexpr DWORD kRadioStationRecordBytes = 84;
 static_assert(sizeof(RadioStationRecord) == kRadioStationRecordBytes);
+
+// The name cut to 31 characters and a 0, zeros after it; null empties it.
+inline void SetStationName(WCHAR (&name)[32], const WCHAR* text) {
+    size_t i = 0;
+    for (; text && text[i] && i < 31; ++i)
+        name[i] = text[i];
+    for (; i < 32; ++i)
+        name[i] = 0;
+}

@@ -6,6 +6,7 @@
 
 #include "radio/RadioStationFile.h"
 #include "RadioFixture.h"
+#include "shell/ResString.h"
 
 namespace {
 
@@ -177,6 +178,13 @@ TEST_F(RadioMainTest, TheScaleShowsTheDragLiveAndTunesOnRelease) {
     // The tuner's answer moves the scale there.
     MainReport(88500000);
     EXPECT_EQ(main.Scale().Target(), -150.0f);
+    // To AM and back: the FM frequency, the same as before, goes on the scale again.
+    MainItem(129, 1);
+    MainReport(999000);
+    EXPECT_EQ(main.Scale().Target(), -499.0f);
+    MainItem(129, 0);
+    MainReport(88500000);
+    EXPECT_EQ(main.Scale().Target(), -150.0f);
     // A tap left of the band's start tunes its end.
     main.OnQuitPanel(0, 0, nullptr); // the scale snaps to its target
     velmora::Clock::Advance(1000);
@@ -339,4 +347,9 @@ TEST_F(RadioMainTest, DamagedFilesLoadWhatIsGood) {
     ASSERT_EQ(main.RdsList().size(), 2u) << "ONE's name and the RDS list's 95.3";
     EXPECT_EQ(Text(main.GetFreqPS(95300000)), u"NEW");
     EXPECT_EQ(main.GetFreqPI(95300000), 0x2222u);
+}
+
+TEST(RadioTexts, TheRegionCaptionsHaveTheirRussianTexts) {
+    EXPECT_EQ(std::u16string(GetResString(191, 11)), u"Европа");
+    EXPECT_EQ(std::u16string(GetResString(193, 11)), u"Восточная Европа");
 }
