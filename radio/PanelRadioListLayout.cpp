@@ -106,11 +106,13 @@ BOOL CPanelRadioList::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     BuildList(m_listFavorites, IDC_FAVORITES, kListX, 0.0f, 560, 5 * kRowHeight);
     const struct {
         CButtonGL* button;
-        int id, face, pressed, caption;
+        int id, face, pressed;
+        const WCHAR* caption;
         CImageGL *icon, *iconPressed;
         float y;
-    } buttons[2] = {{&m_btnHome, IDC_HOME, 288, 242, 118, &m_imgHome, nullptr, -190.0f},
-                    {&m_btnPlaying, IDC_PLAYING, 289, 242, 119, &m_imgPlaying, &m_imgPlayingPressed, 190.0f}};
+    } buttons[2] = {
+        {&m_btnHome, IDC_HOME, 288, 242, Res(118), &m_imgHome, nullptr, -190.0f},
+        {&m_btnPlaying, IDC_PLAYING, 289, 242, Res(119), &m_imgPlaying, &m_imgPlayingPressed, 190.0f}};
     for (const auto& b : buttons) {
         b.button->Initialize(b.id, this, Texture(b.face), nullptr, Texture(b.pressed));
         b.button->SetTextObject(m_pText);
@@ -118,7 +120,7 @@ BOOL CPanelRadioList::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
         b.button->SetCaptionSize(20, 14);
         b.button->SetCaptionAlign(2, 58, 0);
         b.button->SetCaptionColor(kWhite, kWhite);
-        b.button->SetCaption(Res(b.caption));
+        b.button->SetCaption(b.caption);
         b.button->SetIcon(b.icon, b.iconPressed, -60.0f, 0.0f);
         b.button->SetPos(kTabX, b.y, 0.0f, FALSE);
         b.button->SetNotify(CPanelFade::ToPanel, this);
