@@ -353,3 +353,18 @@ TEST(RadioTexts, TheRegionCaptionsHaveTheirRussianTexts) {
     EXPECT_EQ(std::u16string(GetResString(191, 11)), u"Европа");
     EXPECT_EQ(std::u16string(GetResString(193, 11)), u"Восточная Европа");
 }
+
+// A frequency that has stood for 500 ms is told on: the station counter asked for and the CAN box's
+// radio information posted, once.
+TEST_F(RadioMainTest, ASettledFrequencyIsToldOnceAfterHalfASecond) {
+    CreateMain();
+    MainPackage(0, 0, 87500000);
+    MainReport(95300000);
+    Clear();
+    EXPECT_FALSE(main.OnUpdateRadioPlayInfo()) << "too soon";
+    velmora::Clock::Advance(500);
+    EXPECT_TRUE(main.OnUpdateRadioPlayInfo());
+    EXPECT_EQ(RadioCommands(), (RadioCommandList{{RADIO_CMD_UPDATE_STATION_INDEX, 95300000}}));
+    EXPECT_EQ(Messages(WM_MSG_RADIO_INFO).size(), 1u);
+    EXPECT_FALSE(main.OnUpdateRadioPlayInfo()) << "nothing pending";
+}
