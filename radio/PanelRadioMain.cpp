@@ -30,7 +30,6 @@ constexpr UINT kRadioWidget = 61;
 constexpr DWORD kRadioClass = 3;
 constexpr DWORD kItemPackage = 0x10000;
 constexpr DWORD kScanListGapMs = 3000;
-constexpr DWORD kScanListDelayMs = 200;
 
 const WCHAR* Res(int id) {
     const WCHAR* text = GetResString(id, -1);

@@ -40,6 +40,7 @@ public:
     };
     static constexpr int kQuickFavs = 10;
     static constexpr DWORD kQuickFavCloseMs = 30000;
+    static constexpr DWORD kScanListDelayMs = 200; // a scan's end to the station list
     static constexpr int kDebugChannels = 256;
 
     CPanelRadioMain();

@@ -299,7 +299,7 @@ void CPanelRadioMain::Render() {
     if (!BeginRender())
         return;
     CAppConfig* config = Config();
-    if (m_bOpenListAfterScan && GetTickCount() - m_dwScanEndTick > 200) {
+    if (m_bOpenListAfterScan && GetTickCount() - m_dwScanEndTick > kScanListDelayMs) {
         SwitchPage(3, 1, 1, m_iBand == 0 ? 1 : m_iBand == 1 ? 2 : 0, nullptr, 0);
         m_bOpenListAfterScan = FALSE;
     }
