@@ -472,6 +472,8 @@ void CPanelRadioMain::OnGestureMsg(WPARAM wParam, LPARAM) {
 
 void CPanelRadioMain::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelFade::EnterFadeIn(this, iParam, idAnimation, pZoomTarget);
+    // A scan that ended while another page was shown opens no list when the radio page comes later.
+    m_bOpenListAfterScan = FALSE;
     m_bRadioIsSource = TRUE;
     if (GetCurrentAudioSRC() != 0) {
         SendRadioCommand(RADIO_CMD_SELECT_SOURCE, 0);

@@ -159,6 +159,9 @@ TEST_F(RadioMainTest, AScanOpensTheListOnlyWhenThePreviousOneEndedThreeSecondsBe
     velmora::Clock::Advance(3500);
     MainItem(9, 0);
     EXPECT_TRUE(main.IsListDueAfterScan());
+    // Entering the page after the scan ended elsewhere does not open the list.
+    main.OnEnterPanel(0, 0, nullptr);
+    EXPECT_FALSE(main.IsListDueAfterScan());
 }
 
 TEST_F(RadioMainTest, TheScaleShowsTheDragLiveAndTunesOnRelease) {
