@@ -72,7 +72,7 @@ TEST_F(RadioProgram, TheTileOpensTheRadioPageWhoseControlsTuneTheSimulatedTuner)
     Tap(740, 432);
     EXPECT_TRUE(Sent({"3B value 01"}));
     ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnPanelChange]: [0x30000->0x30001]"));
-    ASSERT_TRUE(Eventually([&] { return Sim(root, "radio status").find("busy 0") != std::string::npos; }));
+    ASSERT_TRUE(Eventually([&] { return Sim(root, "radio log").find("scan ends") != std::string::npos; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the list's fade takes no touches
     Sim(root, "mcu frames clear");
     Tap(500, 176);
