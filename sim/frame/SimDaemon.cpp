@@ -39,7 +39,9 @@ void SimDaemon::AddCommands() {
     });
     McuCommands::Register(m_commands, m_mcu);
     m_gps.Register(m_commands);
-    McuStateCommands::Plug(m_commands, m_mcu);
+    McuProtocol& mcu = McuStateCommands::Plug(m_commands, m_mcu);
+    m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
+    m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <memory>
 #include <string>
 
 #include "sim/frame/CommandTable.h"
@@ -11,6 +12,7 @@
 #include "sim/frame/PollLoop.h"
 #include "sim/frame/PortEnd.h"
 #include "sim/gps/GpsReceiver.h"
+#include "sim/mcu/TunerService.h"
 #include "sim/phone/PhoneServer.h"
 
 namespace velmora::sim {
@@ -48,6 +50,7 @@ private:
     PortEnd m_mcu;
     GpsReceiver m_gps;
     PhoneServer m_phones;
+    std::unique_ptr<TunerService> m_tuner;
     int m_signalFd = -1;
     int m_parentFd = -1;
     sigset_t m_savedMask{};

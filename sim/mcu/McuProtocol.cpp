@@ -5,6 +5,12 @@
 
 namespace velmora::sim {
 
+McuProtocol::McuProtocol() {
+    m_items[kMainVolumeItem] = kStoredVolume;
+    std::string error;
+    m_tuner.LoadAir(TunerAir::DefaultText(), &error);
+}
+
 std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
     std::vector<uint8_t> answer;
     for (McuShellFrame& frame : m_decoder.Feed(data, size)) {
@@ -18,9 +24,29 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
             const auto ack = McuWire::Payload(McuWire::kCanBus, {0xFF});
             answer.insert(answer.end(), ack.begin(), ack.end());
         }
+        if (m_answering && frame.kind == McuShellFrame::Kind::Command && frame.sumOk) {
+            const auto reports = TunerFrames(m_tuner.OnCommand(frame.id, frame.value, Clock::NowMs()));
+            answer.insert(answer.end(), reports.begin(), reports.end());
+        }
         Record(std::move(frame));
     }
+    if (m_tuner.Scanning() && m_tunerWake)
+        m_tunerWake();
     return answer;
+}
+
+std::vector<uint8_t> McuProtocol::AdvanceTuner(uint64_t nowMs) {
+    const auto reports = m_tuner.Advance(nowMs);
+    return m_answering ? TunerFrames(reports) : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> McuProtocol::TunerFrames(const std::vector<McuTuner::Report>& reports) const {
+    std::vector<uint8_t> bytes;
+    for (const auto& [item, value] : reports) {
+        const auto frame = McuWire::Item(item, value);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    return bytes;
 }
 
 std::vector<uint8_t> McuProtocol::StatePackage() const {

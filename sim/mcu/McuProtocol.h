@@ -4,9 +4,11 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 
 #include "sim/frame/PortProtocol.h"
 #include "sim/mcu/McuShellDecoder.h"
+#include "sim/mcu/McuTuner.h"
 
 namespace velmora::sim {
 
@@ -18,7 +20,7 @@ public:
     // default-volume key's); a shell with no volume stored takes it from the package.
     static constexpr uint8_t kStoredVolume = 15;
 
-    McuProtocol() { m_items[kMainVolumeItem] = kStoredVolume; }
+    McuProtocol();
 
     std::string Name() const override { return "mcu"; }
     std::vector<uint8_t> OnBytes(const uint8_t* data, size_t size) override;
@@ -36,6 +38,14 @@ public:
     void SetCanBoxAck(bool ack) { m_canBoxAck = ack; }
     bool CanBoxAck() const { return m_canBoxAck; }
 
+    // The tuner, fed every good command frame while the MCU answers.
+    McuTuner& Tuner() { return m_tuner; }
+    // The item frames of the tuner's reports that have come due (a scan's); none while silent.
+    std::vector<uint8_t> AdvanceTuner(uint64_t nowMs);
+    std::vector<uint8_t> TunerFrames(const std::vector<McuTuner::Report>& reports) const;
+    // Called after a burst that left the tuner with reports to come (a scan begun).
+    void SetTunerWake(std::function<void()> wake) { m_tunerWake = std::move(wake); }
+
     const std::deque<McuShellFrame>& Frames() const { return m_frames; }
     void ClearFrames() { m_frames.clear(); }
 
@@ -43,6 +53,8 @@ private:
     void Record(McuShellFrame frame);
 
     std::array<uint8_t, 256> m_items{};
+    McuTuner m_tuner{m_items};
+    std::function<void()> m_tunerWake;
     McuShellDecoder m_decoder;
     std::deque<McuShellFrame> m_frames;
     bool m_answering = true;

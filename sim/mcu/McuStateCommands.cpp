@@ -141,11 +141,12 @@ bool McuStateCommands::ParseByte(const std::string& word, uint8_t* value, std::s
     return true;
 }
 
-void McuStateCommands::Plug(CommandTable& table, PortEnd& port) {
+McuProtocol& McuStateCommands::Plug(CommandTable& table, PortEnd& port) {
     auto protocol = std::make_unique<McuProtocol>();
     McuProtocol& mcu = *protocol;
     port.SetProtocol(std::move(protocol));
     Register(table, port, mcu);
+    return mcu;
 }
 
 void McuStateCommands::Register(CommandTable& table, PortEnd& port, McuProtocol& mcu) {

@@ -11,8 +11,8 @@ namespace velmora::sim {
 
 class McuStateCommands {
 public:
-    // Gives the port the MCU protocol and adds its commands.
-    static void Plug(CommandTable& table, PortEnd& port);
+    // Gives the port the MCU protocol and adds its commands; the protocol stays the port's.
+    static McuProtocol& Plug(CommandTable& table, PortEnd& port);
     static void Register(CommandTable& table, PortEnd& port, McuProtocol& mcu);
 
     // A byte as the commands take it; false with a reason.

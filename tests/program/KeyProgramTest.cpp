@@ -80,6 +80,11 @@ TEST_F(KeyProgram, EachKeyDoesItsPartAndBeeps) {
         if (row.beep) {
             EXPECT_TRUE(Beeped()) << row.code;
         }
+        // Key 249's scan runs on the simulated tuner: it ends before the radio page comes.
+        if (std::string(row.code) == "0x25") {
+            EXPECT_TRUE(
+                Eventually([&] { return Sim(root, "radio log").find("scan ends") != std::string::npos; }));
+        }
     }
     // 172 held for its long press puts the unit to idle, once the power guard (3 s after the start-up's
     // power-on) lets it; a press then brings it on again, once the guard lets that.

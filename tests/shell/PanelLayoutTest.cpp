@@ -44,6 +44,8 @@ const std::vector<AllowedOverlap> kAllowed = {
     {"page 4", "CButtonGL#0", "CButtonGL#534", "the delete key stands on the dial frame's top right corner"},
     {"audio", "image 200", "image 201", "the now-playing screen's record stands half out of its sleeve"},
     {"audio", "image 200", "image 138", "the record behind the sleeve also lies behind the album picture"},
+    {"CPanelRadioMain", "CButtonGL#0", "image 1312",
+     "the tuning scale's ticks slide under its fixed pointer"},
 };
 
 // Faults seen and not mended yet: each must still show (a mend takes its entry out).

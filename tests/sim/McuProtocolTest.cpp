@@ -29,6 +29,8 @@ std::vector<std::string> Feed(McuProtocol& mcu, const std::vector<Bytes>& bursts
 
 TEST(McuProtocol, HandshakeIsAnsweredWithTheFullStatePackage) {
     McuProtocol mcu;
+    for (uint8_t tunerItem : {54, 55, 131, 132})
+        mcu.Set(tunerItem, 0);
     mcu.Set(45, 21);
     mcu.Set(179, 0xF0);
     mcu.Set(200, 9); // beyond the package
@@ -49,7 +51,12 @@ TEST(McuProtocol, AFreshMcuReportsItsStoredVolume) {
     Feed(mcu, {{0xF8, 0x51, 0x01, 0x52}}, &answer);
     ASSERT_EQ(answer.size(), 183u);
     EXPECT_EQ(answer[2 + 45], 15);
-    EXPECT_EQ(std::count(answer.begin() + 2, answer.end() - 1, 0), 179) << "every other item 0";
+    // The tuner on FM 87.50 MHz with its stop levels 23 and 45.
+    EXPECT_EQ(answer[2 + 131], 87);
+    EXPECT_EQ(answer[2 + 132], 50);
+    EXPECT_EQ(answer[2 + 54], 23);
+    EXPECT_EQ(answer[2 + 55], 45);
+    EXPECT_EQ(std::count(answer.begin() + 2, answer.end() - 1, 0), 175) << "every other item 0";
 }
 
 TEST(McuProtocol, DamagedOrForeignHandshakesGetNoAnswer) {

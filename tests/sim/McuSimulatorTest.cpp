@@ -1,5 +1,6 @@
 // The simulated MCU in its own process, talking to the shell's MCU link over a real pty.
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "sim/frame/SimulatorProcess.h"
@@ -158,4 +159,48 @@ TEST_F(McuSimulatorTest, BadCommandsAreRefusedWithTheirUsage) {
         EXPECT_EQ(r.err, "velmora-sim: " + c.err + "\n");
     }
     EXPECT_TRUE(m_owner->Notes().empty());
+}
+
+// The tuner in velmora-simd: the air changed over the control channel, a scan walked on the
+// daemon's own timer and reported to the link, the unit's knob.
+TEST_F(McuSimulatorTest, TheTunerScansTheAirItIsGivenAndTheKnobTunes) {
+    Result loaded = Cli({"radio", "load", m_root + "/none.txt"});
+    EXPECT_NE(loaded.code, 0);
+    {
+        std::ofstream air(m_root + "/air.txt");
+        air << "fm 88100 70\nfm 101700 40 mono\n";
+    }
+    EXPECT_EQ(Cli({"radio", "load", m_root + "/air.txt"}).out, "2 stations\n");
+    Ok({"radio", "add", "fm", "95300", "60", "regions=0,1"});
+    Result bad = Cli({"radio", "add", "fm", "95300", "160"});
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.err.find("a level is 0..100: 160"), std::string::npos) << bad.err;
+    EXPECT_EQ(Cli({"radio", "stations"}).out,
+              "fm 88100 70 stereo regions=0\nfm 95300 60 stereo regions=0,1\nfm 101700 40 mono regions=0\n");
+    ASSERT_TRUE(m_link->SendCmd(59, 1, FALSE));
+    std::vector<std::pair<UINT, BYTE>> found;
+    for (int n = 1; n < 40; ++n) {
+        auto notes = m_owner->WaitNotes(n);
+        if (notes.size() < static_cast<size_t>(n))
+            break;
+        found.push_back({static_cast<UINT>(notes.back().wParam - MCU_ITEM_WPARAM(0)), notes.back().item});
+        if (found.back() == std::pair<UINT, BYTE>{9, 0})
+            break;
+    }
+    const std::vector<std::pair<UINT, BYTE>> want = {{9, 3},    {58, 88},  {59, 10}, {58, 95},
+                                                     {59, 30},  {58, 101}, {59, 70}, {131, 88},
+                                                     {132, 10}, {56, 70},  {19, 1},  {9, 0}};
+    EXPECT_EQ(found, want);
+    EXPECT_NE(Cli({"radio", "log"}).out.find("scan found fm 95300"), std::string::npos);
+    m_owner->Clear();
+    Ok({"radio", "tune", "999"});
+    auto notes = m_owner->WaitNotes(5);
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_EQ(notes[0].wParam, MCU_ITEM_WPARAM(129));
+    EXPECT_EQ(notes[0].item, 1);
+    EXPECT_EQ(m_link->GetItem(131), 9);
+    EXPECT_EQ(Cli({"radio", "status"}).out.substr(0, 24), "region 0\nband am\nfm 8810");
+    Result outside = Cli({"radio", "tune", "70000"});
+    EXPECT_NE(outside.code, 0);
+    EXPECT_NE(outside.err.find("70000 kHz lies outside region 0's plan"), std::string::npos) << outside.err;
 }

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         AddImageSeeds(seeds);
         AddProtocolSeeds(seeds);
         AddSystemSeeds(seeds);
+        AddRadioSeeds(seeds);
         std::printf("%d seeds written\n", seeds.Written());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

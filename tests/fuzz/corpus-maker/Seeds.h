@@ -11,3 +11,5 @@ void AddProtocolSeeds(SeedSet& seeds);
 // text_encoding_fuzz, app_config_fuzz, mcu_update_file_fuzz, unit_path_fuzz, touch_record_fuzz and
 // oem_sector_fuzz, in the input layouts their targets describe.
 void AddSystemSeeds(SeedSet& seeds);
+// radio_station_fuzz: the radio's station files.
+void AddRadioSeeds(SeedSet& seeds);
