@@ -183,7 +183,9 @@ TEST_F(McuSimulatorTest, TheTunerScansTheAirItIsGivenAndTheKnobTunes) {
         auto notes = m_owner->WaitNotes(n);
         if (notes.size() < static_cast<size_t>(n))
             break;
-        found.push_back({static_cast<UINT>(notes.back().wParam - MCU_ITEM_WPARAM(0)), notes.back().item});
+        // Two items may come in one wait: each is taken in its turn.
+        const auto& note = notes[n - 1];
+        found.push_back({static_cast<UINT>(note.wParam - MCU_ITEM_WPARAM(0)), note.item});
         if (found.back() == std::pair<UINT, BYTE>{9, 0})
             break;
     }
