@@ -67,6 +67,8 @@ LONG RegFlushKey(HKEY hKey) {
 LONG RegDeleteKey(HKEY hKey, LPCWSTR subKey) {
     if (!subKey || !*subKey)
         return ERROR_INVALID_PARAMETER;
-    return RegistryHandles::WithKey(
+    LONG r = RegistryHandles::WithKey(
         hKey, [&](RegistryStore& store, int64_t key) { return store.DeleteKey(key, View(subKey)); });
+    RegistryHandles::Changed();
+    return r;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -17,6 +18,7 @@ namespace {
 std::mutex g_lock;
 uintptr_t g_nextHandle = 0x100;
 pid_t g_storePid = 0;
+std::atomic<uint64_t> g_changes{0};
 
 RegistryStore& Store() {
     static RegistryStore store;
@@ -101,7 +103,16 @@ LONG RegistryHandles::Close(HKEY hKey) {
     return Keys().erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+uint64_t RegistryHandles::Changes() {
+    return g_changes.load();
+}
+
+void RegistryHandles::Changed() {
+    ++g_changes;
+}
+
 void RegistryHandles::Reset() {
+    Changed();
     std::lock_guard<std::mutex> g(g_lock);
     if (g_storePid == getpid())
         Store().Close();

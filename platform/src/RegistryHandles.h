@@ -18,6 +18,9 @@ public:
     static LONG Close(HKEY hKey);
     // Drops the store and every open key.
     static void Reset();
+    // A count that moves on with every write of this process (and with Reset), for caches of values.
+    static uint64_t Changes();
+    static void Changed();
 };
 
 } // namespace velmora

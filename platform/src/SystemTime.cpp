@@ -4,12 +4,11 @@
 #include <chrono>
 #include <mutex>
 
+#include "ClockState.h"
 #include "velmora/Clock.h"
 
 namespace velmora {
 namespace {
-
-std::atomic<int64_t> g_offset{0};
 
 // Days since 1 January 1970 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int m, int d) {
@@ -64,11 +63,15 @@ int64_t SystemTime::BaseUtc() {
 }
 
 int64_t SystemTime::NowUtc() {
-    return BaseUtc() + g_offset.load();
+    return BaseUtc() + ClockState::Offset();
 }
 
 void SystemTime::SetNowUtc(int64_t utc) {
-    g_offset = utc - BaseUtc();
+    ClockState::SetOffset(utc - BaseUtc());
+}
+
+int64_t SystemTime::OffsetFor(int64_t utc) {
+    return utc - BaseUtc();
 }
 
 int SystemTime::DaysInMonth(int year, int month) {

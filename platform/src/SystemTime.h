@@ -14,10 +14,13 @@ public:
     static constexpr int64_t kPerMinute = 600000000;
     static constexpr int64_t kUnixEpoch = 116444736000000000; // 1 January 1970
 
-    // The host's UTC plus the program's offset. Under the manual clock it moves with the clock.
+    // The host's UTC plus the program's offset (kept per data root). Under the manual clock it moves with
+    // the clock.
     static int64_t NowUtc();
     // Moves the program's offset so that NowUtc() reads utc now; the host clock is untouched.
     static void SetNowUtc(int64_t utc);
+    // The program's offset that would make NowUtc() read utc now.
+    static int64_t OffsetFor(int64_t utc);
 
     // False for fields out of range (the day of the week is ignored, as on the unit).
     static bool ToFileTime(const SYSTEMTIME& st, int64_t* ft);

@@ -2,22 +2,12 @@
 
 #include <cstring>
 #include <ctime>
-#include <mutex>
 
+#include "ClockState.h"
 #include "SystemTime.h"
 
 namespace velmora {
 namespace {
-
-std::mutex& ZoneLock() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-
-TIME_ZONE_INFORMATION& Zone() {
-    static TIME_ZONE_INFORMATION zone = TimeZone::FromHost();
-    return zone;
-}
 
 // A rule's moment in the given year, in the local time it is written in.
 bool TransitionIn(const SYSTEMTIME& rule, int year, int64_t* ft) {
@@ -77,13 +67,21 @@ time_t FindChange(time_t lo, time_t hi) {
 } // namespace
 
 TIME_ZONE_INFORMATION TimeZone::Current() {
-    std::lock_guard<std::mutex> g(ZoneLock());
-    return Zone();
+    return ClockState::Zone();
 }
 
 void TimeZone::Set(const TIME_ZONE_INFORMATION& tz) {
-    std::lock_guard<std::mutex> g(ZoneLock());
-    Zone() = tz;
+    ClockState::SetZone(tz);
+}
+
+TIME_ZONE_INFORMATION TimeZone::InForce() {
+    return AsFollowed(Current());
+}
+
+TIME_ZONE_INFORMATION TimeZone::AsFollowed(TIME_ZONE_INFORMATION tz) {
+    if (!ClockState::DaylightEnabled())
+        tz.DaylightDate.wMonth = tz.StandardDate.wMonth = 0;
+    return tz;
 }
 
 TIME_ZONE_INFORMATION TimeZone::FromHost() {

@@ -65,6 +65,7 @@ protected:
 
     const TouchPoint kDecrement{200, 395}, kHours{300, 395}, kMinutes{400, 395}, kSeconds{500, 395},
         kIncrement{600, 395}, kFace{400, 240};
+    guitest::TempRoot root; // the clock set here is kept by this root alone
     GlScreen screen{800, 480};
     CTexManagerGL textures{nullptr, nullptr};
 };
@@ -208,7 +209,6 @@ TEST_F(ClockGL, TheHoursFollowTheTimeModeOfTheSettings) {
         DWORD mode;
         std::u16string want;
     } cases[] = {{0, 2, u"00"}, {13, 2, u"13"}, {0, 1, u"AM 12"}, {12, 1, u"PM 12"}, {13, 0, u"PM 01"}};
-    guitest::TempRoot root;
     CAppConfig config;
     CTexManagerGL withSettings(nullptr, &config);
     for (const Case& k : cases) {
