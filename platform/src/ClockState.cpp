@@ -7,6 +7,7 @@
 #include "ClockRecord.h"
 #include "RegistryHandles.h"
 #include "TimeZone.h"
+#include "TimeZoneTable.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
@@ -36,13 +37,23 @@ State& TheState() {
     return *s;
 }
 
+// The host's zone, named as its key of the zone table when the table lists it.
+TIME_ZONE_INFORMATION HostZone() {
+    TIME_ZONE_INFORMATION tz = TimeZone::FromHost();
+    if (const TimeZoneEntry* listed = TimeZoneTable::ForTzId(TimeZoneTable::HostTzId())) {
+        std::u16string key(listed->key);
+        tz.StandardName[key.copy(tz.StandardName, 31)] = 0;
+    }
+    return tz;
+}
+
 // The state of the root now configured, loaded when the root changed. Called with the lock held.
 State& Current() {
     State& s = TheState();
     if (!s.loaded || s.root != Config().root) {
         s.root = Config().root;
         s.record = ClockRecord::Load(UnitPath::RootFolder());
-        s.hostZone = TimeZone::FromHost();
+        s.hostZone = HostZone();
         s.daylightKnown = false;
         s.loaded = true;
     }

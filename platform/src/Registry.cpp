@@ -20,6 +20,12 @@ void Registry::Reopen() {
     RegistryHandles::Reset();
 }
 
+LONG Registry::LayDefaults() {
+    LONG r = RegistryHandles::LayDefaults();
+    RegistryHandles::Changed();
+    return r;
+}
+
 } // namespace velmora
 
 LONG RegOpenKeyEx(HKEY hKey, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {

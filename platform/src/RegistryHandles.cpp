@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "RegistryDefaults.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
@@ -47,9 +49,16 @@ LONG EnsureOpenLocked() {
         NKDbgPrintfW(u"Registry: cannot make the private folder under %S\r\n", root.c_str());
         return ERROR_CANTOPEN;
     }
-    LONG r = store.Open(folder + "/registry.db");
+    const std::string path = folder + "/registry.db";
+    std::error_code ec;
+    const bool fresh = !std::filesystem::exists(path, ec);
+    LONG r = store.Open(path);
     if (r == ERROR_SUCCESS)
         g_storePid = getpid();
+    // A store made now starts as a new unit's does; a failure here leaves it without them, still usable.
+    if (r == ERROR_SUCCESS && fresh && Config().registryDefaults &&
+        RegistryDefaults::Lay(store) != ERROR_SUCCESS)
+        NKDbgPrintfW(u"Registry: the defaults of the new store %S could not be laid\r\n", path.c_str());
     return r;
 }
 
@@ -109,6 +118,11 @@ uint64_t RegistryHandles::Changes() {
 
 void RegistryHandles::Changed() {
     ++g_changes;
+}
+
+LONG RegistryHandles::LayDefaults() {
+    return WithKey(HKEY_LOCAL_MACHINE,
+                   [](RegistryStore& store, int64_t) { return RegistryDefaults::Lay(store); });
 }
 
 void RegistryHandles::Reset() {

@@ -183,3 +183,12 @@ TEST_F(RegToolTest, TimeShowsTheProgramsClockOfTheRoot) {
     EXPECT_NE(o.out.find("\nzone Russian Standard Time\nbias -180\ndaylight no\n"), std::string::npos)
         << o.out;
 }
+
+TEST_F(RegToolTest, DefaultsAddWhatTheStoreLacks) {
+    ASSERT_EQ(Tool({"delete", "HKLM\\Time Zones\\Russian Standard Time"}).code, 0);
+    ASSERT_EQ(Tool({"list", "HKLM\\Time Zones\\Russian Standard Time"}).code, 1);
+    Outcome o = Tool({"defaults"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    o = Tool({"get", "HKLM\\Time Zones\\Russian Standard Time", "Display"});
+    EXPECT_EQ(o.out, "Display  sz  (UTC+03:00) Moscow\n");
+}

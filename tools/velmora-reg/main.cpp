@@ -1,4 +1,4 @@
-// velmora-reg ROOT list [KEY] | get KEY NAME | set KEY NAME TYPE VALUE | delete KEY [NAME] | time
+// velmora-reg ROOT list [KEY] | get KEY NAME | set KEY NAME TYPE VALUE | delete KEY [NAME] | time | defaults
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -21,6 +21,7 @@ int Usage() {
                  "       velmora-reg ROOT set KEY NAME dword|sz|expand_sz|multi_sz|binary|none VALUE\n"
                  "       velmora-reg ROOT delete KEY [NAME]\n"
                  "       velmora-reg ROOT time\n"
+                 "       velmora-reg ROOT defaults\n"
                  "KEY as HKCU\\Software\\QUILLONUI (HKLM, HKCU, HKCR, HKU or their long forms)\n");
     return kUsage;
 }
@@ -218,6 +219,10 @@ int Run(const std::vector<std::string>& a) {
         return DeleteValue(a[1], a[2]);
     if (command == "time" && n == 1)
         return Time();
+    if (command == "defaults" && n == 1) {
+        LONG r = velmora::Registry::LayDefaults();
+        return r == ERROR_SUCCESS ? 0 : Failed(r, "the defaults");
+    }
     return Usage();
 }
 
