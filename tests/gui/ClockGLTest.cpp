@@ -135,6 +135,29 @@ TEST_F(ClockGL, EditingFieldsOnASnapshotAndApplyingWritesTheTime) {
     EXPECT_TRUE(c.IsReady());
 }
 
+// OK without a change used to write the frozen snapshot, setting the clock back by the edit's length;
+// a cancelled edit was written by the next tap beside the buttons.
+TEST_F(ClockGL, AnEditLeftAsItWasOrCancelledWritesNothing) {
+    CClockGL c;
+    Make(c);
+    Tap(c, kMinutes);
+    Tap(c, kIncrement);
+    Tap(c, kDecrement); // back to the snapshot's minute
+    velmora::Clock::Advance(20000);
+    c.ApplyTime();
+    EXPECT_EQ(c.GetEditField(), 0);
+    EXPECT_EQ(Now().wMinute, 30);
+    EXPECT_EQ(Now().wSecond, 20) << "the clock ran on through the edit";
+    Tap(c, kHours);
+    Tap(c, kIncrement);
+    c.CancelEdit();
+    EXPECT_EQ(c.GetEditField(), 0);
+    EXPECT_TRUE(c.IsReady());
+    Tap(c, kFace);
+    EXPECT_EQ(Now().wHour, 3) << "the cancelled edit stays unwritten";
+    EXPECT_EQ(Now().wSecond, 20);
+}
+
 TEST_F(ClockGL, MinutesWrapWithoutCarryingIntoTheHour) {
     SYSTEMTIME start = At(10, 0, 5);
     ASSERT_TRUE(SetLocalTime(&start));
