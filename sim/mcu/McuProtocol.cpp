@@ -18,9 +18,20 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
             const auto ack = McuWire::Payload(McuWire::kCanBus, {0xFF});
             answer.insert(answer.end(), ack.begin(), ack.end());
         }
+        AnswerUpdateRequest(frame, &answer);
         Record(std::move(frame));
     }
     return answer;
+}
+
+void McuProtocol::AnswerUpdateRequest(const McuShellFrame& frame, std::vector<uint8_t>* answer) {
+    if (!m_answering || frame.kind != McuShellFrame::Kind::Command || !frame.sumOk ||
+        frame.id != kUpdateCommand || m_updateAnswer == UpdateAnswer::Silent)
+        return;
+    if (m_updateAnswer == UpdateAnswer::Accept)
+        m_items[kUpdateStatusItem] = frame.value;
+    const auto item = McuWire::Item(kUpdateStatusItem, m_items[kUpdateStatusItem]);
+    answer->insert(answer->end(), item.begin(), item.end());
 }
 
 std::vector<uint8_t> McuProtocol::StatePackage() const {
