@@ -130,6 +130,12 @@ BOOL CRegistryKey::SetString(const WCHAR* name, const WCHAR* text) {
            ERROR_SUCCESS;
 }
 
+BOOL CRegistryKey::SetBinary(const WCHAR* name, const void* data, DWORD size) {
+    if (!m_hKey)
+        return 0;
+    return RegSetValueExW(m_hKey, name, 0, REG_BINARY, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+}
+
 BOOL CRegistryKey::SetDWORD(const WCHAR* name, DWORD value) {
     if (!m_hKey)
         return 0;

@@ -31,6 +31,7 @@ public:
 
     BOOL SetString(const WCHAR* name, const WCHAR* text);
     BOOL SetDWORD(const WCHAR* name, DWORD value);
+    BOOL SetBinary(const WCHAR* name, const void* data, DWORD size);
 
 private:
     // Reads a value of any type whole into bytes; false when it cannot be read.

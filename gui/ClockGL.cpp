@@ -166,8 +166,10 @@ BOOL CClockGL::OnTouchUp(const TouchPoint* pt) {
 
 void CClockGL::StartEdit(int field) {
     // Switching fields keeps the snapshot being edited.
-    if (m_iEditField == CClockTime::kNone)
+    if (m_iEditField == CClockTime::kNone) {
         GetLocalTime(&m_stEdited);
+        m_stSnapshot = m_stEdited;
+    }
     m_iEditField = field;
     SetEditField(field);
 }
@@ -184,8 +186,15 @@ void CClockGL::SetEditField(int field) {
 void CClockGL::ApplyTime() {
     if (!m_bEditable)
         return;
-    if (m_iEditField != CClockTime::kNone)
+    const BOOL changed = m_stEdited.wHour != m_stSnapshot.wHour ||
+                         m_stEdited.wMinute != m_stSnapshot.wMinute ||
+                         m_stEdited.wSecond != m_stSnapshot.wSecond;
+    if (m_iEditField != CClockTime::kNone && changed)
         SetLocalTime(&m_stEdited);
+    CancelEdit();
+}
+
+void CClockGL::CancelEdit() {
     m_iEditField = CClockTime::kNone;
     SetEditField(CClockTime::kNone);
 }

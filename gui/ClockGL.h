@@ -1,7 +1,7 @@
 // An analogue clock: a face with hour, minute and second hands following the local time. The
 // editable form has a row of buttons under the face (decrement, hours, minutes, seconds, increment):
 // tapping a field edits it on a snapshot of the local time, the arrows step it, and a tap anywhere
-// else (or ApplyTime) writes the snapshot to the clock.
+// else (or ApplyTime) writes the edited time to the clock when it differs from the snapshot.
 #pragma once
 
 #include "ButtonGL.h"
@@ -46,8 +46,11 @@ public:
     // 0 without a style.
     BOOL Initialize(int id, CControlGL* pParent, const ClockStyle* pStyle, CTexManagerGL* pTexManager,
                     CTextGL* pText);
-    // Writes the edited snapshot to the local time and ends the edit.
+    // Ends the edit; writes the edited time to the local time only when the user changed it, so that an
+    // edit left as it was does not set the clock back by the time the edit lasted.
     void ApplyTime();
+    // Ends the edit without writing it (Cancel, or the page shown again).
+    void CancelEdit();
     void SetEditField(int field);
 
     BOOL IsEditable() const { return m_bEditable; }
@@ -86,4 +89,5 @@ private:
     CButtonGL m_btnMinute;
     CButtonGL m_btnSecond;
     SYSTEMTIME m_stEdited = {};
+    SYSTEMTIME m_stSnapshot = {}; // the local time when the edit began
 };

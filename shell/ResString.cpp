@@ -18,6 +18,9 @@ LPCWSTR GetResString(int id, int idLanguage) {
     // No buffer size: LoadString hands out a pointer to the stored text.
     LPCWSTR text = nullptr;
     LoadString(g_hInstance, static_cast<UINT>(id) + base, reinterpret_cast<LPWSTR>(&text), 0);
+    // A language without this text shows the English one.
+    if (!text && base != 0)
+        LoadString(g_hInstance, static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
     return text;
 }
 

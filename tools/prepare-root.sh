@@ -40,6 +40,8 @@ if [[ -f "$wallpaper" ]]; then
     mkdir -p "$root/ResidentFlash/VelmoraUI/background/IMAGES"
     cp "$wallpaper" "$root/ResidentFlash/VelmoraUI/background/IMAGES/VELMORA.jpg"
 fi
+# What a new unit's registry holds (time zones, the clock's key, the device name), where it is missing.
+"$build/velmora-reg" "$root" defaults
 if [[ $new_root == 1 ]]; then
     # The store's default brightness 0.0 would draw the wallpaper black (stored in thousandths).
     "$build/velmora-reg" "$root" set 'HKCU\Software\QUILLONUI' fBackLuminance dword 800 >/dev/null

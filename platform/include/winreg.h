@@ -105,6 +105,9 @@ class Registry {
 public:
     // Closes the store and every open key; the next call opens the store under the root then in force.
     static void Reopen();
+    // Adds each key and value of a new unit's registry that the store lacks (the time zones, the clock's
+    // key, the factory device name); what is there stays.
+    static LONG LayDefaults();
 };
 
 } // namespace velmora

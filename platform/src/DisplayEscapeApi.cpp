@@ -1,7 +1,8 @@
-// The display driver's escapes: the support query and the LCD pixel clock.
+// The display driver's escapes: the support query, the LCD pixel clock and the gamma ramp.
 #include <atomic>
 #include <cstring>
 
+#include "DisplayGamma.h"
 #include "windows.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool IsDisplayDC(HDC hdc) {
 
 bool Supported(int iEscape) {
     return iEscape == QUERYESCSUPPORT || iEscape == DISPLAY_ESCAPE_SET_PIXEL_CLOCK ||
-           iEscape == DISPLAY_ESCAPE_GET_PIXEL_CLOCK;
+           iEscape == DISPLAY_ESCAPE_GET_PIXEL_CLOCK || iEscape == velmora::DisplayGamma::kEscape;
 }
 
 DWORD ReadWord(LPCSTR lpInData) {
@@ -46,6 +47,8 @@ int ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, 
         std::memcpy(lpOutData, &value, sizeof value);
         return 1;
     }
+    case velmora::DisplayGamma::kEscape:
+        return velmora::DisplayGamma::Load(lpInData, cjInput) ? 1 : -1;
     default:
         return 0;
     }

@@ -20,6 +20,12 @@ void Registry::Reopen() {
     RegistryHandles::Reset();
 }
 
+LONG Registry::LayDefaults() {
+    LONG r = RegistryHandles::LayDefaults();
+    RegistryHandles::Changed();
+    return r;
+}
+
 } // namespace velmora
 
 LONG RegOpenKeyEx(HKEY hKey, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
@@ -67,6 +73,8 @@ LONG RegFlushKey(HKEY hKey) {
 LONG RegDeleteKey(HKEY hKey, LPCWSTR subKey) {
     if (!subKey || !*subKey)
         return ERROR_INVALID_PARAMETER;
-    return RegistryHandles::WithKey(
+    LONG r = RegistryHandles::WithKey(
         hKey, [&](RegistryStore& store, int64_t key) { return store.DeleteKey(key, View(subKey)); });
+    RegistryHandles::Changed();
+    return r;
 }

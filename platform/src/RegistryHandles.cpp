@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "RegistryDefaults.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
@@ -17,6 +20,7 @@ namespace {
 std::mutex g_lock;
 uintptr_t g_nextHandle = 0x100;
 pid_t g_storePid = 0;
+std::atomic<uint64_t> g_changes{0};
 
 RegistryStore& Store() {
     static RegistryStore store;
@@ -45,9 +49,16 @@ LONG EnsureOpenLocked() {
         NKDbgPrintfW(u"Registry: cannot make the private folder under %S\r\n", root.c_str());
         return ERROR_CANTOPEN;
     }
-    LONG r = store.Open(folder + "/registry.db");
+    const std::string path = folder + "/registry.db";
+    std::error_code ec;
+    const bool fresh = !std::filesystem::exists(path, ec);
+    LONG r = store.Open(path);
     if (r == ERROR_SUCCESS)
         g_storePid = getpid();
+    // A store made now starts as a new unit's does; a failure here leaves it without them, still usable.
+    if (r == ERROR_SUCCESS && fresh && Config().registryDefaults &&
+        RegistryDefaults::Lay(store) != ERROR_SUCCESS)
+        NKDbgPrintfW(u"Registry: the defaults of the new store %S could not be laid\r\n", path.c_str());
     return r;
 }
 
@@ -101,7 +112,21 @@ LONG RegistryHandles::Close(HKEY hKey) {
     return Keys().erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+uint64_t RegistryHandles::Changes() {
+    return g_changes.load();
+}
+
+void RegistryHandles::Changed() {
+    ++g_changes;
+}
+
+LONG RegistryHandles::LayDefaults() {
+    return WithKey(HKEY_LOCAL_MACHINE,
+                   [](RegistryStore& store, int64_t) { return RegistryDefaults::Lay(store); });
+}
+
 void RegistryHandles::Reset() {
+    Changed();
     std::lock_guard<std::mutex> g(g_lock);
     if (g_storePid == getpid())
         Store().Close();

@@ -16,8 +16,13 @@ public:
     // A new handle to the key, or null when out of memory.
     static HKEY Insert(int64_t key);
     static LONG Close(HKEY hKey);
+    // Adds what the store lacks of a new unit's defaults.
+    static LONG LayDefaults();
     // Drops the store and every open key.
     static void Reset();
+    // A count that moves on with every write of this process (and with Reset), for caches of values.
+    static uint64_t Changes();
+    static void Changed();
 };
 
 } // namespace velmora

@@ -160,6 +160,8 @@ int RegistryStore::Setup() {
 template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {
     if (!m_db)
         return ERROR_CANTOPEN;
+    if (m_batchDepth > 0)
+        return body();
     int rc = Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
     if (rc != SQLITE_OK)
         return Failure(rc, write);
@@ -174,6 +176,15 @@ template <typename Body> LONG RegistryStore::Transact(bool write, Body body) {
         return failure;
     }
     return r;
+}
+
+LONG RegistryStore::Batch(const std::function<LONG()>& body) {
+    return Transact(true, [&]() -> LONG {
+        ++m_batchDepth;
+        LONG r = body();
+        --m_batchDepth;
+        return r;
+    });
 }
 
 template <typename Body> LONG RegistryStore::TransactOnKey(int64_t key, bool write, Body body) {

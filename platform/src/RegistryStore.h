@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ public:
     LONG SubKeyAt(int64_t key, DWORD index, RegistrySubKey* subKey);
     LONG ValueAt(int64_t key, DWORD index, RegistryValue* value);
     LONG Info(int64_t key, RegistryKeyInfo* info);
+    // Runs body as one write transaction: the calls it makes on this store commit together, or none
+    // does when it fails.
+    LONG Batch(const std::function<LONG()>& body);
 
     // "ok" when SQLite finds the file sound, else its findings.
     std::string IntegrityCheck();
@@ -89,6 +93,7 @@ private:
     sqlite3* m_db = nullptr;
     StatementCache m_statements; // of m_db
     int m_busyTimeoutMs;
+    int m_batchDepth = 0; // inside Batch the calls join its transaction
 };
 
 } // namespace velmora

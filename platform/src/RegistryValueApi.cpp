@@ -62,14 +62,18 @@ LONG RegQueryValueEx(HKEY hKey, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
 LONG RegSetValueEx(HKEY hKey, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     if (!data && size)
         return ERROR_INVALID_PARAMETER;
-    return RegistryHandles::WithKey(hKey, [&](RegistryStore& store, int64_t key) {
+    LONG r = RegistryHandles::WithKey(hKey, [&](RegistryStore& store, int64_t key) {
         return store.SetValue(key, View(name), type, data, size);
     });
+    RegistryHandles::Changed();
+    return r;
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCWSTR name) {
-    return RegistryHandles::WithKey(
+    LONG r = RegistryHandles::WithKey(
         hKey, [&](RegistryStore& store, int64_t key) { return store.DeleteValue(key, View(name)); });
+    RegistryHandles::Changed();
+    return r;
 }
 
 LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD cchName, LPDWORD, LPWSTR cls, LPDWORD cchClass,

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DisplayGamma.h"
 #include "FrameCapture.h"
 #include "MediaMonitor.h"
 #include "PngWriter.h"
@@ -137,8 +138,8 @@ std::string Screen(std::vector<std::string>* lines) {
 
 bool ShellSocketCommands::Takes(std::string_view line) {
     std::vector<std::string> w = Words(line);
-    return !w.empty() &&
-           (w[0] == "video" || w[0] == "screen" || w[0] == "page" || w[0] == "carplay" || w[0] == "media");
+    return !w.empty() && (w[0] == "video" || w[0] == "screen" || w[0] == "page" || w[0] == "carplay" ||
+                          w[0] == "media" || w[0] == "display");
 }
 
 std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::string>* lines) {
@@ -155,6 +156,8 @@ std::string ShellSocketCommands::Run(std::string_view line, std::vector<std::str
         return CarPlay(w);
     if (w[0] == "media")
         return MediaMonitor::Instance().Command(w, lines);
+    if (w[0] == "display")
+        return DisplayGamma::Command(w, lines);
     return "unknown command";
 }
 

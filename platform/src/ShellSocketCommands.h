@@ -2,7 +2,7 @@
 // "video system N", "video status"), "screen", which answers the screen as it shows now, a PNG
 // file in base64 lines, "page PANELID [PARA]", which opens a panel as the device page does, and
 // "carplay TYPE VALUE", a notice as the CarPlay adapter posts it, and "media ...", the media engine's
-// status, log and faults (MediaMonitor).
+// status, log and faults (MediaMonitor), and "display gamma", the display driver's last gamma ramp.
 #pragma once
 
 #include <string>

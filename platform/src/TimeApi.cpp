@@ -1,12 +1,14 @@
 // Tick counts, wall time, time zones and file times.
 #include <chrono>
 
+#include "ClockState.h"
 #include "SystemTime.h"
 #include "TimeZone.h"
 #include "velmora/Clock.h"
 #include "winbase.h"
 
 using velmora::Clock;
+using velmora::ClockState;
 using velmora::SystemTime;
 using velmora::TimeZone;
 
@@ -66,7 +68,7 @@ void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime) {
 
 void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     int64_t utc = SystemTime::NowUtc();
-    SystemTime::FromFileTime(utc - TimeZone::BiasAt(TimeZone::Current(), utc) * SystemTime::kPerMinute,
+    SystemTime::FromFileTime(utc - TimeZone::BiasAt(TimeZone::InForce(), utc) * SystemTime::kPerMinute,
                              lpSystemTime);
 }
 
@@ -82,7 +84,7 @@ BOOL SetLocalTime(const SYSTEMTIME* lpSystemTime) {
     int64_t local;
     if (!lpSystemTime || !SystemTime::ToFileTime(*lpSystemTime, &local))
         return Invalid();
-    SystemTime::SetNowUtc(TimeZone::LocalToUtc(TimeZone::Current(), local));
+    SystemTime::SetNowUtc(TimeZone::LocalToUtc(TimeZone::InForce(), local));
     return TRUE;
 }
 
@@ -93,14 +95,24 @@ DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation) {
     }
     *lpTimeZoneInformation = TimeZone::Current();
     DWORD id = TIME_ZONE_ID_UNKNOWN;
-    TimeZone::BiasAt(*lpTimeZoneInformation, SystemTime::NowUtc(), &id);
+    TimeZone::BiasAt(TimeZone::InForce(), SystemTime::NowUtc(), &id);
+    // A zone with daylight rules is in its standard time while daylight time is switched off.
+    if (id == TIME_ZONE_ID_UNKNOWN && lpTimeZoneInformation->DaylightDate.wMonth &&
+        lpTimeZoneInformation->StandardDate.wMonth)
+        id = TIME_ZONE_ID_STANDARD;
     return id;
 }
 
 BOOL SetTimeZoneInformation(const TIME_ZONE_INFORMATION* lpTimeZoneInformation) {
     if (!lpTimeZoneInformation)
         return Invalid();
-    TimeZone::Set(*lpTimeZoneInformation);
+    // The unit's clock runs in local time: the local time stays and UTC moves with the new zone.
+    int64_t utc = SystemTime::NowUtc();
+    int64_t local = utc - TimeZone::BiasAt(TimeZone::InForce(), utc) * SystemTime::kPerMinute;
+    TIME_ZONE_INFORMATION tz = *lpTimeZoneInformation;
+    tz.StandardName[31] = tz.DaylightName[31] = 0;
+    ClockState::SetZoneAndOffset(
+        tz, SystemTime::OffsetFor(TimeZone::LocalToUtc(TimeZone::AsFollowed(tz), local)));
     return TRUE;
 }
 
@@ -122,7 +134,7 @@ BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime)
 BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime) {
     if (!lpFileTime || !lpLocalFileTime)
         return Invalid();
-    int64_t bias = TimeZone::BiasAt(TimeZone::Current(), SystemTime::NowUtc());
+    int64_t bias = TimeZone::BiasAt(TimeZone::InForce(), SystemTime::NowUtc());
     int64_t local = FromFt(*lpFileTime) - bias * SystemTime::kPerMinute;
     if (FromFt(*lpFileTime) < 0 || local < 0)
         return Invalid();
@@ -133,7 +145,7 @@ BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileT
 BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime) {
     if (!lpLocalFileTime || !lpFileTime)
         return Invalid();
-    int64_t bias = TimeZone::BiasAt(TimeZone::Current(), SystemTime::NowUtc());
+    int64_t bias = TimeZone::BiasAt(TimeZone::InForce(), SystemTime::NowUtc());
     int64_t utc = FromFt(*lpLocalFileTime) + bias * SystemTime::kPerMinute;
     if (FromFt(*lpLocalFileTime) < 0 || utc < 0)
         return Invalid();

@@ -7,6 +7,8 @@ namespace velmora::sim {
 
 McuProtocol::McuProtocol() {
     m_items[kMainVolumeItem] = kStoredVolume;
+    m_items[kVersionLowItem] = kVersionLow;
+    m_items[kVersionHighItem] = kVersionHigh;
     std::string error;
     m_tuner.LoadAir(TunerAir::DefaultText(), &error);
 }
@@ -24,6 +26,7 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
             const auto ack = McuWire::Payload(McuWire::kCanBus, {0xFF});
             answer.insert(answer.end(), ack.begin(), ack.end());
         }
+        AnswerUpdateRequest(frame, &answer);
         if (m_answering && frame.kind == McuShellFrame::Kind::Command && frame.sumOk) {
             const auto reports = TunerFrames(m_tuner.OnCommand(frame.id, frame.value, Clock::NowMs()));
             answer.insert(answer.end(), reports.begin(), reports.end());
@@ -47,6 +50,16 @@ std::vector<uint8_t> McuProtocol::TunerFrames(const std::vector<McuTuner::Report
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     }
     return bytes;
+}
+
+void McuProtocol::AnswerUpdateRequest(const McuShellFrame& frame, std::vector<uint8_t>* answer) {
+    if (!m_answering || frame.kind != McuShellFrame::Kind::Command || !frame.sumOk ||
+        frame.id != kUpdateCommand || m_updateAnswer == UpdateAnswer::Silent)
+        return;
+    if (m_updateAnswer == UpdateAnswer::Accept)
+        m_items[kUpdateStatusItem] = frame.value;
+    const auto item = McuWire::Item(kUpdateStatusItem, m_items[kUpdateStatusItem]);
+    answer->insert(answer->end(), item.begin(), item.end());
 }
 
 std::vector<uint8_t> McuProtocol::StatePackage() const {

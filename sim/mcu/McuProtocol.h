@@ -20,6 +20,13 @@ public:
     // default-volume key's); a shell with no volume stored takes it from the package.
     static constexpr uint8_t kStoredVolume = 15;
 
+    // The firmware version the MCU reports (items 8, low part, and 11, high part): 2.23.
+    static constexpr uint8_t kVersionLowItem = 8, kVersionHighItem = 11;
+    static constexpr uint8_t kVersionLow = 23, kVersionHigh = 2;
+    // Command 255 asks for the firmware update mode (1) or to leave it (0); item 255 answers.
+    static constexpr uint8_t kUpdateCommand = 255, kUpdateStatusItem = 255;
+    enum class UpdateAnswer { Accept, Refuse, Silent };
+
     McuProtocol();
 
     std::string Name() const override { return "mcu"; }
@@ -45,12 +52,16 @@ public:
     std::vector<uint8_t> TunerFrames(const std::vector<McuTuner::Report>& reports) const;
     // Called after a burst that left the tuner with reports to come (a scan begun).
     void SetTunerWake(std::function<void()> wake) { m_tunerWake = std::move(wake); }
+    // Accept answers an update request with item 255 = the request, Refuse with item 255 as it stands,
+    // Silent not at all (accept at start).
+    void SetUpdateAnswer(UpdateAnswer answer) { m_updateAnswer = answer; }
 
     const std::deque<McuShellFrame>& Frames() const { return m_frames; }
     void ClearFrames() { m_frames.clear(); }
 
 private:
     void Record(McuShellFrame frame);
+    void AnswerUpdateRequest(const McuShellFrame& frame, std::vector<uint8_t>* answer);
 
     std::array<uint8_t, 256> m_items{};
     McuTuner m_tuner{m_items};
@@ -59,6 +70,7 @@ private:
     std::deque<McuShellFrame> m_frames;
     bool m_answering = true;
     bool m_canBoxAck = true;
+    UpdateAnswer m_updateAnswer = UpdateAnswer::Accept;
 };
 
 } // namespace velmora::sim

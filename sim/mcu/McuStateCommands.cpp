@@ -174,6 +174,15 @@ void McuStateCommands::Register(CommandTable& table, PortEnd& port, McuProtocol&
         mcu.SetAnswering(a[0] == "on");
         return CommandReply::Ok();
     });
+    table.Add("mcu update", [&mcu](const Args& a) {
+        using Answer = McuProtocol::UpdateAnswer;
+        if (a.size() != 1 || (a[0] != "accept" && a[0] != "refuse" && a[0] != "silent"))
+            return CommandReply::Error("usage: mcu update accept|refuse|silent");
+        mcu.SetUpdateAnswer(a[0] == "accept"   ? Answer::Accept
+                            : a[0] == "refuse" ? Answer::Refuse
+                                               : Answer::Silent);
+        return CommandReply::Ok();
+    });
 }
 
 } // namespace velmora::sim

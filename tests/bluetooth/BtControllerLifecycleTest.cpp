@@ -66,6 +66,11 @@ TEST_F(BtControllerTest, InitStatusRunsTheFourSetUpStepsAndReportsPower) {
 
 // Without a readable name the step hands the adapter nothing and says why.
 TEST_F(BtControllerTest, TheNameStepIsSkippedWithoutIdentName) {
+    // A new store holds the factory name: this unit lost it.
+    HKEY ident;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Ident", 0, 0, &ident), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValue(ident, u"Name"), ERROR_SUCCESS);
+    RegCloseKey(ident);
     Create(1);
     Event(ZEL_BT_EVENT_INIT_STATUS, 1);
     Run(1500);

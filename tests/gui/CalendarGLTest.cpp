@@ -9,6 +9,7 @@
 #include "FlatPictures.h"
 #include "GlScreen.h"
 #include "gui/CalendarGL.h"
+#include "gui/GuiTestSupport.h"
 #include "gui/TexManagerGL.h"
 #include "gui/TextGL.h"
 #include "velmora/Clock.h"
@@ -62,6 +63,7 @@ protected:
     }
 
     const TouchPoint kPrevious{137, 390}, kYear{312, 390}, kMonth{487, 390}, kNext{662, 390};
+    guitest::TempRoot root; // the clock set here is kept by this root alone
     GlScreen screen{800, 480};
     CTexManagerGL textures{nullptr, nullptr};
     CCalendarGL calendar;

@@ -65,6 +65,7 @@ protected:
 
     const TouchPoint kDecrement{200, 395}, kHours{300, 395}, kMinutes{400, 395}, kSeconds{500, 395},
         kIncrement{600, 395}, kFace{400, 240};
+    guitest::TempRoot root; // the clock set here is kept by this root alone
     GlScreen screen{800, 480};
     CTexManagerGL textures{nullptr, nullptr};
 };
@@ -132,6 +133,29 @@ TEST_F(ClockGL, EditingFieldsOnASnapshotAndApplyingWritesTheTime) {
     Frames(c, 1);
     EXPECT_FALSE(c.GetIncrementButton().IsVisible());
     EXPECT_TRUE(c.IsReady());
+}
+
+// OK without a change used to write the frozen snapshot, setting the clock back by the edit's length;
+// a cancelled edit was written by the next tap beside the buttons.
+TEST_F(ClockGL, AnEditLeftAsItWasOrCancelledWritesNothing) {
+    CClockGL c;
+    Make(c);
+    Tap(c, kMinutes);
+    Tap(c, kIncrement);
+    Tap(c, kDecrement); // back to the snapshot's minute
+    velmora::Clock::Advance(20000);
+    c.ApplyTime();
+    EXPECT_EQ(c.GetEditField(), 0);
+    EXPECT_EQ(Now().wMinute, 30);
+    EXPECT_EQ(Now().wSecond, 20) << "the clock ran on through the edit";
+    Tap(c, kHours);
+    Tap(c, kIncrement);
+    c.CancelEdit();
+    EXPECT_EQ(c.GetEditField(), 0);
+    EXPECT_TRUE(c.IsReady());
+    Tap(c, kFace);
+    EXPECT_EQ(Now().wHour, 3) << "the cancelled edit stays unwritten";
+    EXPECT_EQ(Now().wSecond, 20);
 }
 
 TEST_F(ClockGL, MinutesWrapWithoutCarryingIntoTheHour) {
@@ -208,7 +232,6 @@ TEST_F(ClockGL, TheHoursFollowTheTimeModeOfTheSettings) {
         DWORD mode;
         std::u16string want;
     } cases[] = {{0, 2, u"00"}, {13, 2, u"13"}, {0, 1, u"AM 12"}, {12, 1, u"PM 12"}, {13, 0, u"PM 01"}};
-    guitest::TempRoot root;
     CAppConfig config;
     CTexManagerGL withSettings(nullptr, &config);
     for (const Case& k : cases) {

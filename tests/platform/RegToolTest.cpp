@@ -166,3 +166,29 @@ TEST_F(RegToolTest, AStoreAnotherProgramHoldsIsReportedBusy) {
 }
 
 } // namespace
+
+// The clock of a root as the program left it, read by another process.
+TEST_F(RegToolTest, TimeShowsTheProgramsClockOfTheRoot) {
+    TIME_ZONE_INFORMATION moscow{};
+    moscow.Bias = -180;
+    std::u16string name = u"Russian Standard Time";
+    name.copy(moscow.StandardName, name.size());
+    ASSERT_TRUE(SetTimeZoneInformation(&moscow));
+    SYSTEMTIME set{2030, 5, 0, 6, 7, 8, 0, 0}; // 6 May 2030 07:08
+    ASSERT_TRUE(SetLocalTime(&set));
+    Outcome o = Tool({"time"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("local 2030-05-06 07:08:"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("utc 2030-05-06 04:08:"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\nzone Russian Standard Time\nbias -180\ndaylight no\n"), std::string::npos)
+        << o.out;
+}
+
+TEST_F(RegToolTest, DefaultsAddWhatTheStoreLacks) {
+    ASSERT_EQ(Tool({"delete", "HKLM\\Time Zones\\Russian Standard Time"}).code, 0);
+    ASSERT_EQ(Tool({"list", "HKLM\\Time Zones\\Russian Standard Time"}).code, 1);
+    Outcome o = Tool({"defaults"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    o = Tool({"get", "HKLM\\Time Zones\\Russian Standard Time", "Display"});
+    EXPECT_EQ(o.out, "Display  sz  (UTC+03:00) Moscow\n");
+}

@@ -118,6 +118,7 @@ TEST(RegistryCrash, WriterKilledAtRandomMomentsLeavesOldOrNewValues) {
 TEST(RegistryCrash, ConcurrentProcessesAllLand) {
     StorageTestRoot root;
     velmora::Registry::Reopen();
+    velmora::Config().registryDefaults = false; // the key holds the writers' values alone
     constexpr int kWriters = 3, kWrites = 40;
     std::vector<pid_t> children;
     for (int w = 0; w < kWriters; ++w) {
@@ -152,6 +153,7 @@ TEST(RegistryCrash, ConcurrentProcessesAllLand) {
               ERROR_SUCCESS);
     EXPECT_EQ(values, static_cast<DWORD>(kWriters * kWrites));
     RegCloseKey(key);
+    velmora::Config().registryDefaults = true;
 }
 
 } // namespace

@@ -34,6 +34,7 @@ class RegistryRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         velmora::Registry::Reopen();
+        velmora::Config().registryDefaults = false; // the pages hold the test's values alone
         HKEY key;
         ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, 0, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
@@ -49,6 +50,7 @@ protected:
     void TearDown() override {
         velmora::RemoveDebugHook(hook);
         velmora::Registry::Reopen();
+        velmora::Config().registryDefaults = true;
     }
 
     std::string Db() const { return root.Host(".velmora/registry.db"); }

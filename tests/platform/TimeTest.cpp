@@ -3,6 +3,8 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include "ClockRecord.h"
+#include "StorageTestRoot.h"
 #include "SystemTime.h"
 #include "TimeZone.h"
 #include "velmora/Clock.h"
@@ -52,6 +54,36 @@ std::string Text(const SYSTEMTIME& s) {
                   s.wHour, s.wMinute, s.wSecond, s.wMilliseconds, s.wDayOfWeek);
     return buf;
 }
+
+void SetAutoDst(DWORD on) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Clock", 0, nullptr, 0, 0, nullptr,
+                             &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, u"AutoDST", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+// A root of its own for each test, so that the clock's record and the daylight switch start afresh.
+class ProgramClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velmora::Registry::Reopen();
+        Clock::UseManual(0);
+    }
+    void TearDown() override { velmora::Registry::Reopen(); }
+    // As a restart sees the root: the record read anew.
+    void Restart() {
+        std::string path = root.Path();
+        velmora::Config().root = "/nonexistent-root-between-runs";
+        GetTickCount();
+        velmora::SystemTime::NowUtc();
+        velmora::Config().root = path;
+        velmora::Registry::Reopen();
+    }
+    StorageTestRoot root;
+};
 
 } // namespace
 
@@ -148,8 +180,8 @@ TEST(Time, WallTimeMovesWithTheManualClock) {
     EXPECT_EQ(Ft(b) - Ft(a), 90000ull * 10000);
 }
 
-TEST(Time, SetLocalTimeMovesOnlyTheProgramsClock) {
-    Clock::UseManual(0);
+TEST_F(ProgramClock, SetLocalTimeMovesOnlyTheProgramsClock) {
+    SetAutoDst(1);
     TIME_ZONE_INFORMATION tz = CentralEurope();
     ASSERT_TRUE(SetTimeZoneInformation(&tz));
     time_t hostBefore = std::time(nullptr);
@@ -211,8 +243,8 @@ TEST(Time, DaylightRulesAtTheirEdges) {
     }
 }
 
-TEST(Time, LocalFileTimesUseTheBiasInForceNow) {
-    Clock::UseManual(0);
+TEST_F(ProgramClock, LocalFileTimesUseTheBiasInForceNow) {
+    SetAutoDst(1);
     TIME_ZONE_INFORMATION tz = CentralEurope();
     SetTimeZoneInformation(&tz);
     SYSTEMTIME summer = St(2024, 7, 1, 12, 0);
@@ -262,4 +294,86 @@ TEST(Time, HostZoneRulesBecomeZoneInformation) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST_F(ProgramClock, AZoneSetKeepsTheLocalTimeAndMovesUtc) {
+    TIME_ZONE_INFORMATION utcZone{};
+    ASSERT_TRUE(SetTimeZoneInformation(&utcZone));
+    SYSTEMTIME noon = St(2025, 6, 10, 12, 0);
+    ASSERT_TRUE(SetSystemTime(&noon));
+    TIME_ZONE_INFORMATION moscow{};
+    moscow.Bias = -180;
+    ASSERT_TRUE(SetTimeZoneInformation(&moscow));
+    SYSTEMTIME local, utc;
+    GetLocalTime(&local);
+    GetSystemTime(&utc);
+    EXPECT_EQ(local.wHour, 12) << "the local time stays as it was";
+    EXPECT_EQ(utc.wHour, 9);
+    TIME_ZONE_INFORMATION back{};
+    GetTimeZoneInformation(&back);
+    EXPECT_EQ(back.Bias, -180);
+}
+
+TEST_F(ProgramClock, DaylightTimeOnlyWhileTheSwitchIsOn) {
+    TIME_ZONE_INFORMATION tz = CentralEurope();
+    ASSERT_TRUE(SetTimeZoneInformation(&tz));
+    SYSTEMTIME summerUtc = St(2024, 7, 1, 12, 0);
+    ASSERT_TRUE(SetSystemTime(&summerUtc));
+    SYSTEMTIME local;
+    TIME_ZONE_INFORMATION got{};
+    GetLocalTime(&local);
+    EXPECT_EQ(local.wHour, 13) << "a new root has no switch: standard time in summer";
+    EXPECT_EQ(GetTimeZoneInformation(&got), TIME_ZONE_ID_STANDARD);
+    SetAutoDst(1);
+    GetLocalTime(&local);
+    EXPECT_EQ(local.wHour, 14) << "switched on: an hour on";
+    EXPECT_EQ(GetTimeZoneInformation(&got), TIME_ZONE_ID_DAYLIGHT);
+    SetAutoDst(0);
+    GetLocalTime(&local);
+    EXPECT_EQ(local.wHour, 13) << "and back";
+    GetSystemTime(&local);
+    EXPECT_EQ(local.wHour, 12) << "UTC never moved";
+}
+
+TEST_F(ProgramClock, OffsetAndZoneSurviveARestartAndTheHostClockStays) {
+    TIME_ZONE_INFORMATION tz{};
+    tz.Bias = -330;
+    std::u16string name = u"India Standard Time";
+    name.copy(tz.StandardName, name.size());
+    ASSERT_TRUE(SetTimeZoneInformation(&tz));
+    SYSTEMTIME set = St(2031, 2, 3, 4, 5, 6);
+    ASSERT_TRUE(SetLocalTime(&set));
+    time_t host = std::time(nullptr);
+    Restart();
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    EXPECT_EQ(local.wYear, 2031);
+    EXPECT_EQ(local.wHour, 4);
+    EXPECT_EQ(local.wMinute, 5);
+    TIME_ZONE_INFORMATION got{};
+    GetTimeZoneInformation(&got);
+    EXPECT_EQ(got.Bias, -330);
+    EXPECT_EQ(std::u16string(got.StandardName), name);
+    EXPECT_LT(std::abs(std::time(nullptr) - host), 600);
+}
+
+TEST_F(ProgramClock, ADamagedRecordGivesTheHostClockAndZone) {
+    SYSTEMTIME set = St(2031, 2, 3, 4, 5, 6);
+    ASSERT_TRUE(SetLocalTime(&set));
+    std::string file = std::string(".velmora/") + velmora::ClockRecord::kFileName;
+    ASSERT_TRUE(root.Exists(file));
+    for (std::string damaged :
+         {std::string("short"), root.Read(file) + "x", std::string(root.Read(file).size(), 'V')}) {
+        root.Write(file, damaged);
+        Restart();
+        SYSTEMTIME utc;
+        GetSystemTime(&utc);
+        time_t now = std::time(nullptr);
+        tm host{};
+        gmtime_r(&now, &host);
+        EXPECT_EQ(utc.wYear, host.tm_year + 1900);
+        TIME_ZONE_INFORMATION got{};
+        GetTimeZoneInformation(&got);
+        EXPECT_EQ(got.Bias, TimeZone::FromHost().Bias);
+    }
 }

@@ -1,5 +1,5 @@
-// UI texts by language: string id + language × 1000, the current language for -1, null when the
-// string is missing.
+// UI texts by language: string id + language × 1000, the current language for -1, the English text
+// where the language has none, null when English has none either.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,9 +47,14 @@ TEST_F(ResString, GivenLanguageOverridesTheCurrentOne) {
     EXPECT_EQ(Text(GetResString(128, 5)), u"Gehalten");
 }
 
-TEST_F(ResString, MissingStringIsNullAndDoesNotFallBackToAnotherLanguage) {
-    EXPECT_EQ(GetResString(211, -1), nullptr);
-    EXPECT_EQ(GetResString(210, 7), nullptr);
+TEST_F(ResString, ALanguageWithoutTheTextShowsTheEnglishOne) {
+    EXPECT_EQ(GetResString(211, -1), nullptr) << "in no language";
+    EXPECT_EQ(GetResString(211, 0), nullptr);
+    EXPECT_EQ(Text(GetResString(210, 7)), u"Connected");
+    EXPECT_EQ(Text(GetResString(210, 40)), u"Connected") << "a language past the table";
+    Add(777, u"Only English");
+    g_dwStringBase = 17000;
+    EXPECT_EQ(Text(GetResString(777, -1)), u"Only English");
 }
 
 TEST_F(ResString, TextStaysAtOnePlaceForTheProcess) {
@@ -76,4 +81,13 @@ TEST_F(ResString, TheStringTableHoldsTheListedEnglishTexts) {
     EXPECT_EQ(Text(GetResString(33, 0)), u"Sunday");
     EXPECT_EQ(Text(GetResString(39, 0)), u"Saturday");
     EXPECT_EQ(Text(GetResString(315, 0)), u"USB HUB is unsupported") << "the USB hub warning";
+}
+
+TEST_F(ResString, TheTurkishTextsStandAtLanguage17AndItsGapsShowEnglish) {
+    RegisterStringTable();
+    EXPECT_EQ(Text(GetResString(55, 17)), u"Hayır");
+    EXPECT_EQ(Text(GetResString(289, 17)), u"Şifreyi Girin");
+    EXPECT_EQ(Text(GetResString(289, 0)), u"Enter Password");
+    EXPECT_EQ(Text(GetResString(315, 17)), u"USB HUB is unsupported");
+    EXPECT_EQ(Text(GetResString(144, 3)), u"General") << "languages 1 to 16 have no list";
 }

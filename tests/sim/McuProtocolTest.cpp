@@ -41,7 +41,7 @@ TEST(McuProtocol, HandshakeIsAnsweredWithTheFullStatePackage) {
     EXPECT_EQ(answer[1], 0x71);
     EXPECT_EQ(answer[2 + 45], 21);
     EXPECT_EQ(answer[2 + 179], 0xF0);
-    EXPECT_EQ(answer[182], static_cast<uint8_t>(21 + 0xF0)); // the sum of the items
+    EXPECT_EQ(answer[182], static_cast<uint8_t>(21 + 0xF0 + 23 + 2)); // the sum of the items
 }
 
 // A fresh MCU reports the volume it kept, as a unit's does: a shell with no volume stored takes it.
@@ -56,7 +56,33 @@ TEST(McuProtocol, AFreshMcuReportsItsStoredVolume) {
     EXPECT_EQ(answer[2 + 132], 50);
     EXPECT_EQ(answer[2 + 54], 23);
     EXPECT_EQ(answer[2 + 55], 45);
-    EXPECT_EQ(std::count(answer.begin() + 2, answer.end() - 1, 0), 175) << "every other item 0";
+    EXPECT_EQ(answer[2 + 8], 23) << "firmware version 2.23";
+    EXPECT_EQ(answer[2 + 11], 2);
+    EXPECT_EQ(std::count(answer.begin() + 2, answer.end() - 1, 0), 173) << "every other item 0";
+}
+
+// Command 255 asks for the firmware update mode; item 255 answers as the MCU is told to.
+TEST(McuProtocol, AnUpdateRequestIsAnsweredWithItem255AsTheMcuIsTold) {
+    using Answer = McuProtocol::UpdateAnswer;
+    const Bytes request{0xF8, 0x50, 0xFF, 0x01, 0x00}, badSum{0xF8, 0x50, 0xFF, 0x01, 0x01};
+    struct Case {
+        const char* what;
+        Answer answer;
+        Bytes frames, want;
+    } cases[] = {
+        {"accepted", Answer::Accept, request, McuWire::Item(255, 1)},
+        {"refused", Answer::Refuse, request, McuWire::Item(255, 0)},
+        {"silent", Answer::Silent, request, {}},
+        {"a damaged request", Answer::Accept, badSum, {}},
+    };
+    for (const Case& c : cases) {
+        McuProtocol mcu;
+        mcu.SetUpdateAnswer(c.answer);
+        Bytes answer;
+        Feed(mcu, {c.frames}, &answer);
+        EXPECT_EQ(answer, c.want) << c.what;
+        EXPECT_EQ(mcu.Get(255), c.want.empty() ? 0 : c.want[3]) << c.what;
+    }
 }
 
 TEST(McuProtocol, DamagedOrForeignHandshakesGetNoAnswer) {

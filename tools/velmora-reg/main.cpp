@@ -1,4 +1,4 @@
-// velmora-reg ROOT list [KEY] | get KEY NAME | set KEY NAME TYPE VALUE | delete KEY [NAME]
+// velmora-reg ROOT list [KEY] | get KEY NAME | set KEY NAME TYPE VALUE | delete KEY [NAME] | time | defaults
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -20,6 +20,8 @@ int Usage() {
                  "       velmora-reg ROOT get KEY NAME\n"
                  "       velmora-reg ROOT set KEY NAME dword|sz|expand_sz|multi_sz|binary|none VALUE\n"
                  "       velmora-reg ROOT delete KEY [NAME]\n"
+                 "       velmora-reg ROOT time\n"
+                 "       velmora-reg ROOT defaults\n"
                  "KEY as HKCU\\Software\\QUILLONUI (HKLM, HKCU, HKCR, HKU or their long forms)\n");
     return kUsage;
 }
@@ -179,6 +181,27 @@ int DeleteKey(const std::string& keyText) {
     return r == ERROR_SUCCESS ? 0 : Failed(r, "key " + keyText);
 }
 
+std::string TimeText(const SYSTEMTIME& st) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour,
+                  st.wMinute, st.wSecond);
+    return text;
+}
+
+// The program's clock of the root: its local time and UTC, its zone and the bias in force.
+int Time() {
+    SYSTEMTIME local, utc;
+    GetLocalTime(&local);
+    GetSystemTime(&utc);
+    TIME_ZONE_INFORMATION tz{};
+    DWORD id = GetTimeZoneInformation(&tz);
+    LONG bias = tz.Bias + (id == TIME_ZONE_ID_DAYLIGHT ? tz.DaylightBias : tz.StandardBias);
+    std::printf("local %s\nutc %s\nzone %s\nbias %ld\ndaylight %s\n", TimeText(local).c_str(),
+                TimeText(utc).c_str(), velmora::Utf16ToUtf8(tz.StandardName).c_str(), static_cast<long>(bias),
+                id == TIME_ZONE_ID_DAYLIGHT ? "yes" : "no");
+    return 0;
+}
+
 int Run(const std::vector<std::string>& a) {
     const std::string& command = a[0];
     size_t n = a.size();
@@ -194,6 +217,12 @@ int Run(const std::vector<std::string>& a) {
         return DeleteKey(a[1]);
     if (command == "delete" && n == 3)
         return DeleteValue(a[1], a[2]);
+    if (command == "time" && n == 1)
+        return Time();
+    if (command == "defaults" && n == 1) {
+        LONG r = velmora::Registry::LayDefaults();
+        return r == ERROR_SUCCESS ? 0 : Failed(r, "the defaults");
+    }
     return Usage();
 }
 

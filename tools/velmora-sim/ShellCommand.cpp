@@ -37,7 +37,7 @@ int Digit(char c) {
 
 bool ShellCommand::Handles(const std::vector<std::string>& words) {
     return !words.empty() && (words[0] == "video" || words[0] == "screen" || words[0] == "page" ||
-                              words[0] == "carplay" || words[0] == "media");
+                              words[0] == "carplay" || words[0] == "media" || words[0] == "display");
 }
 
 bool ShellCommand::Decode(const std::string& text, std::string* bytes) {

@@ -6,14 +6,15 @@
 namespace velmora {
 
 struct PlatformConfig {
-    std::string root = ".";     // host folder holding the unit's storage
-    bool headless = false;      // no X11 window even when a display is there
+    std::string root = "."; // host folder holding the unit's storage
+    bool headless = false;  // no X11 window even when a display is there
     int screenWidth = 800;
     int screenHeight = 480;
-    double quitAfterSeconds = 0; // 0: run until the shell closes
-    std::string finalFramePath; // PNG of the last presented frame, written at exit
-    bool startSimulator = true; // the simulated car runs beside the shell
+    double quitAfterSeconds = 0;      // 0: run until the shell closes
+    std::string finalFramePath;       // PNG of the last presented frame, written at exit
+    bool startSimulator = true;       // the simulated car runs beside the shell
     bool crossProcessWindows = false; // other processes of the root find and message our windows
+    bool registryDefaults = true; // a store made new starts with a new unit's keys (off: tests of its pages)
 };
 
 // The settings in force. Tests set them directly; the program parses its command line.
