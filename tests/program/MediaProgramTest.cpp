@@ -162,3 +162,52 @@ TEST_F(MediaProgram, TheNextStartSeeksTheFileToItsSavedPlace) {
         << Sim("media log");
     QuitShell();
 }
+
+// Tags the shell reads itself: an ID3v2 title with the album of the file's ID3v1 trailer, and a trailer
+// alone in Windows-1251 for a unit in Russian. Then the playing drive goes with the SD card in.
+TEST_F(MediaProgram, TrailerTagsShowAndTheSdCardFollowsTheRemovedDrive) {
+    OnDrive("mp3/none.mp3", "a.mp3");
+    OnDrive("trailer/v2-and-gb2312.mp3", "b.mp3");
+    OnDrive("trailer/cp1251.mp3", "c.mp3");
+    const std::string sd = dir + "/sd";
+    std::filesystem::create_directories(sd);
+    std::filesystem::copy_file(usb + "/a.mp3", sd + "/card.mp3");
+    ASSERT_EQ(Reg(root, {"set", kSettings, "idLanguage", "dword", "11"}), 0);
+    if (!StartLoaded())
+        return Abandon("the modules did not load");
+    // The card is in before the USB drive, which the USB tile plays.
+    Sim("storage insert sd '" + sd + "'");
+    if (!Logged("+++++DBT_DEVICEARRIVAL.size:24,type3,DSK9:"))
+        return Abandon("the SD card did not come");
+    if (!InsertAndTapUsb())
+        return Abandon("the USB tile did not open the now-playing screen");
+    // Each one-second file is paused while it plays, so that its lines stay for the screen.
+    auto pausedScreen = [&](const std::string& name) {
+        std::vector<uint8_t> rgba;
+        if (!Playing(name))
+            return ADD_FAILURE() << name << " did not play\n" << Sim("media status"), rgba;
+        Sim("touch tap 400 432");
+        EXPECT_TRUE(Eventually([&] {
+            return Contains(Sim("media status"), "file=\\USB Disk\\" + name + " state=paused");
+        })) << Sim("media status");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the lines' fade
+        return Screen(name + ".png");
+    };
+    const std::vector<uint8_t> untagged = pausedScreen("a.mp3");
+    Sim("touch tap 504 432");
+    const std::vector<uint8_t> both = pausedScreen("b.mp3");
+    // Title (y 145-185) from the ID3v2 tag, album (y 245-285) from the trailer, in place of the defaults.
+    EXPECT_GT(Differing(untagged, both, 465, 145, 790, 185), 300) << "the tag's title";
+    EXPECT_GT(Differing(untagged, both, 465, 245, 790, 285), 300) << "the trailer's album";
+    Sim("touch tap 504 432");
+    const std::vector<uint8_t> cyrillic = pausedScreen("c.mp3");
+    EXPECT_GT(Differing(untagged, cyrillic, 465, 145, 790, 185), 300) << "the trailer's title";
+    EXPECT_GT(Differing(both, cyrillic, 465, 145, 790, 185), 300) << "the trailer's title";
+    // The drive goes while its file is loaded: the player ends and the SD card is chosen again.
+    const size_t mark = ShellLog().size();
+    Sim("storage remove usb");
+    EXPECT_TRUE(Eventually([&] { return !Contains(Sim("media status"), "\\USB Disk\\"); }))
+        << Sim("media status");
+    EXPECT_TRUE(LoggedAfter(mark, "==SelectMediaType: 9, valid=1")) << ShellLog().substr(mark);
+    QuitShell();
+}
