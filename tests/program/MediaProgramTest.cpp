@@ -211,3 +211,45 @@ TEST_F(MediaProgram, TrailerTagsShowAndTheSdCardFollowsTheRemovedDrive) {
     EXPECT_TRUE(LoggedAfter(mark, "==SelectMediaType: 9, valid=1")) << ShellLog().substr(mark);
     QuitShell();
 }
+
+// A video plays while parked; the MHL page over it ends it; an open that hangs brings the
+// unrecoverable-error box after the watchdog's 15 s, and the shell still closes in order.
+TEST_F(MediaProgram, ParkedVideoPlaysTheMhlPageEndsItAndAHungOpenIsReported) {
+    OnDrive("video/clip.mp4", "a.mp4");
+    if (!StartLoaded())
+        return Abandon("the modules did not load");
+    // Parked: while driving the screen shows its warning in place of the video.
+    Sim("mcu item 6 1");
+    if (!InsertAndTapUsb())
+        return Abandon("the USB tile did not open the now-playing screen");
+    // A drive of videos alone: the library turns to its video category and plays the first.
+    if (!Playing("a.mp4"))
+        return Abandon("the video did not play");
+    // The picture's middle (the window's, x 125-675, y 10-340, and full screen's) shows one of the clip's
+    // colours, magenta or cyan.
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<uint8_t> rgba = Screen("video.png");
+        const size_t i = (static_cast<size_t>(175) * 800 + 400) * 4;
+        if (rgba.size() <= i + 2)
+            return false;
+        auto near = [](int value, int want) { return std::abs(value - want) < 48; };
+        return (near(rgba[i], 255) && near(rgba[i + 1], 0) && near(rgba[i + 2], 255)) ||
+               (near(rgba[i], 0) && near(rgba[i + 1], 255) && near(rgba[i + 2], 255));
+    })) << "the clip's colour in its window";
+    size_t mark = ShellLog().size();
+    Sim("page 0x80000");
+    EXPECT_TRUE(LoggedAfter(mark, "->0x80000]"));
+    EXPECT_TRUE(Eventually([&] { return !Contains(Sim("media status"), "state=playing"); }))
+        << Sim("media status");
+    // Back on the now-playing screen the file opens again, and the player's open hangs (a hung media
+    // info ends at its 10 s wait, before the watchdog).
+    Sim("media stall open");
+    mark = ShellLog().size();
+    Sim("page 0x20000");
+    EXPECT_TRUE(LoggedAfter(mark, "->0x20000]"));
+    EXPECT_TRUE(LoggedAfter(mark, "MSG:[CPanelMediaWrapper::OpenFileMonitorThreadPro] open file failed!"))
+        << Sim("media log") << ShellLog().substr(mark);
+    // Released, the hung open ends and the shell closes in order.
+    Sim("media clear");
+    QuitShell();
+}
