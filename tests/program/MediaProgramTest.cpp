@@ -33,25 +33,6 @@ protected:
         Start();
         return !HasFatalFailure() && Logged("MSG:[CGUI_Quillon::OnLoadModules]: end");
     }
-    std::vector<uint8_t> Screen(const std::string& name) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        Sim("screen '" + dir + "/" + name + "'");
-        if (!ReadPng(dir + "/" + name, &w, &h, &rgba) || w != 800)
-            rgba.clear();
-        return rgba;
-    }
-    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int left, int top,
-                         int right, int bottom) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const size_t i = (static_cast<size_t>(y) * 800 + x) * 4;
-                n += a.size() > i + 2 && b.size() > i + 2 &&
-                     (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
-            }
-        return n;
-    }
     // The drive goes in, and its tile on the home screen (598, 261) is tapped once the tile knows it.
     bool InsertAndTapUsb() {
         const size_t mark = ShellLog().size();
