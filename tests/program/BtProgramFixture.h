@@ -21,6 +21,25 @@ protected:
         return ReadFile(out);
     }
     std::string Sim(const std::string& words) { return Tool(VELMORA_SIM_TOOL, words); }
+    // The screen as it shows now, RGBA top row first (empty when it could not be taken).
+    std::vector<uint8_t> Screen(const std::string& name) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        Sim("screen '" + dir + "/" + name + "'");
+        if (!ReadPng(dir + "/" + name, &w, &h, &rgba) || w != 800)
+            rgba.clear();
+        return rgba;
+    }
+    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int left, int top,
+                         int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 800 + x) * 4;
+                n += a.size() > i + 2 && (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
+            }
+        return n;
+    }
     void Prepare(const char* powerOn) {
         root = dir + "/root";
         std::filesystem::create_directories(root + "/ResidentFlash/BT");

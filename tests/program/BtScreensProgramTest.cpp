@@ -9,25 +9,6 @@ class BtScreensProgram : public BtProgram {
 protected:
     // How often the phone was sent the AVRCP command.
     size_t Avrcp(const std::string& command) { return Count(Records(), "avrcp " + command + "\n"); }
-    // The screen as it shows now, RGBA top row first (empty when it could not be taken).
-    std::vector<uint8_t> Screen(const std::string& name) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        Sim("screen '" + dir + "/" + name + "'");
-        if (!ReadPng(dir + "/" + name, &w, &h, &rgba) || w != 800)
-            rgba.clear();
-        return rgba;
-    }
-    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int left, int top,
-                         int right, int bottom) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const size_t i = (static_cast<size_t>(y) * 800 + x) * 4;
-                n += a.size() > i + 2 && (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
-            }
-        return n;
-    }
     // The screen once its region between left, top, right and bottom stands still (animations over).
     std::vector<uint8_t> Settled(const std::string& name, int left, int top, int right, int bottom) {
         std::vector<uint8_t> last = Screen(name), now;

@@ -1,0 +1,236 @@
+// Media playback in a running shell, played with velmora-sim: the home tiles open the now-playing
+// screen, a USB drive of the test corpus plays with its tags on the screen and the engine's calls in
+// their order, and the position of the file comes back at the next start.
+#include "BtProgramFixture.h"
+
+namespace {
+
+const char kSettings[] = "HKCU\\Software\\QUILLONUI";
+
+class MediaProgram : public BtProgram {
+protected:
+    void SetUp() override {
+        BtProgram::SetUp();
+        root = dir + "/root";
+        usb = dir + "/usb";
+        std::filesystem::create_directories(usb);
+        InstallSkin();
+    }
+    // A file of the test corpus on the drive as name: build/test-media as its CTest fixture wrote it, or,
+    // run alone, a corpus written here.
+    void OnDrive(const std::string& corpusPath, const std::string& name) {
+        std::string corpus = VELMORA_MEDIA_CORPUS;
+        if (!std::filesystem::exists(corpus + "/manifest.tsv")) {
+            corpus = dir + "/corpus";
+            if (!std::filesystem::exists(corpus))
+                (void)std::system(
+                    (std::string(VELMORA_MEDIA_CORPUS_TOOL) + " '" + corpus + "' >/dev/null 2>&1").c_str());
+        }
+        std::filesystem::copy_file(corpus + "/" + corpusPath, usb + "/" + name);
+    }
+    // The shell up with its modules loaded: the home tiles stand where they are drawn.
+    bool StartLoaded() {
+        Start();
+        return !HasFatalFailure() && Logged("MSG:[CGUI_Quillon::OnLoadModules]: end");
+    }
+    // The drive goes in, and its tile on the home screen (598, 261) is tapped once the tile knows it.
+    bool InsertAndTapUsb() {
+        const size_t mark = ShellLog().size();
+        Sim("storage insert usb '" + usb + "'");
+        if (!LoggedAfter(mark, "TEXT:[CWidgetUSB::OperateControl]: m_bPlugin:1"))
+            return false;
+        // The home screen lays its tiles out anew for the drive: the tap waits until they are drawn.
+        std::vector<uint8_t> last = Screen("home.png"), now;
+        Eventually([&] {
+            now = Screen("home.png");
+            const bool still = !now.empty() && Differing(last, now, 400, 50, 800, 480) == 0;
+            last = now;
+            return still;
+        });
+        Sim("touch tap 598 261");
+        return LoggedAfter(mark, "->0x20000]");
+    }
+    // The engine plays this file of the USB drive.
+    bool Playing(const std::string& name) {
+        return Eventually(
+            [&] { return Contains(Sim("media status"), "file=\\USB Disk\\" + name + " state=playing"); });
+    }
+    // The position of the first player, in ms (-1 without one).
+    int Position() {
+        const std::string status = Sim("media status");
+        const size_t at = status.find("position=");
+        return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + 9);
+    }
+    // Each of lines stands in the engine's log, in this order.
+    static bool InOrder(const std::string& text, std::initializer_list<const char*> lines) {
+        size_t at = 0;
+        for (const char* line : lines) {
+            at = text.find(line, at);
+            if (at == std::string::npos)
+                return ADD_FAILURE() << "not in order: " << line << "\n" << text, false;
+        }
+        return true;
+    }
+    std::string RegGet(const std::string& name) {
+        return Tool(VELMORA_REG_TOOL, "get '" + std::string(kSettings) + "' " + name);
+    }
+
+    std::string usb;
+};
+
+} // namespace
+
+TEST_F(MediaProgram, TilesOpenTheScreenAndTheFirstTrackPlaysWithItsTags) {
+    OnDrive("long/two-minutes.mp3", "a.mp3");
+    OnDrive("mp3/id3v23.mp3", "b.mp3");
+    if (!StartLoaded())
+        return Abandon("the modules did not load");
+    // Without a drive the media tile opens the screen on its status line alone.
+    Sim("touch tap 150 120");
+    if (!Logged("->0x20000]"))
+        return Abandon("the media tile did not open the now-playing screen");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the zoom from the tile
+    const std::vector<uint8_t> empty = Screen("empty.png");
+    Sim("touch tap 65 432");
+    if (!Logged("->0x1ffff]"))
+        return Abandon("Home did not go back");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // back from the screen
+    if (!InsertAndTapUsb())
+        return Abandon("the USB tile did not open the now-playing screen");
+    EXPECT_TRUE(Playing("a.mp3")) << Sim("media status");
+    // The player that opened the file (an open the drive's arrival started may have been cancelled).
+    const std::string engine = Sim("media log");
+    const size_t opened = engine.find("Open \\USB Disk\\a.mp3 -> 0x0");
+    ASSERT_NE(opened, std::string::npos) << engine;
+    const size_t created = engine.rfind("CreatePlayer -> 0x0", opened);
+    ASSERT_NE(created, std::string::npos) << engine;
+    EXPECT_TRUE(Contains(engine.substr(0, created), "CSRCreateMedia -> 0x0")) << engine;
+    InOrder(engine.substr(created),
+            {"CreatePlayer -> 0x0", "info Open \\USB Disk\\a.mp3",
+             "info WaitReady 10000 \\USB Disk\\a.mp3 -> ready",
+             "info tag \\USB Disk\\a.mp3 title=\"Two Minutes\" artist=\"Velmora Band\" album=\"Long Plays\"",
+             "Open \\USB Disk\\a.mp3 -> 0x0", "SetNotifyWindow 0x", "Play -> 0x0"});
+    // The title, artist and album lines (x 465-790, y 140-285) replace the status line.
+    EXPECT_TRUE(Eventually([&] { return Differing(empty, Screen("playing.png"), 465, 140, 790, 285) > 500; }))
+        << "the tags are on the screen";
+    EXPECT_TRUE(Contains(Sim("mcu frames"), "command id 02 value 01")) << "media is the MCU's source";
+    // A tap on the seek bar at 80 % (x 145-656) takes the two-minute file to about 96 s; the quit
+    // keeps that place for the next start.
+    Sim("touch tap 554 340");
+    int seekedTo = 0;
+    EXPECT_TRUE(Eventually([&] { return (seekedTo = Position()) >= 90000; })) << Sim("media status");
+    // The position is kept on every tick while the file plays; a second past the seek it is there.
+    EXPECT_TRUE(Eventually([&] { return Position() >= seekedTo + 1000; })) << Sim("media status");
+    QuitShell();
+    EXPECT_TRUE(Contains(RegGet("strAudioFileUSB1"), "\\USB Disk\\a.mp3")) << RegGet("strAudioFileUSB1");
+    const std::string pos = RegGet("iAudioPosUSB1");
+    const size_t open = pos.find('(');
+    ASSERT_NE(open, std::string::npos) << pos << ShellLog();
+    EXPECT_GE(std::atoi(pos.c_str() + open + 1), 90) << pos;
+}
+
+TEST_F(MediaProgram, TheNextStartSeeksTheFileToItsSavedPlace) {
+    OnDrive("long/two-minutes.mp3", "a.mp3");
+    OnDrive("long/two-minutes.mp3", "b.mp3");
+    ASSERT_EQ(Reg(root, {"set", kSettings, "strAudioFileUSB1", "sz", "\\USB Disk\\b.mp3"}), 0);
+    ASSERT_EQ(Reg(root, {"set", kSettings, "iAudioPosUSB1", "dword", "95"}), 0);
+    if (!StartLoaded())
+        return Abandon("the modules did not load");
+    if (!InsertAndTapUsb())
+        return Abandon("the USB tile did not open the now-playing screen");
+    EXPECT_TRUE(Playing("b.mp3")) << Sim("media status");
+    EXPECT_TRUE(Eventually([&] { return Contains(Sim("media log"), "SetPosition 95000"); }))
+        << Sim("media log");
+    QuitShell();
+}
+
+// Tags the shell reads itself: an ID3v2 title with the album of the file's ID3v1 trailer, and a trailer
+// alone in Windows-1251 for a unit in Russian. Then the playing drive goes with the SD card in.
+TEST_F(MediaProgram, TrailerTagsShowAndTheSdCardFollowsTheRemovedDrive) {
+    OnDrive("mp3/none.mp3", "a.mp3");
+    OnDrive("trailer/v2-and-gb2312.mp3", "b.mp3");
+    OnDrive("trailer/cp1251.mp3", "c.mp3");
+    const std::string sd = dir + "/sd";
+    std::filesystem::create_directories(sd);
+    std::filesystem::copy_file(usb + "/a.mp3", sd + "/card.mp3");
+    ASSERT_EQ(Reg(root, {"set", kSettings, "idLanguage", "dword", "11"}), 0);
+    if (!StartLoaded())
+        return Abandon("the modules did not load");
+    // The card is in before the USB drive, which the USB tile plays.
+    Sim("storage insert sd '" + sd + "'");
+    if (!Logged("+++++DBT_DEVICEARRIVAL.size:24,type3,DSK9:"))
+        return Abandon("the SD card did not come");
+    if (!InsertAndTapUsb())
+        return Abandon("the USB tile did not open the now-playing screen");
+    // Each one-second file is paused while it plays, so that its lines stay for the screen.
+    auto pausedScreen = [&](const std::string& name) {
+        std::vector<uint8_t> rgba;
+        if (!Playing(name))
+            return ADD_FAILURE() << name << " did not play\n" << Sim("media status"), rgba;
+        Sim("touch tap 400 432");
+        EXPECT_TRUE(Eventually([&] {
+            return Contains(Sim("media status"), "file=\\USB Disk\\" + name + " state=paused");
+        })) << Sim("media status");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the lines' fade
+        return Screen(name + ".png");
+    };
+    const std::vector<uint8_t> untagged = pausedScreen("a.mp3");
+    Sim("touch tap 504 432");
+    const std::vector<uint8_t> both = pausedScreen("b.mp3");
+    // Title (y 145-185) from the ID3v2 tag, album (y 245-285) from the trailer, in place of the defaults.
+    EXPECT_GT(Differing(untagged, both, 465, 145, 790, 185), 300) << "the tag's title";
+    EXPECT_GT(Differing(untagged, both, 465, 245, 790, 285), 300) << "the trailer's album";
+    Sim("touch tap 504 432");
+    const std::vector<uint8_t> cyrillic = pausedScreen("c.mp3");
+    EXPECT_GT(Differing(untagged, cyrillic, 465, 145, 790, 185), 300) << "the trailer's title";
+    EXPECT_GT(Differing(both, cyrillic, 465, 145, 790, 185), 300) << "the trailer's title";
+    // The drive goes while its file is loaded: the player ends and the SD card is chosen again.
+    const size_t mark = ShellLog().size();
+    Sim("storage remove usb");
+    EXPECT_TRUE(Eventually([&] { return !Contains(Sim("media status"), "\\USB Disk\\"); }))
+        << Sim("media status");
+    EXPECT_TRUE(LoggedAfter(mark, "==SelectMediaType: 9, valid=1")) << ShellLog().substr(mark);
+    QuitShell();
+}
+
+// A video plays while parked; the MHL page over it ends it; an open that hangs brings the
+// unrecoverable-error box after the watchdog's 15 s, and the shell still closes in order.
+TEST_F(MediaProgram, ParkedVideoPlaysTheMhlPageEndsItAndAHungOpenIsReported) {
+    OnDrive("video/clip.mp4", "a.mp4");
+    if (!StartLoaded())
+        return Abandon("the modules did not load");
+    // Parked: while driving the screen shows its warning in place of the video.
+    Sim("mcu item 6 1");
+    if (!InsertAndTapUsb())
+        return Abandon("the USB tile did not open the now-playing screen");
+    // A drive of videos alone: the library turns to its video category and plays the first.
+    if (!Playing("a.mp4"))
+        return Abandon("the video did not play");
+    // The picture's middle (the window's, x 125-675, y 10-340, and full screen's) shows one of the clip's
+    // colours, magenta or cyan.
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<uint8_t> rgba = Screen("video.png");
+        const size_t i = (static_cast<size_t>(175) * 800 + 400) * 4;
+        if (rgba.size() <= i + 2)
+            return false;
+        auto near = [](int value, int want) { return std::abs(value - want) < 48; };
+        return (near(rgba[i], 255) && near(rgba[i + 1], 0) && near(rgba[i + 2], 255)) ||
+               (near(rgba[i], 0) && near(rgba[i + 1], 255) && near(rgba[i + 2], 255));
+    })) << "the clip's colour in its window";
+    size_t mark = ShellLog().size();
+    Sim("page 0x80000");
+    EXPECT_TRUE(LoggedAfter(mark, "->0x80000]"));
+    EXPECT_TRUE(Eventually([&] { return !Contains(Sim("media status"), "state=playing"); }))
+        << Sim("media status");
+    // Back on the now-playing screen the file opens again, and the player's open hangs (a hung media
+    // info ends at its 10 s wait, before the watchdog).
+    Sim("media stall open");
+    mark = ShellLog().size();
+    Sim("page 0x20000");
+    EXPECT_TRUE(LoggedAfter(mark, "->0x20000]"));
+    EXPECT_TRUE(LoggedAfter(mark, "MSG:[CPanelMediaWrapper::OpenFileMonitorThreadPro] open file failed!"))
+        << Sim("media log") << ShellLog().substr(mark);
+    // Released, the hung open ends and the shell closes in order.
+    Sim("media clear");
+    QuitShell();
+}
