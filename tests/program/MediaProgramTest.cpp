@@ -222,15 +222,15 @@ TEST_F(MediaProgram, ParkedVideoPlaysTheMhlPageEndsItAndAHungOpenIsReported) {
     EXPECT_TRUE(LoggedAfter(mark, "->0x80000]"));
     EXPECT_TRUE(Eventually([&] { return !Contains(Sim("media status"), "state=playing"); }))
         << Sim("media status");
-    // Back on the now-playing screen the file opens again, and the player's open hangs (a hung media
-    // info ends at its 10 s wait, before the watchdog).
-    Sim("media stall open");
+    // The decoder given back to the other programs.
+    EXPECT_EQ(Sim("event wait EVT_GSTREAMER_READY 10000"), "0\n");
+    // Back on the now-playing screen the file opens again and its media info hangs: the box comes at
+    // 15 s, and the shell still closes in order with the read hung.
+    Sim("media stall info");
     mark = ShellLog().size();
     Sim("page 0x20000");
     EXPECT_TRUE(LoggedAfter(mark, "->0x20000]"));
     EXPECT_TRUE(LoggedAfter(mark, "MSG:[CPanelMediaWrapper::OpenFileMonitorThreadPro] open file failed!"))
         << Sim("media log") << ShellLog().substr(mark);
-    // Released, the hung open ends and the shell closes in order.
-    Sim("media clear");
     QuitShell();
 }

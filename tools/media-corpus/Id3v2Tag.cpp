@@ -25,16 +25,25 @@ std::vector<uint8_t> Utf16(const std::string& utf8, bool bigEndian) {
     return bytes;
 }
 
+// A frame body that begins with its encoding byte, its room made at once: gcc's bounds check otherwise
+// takes the one-byte start for the body's size when more is inserted.
+std::vector<uint8_t> Body(uint8_t encoding, size_t more) {
+    std::vector<uint8_t> body;
+    body.reserve(1 + more);
+    body.push_back(encoding);
+    return body;
+}
+
 } // namespace
 
 Id3v2Tag& Id3v2Tag::Raw(const char* id, uint8_t encoding, const std::string& bytes) {
-    std::vector<uint8_t> body{encoding};
+    std::vector<uint8_t> body = Body(encoding, bytes.size());
     body.insert(body.end(), bytes.begin(), bytes.end());
     return Frame(id, body, static_cast<uint32_t>(body.size()));
 }
 
 Id3v2Tag& Id3v2Tag::Text(const char* id, Encoding encoding, const std::string& utf8) {
-    std::vector<uint8_t> body{encoding};
+    std::vector<uint8_t> body = Body(encoding, 4 + 4 * utf8.size());
     if (encoding == kUtf16) {
         body.insert(body.end(), {0xFF, 0xFE});
         std::vector<uint8_t> units = Utf16(utf8, false);
@@ -55,7 +64,7 @@ Id3v2Tag& Id3v2Tag::Text(const char* id, Encoding encoding, const std::string& u
 }
 
 Id3v2Tag& Id3v2Tag::Picture(const std::vector<uint8_t>& data, const std::string& mime) {
-    std::vector<uint8_t> body{kLatin1};
+    std::vector<uint8_t> body = Body(kLatin1, mime.size() + 3 + data.size());
     body.insert(body.end(), mime.begin(), mime.end());
     body.insert(body.end(), {0, 3, 0}); // the type's terminator, front cover, empty description
     body.insert(body.end(), data.begin(), data.end());

@@ -11,8 +11,12 @@ constexpr unsigned kReverseOn = 0x2222, kReverseOff = 0x3333;
 constexpr unsigned kDefaultWaitMs = 5000;
 // Names a driver of the unit may signal; nothing else is opened from the command line.
 // The ones the shell sets for others; waiting on one the shell waits on would take its signal.
-const char* const kWaitable[] = {"EVT_REARVIEW_FEEDBACK_NOTIFY", "DYNAMIC_TRACK_ANGLE_DATA_EVENT",
-                                 "EVT_UI_LAUNCHED", "TOUCH_EVENT_ENABLE_GFX_NAME", "VEHICLE_INFO_EVENT"};
+const char* const kWaitable[] = {"EVT_REARVIEW_FEEDBACK_NOTIFY",
+                                 "DYNAMIC_TRACK_ANGLE_DATA_EVENT",
+                                 "EVT_UI_LAUNCHED",
+                                 "TOUCH_EVENT_ENABLE_GFX_NAME",
+                                 "VEHICLE_INFO_EVENT",
+                                 "EVT_GSTREAMER_READY"};
 
 bool Decimal(const std::string& text, unsigned* value) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
