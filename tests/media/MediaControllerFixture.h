@@ -43,7 +43,7 @@ inline std::string Narrow(const WCHAR* text) {
 }
 
 // What a file holds, as the fake media info reports it.
-struct FileSpec {
+struct FakeFile {
     LONG durationMs = 120000;
     BOOL bAudio = TRUE;
     int videoHeight = 0; // 0: no video stream; -1: a video stream without size
@@ -253,10 +253,10 @@ public:
         if (step.empty())
             changed.wait(g, [&] { return hanging == 0; });
     }
-    FileSpec SpecOf(const std::u16string& path) {
+    FakeFile FileOf(const std::u16string& path) {
         std::lock_guard<std::mutex> g(lock);
         auto it = files.find(path);
-        return it == files.end() ? FileSpec{} : it->second;
+        return it == files.end() ? FakeFile{} : it->second;
     }
 
     Calls calls;
@@ -264,7 +264,7 @@ public:
     std::condition_variable changed;
     std::string failStep, hangStep;
     std::atomic<int> hanging{0}; // calls held in a hang
-    std::map<std::u16string, FileSpec> files;
+    std::map<std::u16string, FakeFile> files;
     FakeObject* current = nullptr;
     std::atomic<LONG> position{0};
     std::atomic<int> live{0};
@@ -334,7 +334,7 @@ inline HRESULT FakeObject::Pause() {
     return S_OK;
 }
 inline HRESULT FakeObject::GetDuration(LONG* ms) {
-    *ms = m_engine->SpecOf(m_path).durationMs;
+    *ms = m_engine->FileOf(m_path).durationMs;
     return S_OK;
 }
 inline HRESULT FakeObject::GetPosition(LONG* ms) {
@@ -381,30 +381,30 @@ inline HRESULT FakeObject::WaitReady(DWORD, DWORD) {
     return m_engine->Fails("info") ? E_FAIL : S_OK;
 }
 inline HRESULT FakeObject::GetStream(DWORD kind, IMediaFields** fields) {
-    FileSpec spec = m_engine->SpecOf(m_path);
+    FakeFile file = m_engine->FileOf(m_path);
     std::vector<FakeFields::Field> out;
     switch (kind) {
     case MEDIA_STREAM_FILE:
-        out.push_back(FakeFields::Number(u"duration", static_cast<DWORD>(spec.durationMs)));
+        out.push_back(FakeFields::Number(u"duration", static_cast<DWORD>(file.durationMs)));
         break;
     case MEDIA_STREAM_AUDIO:
-        if (!spec.bAudio)
+        if (!file.bAudio)
             return *fields = nullptr, E_FAIL;
         out.push_back(FakeFields::Text(u"codec", u"MPEG-1 Layer 3"));
         break;
     case MEDIA_STREAM_VIDEO:
-        if (!spec.videoHeight)
+        if (!file.videoHeight)
             return *fields = nullptr, E_FAIL;
         out.push_back(FakeFields::Text(u"codec", u"H.264"));
-        if (spec.videoHeight > 0) {
+        if (file.videoHeight > 0) {
             out.push_back(FakeFields::Number(u"width", 1920));
-            out.push_back(FakeFields::Number(u"height", static_cast<DWORD>(spec.videoHeight)));
+            out.push_back(FakeFields::Number(u"height", static_cast<DWORD>(file.videoHeight)));
         }
         break;
     case MEDIA_STREAM_TAG:
-        if (!spec.bTagStream)
+        if (!file.bTagStream)
             return *fields = nullptr, E_FAIL;
-        for (const auto& [name, text] : spec.tags)
+        for (const auto& [name, text] : file.tags)
             out.push_back(FakeFields::Text(name, text));
         break;
     default:
@@ -570,17 +570,17 @@ protected:
         s_messages.clear();
     }
     // A file on the first USB drive, with what the engine will find in it.
-    std::u16string AddFile(const std::string& name, FileSpec spec = {}) {
+    std::u16string AddFile(const std::string& name, FakeFile file = {}) {
         std::ofstream(m_root / "USB Disk" / name) << "media";
         std::u16string path = u"\\USB Disk\\" + velmora::Utf8ToUtf16(name);
         std::lock_guard<std::mutex> g(engine.lock);
-        engine.files[path] = spec;
+        engine.files[path] = file;
         return path;
     }
     // Files in the library's list, the first USB drive the source.
-    void List(int n, FileSpec spec = {}) {
+    void List(int n, FakeFile file = {}) {
         for (int i = 1; i <= n; ++i)
-            library.files.push_back(AddFile("t" + std::to_string(i) + ".mp3", spec));
+            library.files.push_back(AddFile("t" + std::to_string(i) + ".mp3", file));
     }
 
     // Waits (real time) until the open's threads wait on the clock or have ended, then handles what

@@ -161,7 +161,7 @@ TEST_F(MediaControllerTest, MuteWithin1500MsOfANextPausesInsteadOfMuting) {
 
 TEST_F(MediaControllerTest, ASeekWithoutADurationResetsTheBars) {
     Create();
-    FileSpec live;
+    FakeFile live;
     live.durationMs = 0;
     library.files = {AddFile("live.mp3", live)};
     PlayIndex(0);

@@ -18,7 +18,7 @@ DWORD GstReadyData() {
 TEST_F(MediaControllerTest, AProjectionPageOverAVideoEndsItAndGivesTheDecoderBack) {
     Create();
     EXPECT_EQ(GstReadyData(), 1u) << "held from the start";
-    FileSpec video;
+    FakeFile video;
     video.videoHeight = 720;
     library.files = {AddFile("clip.mp4", video)};
     PlayIndex(0);
@@ -119,7 +119,7 @@ RECT WindowRect(HWND hWnd) {
 
 TEST_F(MediaControllerTest, TheVideoWindowSitsBetweenTheBarsAndGoesFullScreenAndBack) {
     Create();
-    FileSpec video;
+    FakeFile video;
     video.videoHeight = 720;
     library.files = {AddFile("clip.mp4", video)};
     PlayIndex(0);
