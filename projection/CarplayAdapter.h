@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/WideString.h"
 #include "windows.h"
 
 class CCarplayAdapter {
@@ -55,6 +56,10 @@ public:
     void SetUserSelectNativeNavi(BOOL bNative);
     BOOL GetUserSelectNativeNavi() const { return m_bUserSelectNativeNavi; }
 
+    // The unit's MAC address as "XX-XX-XX-XX-XX-XX" from the stored digits, or all zeros when none is
+    // stored. Valid until the next call.
+    const WCHAR* GetMAC();
+
 private:
     CCarplayAdapter() = default;
 
@@ -70,4 +75,5 @@ private:
     BOOL m_bReverseMode = FALSE;
     BOOL m_bServiceStarted = FALSE;
     BOOL m_bInitialScreenToPhone = FALSE;
+    CWideString m_strMAC;
 };

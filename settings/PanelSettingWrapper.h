@@ -1,9 +1,24 @@
-// The settings container 0xaffff and its pages (chosen by the enter parameter). Of the pages, the
-// Bluetooth one is built; it gets the container's Bluetooth, CarPlay and call notifications.
+// The settings container 0xaffff: a side menu, a Home button and one page at a time, chosen by the
+// enter parameter. The pages are members; the container hands them its events.
 #pragma once
 
 #include "gui/PanelGL.h"
+#include "PanelPassword.h"
+#include "PanelSettingAbout.h"
+#include "PanelSettingAdvanced.h"
+#include "PanelSettingAudio.h"
+#include "PanelSettingAudioEQ.h"
 #include "PanelSettingBluetooth.h"
+#include "PanelSettingDAB.h"
+#include "PanelSettingDate.h"
+#include "PanelSettingDisplay.h"
+#include "PanelSettingGeneral.h"
+#include "PanelSettingLanguage.h"
+#include "PanelSettingRadio.h"
+#include "PanelSettingRadioPTY.h"
+#include "PanelSettingRadioRegion.h"
+#include "PanelSettingTime.h"
+#include "PanelSettingTimeZone.h"
 #include "shell/PanelRequests.h"
 
 class CAppConfigProxy;
@@ -65,12 +80,72 @@ public:
     virtual void ChangeTheme(BOOL) {}
     virtual void OnDeviceChanged() {}
     virtual void OnCarPlayMsg(WPARAM type, LPARAM value);
+    CPanelSettingAudio& GetAudioPage() {
+        return m_pageAudio;
+    }
+    CPanelSettingGeneral& GetGeneralPage() {
+        return m_pageGeneral;
+    }
+    CPanelSettingDisplay& GetDisplayPage() {
+        return m_pageDisplay;
+    }
+    CPanelSettingTime& GetTimePage() {
+        return m_pageTime;
+    }
+    CPanelSettingDate& GetDatePage() {
+        return m_pageDate;
+    }
+    CPanelSettingRadio& GetRadioPage() {
+        return m_pageRadio;
+    }
+    CPanelSettingDAB& GetDABPage() {
+        return m_pageDAB;
+    }
+    CPanelSettingAbout& GetAboutPage() {
+        return m_pageAbout;
+    }
+    CPanelSettingLanguage& GetLanguagePage() {
+        return m_pageLanguage;
+    }
+    CPanelSettingAdvanced& GetAdvancedPage() {
+        return m_pageAdvanced;
+    }
+    CPanelSettingTimeZone& GetTimeZonePage() {
+        return m_pageTimeZone;
+    }
+    CPanelSettingRadioPTY& GetRadioPTYPage() {
+        return m_pageRadioPTY;
+    }
+    CPanelSettingRadioRegion& GetRadioRegionPage() {
+        return m_pageRadioRegion;
+    }
+    CPanelSettingAudioEQ& GetAudioEQPage() {
+        return m_pageAudioEQ;
+    }
+    CPanelPassword& GetPasswordPage() {
+        return m_pagePassword;
+    }
     CPanelSettingBluetooth& GetBluetoothPage() {
         return m_pageBluetooth;
     }
 
 private:
+    CPanelSettingAudio m_pageAudio;
+    CPanelSettingGeneral m_pageGeneral;
+    CPanelSettingDisplay m_pageDisplay;
+    CPanelSettingTime m_pageTime;
+    CPanelSettingDate m_pageDate;
+    CPanelSettingRadio m_pageRadio;
+    CPanelSettingDAB m_pageDAB;
     CPanelSettingBluetooth m_pageBluetooth;
+    CPanelSettingAbout m_pageAbout;
+    CPanelSettingLanguage m_pageLanguage;
+    CPanelSettingAdvanced m_pageAdvanced;
+    CPanelSettingTimeZone m_pageTimeZone;
+    CPanelSettingRadioPTY m_pageRadioPTY;
+    CPanelPassword m_pagePassword;
+    CPanelSettingRadioRegion m_pageRadioRegion;
+    CPanelSettingAudioEQ m_pageAudioEQ;
     CLED* m_pLED = nullptr;
     CAppConfigProxy* m_pAppConfig = nullptr;
     CAudioCodecAK7738* m_pAudioCodec = nullptr;
