@@ -25,6 +25,8 @@ BOOL CPanelSettingDate::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL
     m_calendar.Initialize(0, this, &style, pTexManager, pText);
     m_calendar.SetMonthAndYearExchange(TRUE);
     m_calendar.SetPos(0.0f, 0.0f, 0.0f, FALSE);
+    // No reports of its own: set so that the page hands it its touches.
+    m_calendar.SetNotify(nullptr, nullptr);
     m_pEditor = &m_calendar;
     return TRUE;
 }

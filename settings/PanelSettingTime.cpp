@@ -27,6 +27,8 @@ BOOL CPanelSettingTime::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL
                               1.0f};
     m_clock.Initialize(0, this, &style, pTexManager, pText);
     m_clock.SetPos(0.0f, 80.0f * sy, 0.0f, FALSE);
+    // No reports of its own: set so that the page hands it its touches.
+    m_clock.SetNotify(nullptr, nullptr);
     m_pEditor = &m_clock;
     return TRUE;
 }
