@@ -4,6 +4,14 @@
 #include "SettingsPageRequest.h"
 #include "shell/ShellCommands.h"
 
+namespace {
+
+// The default skin's face (400 px, the idle clock's) would cover the field buttons at full size; this
+// keeps it between them and the top of the screen.
+constexpr float kFaceScale = 0.7f;
+
+} // namespace
+
 BOOL CPanelSettingTime::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
                                    HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine,
                                    int nCmdShow) {
@@ -24,7 +32,7 @@ BOOL CPanelSettingTime::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL
                               82,
                               {1.0f, 1.0f, 1.0f, 1.0f},
                               {1.0f, 1.0f, 1.0f, 1.0f},
-                              1.0f};
+                              kFaceScale};
     m_clock.Initialize(0, this, &style, pTexManager, pText);
     m_clock.SetPos(0.0f, 80.0f * sy, 0.0f, FALSE);
     // No reports of its own: set so that the page hands it its touches.

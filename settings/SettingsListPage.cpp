@@ -72,7 +72,6 @@ ListBoxStyle CSettingsListPage::BaseListStyle(int idSelectedRow, int width) {
 }
 
 void CSettingsListPage::BuildList(const ListBoxStyle& style) {
-    m_idSelectedRowTexture = style.idRowSelected;
     m_list.Initialize(IDC_LIST_PAGE_LIST, this, &style, m_pTexManager);
     m_list.SetNotify(CPanelFade::ToPanel, this);
     m_list.SetPos(0.0f, static_cast<float>(m_layout.barHeight / 2), 0.0f, FALSE);
@@ -109,10 +108,9 @@ CListItemGL* CSettingsListPage::AddRow(const WCHAR* caption, const WCHAR* subTex
                                        float captionX, float leftMargin) {
     auto* row = new CListItemGL(caption, subText, nullptr, captionX);
     m_list.AddItem(row, userValue);
-    // The list gives a new row its own faces; the page's replace them, the selected one kept.
-    row->SetBackgrounds(m_imgRow.GetTexture(),
-                        CTexManagerGL::TextureOf(m_pTexManager, m_idSelectedRowTexture),
-                        m_imgRowPressed.GetTexture());
+    // The list gives a new row its own faces; the page's replace them. The pressed face also marks the
+    // selected row: the list's own selected picture is no nine-patch of a row's width.
+    row->SetBackgrounds(m_imgRow.GetTexture(), m_imgRowPressed.GetTexture(), m_imgRowPressed.GetTexture());
     row->SetLeftMargin(leftMargin);
     return row;
 }

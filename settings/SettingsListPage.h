@@ -63,6 +63,4 @@ protected:
 
 private:
     void BuildButton(CButtonGL* pButton, int idControl, int idText, int x, int buttonHeight);
-
-    int m_idSelectedRowTexture = 0;
 };
