@@ -2,9 +2,8 @@
 // edit when it changed the time; Cancel and a new entry drop what was chosen. The clock is the
 // program's own, kept in the data root over a restart; the host's clock stays as it is.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -19,27 +18,18 @@ namespace {
 
 using settingstest::SettingsPageTest;
 
-// velmora-reg's answer to "ROOT time".
+// velmora-reg's answer to "ROOT time" (the tests' roots are temporary folders without spaces).
 std::string RegToolTime(const std::string& root) {
-    int out[2];
-    if (pipe(out) != 0)
+    const std::string command = std::string(VELMORA_REG_TOOL) + " " + root + " time";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
         return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        execl(VELMORA_REG_TOOL, VELMORA_REG_TOOL, root.c_str(), "time", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
     std::string text;
     char buffer[512];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0)
+        text.append(buffer, n);
+    pclose(out);
     return text;
 }
 
