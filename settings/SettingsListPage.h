@@ -40,7 +40,8 @@ protected:
         static Layout OfScreen();
     };
 
-    // The row faces (normal, pressed) the page's rows are drawn on.
+    // The row faces (normal, pressed) the page's rows are drawn on. The first step of a page's
+    // building: it also takes the screen's layout the other steps use.
     void BuildRowImages();
     // A list record with the shared words set: the list, row and selected-row pictures, a list of
     // width x the list height, five rows to a page, rows' text left-aligned, no scroll bar, no
