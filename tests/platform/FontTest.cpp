@@ -96,6 +96,38 @@ TEST(FontTest, ChineseComesFromTheCjkFontAndLatinStaysInTheFace) {
     EXPECT_TRUE(font.GlyphFor(u'\t').coverage.empty());
 }
 
+TEST(FontTest, TheSettingsNamesDrawInTheCjkFontOrDejaVuNeverAsTheMissingBox) {
+    // The language names of the settings screen and the factory entry's caption.
+    struct Case {
+        const char16_t* text;
+        bool cjk;
+    } cases[] = {
+        {u"繁體中文", true},   {u"简体中文", true},  {u"한국어", true},    {u"日本語", true},
+        {u"工厂模式", true},   {u"English", false},  {u"Deutsch", false},  {u"Español", false},
+        {u"Português", false}, {u"Italiano", false}, {u"Français", false}, {u"Русский", false},
+        {u"فارسی", false},     {u"ελληνικά", false}, {u"Românesc", false}, {u"Polskie", false},
+        {u"Dutch", false},     {u"Türkçe", false},
+    };
+    for (const char16_t* face : {u"Tahoma", u"Segoe UI", u"Arial"}) {
+        FontFace font(Font(face, -24));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(velmora::Utf16ToUtf8(c.text) + " in " + velmora::Utf16ToUtf8(face));
+            for (const char16_t* p = c.text; *p; ++p) {
+                const FontFace::Glyph& g = font.GlyphFor(*p);
+                ASSERT_TRUE(g.file) << std::hex << static_cast<int>(*p);
+                EXPECT_NE(g.index, 0u) << "the missing-glyph box for " << std::hex << static_cast<int>(*p);
+                EXPECT_FALSE(g.coverage.empty()) << std::hex << static_cast<int>(*p);
+                const std::string family = g.file->Family();
+                if (c.cjk)
+                    EXPECT_EQ(family, "WenQuanYi Micro Hei") << std::hex << static_cast<int>(*p);
+                else
+                    EXPECT_EQ(family.rfind("DejaVu", 0), 0u)
+                        << family << " for " << std::hex << static_cast<int>(*p);
+            }
+        }
+    }
+}
+
 TEST(FontTest, NegativeHeightsAreTheCharacterHeightPositiveOnesTheCell) {
     HDC dc = CreateCompatibleDC(nullptr);
     for (LONG height : {-9, -18, -42, -145, 12, 40, 100}) {

@@ -13,3 +13,5 @@ void AddProtocolSeeds(SeedSet& seeds);
 void AddSystemSeeds(SeedSet& seeds);
 // radio_station_fuzz: the radio's station files.
 void AddRadioSeeds(SeedSet& seeds);
+// time_zone_tzi_fuzz: a time zone's "TZI" record.
+void AddTimeZoneSeeds(SeedSet& seeds);
