@@ -12,7 +12,7 @@
 namespace velmora::sim {
 namespace {
 
-constexpr char16_t kOsVersion[] = u"WCE6.0-R3-VELMORA-SIM";
+constexpr char16_t kOsVersion[] = u"VELMORA-SIM-OS 1.0";
 constexpr BYTE kUnitId[16] = {'V', 'E', 'L', 'M', 'O', 'R', 'A', '-', 'S', 'I', 'M', '-', '0', '0', '0', '1'};
 
 } // namespace
