@@ -13,6 +13,7 @@
 #include "base/AppConfig.h"
 #include "fixtures/ShellTestRoot.h"
 #include "gui/TexManagerGL.h"
+#include "shell/GUI_Quillon.h"
 #include "shell/PanelRequests.h"
 #include "shell/SwitchPageRequest.h"
 #include "shell/UIWndProcMessages.h"
@@ -65,11 +66,13 @@ protected:
                               nullptr, nullptr, nullptr);
         g_hUIWnd = m_hWnd;
         velmora::Clock::UseManual(20000);
+        g_bKeyBeep = TRUE;
     }
     void TearDown() override {
         Pump();
         DestroyWindow(m_hWnd);
         g_hUIWnd = nullptr;
+        g_bKeyBeep = FALSE;
         velmora::Clock::UseReal();
         ShellTestRoot::TearDown();
     }
