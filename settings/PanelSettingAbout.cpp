@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/AppConfig.h"
+#include "gui/DrawGL.h"
 #include "gui/TexManagerGL.h"
 #include "home/PanelFade.h"
 #include "McuVersionText.h"
@@ -25,6 +26,7 @@ constexpr int kPageWidth = 800 - 186;
 constexpr int kRussian = 11;
 constexpr int kButtonWidth = 150, kButtonHeight = 60;
 constexpr int kPictureSide = 400, kHiddenSide = 300;
+constexpr float kQuietZone = 16.0f;
 constexpr int kMcuItemLow = 8, kMcuItemHigh = 11, kMcuUpdateStatus = 255;
 constexpr int kRadioClass = 3;
 constexpr const WCHAR* kMcuFile = u"\\USB Disk\\MCU.bin";
@@ -90,7 +92,7 @@ void CPanelSettingAbout::BuildButton(CButtonGL* pButton, int idControl, const WC
     pButton->SetCaptionSize(bSmall ? 19 : 22, bSmall ? 15 : 17);
     pButton->SetCaptionAlign(5, 0, 0);
     pButton->SetCaptionColor(kGrey, kWhite);
-    pButton->SetSizeWH(kButtonWidth, kButtonHeight, FALSE);
+    CSettingsRows::Fit(pButton, kButtonWidth, kButtonHeight);
     pButton->SetPos(m_rows.X(kPageWidth - 100.0f), m_rows.Y(fromTop), 0.0f, FALSE);
     pButton->SetNotify(CPanelFade::ToPanel, this);
     pButton->SetVisible(FALSE, FALSE);
@@ -117,7 +119,7 @@ void CPanelSettingAbout::BuildRows() {
     m_btnFactory.SetVisible(config && config->GetData().bActiveFactory, FALSE);
     const float pictureY = m_rows.Y(FromTop(12) + 265.0f);
     m_btnPicture.Initialize(0, this, m_rows.Texture(604));
-    m_btnPicture.SetSizeWH(kPictureSide, kPictureSide, FALSE);
+    CSettingsRows::Fit(&m_btnPicture, kPictureSide, kPictureSide);
     m_btnPicture.SetPos(0.0f, pictureY, 0.0f, FALSE);
     m_btnPicture.SetEnable(FALSE);
     m_btnHiddenArea.Initialize(IDC_SETTING_BTN_SOFTWARE_VERSION, this, nullptr);
@@ -133,7 +135,7 @@ BOOL CPanelSettingAbout::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
     const int height = 480 + 930;
-    m_rows.Attach(this, pTexManager, pText, kPageWidth, height);
+    m_rows.Attach(this, pTexManager, pText, kPageWidth);
     SetSizeWH(m_rows.ScaleX(kPageWidth), m_rows.ScaleY(height), FALSE);
     EnableVerticalScroll(TRUE);
     ReadOemSector();
@@ -338,8 +340,13 @@ void CPanelSettingAbout::Render() {
     m_btnBackground.Render();
     for (int i = 0; i < kValues; ++i)
         CSettingsRows::RenderAll({&m_btnHeaders[i], &m_btnValues[i]}, m_fAlpha);
-    CSettingsRows::RenderAll(
-        {&m_btnUpdateOS, &m_btnUpdateMCU, &m_btnFactory, &m_btnPicture, &m_qrCode, &m_btnHiddenArea},
-        m_fAlpha);
+    CSettingsRows::RenderAll({&m_btnUpdateOS, &m_btnUpdateMCU, &m_btnFactory, &m_btnPicture}, m_fAlpha);
+    // The skin's picture is dark: a light quiet zone under the code keeps it readable to a camera.
+    if (m_bQRBuilt) {
+        const float white[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
+        const float side = static_cast<float>(kQrWidth) + 2.0f * kQuietZone;
+        DrawColorRect(0.0f, m_btnPicture.GetPosY(), side, side, white);
+    }
+    CSettingsRows::RenderAll({&m_qrCode, &m_btnHiddenArea}, m_fAlpha);
     EndRender();
 }

@@ -42,6 +42,7 @@ void CPanelSettingDisplay::BuildSlider(CSliderGL* pSlider, int idControl, float 
     SliderParams params = {668, 667, 640, 0, 0, 200, 16, 0, 0, 0, 0, CSliderScale::kFromLeft, 0};
     pSlider->Initialize(idControl, this, &params, m_pTexManager);
     pSlider->SetPos(m_rows.X(kPageWidth - 126.0f), m_rows.Y(fromTop), 0.0f, FALSE);
+    pSlider->SetTextObject(m_pText);
     pSlider->SetShowValue(TRUE);
     pSlider->SetValueTextColor(kValueGrey);
     pSlider->SetNotifyOnMove(TRUE);
@@ -64,7 +65,7 @@ BOOL CPanelSettingDisplay::Initialize(int id, CPanelGL* pParentPanel, CTexManage
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
     const int height = std::max(480, static_cast<int>(FromTop(6)) + 80);
-    m_rows.Attach(this, pTexManager, pText, kPageWidth, height);
+    m_rows.Attach(this, pTexManager, pText, kPageWidth);
     SetSizeWH(m_rows.ScaleX(kPageWidth), m_rows.ScaleY(height), FALSE);
     EnableVerticalScroll(TRUE);
     m_rows.Background(&m_btnBackground, 4);

@@ -130,6 +130,12 @@ void CPanelSettingGeneral::BuildRows(const AppConfigData& data) {
     // The date and the clock are rows of their own over rows 3 and 4, taking no touches.
     m_rows.Row(&m_btnDate, 0, 289, 0, 40, FromTop(3), u"2014-11-03", valueSize, 422);
     m_rows.Row(&m_btnClock, 0, 289, 0, 40, FromTop(4), u"12:09", valueSize, 450);
+    // Drawn without their own picture, so that the rows' captions and pressed faces show through.
+    const RECT none = {};
+    for (CButtonGL* value : {&m_btnDate, &m_btnClock}) {
+        value->ShowBackground(FALSE);
+        value->SetTouchRect(&none);
+    }
 }
 
 void CPanelSettingGeneral::BuildSwitches(const AppConfigData& data) {
@@ -145,7 +151,7 @@ BOOL CPanelSettingGeneral::Initialize(int id, CPanelGL* pParentPanel, CTexManage
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
     const int height = std::max(480, static_cast<int>(FromTop(kRows)) + 72);
-    m_rows.Attach(this, pTexManager, pText, kPageWidth, height);
+    m_rows.Attach(this, pTexManager, pText, kPageWidth);
     SetSizeWH(m_rows.ScaleX(kPageWidth), m_rows.ScaleY(height), FALSE);
     EnableVerticalScroll(TRUE);
     m_rows.Background(&m_btnBackground, 5);

@@ -9,16 +9,15 @@ namespace {
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kSwitchWidth = 116, kSwitchHeight = 64;
 constexpr int kSwitchFromRight = 70;
+constexpr float kDesignHeight = 480.0f;
 
 } // namespace
 
-void CSettingsRows::Attach(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText, int pageWidth,
-                           int pageHeight) {
+void CSettingsRows::Attach(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText, int pageWidth) {
     m_pPage = pPage;
     m_pTexManager = pTexManager;
     m_pText = pText;
     m_iPageWidth = pageWidth;
-    m_iPageHeight = pageHeight;
 }
 
 int CSettingsRows::ScaleX(int w) const {
@@ -30,7 +29,8 @@ int CSettingsRows::ScaleY(int h) const {
 }
 
 float CSettingsRows::Y(float fromTop) const {
-    return (static_cast<float>(m_iPageHeight) / 2.0f - fromTop) * ScreenScaleY;
+    // A page scrolled to its top has its top edge at the screen's.
+    return (kDesignHeight / 2.0f - fromTop) * ScreenScaleY;
 }
 
 float CSettingsRows::X(float fromLeft) const {
@@ -43,25 +43,39 @@ CTextureGL* CSettingsRows::Texture(int id) const {
 
 void CSettingsRows::Row(CButtonGL* pRow, int idControl, int idUp, int idDown, int narrower, float fromTop,
                         const WCHAR* pCaption, int captionSize, int inset, int left) const {
-    pRow->Initialize(idControl, m_pPage, Texture(idUp), nullptr, idDown ? Texture(idDown) : nullptr);
+    // A label keeps its picture when pressed rather than bouncing.
+    pRow->Initialize(idControl, m_pPage, Texture(idUp), nullptr, Texture(idDown ? idDown : idUp));
     pRow->SetTextObject(m_pText);
     pRow->SetCaption(pCaption ? pCaption : u"");
     pRow->SetCaptionSize(captionSize, captionSize * 8 / 10);
-    pRow->SetCaptionAlign(2, inset, 0);
     pRow->SetCaptionColor(kWhite, kWhite);
-    pRow->SetSizeWH(ScaleX(m_iPageWidth - narrower), ScaleY(kRowHeight), FALSE);
+    const int shift = Fit(pRow, ScaleX(m_iPageWidth - narrower), ScaleY(kRowHeight));
+    pRow->SetCaptionAlign(2, inset + shift, 0);
     const int width = m_iPageWidth - narrower;
     const int leftEnd = left < 0 ? narrower / 2 : left;
     pRow->SetPos(X(static_cast<float>(leftEnd) + static_cast<float>(width) / 2.0f), Y(fromTop), 0.0f, FALSE);
+    // The other rows are labels: drawn at full strength, telling nobody of a touch.
     if (idControl != 0)
         pRow->SetNotify(CPanelFade::ToPanel, m_pPage);
-    else
-        pRow->SetEnable(FALSE);
+}
+
+int CSettingsRows::Fit(CButtonGL* pButton, int width, int height) {
+    int native[2] = {};
+    pButton->GetNativeSize(native);
+    if (native[0] <= 0 || native[1] <= 0) {
+        pButton->SetSizeWH(width, height, FALSE);
+        return 0;
+    }
+    pButton->SetSizeWH(native[0], native[1], FALSE);
+    pButton->SetScale(static_cast<float>(width) / static_cast<float>(native[0]),
+                      static_cast<float>(height) / static_cast<float>(native[1]), 1.0f, FALSE);
+    return (native[0] - width) / 2;
 }
 
 void CSettingsRows::Background(CButtonGL* pBackground, int screens) const {
     pBackground->Initialize(0, m_pPage, Texture(65), nullptr, Texture(65));
     const int height = screens * 480;
+    // Its picture's size is a power of two: the nine-patch draws it whole.
     pBackground->SetSizeWH(ScaleX(m_iPageWidth), ScaleY(height), FALSE);
     // Its top lies one screen above the page's top edge.
     pBackground->SetPos(0.0f, Y(static_cast<float>(height) / 2.0f - 480.0f), 0.0f, FALSE);

@@ -13,12 +13,13 @@ public:
     static constexpr int kCaptionSize = 22;
     static constexpr int kSwitchOn = 10;
 
-    // pageWidth and pageHeight in design pixels.
-    void Attach(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText, int pageWidth, int pageHeight);
+    // pageWidth in design pixels.
+    void Attach(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText, int pageWidth);
 
     int ScaleX(int w) const;
     int ScaleY(int h) const;
-    // The page's own coordinates (centre origin, y up) of a point fromTop below the top edge.
+    // The page's own coordinates (centre origin, y up) of a point fromTop below the top edge, the page
+    // scrolled to its top.
     float Y(float fromTop) const;
     int PageWidth() const { return m_iPageWidth; }
     CTextureGL* Texture(int id) const;
@@ -29,6 +30,11 @@ public:
              const WCHAR* pCaption, int captionSize, int inset = kCaptionInset, int left = -1) const;
     // The page's own x of a point fromLeft right of the left edge.
     float X(float fromLeft) const;
+    // Sizes a button with a picture by drawing the picture whole and scaling it (the toolkit's
+    // nine-patch cuts at the padded storage and so shrinks a stretched picture of another size than a
+    // power of two); the caption keeps its size. Answers how far a left-aligned caption's inset moves
+    // to stay inside the drawn button. Call it before SetPos.
+    static int Fit(CButtonGL* pButton, int width, int height);
     // The background picture 65: as wide as the page, screens high, starting a screen above the top.
     void Background(CButtonGL* pBackground, int screens) const;
     // A switch (0 off, 10 on) on its row, its centre 70 left of the page's right edge.
@@ -41,5 +47,4 @@ private:
     CTexManagerGL* m_pTexManager = nullptr;
     CTextGL* m_pText = nullptr;
     int m_iPageWidth = 0;
-    int m_iPageHeight = 0;
 };
