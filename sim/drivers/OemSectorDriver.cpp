@@ -45,8 +45,13 @@ BOOL OemSectorDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*
         return WriteSector(in, inSize);
     case kSetPowerStatus:
         return SetPowerStatus(in, inSize);
-    case kGetOsVersion:
-        return CopyOut(kOsVersion, sizeof(kOsVersion), out, outSize, returned);
+    case kGetOsVersion: {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (m_osVersion.empty())
+            return CopyOut(kOsVersion, sizeof(kOsVersion), out, outSize, returned);
+        return CopyOut(m_osVersion.data(), static_cast<DWORD>(m_osVersion.size() * sizeof(char16_t)), out,
+                       outSize, returned);
+    }
     case kGetUnitId:
         return CopyOut(kUnitId, sizeof(kUnitId), out, outSize, returned);
     default:
@@ -108,6 +113,11 @@ BOOL OemSectorDriver::CopyOut(const void* data, DWORD size, void* out, DWORD out
 void OemSectorDriver::FailWrites(bool fail) {
     std::lock_guard<std::mutex> g(m_lock);
     m_failWrites = fail;
+}
+
+void OemSectorDriver::SetOsVersion(const std::u16string& answer) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_osVersion = answer;
 }
 
 void OemSectorDriver::FailReads(bool fail) {

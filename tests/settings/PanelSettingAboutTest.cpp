@@ -77,6 +77,15 @@ TEST_F(SettingAboutTest, ShowsTheVersionsTheOemSectorsIdAndTheMac) {
     EXPECT_FALSE(page.IsQRCodeBuilt());
 }
 
+TEST_F(SettingAboutTest, AnOsVersionFillingTheWholeAnswerIsReadTo259Characters) {
+    auto& oem = *velmora::sim::RegisterDeviceDrivers().oemSector;
+    oem.SetOsVersion(std::u16string(260, u'A')); // 520 bytes, no terminator
+    Init(page, 11);
+    oem.SetOsVersion(u"");
+    // The QR text carries it whole (the row's caption holds fewer).
+    EXPECT_NE(page.DeviceInfoText().find("OS Version: " + std::string(259, 'A') + ";"), std::string::npos);
+}
+
 TEST_F(SettingAboutTest, TheFirstMcuStateSetsTheVersionAndBuildsTheQrCodeOnce) {
     Init(page, 11);
     link.items[8] = 223;

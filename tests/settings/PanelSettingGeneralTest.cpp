@@ -98,6 +98,36 @@ TEST_F(SettingGeneralTest, RowsOpenTheirPagesAndTheAdvancedPageAsksForTheCode) {
     EXPECT_EQ(PagesAsked(), std::vector<int>{13});
 }
 
+TEST_F(SettingGeneralTest, TapsWhereTheReadmeSaysTheRowsAreDrawn) {
+    data().idTimeMode = 2;
+    Init(page, 1);
+    // Right of the side menu, as the container places it, scrolled to the top.
+    page.SetPos(93.0f, 0.0f, 0.0f, FALSE);
+    const auto tap = [this](int x, int y) {
+        TouchPoint pt = {x, y};
+        page.OnTouchDown(&pt);
+        velmora::Clock::Advance(20);
+        page.OnTouchUp(&pt);
+        velmora::Clock::Advance(1000);
+    };
+    tap(400, 120);
+    EXPECT_EQ(PagesAsked(), std::vector<int>{14});
+    // The date drawn over its row takes no touch from it.
+    tap(650, 200);
+    EXPECT_EQ(PagesAsked(), std::vector<int>{9});
+    tap(400, 280);
+    EXPECT_EQ(PagesAsked(), std::vector<int>{8});
+    // The menu's column is not the page's.
+    tap(150, 120);
+    EXPECT_TRUE(PagesAsked().empty());
+    // Scrolled to its end the last row is the factory reset.
+    page.SetPos(93.0f, 1144.0f, 0.0f, FALSE);
+    tap(400, 1552 - 1144);
+    const auto boxes = Take(WM_MSG_MESSAGE_BOX);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].box->idReturn, P::IDC_SETTING_RESTORE_FACTORY_SETTINGS);
+}
+
 TEST_F(SettingGeneralTest, SwitchesWriteTheRecord) {
     data().idTimeMode = 2;
     Init(page, 1);
