@@ -3,6 +3,9 @@
 // zone and settings record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "base/RegistryKey.h"
 #include "fixtures/McuCommandLog.h"
 #include "GeneralPagesFixture.h"
@@ -168,6 +171,68 @@ TEST_F(SettingGeneralTest, AnExplorerAnswerWithoutAPathChangesNothing) {
     EXPECT_EQ(std::u16string(data().strNaviPath.GetBuffer()), u"\\GPS CARD\\b.exe");
     EXPECT_EQ(Caption(12), u"\\GPS CARD\\b.exe");
     EXPECT_EQ(Take(WM_MSG_SET_APP_TEXT).size(), 1u);
+}
+
+// A zone ten hours east whose daylight time (an hour more) runs from October to April, so that it is
+// in force at the year's end.
+TIME_ZONE_INFORMATION SouthernZone(bool withDaylight) {
+    TIME_ZONE_INFORMATION zone{};
+    zone.Bias = -600;
+    const char16_t name[] = u"Test Standard Time";
+    std::copy(std::begin(name), std::end(name), zone.StandardName);
+    if (withDaylight) {
+        zone.DaylightBias = -60;
+        zone.StandardDate.wMonth = 4;
+        zone.StandardDate.wDay = 1;
+        zone.StandardDate.wHour = 3;
+        zone.DaylightDate.wMonth = 10;
+        zone.DaylightDate.wDay = 1;
+        zone.DaylightDate.wHour = 2;
+    }
+    return zone;
+}
+
+// Minutes from UTC to the local time now.
+int LocalOffsetMinutes() {
+    SYSTEMTIME utc{}, local{};
+    GetSystemTime(&utc);
+    GetLocalTime(&local);
+    FILETIME u{}, l{};
+    SystemTimeToFileTime(&utc, &u);
+    SystemTimeToFileTime(&local, &l);
+    const auto ticks = [](const FILETIME& f) {
+        return (static_cast<int64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    };
+    return static_cast<int>(std::llround(static_cast<double>(ticks(l) - ticks(u)) / 600000000.0));
+}
+
+TEST_F(SettingGeneralTest, TheDaylightSwitchIsLiveOnlyInAZoneWithDaylightTimeAndMovesTheClockAnHour) {
+    const TIME_ZONE_INFORMATION plain = SouthernZone(false);
+    ASSERT_TRUE(SetTimeZoneInformation(&plain));
+    data().bDSTAutoAdjust = 1;
+    Init(page, 1);
+    page.OnEnterPanel(0, 0, nullptr);
+    EXPECT_FALSE(page.GetSwitch(P::IDC_SETTING_SLI_TIME_AUTOADJUST_DLST).IsEnabled());
+    EXPECT_EQ(page.GetSwitch(P::IDC_SETTING_SLI_TIME_AUTOADJUST_DLST).GetValue(), 10);
+
+    const TIME_ZONE_INFORMATION southern = SouthernZone(true);
+    ASSERT_TRUE(SetTimeZoneInformation(&southern));
+    const SYSTEMTIME december = At(2026, 12, 15, 12, 0);
+    ASSERT_TRUE(SetLocalTime(&december));
+    page.HandleControlMSG(P::IDC_SETTING_SLI_TIME_AUTOADJUST_DLST, 5, 0, 0);
+    page.OnEnterPanel(0, 0, nullptr);
+    EXPECT_TRUE(page.GetSwitch(P::IDC_SETTING_SLI_TIME_AUTOADJUST_DLST).IsEnabled());
+    EXPECT_EQ(page.GetSwitch(P::IDC_SETTING_SLI_TIME_AUTOADJUST_DLST).GetValue(), 0);
+    // Mid-December lies in the daylight period: on moves local time an hour on, off moves it back.
+    const int standard = LocalOffsetMinutes();
+    EXPECT_EQ(standard, 600);
+    page.HandleControlMSG(P::IDC_SETTING_SLI_TIME_AUTOADJUST_DLST, 5, 10, 0);
+    EXPECT_EQ(LocalOffsetMinutes(), 660);
+    CRegistryKey clock;
+    ASSERT_TRUE(clock.Open(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Clock", KEY_READ));
+    EXPECT_EQ(clock.GetDWORD(u"AutoDST", 0), 1u);
+    page.HandleControlMSG(P::IDC_SETTING_SLI_TIME_AUTOADJUST_DLST, 5, 0, 0);
+    EXPECT_EQ(LocalOffsetMinutes(), 600);
 }
 
 class FactoryResetTest : public SettingGeneralTest {
