@@ -5,6 +5,8 @@
 
 #include "fixtures/McuCommandLog.h"
 #include "GeneralPagesFixture.h"
+#include "gui/GlScreen.h"
+#include "gui/QRReadBack.h"
 #include "settings/HiddenTapCounter.h"
 #include "settings/McuVersionText.h"
 #include "settings/PanelSettingAbout.h"
@@ -225,4 +227,30 @@ TEST(HiddenTapCounter, APauseOf3000MsStartsTheCountAgain) {
     // While unlocked a tap only restarts the count.
     EXPECT_FALSE(taps.Tap(t += 100, TRUE));
     EXPECT_EQ(taps.Count(), 0);
+}
+
+TEST_F(SettingAboutTest, TheDrawnQrCodeReadsBackAsTheDeviceText) {
+    GlScreen screen{800, 480};
+    ASSERT_TRUE(screen.IsReady());
+    Init(page, 11);
+    link.items[8] = 223;
+    Package();
+    // Right of the side menu, scrolled to its end, where the code lies.
+    page.SetPos(93.0f, 930.0f, 0.0f, FALSE);
+    screen.BeginFrame();
+    page.Render();
+    std::vector<GLubyte> rgba(800u * 480u * 4u);
+    glFinish();
+    glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<unsigned char> grey(800u * 480u);
+    for (size_t y = 0; y < 480; ++y)
+        for (size_t x = 0; x < 800; ++x) {
+            const GLubyte* p = &rgba[((479 - y) * 800 + x) * 4];
+            grey[y * 800 + x] = static_cast<unsigned char>((p[0] + p[1] + p[2]) / 3);
+        }
+    // The read-back takes a final newline for the decoder's own.
+    std::string expected = page.DeviceInfoText();
+    expected.pop_back();
+    EXPECT_EQ(guitest::ReadQRCode(grey, 800, 480), expected);
+    EXPECT_NE(page.DeviceInfoText().find("MCU Version: V2.2.3;"), std::string::npos);
 }
