@@ -187,6 +187,9 @@ void CPanelSettingDisplay::HandleControlMSG(int idControl, int, int wPara, LPARA
     default:
         return;
     }
+    // The store writes the changed levels back soon, so that they hold over a restart.
+    if (CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr)
+        config->SaveSoon();
     PlaySoundEffect(0);
 }
 

@@ -69,6 +69,7 @@ TEST_F(SettingDisplayTest, TheGammaSliderStoresTheRoundedGammaAndLoadsItsRamp) {
         EXPECT_EQ(LastEntry(512 + 64), c.entry64) << c.slider; // blue
     }
     EXPECT_EQ(Take(WM_MSG_PLAY_SOUND_EFFECT).size(), std::size(cases));
+    EXPECT_TRUE(config.IsSavePending());
 }
 
 TEST_F(SettingDisplayTest, AtStartTheStoredGammaReachesTheDisplayAndHoldsOverRestarts) {
