@@ -3,6 +3,7 @@
 // the hidden factory entry's taps.
 #include <gtest/gtest.h>
 
+#include "base/RegistryKey.h"
 #include "fixtures/McuCommandLog.h"
 #include "GeneralPagesFixture.h"
 #include "gui/GlScreen.h"
@@ -77,6 +78,12 @@ TEST_F(SettingAboutTest, ShowsTheVersionsTheOemSectorsIdAndTheMac) {
     EXPECT_EQ(std::u16string(page.GetValueText(P::kHardwareId)), u"4D4C-4556-2D41-524F-2D4D-4953-3130-3030");
     EXPECT_EQ(std::u16string(page.GetValueText(P::kMac)), u"00-00-00-00-00-00");
     EXPECT_FALSE(page.IsQRCodeBuilt());
+    // A MAC stored later shows at the change's notice.
+    CRegistryKey key;
+    ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, u"Drivers\\USB\\FunctionDrivers\\ncmfn\\"));
+    ASSERT_TRUE(key.SetString(u"MacAddress", u"021122334455"));
+    page.OnMACChanged();
+    EXPECT_EQ(std::u16string(page.GetValueText(P::kMac)), u"02-11-22-33-44-55");
 }
 
 TEST_F(SettingAboutTest, AnOsVersionFillingTheWholeAnswerIsReadTo259Characters) {
