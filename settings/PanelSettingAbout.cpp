@@ -80,6 +80,7 @@ void CPanelSettingAbout::ReadOemSector() {
     char text[64] = {};
     FormatDeviceUuid(uuid, text, sizeof(text));
     m_strHardwareID = Widen(text);
+    NKDbgPrintfW(u"MSG:[%s] wcUUID[%s]\r\n", u"CPanelSettingAbout::Initialize", m_strHardwareID.c_str());
     NKDbgPrintfW(u"MSG:[%s] m_strHardwareID[%s]\r\n", u"CPanelSettingAbout::Initialize",
                  m_strHardwareID.c_str());
 }
