@@ -12,7 +12,7 @@
 namespace velmora::sim {
 namespace {
 
-constexpr char16_t kOsVersion[] = u"WCE6.0-R3-VELMORA-SIM";
+constexpr char16_t kOsVersion[] = u"VELMORA-SIM-OS 1.0";
 constexpr BYTE kUnitId[16] = {'V', 'E', 'L', 'M', 'O', 'R', 'A', '-', 'S', 'I', 'M', '-', '0', '0', '0', '1'};
 
 } // namespace
@@ -45,8 +45,13 @@ BOOL OemSectorDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*
         return WriteSector(in, inSize);
     case kSetPowerStatus:
         return SetPowerStatus(in, inSize);
-    case kGetOsVersion:
-        return CopyOut(kOsVersion, sizeof(kOsVersion), out, outSize, returned);
+    case kGetOsVersion: {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (m_osVersion.empty())
+            return CopyOut(kOsVersion, sizeof(kOsVersion), out, outSize, returned);
+        return CopyOut(m_osVersion.data(), static_cast<DWORD>(m_osVersion.size() * sizeof(char16_t)), out,
+                       outSize, returned);
+    }
     case kGetUnitId:
         return CopyOut(kUnitId, sizeof(kUnitId), out, outSize, returned);
     default:
@@ -108,6 +113,11 @@ BOOL OemSectorDriver::CopyOut(const void* data, DWORD size, void* out, DWORD out
 void OemSectorDriver::FailWrites(bool fail) {
     std::lock_guard<std::mutex> g(m_lock);
     m_failWrites = fail;
+}
+
+void OemSectorDriver::SetOsVersion(const std::u16string& answer) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_osVersion = answer;
 }
 
 void OemSectorDriver::FailReads(bool fail) {

@@ -40,6 +40,9 @@ public:
     void FailWrites(bool fail);
     // Sector reads fail with ERROR_READ_FAULT while set.
     void FailReads(bool fail);
+    // The OS version's answer from now on, as these characters exactly (a terminator only when the
+    // text holds one); empty gives back the simulator's own.
+    void SetOsVersion(const std::u16string& answer);
     int OpenContexts() const;
     int SectorWrites() const;
     // The stored sector; a missing or short file reads as zeros.
@@ -59,6 +62,7 @@ private:
     std::string m_file;
     bool m_failWrites = false;
     bool m_failReads = false;
+    std::u16string m_osVersion;
     int m_openContexts = 0;
     int m_sectorWrites = 0;
     DWORD m_nextContext = 1;

@@ -117,7 +117,7 @@ TEST_F(DeviceDriversTest, PowerStatusVersionAndUnitId) {
     ASSERT_TRUE(DeviceIoControl(device, OemSectorDriver::kGetOsVersion, nullptr, 0, version, sizeof(version),
                                 &returned, nullptr));
     EXPECT_EQ(returned, (wcslen(version) + 1) * 2);
-    EXPECT_EQ(std::u16string(version).rfind(u"WCE6.0", 0), 0u);
+    EXPECT_EQ(std::u16string(version), u"VELMORA-SIM-OS 1.0");
 
     BYTE id[16] = {};
     ASSERT_TRUE(DeviceIoControl(device, OemSectorDriver::kGetUnitId, nullptr, 0, id, 16, &returned, nullptr));
