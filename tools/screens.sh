@@ -160,10 +160,12 @@ shot guidance 1.5
 sim page 0x1ffff >/dev/null
 sleep 1.5
 
-# The settings tile: the Bluetooth settings page; the device name row opens the keyboard.
+# The settings tile, then the side menu's Bluetooth row: the Bluetooth settings page; the device name
+# row opens the keyboard.
 mark
 tap 730 120
 logged "->0xaffff]"
+tap 93 280
 shot bt-settings 1
 mark
 tap 400 360

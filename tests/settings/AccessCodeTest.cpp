@@ -2,6 +2,8 @@
 // written out as digits. The codes are built from digits here so that no binary holds them as text.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,11 +46,19 @@ protected:
         data.resize(r == ERROR_SUCCESS ? size : 0);
         return data;
     }
+    // The code as text of its own: the digits inside a longer name (a sanitizer's numbered label such
+    // as "ubsan_data19146") are not it.
     static bool Holds(const std::vector<BYTE>& bytes, const std::u16string& code) {
         std::string ascii(code.begin(), code.end());
         std::string wide(reinterpret_cast<const char*>(code.data()), code.size() * 2);
         std::string all(bytes.begin(), bytes.end());
-        return all.find(ascii) != std::string::npos || all.find(wide) != std::string::npos;
+        auto inName = [&all](size_t at) {
+            return at < all.size() && (std::isalnum(static_cast<unsigned char>(all[at])) || all[at] == '_');
+        };
+        for (size_t at = all.find(ascii); at != std::string::npos; at = all.find(ascii, at + 1))
+            if (!inName(at - 1) && !inName(at + ascii.size()))
+                return true;
+        return all.find(wide) != std::string::npos;
     }
 };
 
