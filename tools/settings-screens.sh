@@ -30,7 +30,7 @@ finish() {
     if [[ $status -ne 0 ]]; then
         echo "settings-screens: failed; the shell's log: $log" >&2
     else
-        rm -rf "$work"
+        [[ -n ${KEEP:-} ]] || rm -rf "$work"
     fi
 }
 
@@ -45,10 +45,13 @@ logged() {
     return 1
 }
 
+# A fresh root as make run lays it out, with Bluetooth on so that its page shows every row.
 "$tools/prepare-root.sh" "$build" "$root"
+"$build/velmora-reg" "$root" set 'HKCU\Software\QUILLONUI' bBluetoothPowerOn dword 1 >/dev/null
 "$build/velmoraui" --root "$root" --headless 2>"$log" >/dev/null &
 shell_pid=$!
 logged "MSG:[CGUI_Quillon::PowerOn]" 60
+logged "MSG:[CPanelBluetoothWrapper::OnNotifyPowerStatus]: bOn:1" 60
 sleep 3 # past the start-up source opening
 for page in "${pages[@]}"; do
     sim page 0xaffff "$page" >/dev/null

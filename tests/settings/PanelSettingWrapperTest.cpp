@@ -206,3 +206,28 @@ TEST_F(SettingsScreenTest, EveryPageStandsRightOfTheMenu) {
         EXPECT_EQ(setting.Page(id), nullptr) << id;
     EXPECT_EQ(setting.GetDABPage().GetParentPanel(), nullptr) << "the DAB page is never initialised";
 }
+
+TEST_F(SettingsScreenTest, TheAboutRowComesUpWhenTheMenuIsDraggedUp) {
+    Create();
+    setting.OnEnterPanel(0, 0, nullptr);
+    Settle();
+    // Five rows of 80 px fill the 400 px above the Home button; About lies below them.
+    TouchPoint pt = {kMenuX, 380};
+    setting.OnTouchDown(&pt);
+    for (pt.y = 370; pt.y >= 200; pt.y -= 10) {
+        velmora::Clock::Advance(16);
+        setting.OnTouchMove(&pt);
+        Frames();
+    }
+    velmora::Clock::Advance(300); // held still: no fling
+    setting.OnTouchUp(&pt);
+    for (int i = 0; i < 100 && !setting.GetMenu().IsReady(); ++i) {
+        velmora::Clock::Advance(16);
+        Frames();
+    }
+    EXPECT_EQ(setting.GetMenu().GetOffset(), 80) << "the list stops with its last row at the bottom";
+    EXPECT_EQ(setting.GetCurPage(), W::kPageGeneral) << "a drag chooses nothing";
+    Tap(kMenuX, MenuRowY(kAboutRow) - 80);
+    EXPECT_EQ(setting.GetCurPage(), W::kPageAbout);
+    EXPECT_EQ(setting.GetMarkerRow(), kAboutRow);
+}
