@@ -39,13 +39,9 @@ CPanelPassword::~CPanelPassword() {
 void CPanelPassword::SetRequest(const MessageBoxRequest* pRequest) {
     if (!pRequest)
         return;
-    m_idAnswer = pRequest->idReturn;
-    m_pCallbackFunc = pRequest->pfnCallback;
-    m_pCallbackContext = pRequest->pContext;
-    m_nButtons = pRequest->nButtons;
-    m_nStyle = pRequest->nStyle;
-    m_dwTimeoutMs = pRequest->dwTimeoutMs;
-    m_bCloseOnAnswer = pRequest->bCloseOnAnswer;
+    m_request = *pRequest;
+    // The texts live on the sender's stack only for the time of the send: the captions keep copies.
+    m_request.pszTitle = m_request.pszText = nullptr;
     m_btnTitleText.SetCaption(pRequest->pszTitle ? pRequest->pszTitle : u"");
     m_btnSubText.SetCaption(pRequest->pszText ? pRequest->pszText : u"");
 }
@@ -106,11 +102,12 @@ void CPanelPassword::ClearInput(int count) {
     }
 }
 
-void CPanelPassword::Answer() {
-    if (m_pCallbackFunc)
-        m_pCallbackFunc(m_idAnswer, NOTIFY_CLICK, 0, 0, m_pCallbackContext);
-    else
-        NKDbgPrintfW(u"ERR:m_pCallbackFunc is NULL!!!!\r\n");
+// As if the answer control had been clicked in the requester; FALSE without a callback.
+BOOL CPanelPassword::Answer() {
+    if (!m_request.pfnCallback)
+        return FALSE;
+    m_request.pfnCallback(m_request.idReturn, NOTIFY_CLICK, 0, 0, m_request.pContext);
+    return TRUE;
 }
 
 void CALLBACK CPanelPassword::PasswordTimerProc(HWND, UINT, UINT_PTR idTimer, DWORD) {
@@ -127,7 +124,8 @@ void CPanelPassword::OnTimer(UINT_PTR idTimer) {
     case TIMER_PASSWORD_OK:
         // Killed first: the requester may switch pages from inside the callback.
         KillTimer(m_hWnd, TIMER_PASSWORD_OK);
-        Answer();
+        if (!Answer())
+            NKDbgPrintfW(u"ERR:m_pCallbackFunc is NULL!!!!\r\n");
         ClearInput(-1);
         break;
     default:
@@ -137,8 +135,8 @@ void CPanelPassword::OnTimer(UINT_PTR idTimer) {
 
 void CPanelPassword::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelFade::EnterAlwaysFadeIn(this, iParam, idAnimation, pZoomTarget);
-    if (m_bUnlocked && m_pCallbackFunc)
-        m_pCallbackFunc(m_idAnswer, NOTIFY_CLICK, 0, 0, m_pCallbackContext);
+    if (m_bUnlocked)
+        Answer();
 }
 
 void CPanelPassword::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {

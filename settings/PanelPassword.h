@@ -86,19 +86,14 @@ private:
     static CPanelPassword* s_pInstance;
     static void CALLBACK PasswordTimerProc(HWND hWnd, UINT message, UINT_PTR idTimer, DWORD time);
     void OnTimer(UINT_PTR idTimer);
-    void Answer();
+    BOOL Answer();
     BOOL Verify(const WCHAR* text) const;
     void BuildKey(CButtonGL* pKey, int idControl, int idUp, int idDown);
     void BuildCaption(CButtonGL* pButton, float x, float y, int w, int h, int size);
     CTextureGL* Texture(int id) const;
 
-    int m_idAnswer = 0;
-    ControlNotifyProc m_pCallbackFunc = nullptr;
-    void* m_pCallbackContext = nullptr;
-    int m_nButtons = -1;
-    int m_nStyle = 0;
-    DWORD m_dwTimeoutMs = 5000;
-    BOOL m_bCloseOnAnswer = FALSE;
+    // The last request: the answer id, the callback and its context are used, the rest kept.
+    MessageBoxRequest m_request = {0, nullptr, nullptr, 0, nullptr, nullptr, 0, 5000, FALSE};
     BOOL m_bUnlocked = FALSE;
     CAccessCode m_code;
     WCHAR m_szInput[kMaxInput + 1] = {};

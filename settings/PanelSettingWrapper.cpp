@@ -6,6 +6,7 @@
 #include "gui/DrawGL.h"
 #include "gui/ListItemGL.h"
 #include "gui/TexManagerGL.h"
+#include "home/PanelFade.h"
 #include "shell/PageRequests.h"
 #include "shell/ResString.h"
 #include "shell/ShellCommands.h"
@@ -164,13 +165,7 @@ BOOL CPanelSettingWrapper::OnMessage(void* pGesture) {
 }
 
 void CPanelSettingWrapper::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    if (idAnimation != 0) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
+    CPanelFade::EnterFadeIn(this, iParam, idAnimation, pZoomTarget);
     const int pageParam = iParam >> 16;
     // During a call the audio pages give way to the general page, whatever was asked for.
     if (m_bPhoneCallActive && (m_idCurPage == kPageAudio || m_idCurPage == kPageAudioEQ)) {

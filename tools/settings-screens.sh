@@ -17,33 +17,12 @@ work=$(mktemp -d)
 root=$work/root
 log=$work/shell.log
 shell_pid=
+me=settings-screens
+# shellcheck source=tools/screens-common.sh
+source "$tools/screens-common.sh"
 trap 'finish' EXIT
 
 sim() { "$build/velmora-sim" "$root" "$@"; }
-
-finish() {
-    local status=$?
-    if [[ -n $shell_pid ]] && kill -0 "$shell_pid" 2>/dev/null; then
-        kill -TERM "$shell_pid" 2>/dev/null || true
-        wait "$shell_pid" 2>/dev/null || true
-    fi
-    if [[ $status -ne 0 ]]; then
-        echo "settings-screens: failed; the shell's log: $log" >&2
-    else
-        [[ -n ${KEEP:-} ]] || rm -rf "$work"
-    fi
-}
-
-# Waits up to SECONDS for TEXT in the shell's log.
-logged() {
-    local text=$1 seconds=${2:-30}
-    for ((i = 0; i < seconds * 10; ++i)); do
-        grep -qF -- "$text" "$log" && return 0
-        sleep 0.1
-    done
-    echo "settings-screens: the shell never logged \"$text\"" >&2
-    return 1
-}
 
 # A fresh root as make run lays it out, with Bluetooth on so that its page shows every row.
 "$tools/prepare-root.sh" "$build" "$root"
