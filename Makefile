@@ -41,6 +41,7 @@ run: build-run
 
 screens: build-run
 	@tools/screens.sh $(RUN_BUILD) docs/screens
+	@tools/settings-screens.sh $(RUN_BUILD) docs/screens
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

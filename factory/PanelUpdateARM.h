@@ -10,4 +10,6 @@ public:
         BeginRender();
         EndRender();
     }
+    // A drive came or went.
+    void OnDeviceChanged() {}
 };

@@ -13,13 +13,15 @@ namespace {
 constexpr int kRowCount = 6;
 constexpr float kTopRowY = 160.0f;
 constexpr float kRowStep = 70.0f;
-constexpr int kRowWidth = 720;
+// The page stands right of the settings menu, 614 px wide; the switches span x 650-750 of the screen.
+constexpr int kPageWidth = 614;
+constexpr int kRowWidth = 580;
 constexpr int kRowHeight = 60;
-constexpr float kSwitchX = 300.0f;
+constexpr float kSwitchX = 207.0f;
 // A value takes the row's right part, clear of its label (which starts 20 px in from the left): over
 // the whole row a long version text ran into "Software Version".
-constexpr int kValueWidth = 360;
-constexpr float kValueX = 160.0f;
+constexpr int kValueWidth = 270;
+constexpr float kValueX = 130.0f;
 constexpr int kValueSize = 24;
 constexpr int kValueMinSize = 16;
 constexpr int kFrench = 9;
@@ -83,10 +85,10 @@ BOOL CPanelSettingBluetooth::Initialize(int id, CPanelGL* pParentPanel, CTexMana
                                         HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    SetSizeWH(800, static_cast<int>(kRowStep) * kRowCount + 60, FALSE);
+    SetSizeWH(kPageWidth, static_cast<int>(kRowStep) * kRowCount + 60, FALSE);
     EnableVerticalScroll(TRUE);
     m_btnBackground.Initialize(0, this, Texture(65), nullptr, Texture(65));
-    m_btnBackground.SetSizeWH(800, 480, FALSE);
+    m_btnBackground.SetSizeWH(kPageWidth, 480, FALSE);
     m_btnBackground.SetPos(0.0f, 0.0f, 0.0f, FALSE);
     m_btnBackground.SetEnable(FALSE);
     const int labels[kRowCount] = {181, 269, 184, 185, 182, 197};

@@ -14,36 +14,13 @@ root=$work/root
 log=$work/shell.log
 phone=AB:CD:EF:12:34:56
 shell_pid=
+me=screens
+# shellcheck source=tools/screens-common.sh
+source "$tools/screens-common.sh"
 trap 'finish' EXIT
 
 sim() { "$build/velmora-sim" "$root" "$@"; }
 say() { echo "screens: $*"; }
-
-# The shell closes in order; what it printed is kept when a step failed.
-finish() {
-    local status=$?
-    if [[ -n $shell_pid ]] && kill -0 "$shell_pid" 2>/dev/null; then
-        kill -TERM "$shell_pid" 2>/dev/null || true
-        wait "$shell_pid" 2>/dev/null || true
-    fi
-    if [[ $status -ne 0 ]]; then
-        echo "screens: failed; the shell's log: $log" >&2
-    else
-        rm -rf "$work"
-    fi
-}
-
-# Waits up to SECONDS (30) for TEXT in the shell's log after the mark set by `mark`.
-mark() { mark_at=$(wc -c <"$log"); }
-logged() {
-    local text=$1 seconds=${2:-30}
-    for ((i = 0; i < seconds * 10; ++i)); do
-        tail -c +"$((mark_at + 1))" "$log" | grep -qF -- "$text" && return 0
-        sleep 0.1
-    done
-    echo "screens: the shell never logged \"$text\"" >&2
-    return 1
-}
 
 # A tap, then time for the page's animations.
 tap() {
@@ -160,10 +137,12 @@ shot guidance 1.5
 sim page 0x1ffff >/dev/null
 sleep 1.5
 
-# The settings tile: the Bluetooth settings page; the device name row opens the keyboard.
+# The settings tile, then the side menu's Bluetooth row: the Bluetooth settings page; the device name
+# row opens the keyboard.
 mark
 tap 730 120
 logged "->0xaffff]"
+tap 93 280
 shot bt-settings 1
 mark
 tap 400 360

@@ -87,6 +87,8 @@ TEST_F(BtScreensProgram, SettingsPageSwitchesAndDeviceNameReachTheRegistry) {
     if (!Logged("->0xaffff]"))
         return Abandon("the settings screen did not open");
     std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the zoom from the tile
+    Sim("touch tap 93 280");                                     // the side menu's Bluetooth row
+    EXPECT_TRUE(Logged("[CPanelSettingWrapper::OnNotify]: id:1001,msg:1,para:3"));
     // The module's power-on at start showed the rows without opening the device page.
     // A switch goes to the side of it that is touched (x 650-750): off at 660, on at 740.
     for (const char* tap : {"660 150", "740 220", "660 290"})

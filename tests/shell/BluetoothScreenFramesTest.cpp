@@ -37,8 +37,8 @@ protected:
         RenderControllerFixture::TearDown();
     }
     // The page shown, its entry animation run out.
-    void Show(PanelId id) {
-        ASSERT_TRUE(gui->OnPanelChange(id, 0, 0, nullptr, 0));
+    void Show(PanelId id, int para = 0) {
+        ASSERT_TRUE(gui->OnPanelChange(id, para, 0, nullptr, 0));
         Frames(40);
     }
     void ExpectFrame(const std::string& name) {
@@ -102,7 +102,7 @@ TEST_F(BluetoothScreenFrames, BluetoothSettingsPageStates) {
     auto* settings = Panel<CPanelSettingWrapper>(0xaffff);
     ASSERT_NE(settings, nullptr);
     CPanelSettingBluetooth& page = settings->GetBluetoothPage();
-    Show(0xaffff);
+    Show(0xaffff, CPanelSettingWrapper::kPageBluetooth);
     ExpectFrame("settings-power-off");
     page.HandleControlMSG(CPanelSettingBluetooth::IDC_BT_SLI_POWER, 1, 10, 0);
     ExpectFrame("settings-power-on-pending");

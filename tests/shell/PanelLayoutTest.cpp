@@ -217,10 +217,16 @@ std::vector<Page> PagesOf(CPanelGL* panel, State s) {
     }
     if (auto* main = dynamic_cast<CPanelMediaMain*>(panel))
         return NowPlayingPages(main, s);
+    if (auto* settings = dynamic_cast<CPanelSettingWrapper*>(panel)) {
+        FillSettings(settings, s);
+        std::vector<Page> pages;
+        for (int p : {CPanelSettingWrapper::kPageBluetooth, CPanelSettingWrapper::kPagePassword})
+            pages.emplace_back("page " + std::to_string(p),
+                               [settings, p] { settings->OnEnterPanel(p, 0, nullptr); });
+        return pages;
+    }
     if (auto* music = dynamic_cast<CPanelBluetoothA2dp*>(panel))
         FillMusic(music, s);
-    else if (auto* settings = dynamic_cast<CPanelSettingWrapper*>(panel))
-        FillSettings(settings, s);
     return {{"", [] {}}};
 }
 
