@@ -13,3 +13,5 @@ void AddProtocolSeeds(SeedSet& seeds);
 void AddSystemSeeds(SeedSet& seeds);
 // radio_station_fuzz: the radio's station files.
 void AddRadioSeeds(SeedSet& seeds);
+// bcsp_decoder_fuzz, bccmd_reply_fuzz and psr_file_fuzz: the Bluetooth chip driver's inputs.
+void AddDriverSeeds(SeedSet& seeds);
