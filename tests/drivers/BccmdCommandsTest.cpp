@@ -73,7 +73,8 @@ DWORD RunFile(ScriptedChip& chip, const std::string& text, uint16_t* seq) {
 TEST(BccmdCommands, KeysGoOutInOrderWithRunningNumbersAndTheResetCarriesZero) {
     ScriptedChip chip;
     uint16_t seq = 0;
-    EXPECT_EQ(RunFile(chip, "// unit keys\n&0001 = 0012 3456\n\n?01fe = 6\n&0215 =\n&03 = \"ab\"\n", &seq), 0u);
+    EXPECT_EQ(RunFile(chip, "// unit keys\n&0001 = 0012 3456\n\n?01fe = 6\n&0215 =\n&03 = \"ab\"\n", &seq),
+              0u);
     ASSERT_EQ(chip.sent.size(), 3u);
     EXPECT_EQ(chip.sent[0].key, 0x0001);
     EXPECT_EQ(chip.sent[0].value, (std::vector<uint16_t>{0x0012, 0x3456}));
