@@ -101,6 +101,8 @@ DWORD CBcspLink::OpenConnection(const WCHAR* port, DWORD baud, DWORD packetSize)
 }
 
 DWORD CBcspLink::Send(uint8_t channel, const uint8_t* payload, size_t size) {
+    if (!IsOpen())
+        return ERROR_SERVICE_NOT_ACTIVE;
     if (m_closing || m_failed) {
         Close();
         return ERROR_SERVICE_NOT_ACTIVE;
