@@ -8,8 +8,8 @@
 
 #include "base/RegistryKey.h"
 #include "ChipLinePeer.h"
+#include "DriverRoot.h"
 #include "drivers/LanyardDriver.h"
-#include "platform/KernelTestSupport.h"
 #include "sim/drivers/GpioDriver.h"
 #include "TestChip.h"
 #include "velmora/StreamDriver.h"
@@ -90,7 +90,7 @@ protected:
         return level;
     }
 
-    velmora::test::TempRoot m_root;
+    DriverRoot m_root;
     std::shared_ptr<velmora::sim::GpioDriver> m_gpio;
     ChipLinePeer m_line;
     TestChip m_chip{m_line};
