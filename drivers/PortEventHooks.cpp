@@ -17,33 +17,35 @@ DWORD ReadThreadId() {
 } // namespace
 
 void CPortEventHooks::OnPortEvent(int event, int serviceType, int status, const BYTE remote[6]) {
+    struct Service {
+        int type;
+        UINT connected, disconnected;
+        const char *connectedLine, *disconnectedLine;
+    };
+    static const Service kServices[] = {
+        {kSpp, KIT_SPP_CONNECTED, KIT_SPP_DISCONNECTED, "BT_SPP_CONNECTED 0x%x\r\n",
+         "BT_SPP_DISCONNECTED %d\r\n"},
+        {kIap, KIT_IAP_CONNECTED, KIT_IAP_DISCONNECTED, "BT_IAP_CONNECTED %d\r\n",
+         "BT_IAP_DISCONNECTED %d\r\n"},
+    };
+    if (event != kConnected && event != kDisconnected)
+        return;
+    DWORD thread = ReadThreadId();
+    // A failed connection has no peer to announce.
+    if (!thread || (event == kConnected && status != 0))
+        return;
     if (event == kConnected) {
-        DWORD thread = ReadThreadId();
-        // A failed connection has no peer to announce.
-        if (!thread || status != 0)
-            return;
         HKEY key = nullptr;
         if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kHciKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
             WriteKitAddressValue(key, u"SPPBtAddress", remote);
             RegCloseKey(key);
         }
-        if (serviceType == kSpp) {
-            std::printf("BT_SPP_CONNECTED 0x%x\r\n", static_cast<unsigned>(thread));
-            m_post(thread, KIT_SPP_CONNECTED, 0);
-        } else if (serviceType == kIap) {
-            std::printf("BT_IAP_CONNECTED %d\r\n", static_cast<int>(thread));
-            m_post(thread, KIT_IAP_CONNECTED, 0);
-        }
-    } else if (event == kDisconnected) {
-        DWORD thread = ReadThreadId();
-        if (!thread)
-            return;
-        if (serviceType == kSpp) {
-            std::printf("BT_SPP_DISCONNECTED %d\r\n", static_cast<int>(thread));
-            m_post(thread, KIT_SPP_DISCONNECTED, 0);
-        } else if (serviceType == kIap) {
-            std::printf("BT_IAP_DISCONNECTED %d\r\n", static_cast<int>(thread));
-            m_post(thread, KIT_IAP_DISCONNECTED, 0);
-        }
+    }
+    for (const Service& s : kServices) {
+        if (s.type != serviceType)
+            continue;
+        std::printf(event == kConnected ? s.connectedLine : s.disconnectedLine,
+                    static_cast<unsigned>(thread));
+        m_post(thread, event == kConnected ? s.connected : s.disconnected, 0);
     }
 }
