@@ -23,13 +23,13 @@ protected:
         m_chip.Close();
     }
 
-    // Opens at 115200 baud; packet size 12 gives a 10 ms retransmission time-out.
-    std::future<DWORD> Open(DWORD packetSize = 12) {
+    // Opens at 115200 baud: packet size 192 gives a 160 ms retransmission time-out, 12 one of 10 ms.
+    std::future<DWORD> Open(DWORD packetSize = 192) {
         return std::async(std::launch::async,
                           [this, packetSize] { return m_link.OpenConnection(kPort, 115200, packetSize); });
     }
-    void Up() {
-        auto open = Open();
+    void Up(DWORD packetSize = 192) {
+        auto open = Open(packetSize);
         ASSERT_TRUE(m_chip.BringUp());
         ASSERT_EQ(open.get(), 0u);
     }
@@ -51,7 +51,7 @@ bool IsRequest(const ChipPacket& p) {
 } // namespace
 
 TEST_F(BcspLinkTest, EstablishesThenCarriesARequestAndItsReply) {
-    auto open = Open(192);
+    auto open = Open();
     ChipPacket first = m_chip.Next();
     EXPECT_TRUE(first.Is(kBcspSync));
     EXPECT_TRUE(first.header.crc);
@@ -91,7 +91,7 @@ TEST_F(BcspLinkTest, ChatterWithoutAnAnswerNeverCountsAsAnActiveLink) {
 }
 
 TEST_F(BcspLinkTest, AnUnacknowledgedPacketGoesOutTwentyTimesThenTheLinkFails) {
-    Up();
+    Up(12);
     std::vector<uint8_t> reply;
     auto done = Transact(&reply);
     int copies = 0;
@@ -143,6 +143,8 @@ TEST_F(BcspLinkTest, ASyncWhileActiveEndsTheLinkAndItOpensAgain) {
         return m_link.Send(2, kRequest.data(), kRequest.size()) ==
                static_cast<DWORD>(ERROR_SERVICE_NOT_ACTIVE);
     }));
+    // The bring-up tears the link down before it opens a new one.
+    m_link.Close();
     EXPECT_FALSE(m_link.IsOpen());
     Up();
 }

@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Bluetooth\\hci"));
         key.SetString(u"Name", u"COM7:");
         key.SetDWORD(u"baud", 115200);
-        key.SetDWORD(u"PacketSize", 12);
+        key.SetDWORD(u"PacketSize", 192);
         key.SetString(u"LocalFilePath", u"\\ResidentFlash\\BT\\");
         m_hook = velmora::AddDebugHook([this](const std::string& text) {
             std::lock_guard<std::mutex> g(m_logLock);

@@ -49,10 +49,15 @@ private:
                 continue;
             if (p.Is(kBcspSync)) {
                 m_seq = 0;
+                m_expected = 0;
                 m_line.SendLink(kBcspSyncResp);
             } else if (p.Is(kBcspConf)) {
                 m_line.SendLink(kBcspConfResp);
+            } else if (p.header.reliable && p.header.seq != m_expected) {
+                // A resend of what was answered already: acknowledge again, answer once.
+                m_line.SendPureAck(m_expected);
             } else if (p.header.reliable && p.header.channel == 2 && p.payload.size() >= 10) {
+                m_expected = (m_expected + 1) % 8;
                 Answer(p);
             }
         }
@@ -86,6 +91,7 @@ private:
     std::mutex m_lock;
     std::vector<Command> m_commands;
     uint8_t m_seq = 0;
+    uint8_t m_expected = 0;
     int m_failIndex = -1;
     uint16_t m_failStatus = 0;
 };
