@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
         AddSystemSeeds(seeds);
         AddRadioSeeds(seeds);
         AddTimeZoneSeeds(seeds);
+        AddDriverSeeds(seeds);
         std::printf("%d seeds written\n", seeds.Written());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -15,3 +15,5 @@ void AddSystemSeeds(SeedSet& seeds);
 void AddRadioSeeds(SeedSet& seeds);
 // time_zone_tzi_fuzz: a time zone's "TZI" record.
 void AddTimeZoneSeeds(SeedSet& seeds);
+// bcsp_decoder_fuzz, bccmd_reply_fuzz and psr_file_fuzz: the Bluetooth chip driver's inputs.
+void AddDriverSeeds(SeedSet& seeds);
