@@ -9,6 +9,7 @@
 #include "home/Widget.h"
 #include "MediaFileType.h"
 #include "shell/GUI_Quillon.h"
+#include "shell/ResString.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ BOOL CPanelMediaLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     if (CAppConfig* config = pTexManager ? pTexManager->GetConfig() : nullptr)
         m_mediaCategory = static_cast<int>(config->GetData().idMediaCategory);
     NKDbgPrintfW(u"TEST:[%s]: m_mediaCategory:%d\r\n", u"CPanelMediaLibrary::Initialize", m_mediaCategory);
+    BuildScreen();
     SetViewMode(m_iViewMode);
+    ShowCategoryTabs();
     return TRUE;
 }
 
@@ -77,18 +80,6 @@ void CPanelMediaLibrary::InitList(CListBoxGL& list, int id) {
     list.SetNotify(ForwardToPanel, this);
     list.EnableNotify(TRUE);
     list.SetVisible(FALSE, FALSE);
-}
-
-void CPanelMediaLibrary::Render() {
-    if (!BeginRender())
-        return;
-    if (m_bPlayUIEnabled && !m_bScanning && IsStorage(m_idCurDevice)) {
-        auto lock = LockLists();
-        CListBoxGL* lists[3] = {&m_listTrack, &m_listFolder, &m_listSearch};
-        if (m_iViewMode >= 0 && m_iViewMode < 3)
-            lists[m_iViewMode]->Render();
-    }
-    EndRender();
 }
 
 void CPanelMediaLibrary::SetNotifyWindow(HWND hWnd) {
@@ -146,7 +137,12 @@ void CPanelMediaLibrary::SelectMediaType(int type) {
     }
     NKDbgPrintfW(u"==SelectMediaType: %d, valid=%d, actual select=%d\r\n", requested, static_cast<int>(valid),
                  chosen);
+    SetDeviceMark(m_idCurDevice, FALSE);
     m_idCurDevice = chosen;
+    const int row = m_listDevice.GetIndexById(chosen);
+    if (row >= 0)
+        m_listDevice.SelectItem(row, 0, FALSE);
+    SetDeviceMark(chosen, TRUE);
     if (IsStorage(type)) {
         m_bPlayUIEnabled = FALSE;
         m_strPlayingFile = nullptr;
@@ -157,6 +153,8 @@ void CPanelMediaLibrary::SelectMediaType(int type) {
         m_bPlayUIEnabled = TRUE;
         m_idEmptyText = 248;
     }
+    const WCHAR* empty = GetResString(m_idEmptyText, -1);
+    m_btnEmpty.SetCaption(empty ? empty : u"");
     CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
     SetViewMode(config ? static_cast<int>(config->GetData().idMediaLibraryType) : m_iViewMode);
 }
@@ -171,6 +169,7 @@ void CPanelMediaLibrary::SetMediaCategory(int category) {
         config->GetData().idMediaCategory = static_cast<DWORD>(category);
     StartScan();
     OpenDeviceRoot();
+    ShowCategoryTabs();
     SetViewMode(config ? static_cast<int>(config->GetData().idMediaLibraryType) : m_iViewMode);
 }
 
@@ -185,9 +184,10 @@ void CPanelMediaLibrary::SetViewMode(int mode) {
         ReselectPlayingInFolder();
     } else if (mode == 1) {
         SelectPathInTracks(m_strPlayingFile.GetBuffer());
-        if (bStorage && !m_strCurFolder.GetBuffer() && m_strRootFolder.GetBuffer())
-            OpenFolder(m_strRootFolder.GetBuffer());
     }
+    ShowViewControls();
+    if (mode == 1 && bStorage && !m_strCurFolder.GetBuffer() && m_strRootFolder.GetBuffer())
+        OpenFolder(m_strRootFolder.GetBuffer());
 }
 
 void CPanelMediaLibrary::SetVideoAllowed(BOOL bAllowed) {
@@ -211,6 +211,7 @@ void CPanelMediaLibrary::SetSourceAvailable(int index, DWORD_PTR value) {
     }
     if (tile && m_pTexManager && m_pTexManager->GetOwner())
         m_pTexManager->GetOwner()->OperateHomeWidget(tile, 0, WIDGET_OP_PLUGIN, &shown);
+    RebuildDeviceList();
 }
 
 void CPanelMediaLibrary::SetSeekValue(int value) {
@@ -229,8 +230,9 @@ void CPanelMediaLibrary::EnablePlayControls(BOOL bEnable) {
 }
 
 void CPanelMediaLibrary::SetLoadState(int state) {
-    m_listTrack.EnableNotify(state != kLoadingState);
-    m_listFolder.EnableNotify(state != kLoadingState);
+    m_bLoadingFile = state == kLoadingState;
+    m_listTrack.EnableNotify(!m_bLoadingFile);
+    m_listFolder.EnableNotify(!m_bLoadingFile);
 }
 
 BOOL CPanelMediaLibrary::IsAudioFile(const WCHAR* name) {
