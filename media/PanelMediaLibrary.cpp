@@ -73,6 +73,7 @@ void CPanelMediaLibrary::InitList(CListBoxGL& list, int id) {
     style.iRowHeight = 80;
     style.iTextAlignment = 1;
     style.bNoBackground = 1;
+    style.bNoSeparators = 1;
     style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
     list.Initialize(id, this, &style, m_pTexManager);
     list.SetTextObject(m_pText);

@@ -14,6 +14,9 @@ namespace {
 constexpr int kColumnWidth = 186;
 constexpr int kButtonHeight = 80;
 constexpr int kDeviceRows = 4;
+// Inside the selected row's face: the icon clear of its rounded edge, the caption after it.
+constexpr float kDeviceIconX = 14.0f;
+constexpr float kDeviceCaptionX = 18.0f;
 constexpr int kTopButtons = 5;
 constexpr float kTopWidth = (800.0f - kColumnWidth) / kTopButtons;
 constexpr int kRussian = 11;
@@ -149,6 +152,7 @@ void CPanelMediaLibrary::BuildDeviceList() {
     style.iTextAlignment = 1;
     style.bNoBackground = 1;
     style.bNoScrollBar = 1;
+    style.bNoSeparators = 1;
     style.idRowSelected = 1412;
     style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
     m_listDevice.Initialize(IDC_DEVICE_LIST, this, &style, m_pTexManager);
@@ -210,10 +214,10 @@ void CPanelMediaLibrary::RebuildDeviceList() {
     for (const DeviceRow& d : kDeviceOrder) {
         if (!m_bAvailable[d.source])
             continue;
-        auto* row = new CListItemGL(Res(d.idText), nullptr, nullptr, 0.0f);
+        auto* row = new CListItemGL(Res(d.idText), nullptr, nullptr, kDeviceCaptionX);
         m_listDevice.AddItem(row, d.source);
         CImageGL* icons = m_imgDevice[IconSlot(d.source)];
-        row->SetIconImages(&icons[0], &icons[1], 0.0f, 0.0f);
+        row->SetIconImages(&icons[0], &icons[1], kDeviceIconX, 0.0f);
         row->SetLeftMargin(14.0f * static_cast<float>(ScreenScaleX));
         SetDeviceMark(d.source, d.source == m_idCurDevice);
     }
