@@ -83,14 +83,15 @@ void CPanelMediaLibrary::RenderListArea(BOOL bListsShown) {
     const BOOL bStorage = IsStorage(m_idCurDevice);
     {
         auto lock = LockLists();
+        // An empty result leaves before the frame that would show its label.
+        if (m_iViewMode == 2 && m_listSearch.GetItemCount() == 0 &&
+            GetTickCount() - m_dwViewTick > kEmptySearchMs)
+            SetViewMode(0);
         CListBoxGL& visible = VisibleList();
         if (!bBusy && bStorage)
             RenderObject(visible);
         const BOOL bEmpty = bStorage ? visible.GetItemCount() == 0 : TRUE;
         m_btnEmpty.SetVisible(bListsShown && bEmpty, FALSE);
-        if (m_iViewMode == 2 && m_listSearch.GetItemCount() == 0 &&
-            GetTickCount() - m_dwViewTick > kEmptySearchMs)
-            SetViewMode(0);
         PlaceIndicator(bListsShown);
     }
     if (m_btnEmpty.IsVisible())

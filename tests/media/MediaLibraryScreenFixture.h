@@ -69,7 +69,7 @@ protected:
     void Settle() {
         for (int i = 0;
              i < 100 && !(library->GetTrackList().IsReady() && library->GetFolderList().IsReady() &&
-                          library->GetDeviceList().IsReady());
+                          library->GetSearchList().IsReady() && library->GetDeviceList().IsReady());
              ++i)
             Frames();
     }
