@@ -107,9 +107,9 @@ void CPanelMediaLibrary::OnFolderList(int wMsg, int wPara) {
             OpenSubfolder();
         Beep();
     } else if (wMsg == kNotifyClick) {
-        const int file = wPara - (m_iViewMode == 1 ? m_nFolderDirs : 0);
-        PlayRow(m_listFolder, file);
-        SelectFileRow(file);
+        // The controller takes the folder list's row; the selection, the file's place among the files.
+        PlayRow(m_listFolder, wPara);
+        SelectFileRow(wPara - (m_iViewMode == 1 ? m_nFolderDirs : 0));
     } else {
         SendMediaCommand(kCmdTogglePlay, 0);
         Beep();

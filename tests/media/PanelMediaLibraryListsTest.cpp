@@ -97,16 +97,19 @@ TEST_F(LibraryListsTest, TheFolderViewOpensFoldersGoesUpByDotDotAndPlaysItsFiles
     CListBoxGL& folder = library->GetFolderList();
     EXPECT_EQ(Captions(folder), (std::vector<std::u16string>{u"Album", u"ABC.wma", u"c.mp3", u"xAby.mp3"}));
     TakeCommands();
-    Tap(kListX, RowY(2)); // c.mp3: file 1 of the folder
-    EXPECT_EQ(TakeCommands(), (Commands{{7, 1}}));
+    Tap(kListX, RowY(2)); // c.mp3: row 2, file 1 of the folder
+    EXPECT_EQ(TakeCommands(), (Commands{{7, 2}}));
     EXPECT_EQ(library->GetPlayingIndex(), 1);
+    BOOL playable = FALSE;
+    EXPECT_EQ(std::u16string(library->GetFileAt(2, &playable).GetBuffer()), u"\\USB Disk\\c.mp3")
+        << "the row the controller is asked to play";
     Tap(kListX, RowY(2));
     EXPECT_EQ(TakeCommands(), (Commands{{10, 0}}));
     Tap(kListX, RowY(0));
     EXPECT_EQ(std::u16string(library->GetCurFolder().GetBuffer()), u"\\USB Disk\\Album\\");
     EXPECT_EQ(Captions(folder), (std::vector<std::u16string>{u"..", u"b.mp3"}));
     Tap(kListX, RowY(1));
-    EXPECT_EQ(TakeCommands(), (Commands{{7, 0}})) << "the folder's first file";
+    EXPECT_EQ(TakeCommands(), (Commands{{7, 1}})) << "b.mp3, under \"..\"";
     Tap(kListX, RowY(0));
     EXPECT_EQ(std::u16string(library->GetCurFolder().GetBuffer()), u"\\USB Disk\\");
     EXPECT_TRUE(TakeCommands().empty()) << "folders are opened, not played";
