@@ -17,6 +17,7 @@ constexpr int kDeviceRows = 4;
 // Inside the selected row's face: the icon clear of its rounded edge, the caption after it.
 constexpr float kDeviceIconX = 14.0f;
 constexpr float kDeviceCaptionX = 18.0f;
+constexpr float kSearchCaptionX = 48.0f;
 constexpr int kTopButtons = 5;
 constexpr float kTopWidth = (800.0f - kColumnWidth) / kTopButtons;
 constexpr int kRussian = 11;
@@ -153,12 +154,12 @@ void CPanelMediaLibrary::BuildDeviceList() {
     style.bNoBackground = 1;
     style.bNoScrollBar = 1;
     style.bNoSeparators = 1;
-    style.idRowSelected = 1412;
+    style.idRowSelected = 1411;
     style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
     m_listDevice.Initialize(IDC_DEVICE_LIST, this, &style, m_pTexManager);
     m_listDevice.SetTextObject(m_pText);
     m_listDevice.SetFontSizes(18, 0, 0);
-    m_listDevice.SetTextColors(kWhite, kWhite, kAccent);
+    m_listDevice.SetTextColors(kWhite, kAccent, kAccent);
     m_listDevice.SetSortMode(0);
     m_listDevice.EnableSwipe(FALSE);
     m_listDevice.SetPos(kColumnX, 0.0f, 0.0f, FALSE);
@@ -183,6 +184,8 @@ void CPanelMediaLibrary::BuildScreen() {
         list->SetPos(kListX, kListY, 0.0f, FALSE);
         list->SetTextColors(kWhite, kAccent, kAccent);
     }
+    // Result rows have no icon: their names start where the other lists' names do.
+    m_listSearch.SetTextOffsets(kSearchCaptionX, 0.0f, 0.0f);
     m_btnEmpty.Initialize(0, this, nullptr);
     m_btnEmpty.SetTextObject(m_pText);
     m_btnEmpty.ShowBackground(FALSE);
