@@ -244,8 +244,14 @@ TEST_F(MediaProgram, TheLibraryPlaysATappedTrackPausesOnASecondTapAndSearches) {
     OnDrive("long/two-minutes.mp3", "xAby.mp3");
     if (!StartLoaded())
         return Abandon("the modules did not load");
-    if (!InsertAndTapUsb())
-        return Abandon("the USB tile did not open the now-playing screen");
+    // The drive goes in; the home screen's media tile (150, 120) opens the now-playing screen on it.
+    const size_t inserted = ShellLog().size();
+    Sim("storage insert usb '" + usb + "'");
+    if (!LoggedAfter(inserted, "TEXT:[CWidgetUSB::OperateControl]: m_bPlugin:1"))
+        return Abandon("the drive did not come");
+    Sim("touch tap 150 120");
+    if (!LoggedAfter(inserted, "->0x20000]"))
+        return Abandon("the media tile did not open the now-playing screen");
     // The short tone plays first, then c.mp3 for two minutes.
     if (!Playing("c.mp3"))
         return Abandon("c.mp3 did not follow the tone");
