@@ -65,16 +65,22 @@ BOOL CPanelMediaLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     return TRUE;
 }
 
-// Five rows a page in the area right of the device column and below the top buttons.
-void CPanelMediaLibrary::InitList(CListBoxGL& list, int id) {
+// Rows of 80 without background or separators, their content 14 px in.
+ListBoxStyle CPanelMediaLibrary::ListStyle(int width, int height) {
     ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = 614;
-    style.iHeight = style.iBackgroundHeight = 400;
+    style.iWidth = style.iBackgroundWidth = width;
+    style.iHeight = style.iBackgroundHeight = height;
     style.iRowHeight = 80;
     style.iTextAlignment = 1;
     style.bNoBackground = 1;
     style.bNoSeparators = 1;
     style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
+    return style;
+}
+
+// Five rows a page in the area right of the device column and below the top buttons.
+void CPanelMediaLibrary::InitList(CListBoxGL& list, int id) {
+    const ListBoxStyle style = ListStyle(614, 400);
     list.Initialize(id, this, &style, m_pTexManager);
     list.SetTextObject(m_pText);
     list.SetFontSizes(22, 0, 0);

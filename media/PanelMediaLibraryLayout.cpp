@@ -146,16 +146,9 @@ void CPanelMediaLibrary::BuildImages() {
 }
 
 void CPanelMediaLibrary::BuildDeviceList() {
-    ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = kColumnWidth;
-    style.iHeight = style.iBackgroundHeight = kDeviceRows * kButtonHeight;
-    style.iRowHeight = kButtonHeight;
-    style.iTextAlignment = 1;
-    style.bNoBackground = 1;
+    ListBoxStyle style = ListStyle(kColumnWidth, kDeviceRows * kButtonHeight);
     style.bNoScrollBar = 1;
-    style.bNoSeparators = 1;
     style.idRowSelected = 1411;
-    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
     m_listDevice.Initialize(IDC_DEVICE_LIST, this, &style, m_pTexManager);
     m_listDevice.SetTextObject(m_pText);
     m_listDevice.SetFontSizes(18, 0, 0);
