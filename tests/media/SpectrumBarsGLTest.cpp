@@ -2,6 +2,8 @@
 // touch rectangle and the click, and the bars as drawn, read back from the frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gui/ControlNotifyCode.h"
 #include "gui/GlScreen.h"
 #include "media/SpectrumBarsGL.h"
@@ -92,6 +94,19 @@ TEST_F(SpectrumBarsTest, TargetsChangeOnlyAfterHalfASecondAndStayInsideTheContro
         }
     }
     EXPECT_TRUE(changed);
+}
+
+// New targets come from the control's own generator: the shared one other code draws from is neither
+// reseeded nor advanced.
+TEST_F(SpectrumBarsTest, NewTargetsLeaveTheSharedRandomNumbersAlone) {
+    std::srand(7);
+    const int first = std::rand();
+    std::srand(7);
+    for (int i = 0; i < 3; ++i) {
+        velmora::Clock::Advance(501);
+        Frame();
+    }
+    EXPECT_EQ(std::rand(), first);
 }
 
 TEST_F(SpectrumBarsTest, BarsAreDrawnBottomAlignedAtTheirHeightsAndWhiteWhilePressed) {
