@@ -70,6 +70,20 @@ TEST_F(LibraryListsTest, TracksAreListedInOrderATapPlaysAndASecondTapPauses) {
     EXPECT_EQ(TakeCommands(), (Commands{{7, 1}}));
 }
 
+// The scanner fills the track list on its own thread: from the scan's start the list takes no touch,
+// not only from the next frame on.
+TEST_F(LibraryListsTest, TheTrackListTakesNoTouchFromTheStartOfAScan) {
+    ScanDrive(kDrive);
+    ASSERT_TRUE(library->GetTrackList().IsNotifyEnabled());
+    library->SetMediaCategory(2);
+    EXPECT_TRUE(library->IsScanning());
+    EXPECT_FALSE(library->GetTrackList().IsNotifyEnabled());
+    ASSERT_GE(FinishScan(), 0);
+    library->EnablePlayControls(TRUE);
+    Frames();
+    EXPECT_TRUE(library->GetTrackList().IsNotifyEnabled()) << "the scan is over";
+}
+
 TEST_F(LibraryListsTest, AFileThatFailedOnlyBeepsAndTheListsTakeNoTapWhileAFileLoads) {
     ScanDrive(kDrive);
     library->MarkFileInvalid(u"\\USB Disk\\c.mp3");
