@@ -9,7 +9,6 @@
 #include "home/Widget.h"
 #include "MediaFileType.h"
 #include "shell/GUI_Quillon.h"
-#include "shell/ResString.h"
 
 namespace {
 
@@ -160,8 +159,7 @@ void CPanelMediaLibrary::SelectMediaType(int type) {
         m_bPlayUIEnabled = TRUE;
         m_idEmptyText = 248;
     }
-    const WCHAR* empty = GetResString(m_idEmptyText, -1);
-    m_btnEmpty.SetCaption(empty ? empty : u"");
+    ShowEmptyText();
     CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
     SetViewMode(config ? static_cast<int>(config->GetData().idMediaLibraryType) : m_iViewMode);
 }

@@ -266,6 +266,8 @@ private:
     // The device list anew from the sources present, padded with blank rows to four.
     void RebuildDeviceList();
     void SetDeviceMark(int device, BOOL bCurrent);
+    // "No Supported File Found" on a storage device, "No Items" on the others.
+    void ShowEmptyText();
     // The tab of the category selected, the others not.
     void ShowCategoryTabs();
     // The view switch's icon and text, and which top buttons may be used.

@@ -18,6 +18,8 @@ constexpr int kDeviceRows = 4;
 constexpr float kDeviceIconX = 14.0f;
 constexpr float kDeviceCaptionX = 18.0f;
 constexpr float kSearchCaptionX = 48.0f;
+constexpr int kTextNoFile = 102;
+constexpr int kTextNoItems = 248;
 constexpr int kTopButtons = 5;
 constexpr float kTopWidth = (800.0f - kColumnWidth) / kTopButtons;
 constexpr int kRussian = 11;
@@ -187,12 +189,16 @@ void CPanelMediaLibrary::BuildScreen() {
     m_btnEmpty.SetCaptionSize(32, 32);
     m_btnEmpty.SetSizeWH(600, 40, FALSE);
     m_btnEmpty.SetPos(kListX, kListY, 0.0f, FALSE);
-    m_btnEmpty.SetCaption(Res(m_idEmptyText));
+    ShowEmptyText();
     m_spectrum.Initialize(IDC_PLAYING_INDICATOR, this, m_pTexManager, m_pText);
     m_spectrum.SetColor(kAccent, FALSE);
     m_spectrum.SetNotify(CPanelFade::ToPanel, this);
     m_spectrum.EnableNotify(TRUE);
     m_spectrum.SetVisible(FALSE, FALSE);
+}
+
+void CPanelMediaLibrary::ShowEmptyText() {
+    m_btnEmpty.SetCaption(m_idEmptyText == kTextNoItems ? Res(kTextNoItems) : Res(kTextNoFile));
 }
 
 void CPanelMediaLibrary::SetDeviceMark(int device, BOOL bCurrent) {

@@ -99,8 +99,10 @@ TEST_F(LibraryScreenTest, TopButtonsAreUsableOnlyOnAStorageDeviceAndVideoOnlyWhi
     library->SelectMediaType(11);
     for (int id : {L::IDC_MUSIC, L::IDC_VIDEO, L::IDC_IMAGE, L::IDC_VIEW, L::IDC_SEARCH})
         EXPECT_FALSE(library->GetButton(id).IsEnabled()) << id;
+    EXPECT_EQ(std::u16string(library->GetEmptyLabel().GetCaption()), u"No Items");
     library->SetVideoAllowed(FALSE);
     Select(8);
+    EXPECT_EQ(std::u16string(library->GetEmptyLabel().GetCaption()), u"No Supported File Found");
     for (int id : {L::IDC_MUSIC, L::IDC_IMAGE, L::IDC_VIEW, L::IDC_SEARCH})
         EXPECT_TRUE(library->GetButton(id).IsEnabled()) << id;
     EXPECT_FALSE(library->GetButton(L::IDC_VIDEO).IsEnabled());
