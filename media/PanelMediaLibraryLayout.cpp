@@ -128,7 +128,9 @@ void CPanelMediaLibrary::BuildImages() {
     };
     image(m_imgPlaying[0], 280, 1.0f);
     image(m_imgPlaying[1], 279, 1.0f);
-    image(m_imgHome, 205, 0.6f);
+    // The home picture is 120 x 90 around its glyph: drawn at 53 x 40 beside the caption.
+    image(m_imgHome, 205, 1.0f);
+    m_imgHome.SetSizeWH(53, 40, FALSE);
     const int tabIcons[3][2] = {{244, 243}, {270, 269}, {264, 263}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 2; ++j)
