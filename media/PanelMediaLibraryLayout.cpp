@@ -18,6 +18,8 @@ constexpr int kDeviceRows = 4;
 constexpr float kDeviceIconX = 14.0f;
 constexpr float kDeviceCaptionX = 18.0f;
 constexpr float kSearchCaptionX = 48.0f;
+constexpr int kFace = 283;
+constexpr int kPressedFace = 282;
 constexpr int kTextNoFile = 102;
 constexpr int kTextNoItems = 248;
 constexpr int kTopButtons = 5;
@@ -104,7 +106,8 @@ void CPanelMediaLibrary::BuildColumnButton(CButtonGL& button, int id, int idUp, 
 void CPanelMediaLibrary::BuildTopButton(int slot, int id, int idText, CImageGL& icon,
                                         CImageGL* pSelectedIcon) {
     CButtonGL& button = m_btnTop[slot];
-    button.Initialize(id, this, Texture(283), nullptr, Texture(282), nullptr, Texture(282));
+    button.Initialize(id, this, Texture(kFace), nullptr, Texture(kPressedFace), nullptr,
+                      Texture(kPressedFace));
     button.SetTextObject(m_pText);
     button.SetSizeWH(static_cast<int>(kTopWidth), kButtonHeight, FALSE);
     const int language = Language();
@@ -168,9 +171,11 @@ void CPanelMediaLibrary::BuildDeviceList() {
 
 void CPanelMediaLibrary::BuildScreen() {
     BuildImages();
-    BuildColumnButton(m_btnPlaying, IDC_PLAYING, 289, 242, 0, 119, m_imgPlaying[0], &m_imgPlaying[1],
+    // The column buttons take the top buttons' face: our 288 and 289 are 720 x 60 row faces, whose
+    // frame stretched to 186 x 80 loses its right edge.
+    BuildColumnButton(m_btnPlaying, IDC_PLAYING, kFace, 242, 0, 119, m_imgPlaying[0], &m_imgPlaying[1],
                       kColumnButtonY);
-    BuildColumnButton(m_btnHome, IDC_HOME, 288, 242, 241, 118, m_imgHome, nullptr, -kColumnButtonY);
+    BuildColumnButton(m_btnHome, IDC_HOME, kFace, 242, 242, 118, m_imgHome, nullptr, -kColumnButtonY);
     BuildDeviceList();
     BuildTopButton(0, IDC_MUSIC, 22, m_imgTab[0][0], &m_imgTab[0][1]);
     BuildTopButton(1, IDC_VIDEO, 23, m_imgTab[1][0], &m_imgTab[1][1]);
