@@ -58,37 +58,34 @@ BOOL CPanelMediaLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     if (CAppConfig* config = pTexManager ? pTexManager->GetConfig() : nullptr)
         m_mediaCategory = static_cast<int>(config->GetData().idMediaCategory);
     NKDbgPrintfW(u"TEST:[%s]: m_mediaCategory:%d\r\n", u"CPanelMediaLibrary::Initialize", m_mediaCategory);
+    BuildScreen();
     SetViewMode(m_iViewMode);
+    ShowCategoryTabs();
     return TRUE;
+}
+
+// Rows of 80 without background or separators, their content 14 px in.
+ListBoxStyle CPanelMediaLibrary::ListStyle(int width, int height) {
+    ListBoxStyle style = {};
+    style.iWidth = style.iBackgroundWidth = width;
+    style.iHeight = style.iBackgroundHeight = height;
+    style.iRowHeight = 80;
+    style.iTextAlignment = 1;
+    style.bNoBackground = 1;
+    style.bNoSeparators = 1;
+    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
+    return style;
 }
 
 // Five rows a page in the area right of the device column and below the top buttons.
 void CPanelMediaLibrary::InitList(CListBoxGL& list, int id) {
-    ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = 614;
-    style.iHeight = style.iBackgroundHeight = 400;
-    style.iRowHeight = 80;
-    style.iTextAlignment = 1;
-    style.bNoBackground = 1;
-    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
+    const ListBoxStyle style = ListStyle(614, 400);
     list.Initialize(id, this, &style, m_pTexManager);
     list.SetTextObject(m_pText);
     list.SetFontSizes(22, 0, 0);
     list.SetNotify(ForwardToPanel, this);
     list.EnableNotify(TRUE);
     list.SetVisible(FALSE, FALSE);
-}
-
-void CPanelMediaLibrary::Render() {
-    if (!BeginRender())
-        return;
-    if (m_bPlayUIEnabled && !m_bScanning && IsStorage(m_idCurDevice)) {
-        auto lock = LockLists();
-        CListBoxGL* lists[3] = {&m_listTrack, &m_listFolder, &m_listSearch};
-        if (m_iViewMode >= 0 && m_iViewMode < 3)
-            lists[m_iViewMode]->Render();
-    }
-    EndRender();
 }
 
 void CPanelMediaLibrary::SetNotifyWindow(HWND hWnd) {
@@ -146,7 +143,12 @@ void CPanelMediaLibrary::SelectMediaType(int type) {
     }
     NKDbgPrintfW(u"==SelectMediaType: %d, valid=%d, actual select=%d\r\n", requested, static_cast<int>(valid),
                  chosen);
+    SetDeviceMark(m_idCurDevice, FALSE);
     m_idCurDevice = chosen;
+    const int row = m_listDevice.GetIndexById(chosen);
+    if (row >= 0)
+        m_listDevice.SelectItem(row, 0, FALSE);
+    SetDeviceMark(chosen, TRUE);
     if (IsStorage(type)) {
         m_bPlayUIEnabled = FALSE;
         m_strPlayingFile = nullptr;
@@ -157,6 +159,7 @@ void CPanelMediaLibrary::SelectMediaType(int type) {
         m_bPlayUIEnabled = TRUE;
         m_idEmptyText = 248;
     }
+    ShowEmptyText();
     CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
     SetViewMode(config ? static_cast<int>(config->GetData().idMediaLibraryType) : m_iViewMode);
 }
@@ -171,6 +174,7 @@ void CPanelMediaLibrary::SetMediaCategory(int category) {
         config->GetData().idMediaCategory = static_cast<DWORD>(category);
     StartScan();
     OpenDeviceRoot();
+    ShowCategoryTabs();
     SetViewMode(config ? static_cast<int>(config->GetData().idMediaLibraryType) : m_iViewMode);
 }
 
@@ -185,9 +189,10 @@ void CPanelMediaLibrary::SetViewMode(int mode) {
         ReselectPlayingInFolder();
     } else if (mode == 1) {
         SelectPathInTracks(m_strPlayingFile.GetBuffer());
-        if (bStorage && !m_strCurFolder.GetBuffer() && m_strRootFolder.GetBuffer())
-            OpenFolder(m_strRootFolder.GetBuffer());
     }
+    ShowViewControls();
+    if (mode == 1 && bStorage && !m_strCurFolder.GetBuffer() && m_strRootFolder.GetBuffer())
+        OpenFolder(m_strRootFolder.GetBuffer());
 }
 
 void CPanelMediaLibrary::SetVideoAllowed(BOOL bAllowed) {
@@ -211,6 +216,7 @@ void CPanelMediaLibrary::SetSourceAvailable(int index, DWORD_PTR value) {
     }
     if (tile && m_pTexManager && m_pTexManager->GetOwner())
         m_pTexManager->GetOwner()->OperateHomeWidget(tile, 0, WIDGET_OP_PLUGIN, &shown);
+    RebuildDeviceList();
 }
 
 void CPanelMediaLibrary::SetSeekValue(int value) {
@@ -229,8 +235,9 @@ void CPanelMediaLibrary::EnablePlayControls(BOOL bEnable) {
 }
 
 void CPanelMediaLibrary::SetLoadState(int state) {
-    m_listTrack.EnableNotify(state != kLoadingState);
-    m_listFolder.EnableNotify(state != kLoadingState);
+    m_bLoadingFile = state == kLoadingState;
+    m_listTrack.EnableNotify(!m_bLoadingFile);
+    m_listFolder.EnableNotify(!m_bLoadingFile);
 }
 
 BOOL CPanelMediaLibrary::IsAudioFile(const WCHAR* name) {

@@ -1,7 +1,9 @@
 // The media library 0x20001: the track list of every playable file of the chosen device (filled by its
 // scanner thread), the folder list, search results and the set of files that failed to play; the
 // controller walks through the files with it. One lock guards the track list and the invalid set
-// against the scanner; the folder list and the search list belong to the GUI thread.
+// against the scanner; the folder list and the search list belong to the GUI thread. Its screen: the
+// device column (Playing, the devices, Home), the five top buttons (Music, Video, Image, the view
+// switch, Search), the list of the view and the spectrum bars beside the playing row.
 #pragma once
 
 #include <atomic>
@@ -11,11 +13,13 @@
 #include <string>
 
 #include "base/WideString.h"
+#include "gui/ButtonGL.h"
 #include "gui/ImageGL.h"
 #include "gui/ListBoxGL.h"
 #include "gui/PanelGL.h"
 #include "gui/SliderGL.h"
 #include "MediaInvalidSet.h"
+#include "SpectrumBarsGL.h"
 
 class CListItemGL;
 class CMediaRowBatch;
@@ -26,6 +30,22 @@ public:
     static constexpr int IDC_TRACK_LIST = 125;
     static constexpr int IDC_SEARCH_LIST = 200;
     static constexpr int IDC_FOLDER_LIST = 201;
+    // The screen's controls.
+    static constexpr int IDC_PLAYING = 112;
+    static constexpr int IDC_HOME = 120;
+    static constexpr int IDC_DEVICE_LIST = 126;
+    static constexpr int IDC_MUSIC = 202;
+    static constexpr int IDC_VIDEO = 203;
+    static constexpr int IDC_SEARCH = 205;
+    static constexpr int IDC_VIEW = 206;
+    static constexpr int IDC_IMAGE = 208;
+    static constexpr int IDC_PLAYING_INDICATOR = 209;
+    // The keyboard panel's answer to the Search button.
+    static constexpr int IDC_SEARCH_TEXT = 5205;
+    // The return to the now-playing screen after this long without a touch, while playing.
+    static constexpr DWORD kAutoReturnMs = 30000;
+    // An empty search result shows this long.
+    static constexpr DWORD kEmptySearchMs = 3000;
     // The row data of a file that failed to play; playable rows carry 0.
     static constexpr intptr_t kInvalidMark = -1;
     // Source indexes the controller reports (0..22).
@@ -45,8 +65,18 @@ public:
     BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
                     HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
 #pragma GCC diagnostic pop
-    // The list of the view, once the scan is over; under the lock the scanner takes.
+    // The screen; the list of the view once the scan is over, under the lock the scanner takes.
     void Render() override;
+    BOOL OnTouchDown(const TouchPoint* pt) override;
+    BOOL OnTouchUp(const TouchPoint* pt) override;
+    BOOL OnTouchMove(const TouchPoint* pt) override;
+    void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
+    void OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
+    // Gesture 52 returns to the now-playing screen.
+    void OnGestureMsg(WPARAM wParam, LPARAM lParam) override;
+    void HandleControlMSG(int idControl, int wMsg, int wPara, LPARAM lpPara) override;
+    // The user picked another device: the marks follow before the controller switches.
+    void RefreshDeviceMarks();
 
     // The window that receives WM_MSG_MEDIA_BROWSING (the controller's video window).
     virtual void SetNotifyWindow(HWND hWnd);
@@ -165,6 +195,22 @@ public:
     std::unique_lock<std::recursive_mutex> LockLists() const {
         return std::unique_lock(m_listsLock);
     }
+    CListBoxGL& GetDeviceList() {
+        return m_listDevice;
+    }
+    CButtonGL& GetButton(int id);
+    CSpectrumBarsGL& GetSpectrum() {
+        return m_spectrum;
+    }
+    CButtonGL& GetEmptyLabel() {
+        return m_btnEmpty;
+    }
+    // Where the screen's parts stand on the 800 x 480 grid (centre origin, y up).
+    static constexpr float kColumnX = -307.0f; // the device column, 186 wide
+    static constexpr float kColumnButtonY = 200.0f;
+    static constexpr float kListX = 93.0f; // the list area, 614 x 400
+    static constexpr float kListY = -40.0f;
+    static constexpr float kTopY = 200.0f; // the five top buttons, 80 high
     // How many pauses the scanner thread has begun, each with its end fixed: a test's clock may move on.
     int GetScanPauses() const {
         return m_nScanPauses;
@@ -205,7 +251,46 @@ private:
     // Marks a row of a failed file: grey, no touch.
     static void MarkRow(CListItemGL* pRow);
     static BOOL MarkRowInvalid(CListBoxGL& list, const WCHAR* path);
+    static ListBoxStyle ListStyle(int width, int height);
     void InitList(CListBoxGL& list, int id);
+
+    // The screen's parts (PanelMediaLibraryLayout.cpp).
+    CTextureGL* Texture(int id) const;
+    int Language() const;
+    void BuildScreen();
+    void BuildColumnButton(CButtonGL& button, int id, int idUp, int idDown, int idSelected, int idText,
+                           CImageGL& icon, CImageGL* pPressedIcon, float y);
+    void BuildTopButton(int slot, int id, int idText, CImageGL& icon, CImageGL* pSelectedIcon);
+    void BuildDeviceList();
+    void BuildImages();
+    // The device list anew from the sources present, padded with blank rows to four.
+    void RebuildDeviceList();
+    void SetDeviceMark(int device, BOOL bCurrent);
+    // "No Supported File Found" on a storage device, "No Items" on the others.
+    void ShowEmptyText();
+    // The tab of the category selected, the others not.
+    void ShowCategoryTabs();
+    // The view switch's icon and text, and which top buttons may be used.
+    void ShowViewControls();
+    // Render's parts (PanelMediaLibraryRender.cpp).
+    BOOL ListsShown() const;
+    CListBoxGL& VisibleList();
+    void CheckAutoReturn(BOOL bListsShown);
+    void EnableTouches(BOOL bListsShown);
+    void RenderBackground();
+    void RenderObject(CObjectGL& object);
+    void RenderListArea(BOOL bListsShown);
+    void PlaceIndicator(BOOL bListsShown);
+    void RenderSpinner();
+    // The controls' handlers (PanelMediaLibraryControls.cpp).
+    void OnTrackList(int wMsg, int wPara);
+    void OnFolderList(int wMsg, int wPara);
+    void OnSearchList(int wMsg, LPARAM lpPara);
+    void OnDeviceList(LPARAM lpPara);
+    void OnSearchText(const WCHAR* text);
+    // Plays a row of the track or folder list: the video category shows the now-playing screen first.
+    void PlayRow(CListBoxGL& list, int index);
+    void Beep();
 
     // One lock for the track list and the invalid set against the scanner.
     mutable std::recursive_mutex m_listsLock;
@@ -215,6 +300,27 @@ private:
     CMediaInvalidSet m_invalid;
     CImageGL m_imgRow[3];
     CSliderGL m_sliderSeek;
+
+    CListBoxGL m_listDevice;
+    CButtonGL m_btnPlaying;
+    CButtonGL m_btnHome;
+    // Music, Video, Image, the view switch, Search.
+    CButtonGL m_btnTop[5];
+    CButtonGL m_btnEmpty;
+    CSpectrumBarsGL m_spectrum;
+    CImageGL m_imgSpinner;
+    float m_fSpinnerAngle = 0.0f;
+    // Icons: Playing (normal, pressed), Home, the tabs' (normal, selected), folders, search.
+    CImageGL m_imgPlaying[2];
+    CImageGL m_imgHome;
+    CImageGL m_imgTab[3][2];
+    CImageGL m_imgFolders;
+    CImageGL m_imgSearch;
+    // Device rows' icons (normal, selected): SD, USB, Bluetooth, iPod; the current and other marks.
+    CImageGL m_imgDevice[4][2];
+    CImageGL m_imgMarkCurrent;
+    CImageGL m_imgMarkOther;
+    BOOL m_bScreenBuilt = FALSE;
 
     int m_idCurDevice = 0;
     int m_mediaCategory = 1;
@@ -252,6 +358,8 @@ private:
     DWORD m_dwViewTick = 0;
     int m_idEmptyText = 102;
     BOOL m_bSeekUpdatePending = FALSE;
+    // The controller is loading a file: the track and folder lists take no touches.
+    BOOL m_bLoadingFile = FALSE;
     // Seeded once: a shuffle asked twice within a tick still draws two numbers.
     std::minstd_rand m_random;
 };

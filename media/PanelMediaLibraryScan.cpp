@@ -34,6 +34,8 @@ void CPanelMediaLibrary::StartScan() {
         SendMessage(m_hNotifyWnd, WM_MSG_MEDIA_BROWSING, 0, 0);
     m_bScanning = TRUE;
     m_bScanAbort = FALSE;
+    // The scanner fills the track list from now on; a touch before the next frame must not reach it.
+    m_listTrack.EnableNotify(FALSE);
     ResetEvent(m_hScanStop);
     {
         auto lock = LockLists();

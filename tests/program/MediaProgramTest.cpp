@@ -234,3 +234,63 @@ TEST_F(MediaProgram, ParkedVideoPlaysTheMhlPageEndsItAndAHungOpenIsReported) {
         << Sim("media log") << ShellLog().substr(mark);
     QuitShell();
 }
+
+// The library from outside: the now-playing screen's library key opens it on the drive's tracks, the
+// spectrum bars beside the playing row move, a search typed on the keyboard lists its matches, and a
+// tap on a row plays it and a second tap pauses it.
+TEST_F(MediaProgram, TheLibraryPlaysATappedTrackPausesOnASecondTapAndSearches) {
+    OnDrive("wma/tone.wma", "ABC.wma");
+    OnDrive("long/two-minutes.mp3", "c.mp3");
+    OnDrive("long/two-minutes.mp3", "xAby.mp3");
+    if (!StartLoaded())
+        return Abandon("the modules did not load");
+    // The drive goes in; the home screen's media tile (150, 120) opens the now-playing screen on it.
+    const size_t inserted = ShellLog().size();
+    Sim("storage insert usb '" + usb + "'");
+    if (!LoggedAfter(inserted, "TEXT:[CWidgetUSB::OperateControl]: m_bPlugin:1"))
+        return Abandon("the drive did not come");
+    Sim("touch tap 150 120");
+    if (!LoggedAfter(inserted, "->0x20000]"))
+        return Abandon("the media tile did not open the now-playing screen");
+    // The short tone plays first, then c.mp3 for two minutes.
+    if (!Playing("c.mp3"))
+        return Abandon("c.mp3 did not follow the tone");
+    const size_t mark = ShellLog().size();
+    Sim("touch tap 145 432");
+    ASSERT_TRUE(LoggedAfter(mark, "[0x20000->0x20001]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the zoom into the library
+    // ABC.wma, c.mp3 and xAby.mp3; c.mp3 (row 1, y 160-240) playing with the bars at x 740-790 beside
+    // it, moving.
+    const std::vector<uint8_t> first = Screen("library.png");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const std::vector<uint8_t> later = Screen("library-later.png");
+    EXPECT_GT(Differing(first, later, 740, 160, 790, 240), 0) << "the bars move";
+    EXPECT_EQ(Differing(first, later, 186, 80, 700, 480), 0) << "the rows stand still";
+    EXPECT_EQ(Differing(first, later, 740, 80, 790, 160), 0) << "no bars beside the other rows";
+    EXPECT_EQ(Differing(first, later, 740, 240, 790, 480), 0) << "no bars beside the other rows";
+    // xAby.mp3 (row 2, y 280) plays at a tap and pauses at the second.
+    const size_t tapped = ShellLog().size();
+    Sim("touch tap 493 280");
+    EXPECT_TRUE(Playing("xAby.mp3")) << Sim("media status");
+    EXPECT_TRUE(LoggedAfter(tapped, "MSG: [CPanelMediaWrapper::EnablePlayUI]: 1"))
+        << "the lists take taps again";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Sim("touch tap 493 280");
+    EXPECT_TRUE(Eventually([&] { return Contains(Sim("media status"), "xAby.mp3 state=paused"); }))
+        << Sim("media status");
+    EXPECT_TRUE(Contains(Sim("media log"), "Pause -> 0x0")) << Sim("media log");
+    // Search (x 739, y 40) opens the keyboard; A (80, 315), B (480, 381) and OK (700, 447).
+    Sim("touch tap 739 40");
+    ASSERT_TRUE(LoggedAfter(mark, "[0x20001->0x1e0000]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    for (const char* key : {"80 315", "480 381", "700 447"})
+        Sim(std::string("touch tap ") + key);
+    EXPECT_TRUE(LoggedAfter(mark, "####SearchResultList: AB, cnt=2"));
+    EXPECT_TRUE(LoggedAfter(mark, "[0x1e0000->0x20001]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // back, and the list's flip
+    // Two result rows (y 80-240), the names without icons, and none in the third row's place.
+    const std::vector<uint8_t> results = Screen("results.png");
+    EXPECT_GT(Differing(first, results, 186, 80, 700, 240), 500);
+    EXPECT_GT(Differing(first, results, 186, 240, 700, 320), 500) << "xAby.mp3 has left row 2";
+    QuitShell();
+}
