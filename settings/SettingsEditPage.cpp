@@ -27,12 +27,12 @@ void CSettingsEditPage::BuildFrame(int idOK, int idCancel, int margin, const Cap
     m_btnBackground.SetPos(0.0f, 0.0f, 0.0f, FALSE);
     // Only drawn: a touch beside the editor belongs to the editor.
     m_btnBackground.SetEnable(FALSE);
-    BuildButton(&m_btnOK, idOK, kTextOK, margin, -1, captions);
-    BuildButton(&m_btnCancel, idCancel, kTextCancel, margin, 1, captions);
+    BuildCaptionButton(&m_btnOK, idOK, kTextOK, margin, -1, captions);
+    BuildCaptionButton(&m_btnCancel, idCancel, kTextCancel, margin, 1, captions);
 }
 
-void CSettingsEditPage::BuildButton(CButtonGL* pButton, int idControl, int idText, int margin, int side,
-                                    const Captions& captions) {
+void CSettingsEditPage::BuildCaptionButton(CButtonGL* pButton, int idControl, int idText, int margin,
+                                           int side, const Captions& captions) {
     const int content = ScreenWidth - MenuWidth();
     const int gap = static_cast<int>(5.0f * ScreenScaleX);
     const int height = static_cast<int>(80.0f * ScreenScaleY);

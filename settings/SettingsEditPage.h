@@ -29,6 +29,6 @@ protected:
     CButtonGL m_btnBackground;
 
 private:
-    void BuildButton(CButtonGL* pButton, int idControl, int idText, int margin, int side,
-                     const Captions& captions);
+    void BuildCaptionButton(CButtonGL* pButton, int idControl, int idText, int margin, int side,
+                            const Captions& captions);
 };

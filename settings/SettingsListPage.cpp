@@ -82,7 +82,8 @@ void CSettingsListPage::BuildList(const ListBoxStyle& style) {
     m_list.SetFontSizes(m_layout.fontSize, 0, 0);
 }
 
-void CSettingsListPage::BuildButton(CButtonGL* pButton, int idControl, int idText, int x, int buttonHeight) {
+void CSettingsListPage::BuildCaptionButton(CButtonGL* pButton, int idControl, int idText, int x,
+                                           int buttonHeight) {
     CTextureGL* up = CTexManagerGL::TextureOf(m_pTexManager, kButtonUp);
     pButton->Initialize(idControl, this, up, nullptr, CTexManagerGL::TextureOf(m_pTexManager, kButtonDown),
                         nullptr, up);
@@ -100,8 +101,8 @@ void CSettingsListPage::BuildButton(CButtonGL* pButton, int idControl, int idTex
 
 void CSettingsListPage::BuildButtons(int buttonHeight) {
     const int x = m_layout.gap + (m_layout.contentWidth - m_layout.margin) / 4;
-    BuildButton(&m_btnOK, IDC_LIST_PAGE_BTN_OK, kTextOK, -x, buttonHeight);
-    BuildButton(&m_btnCancel, IDC_LIST_PAGE_BTN_CANCEL, kTextCancel, x, buttonHeight);
+    BuildCaptionButton(&m_btnOK, IDC_LIST_PAGE_BTN_OK, kTextOK, -x, buttonHeight);
+    BuildCaptionButton(&m_btnCancel, IDC_LIST_PAGE_BTN_CANCEL, kTextCancel, x, buttonHeight);
 }
 
 CListItemGL* CSettingsListPage::AddRow(const WCHAR* caption, const WCHAR* subText, int userValue,

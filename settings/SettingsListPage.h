@@ -63,5 +63,5 @@ protected:
     CButtonGL m_btnCancel;
 
 private:
-    void BuildButton(CButtonGL* pButton, int idControl, int idText, int x, int buttonHeight);
+    void BuildCaptionButton(CButtonGL* pButton, int idControl, int idText, int x, int buttonHeight);
 };
