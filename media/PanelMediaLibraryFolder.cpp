@@ -4,6 +4,7 @@
 
 #include "gui/ListItemGL.h"
 #include "MediaFileType.h"
+#include "MediaFolderPath.h"
 #include "MediaRowBatch.h"
 #include "PanelMediaLibrary.h"
 #include "shell/ResString.h"
@@ -83,30 +84,24 @@ void CPanelMediaLibrary::OpenFolder(const WCHAR* folder) {
 }
 
 void CPanelMediaLibrary::GoUpFolder() {
-    if (IsAtRoot() || m_strCurFolder.GetLength() <= 2)
+    if (IsAtRoot())
         return;
-    std::u16string parent(m_strCurFolder.GetBuffer());
-    parent.pop_back(); // its own backslash
-    while (!parent.empty() && parent.back() != u'\\')
-        parent.pop_back();
+    const std::u16string parent = CMediaFolderPath::Parent(m_strCurFolder.GetBuffer());
     if (parent.empty())
         return;
     m_strCurFolder = parent.c_str();
     BrowseFolder(parent.c_str());
 }
 
-// A subfolder whose pattern with "*.*" would not fit in 260 characters is not opened: cut short, its
-// path would name another folder.
 void CPanelMediaLibrary::OpenSubfolder() {
     const WCHAR* caption = m_listFolder.GetSelectedText();
     if (m_iViewMode != 1 || m_listFolder.GetSelectedItemId() != CMediaFileType::ROW_FOLDER || !caption ||
         !m_strRootFolder.GetBuffer())
         return;
     const CWideString& base = m_strCurFolder.GetBuffer() ? m_strCurFolder : m_strRootFolder;
-    const std::u16string path = std::u16string(base.GetBuffer()) + caption + u"\\";
-    if (path.size() > kMaxFolderPath)
-        return;
-    OpenFolder(path.c_str());
+    const std::u16string path = CMediaFolderPath::Subfolder(base.GetBuffer(), caption);
+    if (!path.empty())
+        OpenFolder(path.c_str());
 }
 
 void CPanelMediaLibrary::SelectPlayingFile(const WCHAR* path) {

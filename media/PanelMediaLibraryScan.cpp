@@ -4,20 +4,13 @@
 
 #include "gui/ListItemGL.h"
 #include "MediaFileType.h"
+#include "MediaFolderPath.h"
 #include "MediaMessages.h"
 #include "MediaRowBatch.h"
 #include "PanelMediaLibrary.h"
 
 int CPanelMediaLibrary::EntryKind(const WIN32_FIND_DATA& data) {
-    if (data.cFileName[0] == u'.')
-        return ENTRY_SKIP;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        // A folder link leads to a folder listed elsewhere, or to one of its own parents.
-        return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ENTRY_SKIP : ENTRY_FOLDER;
-    }
-    if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-        return ENTRY_SKIP;
-    return ENTRY_FILE;
+    return CMediaFolderPath::EntryKind(data);
 }
 
 BOOL CPanelMediaLibrary::IsScanning() const {

@@ -1,0 +1,245 @@
+// The browser's screen on the 800 x 480 grid (centre origin, y up, scaled), arranged as the media
+// library's: the device list in the left column between "Playing" and "Home", five buttons along the
+// top, the lists right of the column and below the top row; the spinner while a scan runs.
+#include "base/AppConfig.h"
+#include "base/ScreenMetrics.h"
+#include "gui/ListItemGL.h"
+#include "gui/TexManagerGL.h"
+#include "home/PanelFade.h"
+#include "PanelImageLibrary.h"
+#include "shell/ResString.h"
+
+namespace {
+
+constexpr float kColumnWidth = 186.0f;
+constexpr float kColumnX = -400.0f + kColumnWidth / 2;
+constexpr float kTopRowY = 200.0f;
+constexpr float kTabWidth = (800.0f - kColumnWidth) / 5;
+constexpr float kListX = -400.0f + kColumnWidth + 307.0f;
+constexpr float kListY = -40.0f;
+constexpr int kRussian = 11;
+constexpr DWORD kIdleFrameMs = 500;
+constexpr DWORD kScanFrameMs = 30;
+const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kGrey[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+
+// Pictures of the library's screen and the browser's own.
+enum Texture {
+    TEX_BLUR_BACKGROUND = 2000,
+    TEX_BACKGROUND = 2001,
+    TEX_PLAYING = 289,
+    TEX_PRESSED = 242,
+    TEX_PLAYING_ICON = 280,
+    TEX_HOME = 288,
+    TEX_HOME_ICON = 205,
+    TEX_TAB_UP = 283,
+    TEX_TAB_DOWN = 282,
+    TEX_MUSIC_ICON = 244,
+    TEX_VIDEO_ICON = 270,
+    TEX_IMAGE_ICON = 263,
+    TEX_FOLDER_ICON = 275,
+    TEX_SEARCH_ICON = 272,
+    TEX_SPINNER = 713,
+    TEX_SD_ROW = 248,
+    TEX_USB_ROW = 251,
+    TEX_FOLDER_ROW = 74,
+    TEX_PICTURE_ROW = 3808,
+};
+
+float X(float x) {
+    return x * static_cast<float>(ScreenScaleX);
+}
+
+float Y(float y) {
+    return y * static_cast<float>(ScreenScaleY);
+}
+
+} // namespace
+
+CTextureGL* CPanelImageLibrary::Texture(int id) const {
+    return CTexManagerGL::TextureOf(m_pTexManager, id);
+}
+
+BOOL CPanelImageLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,
+                                    CTextGL* pText, HWND hWnd, HINSTANCE hInstance, HINSTANCE hPrevInstance,
+                                    LPWSTR lpCmdLine, int nCmdShow) {
+    CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
+                         nCmdShow);
+    m_imgBackground[0].Initialize(TEX_BLUR_BACKGROUND, nullptr, Texture(TEX_BLUR_BACKGROUND));
+    m_imgBackground[1].Initialize(TEX_BACKGROUND, nullptr, Texture(TEX_BACKGROUND));
+    struct Icon {
+        CImageGL* pImage;
+        int id;
+    } const icons[] = {{&m_imgPictureRow, TEX_PICTURE_ROW},
+                       {&m_imgFolderRow, TEX_FOLDER_ROW},
+                       {&m_imgSdRow, TEX_SD_ROW},
+                       {&m_imgUsbRow, TEX_USB_ROW},
+                       {&m_imgMusicIcon, TEX_MUSIC_ICON},
+                       {&m_imgVideoIcon, TEX_VIDEO_ICON},
+                       {&m_imgImageIcon, TEX_IMAGE_ICON},
+                       {&m_imgViewPictures, TEX_PICTURE_ROW},
+                       {&m_imgViewFolders, TEX_FOLDER_ICON},
+                       {&m_imgSearchIcon, TEX_SEARCH_ICON},
+                       {&m_imgPlayingIcon, TEX_PLAYING_ICON},
+                       {&m_imgHomeIcon, TEX_HOME_ICON},
+                       {&m_imgSpinner, TEX_SPINNER}};
+    for (const Icon& icon : icons)
+        icon.pImage->Initialize(icon.id, nullptr, Texture(icon.id));
+    m_imgSpinner.SetUniformScale(1.44f);
+    m_imgSpinner.SetPos(X(kListX), Y(kListY), 0.0f, FALSE);
+    InitList(m_listPicture, IDC_PICTURE_LIST);
+    InitList(m_listFolder, IDC_FOLDER_LIST);
+    InitList(m_listSearch, IDC_SEARCH_LIST);
+    BuildColumn();
+    BuildTopButtons();
+    m_lblEmpty.Initialize(0, this, nullptr);
+    m_lblEmpty.SetTextObject(m_pText);
+    m_lblEmpty.ShowBackground(FALSE);
+    m_lblEmpty.SetCaptionColor(kGrey, kGrey);
+    m_lblEmpty.SetCaptionAlign(5);
+    m_lblEmpty.SetCaptionSize(32, 32);
+    m_lblEmpty.SetSizeWH(600, 40, FALSE);
+    m_lblEmpty.SetCaption(GetResString(102, -1));
+    m_lblEmpty.SetPos(X(kListX), Y(kListY), 0.0f, FALSE);
+    SetViewMode(0);
+    return TRUE;
+}
+
+void CPanelImageLibrary::InitList(CListBoxGL& list, int id) {
+    ListBoxStyle style = {};
+    style.iWidth = style.iBackgroundWidth = static_cast<int>(X(614.0f));
+    style.iHeight = style.iBackgroundHeight = static_cast<int>(Y(400.0f));
+    style.iRowHeight = static_cast<int>(Y(80.0f));
+    style.iTextAlignment = 1;
+    style.bNoBackground = 1;
+    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
+    list.Initialize(id, this, &style, m_pTexManager);
+    list.SetTextObject(m_pText);
+    list.SetFontSizes(22, 0, 0);
+    list.SetNotify(CPanelFade::ToPanel, this);
+    list.EnableNotify(TRUE);
+    list.SetPos(X(kListX), Y(kListY), 0.0f, FALSE);
+    list.SetVisible(FALSE, FALSE);
+}
+
+void CPanelImageLibrary::BuildButton(CButtonGL& button, int id, int idUp, int idDown, CImageGL* pIcon,
+                                     float x, float y, int w, int h) {
+    button.Initialize(id, this, Texture(idUp), nullptr, Texture(idDown));
+    button.SetSizeWH(static_cast<int>(X(static_cast<float>(w))), static_cast<int>(Y(static_cast<float>(h))),
+                     FALSE);
+    button.SetTextObject(m_pText);
+    button.SetCaptionColor(kWhite, kWhite);
+    button.SetCaptionSize(20, 20);
+    button.SetCaptionAlign(5, 0, -24);
+    if (pIcon)
+        button.SetIcon(pIcon, pIcon, 0.0f, 10.0f);
+    button.SetPos(X(x), Y(y), 0.0f, FALSE);
+    button.SetNotify(CPanelFade::ToPanel, this);
+}
+
+void CPanelImageLibrary::BuildColumn() {
+    BuildButton(m_btnPlaying, IDC_PLAYING, TEX_PLAYING, TEX_PRESSED, &m_imgPlayingIcon, kColumnX, kTopRowY,
+                186, 80);
+    m_btnPlaying.SetCaption(GetResString(119, -1));
+    BuildButton(m_btnHome, IDC_HOME, TEX_HOME, TEX_PRESSED, &m_imgHomeIcon, kColumnX, -kTopRowY, 186, 80);
+    m_btnHome.SetCaption(GetResString(118, -1));
+    ListBoxStyle style = {};
+    style.iWidth = style.iBackgroundWidth = static_cast<int>(X(kColumnWidth));
+    style.iHeight = style.iBackgroundHeight = static_cast<int>(Y(320.0f));
+    style.iRowHeight = static_cast<int>(Y(80.0f));
+    style.iTextAlignment = 1;
+    style.bNoBackground = 1;
+    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
+    m_listDevice.Initialize(IDC_DEVICE_LIST, this, &style, m_pTexManager);
+    m_listDevice.SetTextObject(m_pText);
+    m_listDevice.SetFontSizes(18, 0, 0);
+    m_listDevice.SetNotify(CPanelFade::ToPanel, this);
+    m_listDevice.EnableNotify(TRUE);
+    m_listDevice.SetPos(X(kColumnX), 0.0f, 0.0f, FALSE);
+    RebuildDeviceList();
+}
+
+void CPanelImageLibrary::BuildTopButtons() {
+    CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
+    const BOOL bRussian = config && config->GetData().idLanguage == kRussian;
+    struct Tab {
+        CButtonGL* pButton;
+        int id;
+        CImageGL* pIcon;
+        const WCHAR* caption;
+    } const tabs[] = {{&m_btnMusic, IDC_MUSIC, &m_imgMusicIcon, GetResString(22, -1)},
+                      {&m_btnVideo, IDC_VIDEO, &m_imgVideoIcon, GetResString(23, -1)},
+                      {&m_btnImage, IDC_IMAGE, &m_imgImageIcon, bRussian ? u"карта" : GetResString(24, -1)},
+                      {&m_btnView, IDC_VIEW, &m_imgViewPictures, GetResString(221, -1)},
+                      {&m_btnSearch, IDC_SEARCH, &m_imgSearchIcon, GetResString(120, -1)}};
+    float x = -400.0f + kColumnWidth + kTabWidth / 2;
+    for (const Tab& tab : tabs) {
+        BuildButton(*tab.pButton, tab.id, TEX_TAB_UP, TEX_TAB_DOWN, tab.pIcon, x, kTopRowY,
+                    static_cast<int>(kTabWidth), 80);
+        tab.pButton->SetCaption(tab.caption);
+        x += kTabWidth;
+    }
+    m_btnImage.SetStatus(CButtonGL::kSelected);
+}
+
+// The lists take touches while no scan runs; the buttons and the device list also only while the
+// shown list's letter pad is closed.
+void CPanelImageLibrary::UpdateTouchable(CListBoxGL* pShown) {
+    const BOOL bIdle = !m_bScanning;
+    for (CListBoxGL* list : {&m_listPicture, &m_listFolder, &m_listSearch})
+        list->SetEnable(bIdle && list == pShown);
+    const BOOL bButtons = bIdle && !pShown->IsLetterPadShown();
+    for (CControlGL* control :
+         std::initializer_list<CControlGL*>{&m_listDevice, &m_btnPlaying, &m_btnHome, &m_btnMusic,
+                                            &m_btnVideo, &m_btnImage, &m_btnView, &m_btnSearch})
+        control->SetEnable(bButtons);
+}
+
+void CPanelImageLibrary::Render() {
+    if (!BeginRender())
+        return;
+    CListBoxGL* lists[3] = {&m_listPicture, &m_listFolder, &m_listSearch};
+    CListBoxGL* pShown = lists[m_iViewMode >= 0 && m_iViewMode < 3 ? m_iViewMode : 0];
+    UpdateTouchable(pShown);
+    CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
+    CImageGL& background = m_imgBackground[config && config->GetData().bBlurEffect ? 0 : 1];
+    background.SetAlpha(GetAlpha(), FALSE);
+    background.Render();
+    m_listDevice.Render();
+    m_btnPlaying.Render();
+    m_btnHome.Render();
+    if (!m_bScanning) {
+        auto lock = LockLists();
+        pShown->Render();
+        if (m_iViewMode != 1 && pShown->GetItemCount() == 0)
+            m_lblEmpty.Render();
+        if (m_iViewMode == 2 && pShown->GetItemCount() == 0 && GetTickCount() - m_dwViewTick > kEmptySearchMs)
+            SetViewMode(0);
+    }
+    for (CButtonGL* button : {&m_btnMusic, &m_btnVideo, &m_btnImage, &m_btnView, &m_btnSearch})
+        button->Render();
+    if (m_bScanning) {
+        SetFrameInterval(kScanFrameMs);
+        m_fSpinnerAngle -= 5.0f;
+        if (m_fSpinnerAngle < -360.0f)
+            m_fSpinnerAngle = 0.0f;
+        TransformGL tf;
+        m_imgSpinner.GetTargetTransform(tf);
+        tf.fRotateZ = m_fSpinnerAngle;
+        m_imgSpinner.SetTransform(tf);
+        m_imgSpinner.Render();
+    } else {
+        SetFrameInterval(kIdleFrameMs);
+    }
+    EndRender();
+}
+
+void CPanelImageLibrary::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
+    CPanelFade::EnterFadeIn(this, iParam, idAnimation, pZoomTarget);
+}
+
+void CPanelImageLibrary::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
+    CPanelFade::QuitFadeOut(this, iParam, idAnimation, pZoomTarget);
+    if (m_listPicture.IsLetterPadShown())
+        m_listPicture.SetLetterPad(FALSE, nullptr);
+}
