@@ -112,12 +112,16 @@ void CPanelImageLibrary::SelectDevice(int device) {
 void CPanelImageLibrary::SetViewMode(int mode) {
     m_iViewMode = mode;
     m_dwViewTick = GetTickCount();
-    ShowWithFlipAnimation(&m_listPicture, mode == 0, TRUE);
-    ShowWithFlipAnimation(&m_listFolder, mode == 1, TRUE);
-    ShowWithFlipAnimation(&m_listSearch, mode == 2, TRUE);
-    ShowViewSwitch();
+    ShowView(TRUE);
     if (mode == 1 && !m_strCurFolder.GetBuffer() && m_strRootFolder.GetBuffer())
         OpenPictureFolder(m_strRootFolder.GetBuffer());
+}
+
+void CPanelImageLibrary::ShowView(BOOL bAnimated) {
+    ShowWithFlipAnimation(&m_listPicture, m_iViewMode == 0, bAnimated);
+    ShowWithFlipAnimation(&m_listFolder, m_iViewMode == 1, bAnimated);
+    ShowWithFlipAnimation(&m_listSearch, m_iViewMode == 2, bAnimated);
+    ShowViewSwitch();
 }
 
 void CPanelImageLibrary::ShowViewSwitch() {

@@ -140,6 +140,8 @@ private:
     void RebuildDeviceList();
     void OnKeyboardAnswer(const WCHAR* text);
     void OnFolderRow(int wPara);
+    // The list of the view shown (flipped in when animated) and the view switch's look.
+    void ShowView(BOOL bAnimated);
     void ShowViewSwitch();
     // Layout.
     void InitList(CListBoxGL& list, int id);

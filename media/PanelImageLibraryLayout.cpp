@@ -101,7 +101,7 @@ BOOL CPanelImageLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     m_lblEmpty.SetSizeWH(600, 40, FALSE);
     m_lblEmpty.SetCaption(GetResString(102, -1));
     m_lblEmpty.SetPos(X(kListX), Y(kListY), 0.0f, FALSE);
-    SetViewMode(0);
+    ShowView(FALSE);
     return TRUE;
 }
 

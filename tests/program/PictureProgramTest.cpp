@@ -59,8 +59,18 @@ TEST_F(PictureProgram, APinchAndASwipeFromOutsideZoomAndChangeThePicture) {
     Sim("page 0x110001");
     if (!Logged("->0x110001]"))
         return Abandon("the browser did not open");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the scan's closing pause
-    Sim("touch tap 493 120");                                     // the first row: a.png
+    // The first row (a.png) once it is drawn: its name at x 235..315 of the row at y 80..160.
+    const auto rowDrawn = [&] {
+        const std::vector<uint8_t> rgba = Screen("browser.png");
+        for (int x = 235; x < 315; ++x)
+            for (int y = 100; y < 140; ++y)
+                if (At(rgba, x, y)[0] > 200)
+                    return true;
+        return false;
+    };
+    if (!Eventually(rowDrawn))
+        return Abandon("the browser did not list the card's pictures");
+    Sim("touch tap 493 120");
     if (!Logged("->0x110000]"))
         return Abandon("the viewer did not open");
     // 640 x 480 at scale 1: red from x 80, black left of it.
