@@ -1,5 +1,24 @@
 #include "MediaFolderPath.h"
 
+const WCHAR* CMediaFolderPath::DriveRoot(int device) {
+    switch (device) {
+    case 8:
+        return u"\\USB Disk\\";
+    case 14:
+        return u"\\USB Disk2\\";
+    case 9:
+        return u"\\MEDIA CARD\\";
+    case 15:
+        return u"\\GPS CARD\\";
+    default:
+        return nullptr;
+    }
+}
+
+const WCHAR* CMediaFolderPath::BrowseRoot(int device) {
+    return device == 15 ? nullptr : DriveRoot(device);
+}
+
 int CMediaFolderPath::EntryKind(const WIN32_FIND_DATA& data) {
     if (data.cFileName[0] == u'.')
         return ENTRY_SKIP;
@@ -27,4 +46,28 @@ std::u16string CMediaFolderPath::Subfolder(const WCHAR* base, const WCHAR* name)
         return std::u16string();
     std::u16string path = std::u16string(base) + name + u"\\";
     return path.size() > kMaxFolderPath ? std::u16string() : path;
+}
+
+BOOL CMediaFolderPath::ForEachEntry(const WCHAR* folder, const Visit& visit) {
+    if (!folder)
+        return FALSE;
+    const std::u16string base(folder);
+    WIN32_FIND_DATA data;
+    HANDLE hFind = FindFirstFile((base + u"*.*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BOOL bGoOn = TRUE;
+    do {
+        const int kind = EntryKind(data);
+        if (kind == ENTRY_FOLDER) {
+            bGoOn = visit(data.cFileName, Subfolder(folder, data.cFileName), TRUE);
+        } else if (kind == ENTRY_FILE) {
+            const std::u16string path = base + data.cFileName;
+            if (path.size() <= kMaxFilePath)
+                bGoOn = visit(data.cFileName, path, FALSE);
+        }
+        Sleep(0); // the GUI thread keeps drawing
+    } while (bGoOn && FindNextFile(hFind, &data));
+    FindClose(hFind);
+    return TRUE;
 }

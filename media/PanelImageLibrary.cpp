@@ -9,6 +9,7 @@
 #include "home/PanelFade.h"
 #include "ImagePlayerCommand.h"
 #include "MediaFileType.h"
+#include "MediaFolderPath.h"
 #include "SearchResultList.h"
 #include "shell/PageRequests.h"
 #include "shell/PanelClasses.h"
@@ -43,16 +44,7 @@ BOOL CPanelImageLibrary::IsPictureFile(const WCHAR* name) {
 }
 
 const WCHAR* CPanelImageLibrary::RootOf(int device) {
-    switch (device) {
-    case 8:
-        return u"\\USB Disk\\";
-    case 14:
-        return u"\\USB Disk2\\";
-    case 9:
-        return u"\\MEDIA CARD\\";
-    default:
-        return nullptr;
-    }
+    return CMediaFolderPath::BrowseRoot(device);
 }
 
 void CPanelImageLibrary::SetSourceAvailable(int index, DWORD_PTR value) {

@@ -144,7 +144,8 @@ private:
     void ShowView(BOOL bAnimated);
     void ShowViewSwitch();
     // Layout.
-    void InitList(CListBoxGL& list, int id);
+    // A list at (x, y) of w x h on the grid, rows in the font size given.
+    void InitList(CListBoxGL& list, int id, float x, float y, float w, float h, int font);
     void BuildColumn();
     void BuildTopButtons();
     void BuildButton(CButtonGL& button, int id, int idUp, int idDown, CImageGL* pIcon, float x, float y,

@@ -35,29 +35,20 @@ void CPanelImageLibrary::BrowsePictureFolder(const WCHAR* folder) {
         m_listFolder.AddItem(MakeRow(up ? up : u"..", nullptr, TRUE), ROW_FOLDER);
         ++m_nFolderDirs;
     }
-    const std::u16string base(folder ? folder : u"");
     CMediaRowBatch batch([this](std::vector<CListBoxGL::NewRow>& rows, BOOL bPinLast) {
         m_listFolder.InsertItems(rows, bPinLast);
     });
-    WIN32_FIND_DATA data;
-    HANDLE hFind = folder ? FindFirstFile((base + u"*.*").c_str(), &data) : INVALID_HANDLE_VALUE;
-    for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = FindNextFile(hFind, &data)) {
-        const int kind = CMediaFolderPath::EntryKind(data);
-        if (kind == CMediaFolderPath::ENTRY_FOLDER) {
-            batch.Add(MakeRow(data.cFileName, nullptr, TRUE), ROW_FOLDER, FALSE);
+    CMediaFolderPath::ForEachEntry(folder, [&](const WCHAR* name, const std::u16string& path, BOOL bFolder) {
+        if (bFolder) {
+            batch.Add(MakeRow(name, nullptr, TRUE), ROW_FOLDER, FALSE);
             ++m_nFolderDirs;
-        } else if (kind == CMediaFolderPath::ENTRY_FILE && IsPictureFile(data.cFileName)) {
-            const std::u16string path = base + data.cFileName;
-            if (path.size() <= CMediaFolderPath::kMaxFilePath) {
-                batch.Add(MakeRow(data.cFileName, path.c_str(), FALSE), ROW_FOLDER_PICTURE, TRUE);
-                ++m_nFolderPictures;
-            }
+        } else if (IsPictureFile(name)) {
+            batch.Add(MakeRow(name, path.c_str(), FALSE), ROW_FOLDER_PICTURE, TRUE);
+            ++m_nFolderPictures;
         }
-        Sleep(0);
-    }
+        return TRUE;
+    });
     batch.Flush();
-    if (hFind != INVALID_HANDLE_VALUE)
-        FindClose(hFind);
 }
 
 void CPanelImageLibrary::OpenPictureFolder(const WCHAR* folder) {

@@ -1,11 +1,14 @@
 // The browser's screen on the 800 x 480 grid (centre origin, y up, scaled), arranged as the media
 // library's: the device list in the left column between "Playing" and "Home", five buttons along the
 // top, the lists right of the column and below the top row; the spinner while a scan runs.
+#include <utility>
+
 #include "base/AppConfig.h"
 #include "base/ScreenMetrics.h"
 #include "gui/ListItemGL.h"
 #include "gui/TexManagerGL.h"
 #include "home/PanelFade.h"
+#include "MediaListStyle.h"
 #include "PanelImageLibrary.h"
 #include "shell/ResString.h"
 
@@ -87,9 +90,12 @@ BOOL CPanelImageLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
         icon.pImage->Initialize(icon.id, nullptr, Texture(icon.id));
     m_imgSpinner.SetUniformScale(1.44f);
     m_imgSpinner.SetPos(X(kListX), Y(kListY), 0.0f, FALSE);
-    InitList(m_listPicture, IDC_PICTURE_LIST);
-    InitList(m_listFolder, IDC_FOLDER_LIST);
-    InitList(m_listSearch, IDC_SEARCH_LIST);
+    for (auto [list, id] :
+         {std::pair{&m_listPicture, IDC_PICTURE_LIST}, std::pair{&m_listFolder, IDC_FOLDER_LIST},
+          std::pair{&m_listSearch, IDC_SEARCH_LIST}}) {
+        InitList(*list, id, kListX, kListY, 614.0f, 400.0f, 22);
+        list->SetVisible(FALSE, FALSE);
+    }
     BuildColumn();
     BuildTopButtons();
     m_lblEmpty.Initialize(0, this, nullptr);
@@ -105,21 +111,14 @@ BOOL CPanelImageLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     return TRUE;
 }
 
-void CPanelImageLibrary::InitList(CListBoxGL& list, int id) {
-    ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = static_cast<int>(X(614.0f));
-    style.iHeight = style.iBackgroundHeight = static_cast<int>(Y(400.0f));
-    style.iRowHeight = static_cast<int>(Y(80.0f));
-    style.iTextAlignment = 1;
-    style.bNoBackground = 1;
-    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
+void CPanelImageLibrary::InitList(CListBoxGL& list, int id, float x, float y, float w, float h, int font) {
+    const ListBoxStyle style = CMediaListStyle::Of(static_cast<int>(X(w)), static_cast<int>(Y(h)));
     list.Initialize(id, this, &style, m_pTexManager);
     list.SetTextObject(m_pText);
-    list.SetFontSizes(22, 0, 0);
+    list.SetFontSizes(font, 0, 0);
     list.SetNotify(CPanelFade::ToPanel, this);
     list.EnableNotify(TRUE);
-    list.SetPos(X(kListX), Y(kListY), 0.0f, FALSE);
-    list.SetVisible(FALSE, FALSE);
+    list.SetPos(X(x), Y(y), 0.0f, FALSE);
 }
 
 void CPanelImageLibrary::BuildButton(CButtonGL& button, int id, int idUp, int idDown, CImageGL* pIcon,
@@ -143,19 +142,7 @@ void CPanelImageLibrary::BuildColumn() {
     m_btnPlaying.SetCaption(GetResString(119, -1));
     BuildButton(m_btnHome, IDC_HOME, TEX_HOME, TEX_PRESSED, &m_imgHomeIcon, kColumnX, -kTopRowY, 186, 80);
     m_btnHome.SetCaption(GetResString(118, -1));
-    ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = static_cast<int>(X(kColumnWidth));
-    style.iHeight = style.iBackgroundHeight = static_cast<int>(Y(320.0f));
-    style.iRowHeight = static_cast<int>(Y(80.0f));
-    style.iTextAlignment = 1;
-    style.bNoBackground = 1;
-    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
-    m_listDevice.Initialize(IDC_DEVICE_LIST, this, &style, m_pTexManager);
-    m_listDevice.SetTextObject(m_pText);
-    m_listDevice.SetFontSizes(18, 0, 0);
-    m_listDevice.SetNotify(CPanelFade::ToPanel, this);
-    m_listDevice.EnableNotify(TRUE);
-    m_listDevice.SetPos(X(kColumnX), 0.0f, 0.0f, FALSE);
+    InitList(m_listDevice, IDC_DEVICE_LIST, kColumnX, 0.0f, kColumnWidth, 320.0f, 18);
     RebuildDeviceList();
 }
 

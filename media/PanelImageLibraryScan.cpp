@@ -57,25 +57,14 @@ void CPanelImageLibrary::RunScan(int device) {
 }
 
 void CPanelImageLibrary::ScanPictures(const WCHAR* folder) {
-    const std::u16string base(folder);
-    WIN32_FIND_DATA data;
-    HANDLE hFind = FindFirstFile((base + u"*.*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const int kind = CMediaFolderPath::EntryKind(data);
-        if (kind == CMediaFolderPath::ENTRY_FOLDER) {
-            const std::u16string path = CMediaFolderPath::Subfolder(folder, data.cFileName);
-            if (!path.empty())
-                ScanPictures(path.c_str());
-        } else if (kind == CMediaFolderPath::ENTRY_FILE && IsPictureFile(data.cFileName)) {
-            const std::u16string path = base + data.cFileName;
-            if (path.size() <= CMediaFolderPath::kMaxFilePath)
-                AddScannedPicture(data.cFileName, path.c_str());
-        }
-        Sleep(0); // the GUI thread keeps drawing
-    } while (!m_bScanAbort && FindNextFile(hFind, &data));
-    FindClose(hFind);
+    CMediaFolderPath::ForEachEntry(folder,
+                                   [this](const WCHAR* name, const std::u16string& path, BOOL bFolder) {
+                                       if (bFolder && !path.empty())
+                                           ScanPictures(path.c_str());
+                                       else if (!bFolder && IsPictureFile(name))
+                                           AddScannedPicture(name, path.c_str());
+                                       return !m_bScanAbort;
+                                   });
 }
 
 void CPanelImageLibrary::AddScannedPicture(const WCHAR* name, const WCHAR* path) {

@@ -29,36 +29,28 @@ void CPanelMediaLibrary::BrowseFolder(const WCHAR* folder) {
                              CMediaFileType::ROW_FOLDER);
         ++m_nFolderDirs;
     }
-    const std::u16string base(folder ? folder : u"");
     CMediaRowBatch batch([this](std::vector<CListBoxGL::NewRow>& rows, BOOL bPinLast) {
         m_listFolder.InsertItems(rows, bPinLast);
     });
-    WIN32_FIND_DATA data;
-    HANDLE hFind = folder ? FindFirstFile((base + u"*.*").c_str(), &data) : INVALID_HANDLE_VALUE;
-    for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = FindNextFile(hFind, &data)) {
-        const int kind = EntryKind(data);
-        if (kind == ENTRY_FOLDER) {
-            batch.Add(MakeRow(data.cFileName, nullptr, CMediaFileType::ROW_FOLDER),
-                      CMediaFileType::ROW_FOLDER, FALSE);
+    CMediaFolderPath::ForEachEntry(folder, [&](const WCHAR* name, const std::u16string& path, BOOL bFolder) {
+        if (bFolder) {
+            batch.Add(MakeRow(name, nullptr, CMediaFileType::ROW_FOLDER), CMediaFileType::ROW_FOLDER, FALSE);
             ++m_nFolderDirs;
-        } else if (kind == ENTRY_FILE) {
-            const std::u16string path = base + data.cFileName;
-            const int rowId = CMediaFileType::RowOf(data.cFileName, m_mediaCategory);
-            BOOL bInvalid = FALSE;
-            {
-                auto lock = LockLists();
-                bInvalid = m_invalid.Contains(path.c_str());
-            }
-            if (path.size() <= kMaxFilePath && rowId >= 0 && !bInvalid) {
-                batch.Add(MakeRow(data.cFileName, path.c_str(), rowId), rowId, TRUE);
-                ++m_nFolderFiles;
-            }
+            return TRUE;
         }
-        Sleep(0);
-    }
+        const int rowId = CMediaFileType::RowOf(name, m_mediaCategory);
+        BOOL bInvalid = FALSE;
+        {
+            auto lock = LockLists();
+            bInvalid = m_invalid.Contains(path.c_str());
+        }
+        if (rowId >= 0 && !bInvalid) {
+            batch.Add(MakeRow(name, path.c_str(), rowId), rowId, TRUE);
+            ++m_nFolderFiles;
+        }
+        return TRUE;
+    });
     batch.Flush();
-    if (hFind != INVALID_HANDLE_VALUE)
-        FindClose(hFind);
     ReselectPlayingInFolder();
 }
 

@@ -120,29 +120,16 @@ BOOL CPanelMediaLibrary::ScanPause(DWORD ms) {
 }
 
 BOOL CPanelMediaLibrary::ScanFolder(const WCHAR* folder) {
-    if (!folder)
-        return FALSE;
-    const std::u16string base(folder);
-    WIN32_FIND_DATA data;
-    HANDLE hFind = FindFirstFile((base + u"*.*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return FALSE;
-    do {
-        const int kind = EntryKind(data);
-        if (kind == ENTRY_FOLDER) {
-            const std::u16string path = base + data.cFileName + u"\\";
-            if (path.size() <= kMaxFolderPath)
-                ScanFolder(path.c_str());
-        } else if (kind == ENTRY_FILE) {
-            const std::u16string path = base + data.cFileName;
-            const int rowId = CMediaFileType::RowOf(data.cFileName, m_scanCategory);
-            if (path.size() <= kMaxFilePath && rowId >= 0)
-                AddTrack(data.cFileName, path.c_str(), rowId);
-        }
-        Sleep(0); // the GUI thread keeps drawing
-    } while (!m_bScanAbort && FindNextFile(hFind, &data));
-    FindClose(hFind);
-    return TRUE;
+    return CMediaFolderPath::ForEachEntry(
+        folder, [this](const WCHAR* name, const std::u16string& path, BOOL bFolder) {
+            if (bFolder) {
+                if (!path.empty())
+                    ScanFolder(path.c_str());
+            } else if (const int rowId = CMediaFileType::RowOf(name, m_scanCategory); rowId >= 0) {
+                AddTrack(name, path.c_str(), rowId);
+            }
+            return !m_bScanAbort;
+        });
 }
 
 void CPanelMediaLibrary::AddTrack(const WCHAR* name, const WCHAR* path, int rowId) {
