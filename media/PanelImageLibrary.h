@@ -111,6 +111,12 @@ public:
     CListBoxGL& GetDeviceList() {
         return m_listDevice;
     }
+    const CButtonGL& GetImageTab() const {
+        return m_btnImage;
+    }
+    const CButtonGL& GetViewSwitch() const {
+        return m_btnView;
+    }
     std::unique_lock<std::recursive_mutex> LockLists() const {
         return std::unique_lock(m_listsLock);
     }

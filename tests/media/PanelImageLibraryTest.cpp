@@ -263,6 +263,17 @@ TEST_F(BrowserTest, TabsAndButtonsGoWhereTheySay) {
     }
 }
 
+TEST_F(BrowserTest, TheImageTabSaysKartaInRussianAndTheViewSwitchNamesTheOtherView) {
+    EXPECT_EQ(std::u16string(library->GetImageTab().GetCaption()), u"Image");
+    EXPECT_EQ(std::u16string(library->GetViewSwitch().GetCaption()), u"Tracks");
+    library->SetViewMode(1);
+    EXPECT_EQ(std::u16string(library->GetViewSwitch().GetCaption()), u"Folders");
+    config.GetData().idLanguage = 11;
+    CPanelImageLibrary russian;
+    russian.Initialize(0x110001, nullptr, &tex, nullptr, m_hWnd, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(std::u16string(russian.GetImageTab().GetCaption()), u"карта");
+}
+
 // A drive chosen while a scan runs lists its own pictures: the running scan is stopped, not left to
 // fill the list with the other drive's.
 TEST_F(BrowserTest, ADriveChosenDuringAScanListsItsOwnPictures) {
