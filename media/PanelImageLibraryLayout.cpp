@@ -216,7 +216,8 @@ void CPanelImageLibrary::Render() {
         m_imgSpinner.SetTransform(tf);
         m_imgSpinner.Render();
     } else {
-        SetFrameInterval(kIdleFrameMs);
+        // A list flipping in moves at the scan's pace, not at two frames a second.
+        SetFrameInterval(pShown->IsAnimationDone() ? kIdleFrameMs : kScanFrameMs);
     }
     EndRender();
 }
