@@ -52,12 +52,22 @@ void CPanelImageLibrary::SetSourceAvailable(int index, DWORD_PTR value) {
         return;
     m_bAvailable[index] = value;
     if (!value && index == m_idCurDevice)
-        m_idCurDevice = 0;
+        ForgetDevice();
     RebuildDeviceList();
     if (!m_idCurDevice && m_listDevice.GetItemCount() > 0)
         SelectDevice(m_listDevice.GetSelectedItemId());
     else if (m_idCurDevice)
         m_listDevice.SelectItem(m_listDevice.GetIndexById(m_idCurDevice), 0, FALSE);
+}
+
+// The drive went: its folders and search results go with its pictures.
+void CPanelImageLibrary::ForgetDevice() {
+    m_idCurDevice = 0;
+    m_strRootFolder = nullptr;
+    m_strCurFolder = nullptr;
+    m_listFolder.DeleteAllItems();
+    m_listSearch.DeleteAllItems();
+    m_nFolderPictures = m_nFolderDirs = m_iShownIndex = 0;
 }
 
 void CPanelImageLibrary::RebuildDeviceList() {

@@ -144,6 +144,7 @@ private:
     CListItemGL* MakeRow(const WCHAR* name, const WCHAR* path, BOOL bFolder);
     CWideString StepPicture(int step);
     void RebuildDeviceList();
+    void ForgetDevice();
     void OnKeyboardAnswer(const WCHAR* text);
     void OnFolderRow(int wPara);
     // The list of the view shown (flipped in when animated) and the view switch's look.

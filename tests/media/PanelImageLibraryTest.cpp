@@ -100,13 +100,17 @@ TEST_F(BrowserTest, RemovingTheShownDriveEmptiesTheListUntilTheNextReport) {
     for (const UIMessage& m : Take(WM_MSG_AVAILABLE_SOURCE_CHANGED))
         posted.emplace_back(m.wParam, m.lParam);
     EXPECT_EQ(posted, (std::vector<std::pair<WPARAM, LPARAM>>{{9, 0}, {8, 0}}));
+    wrapper.AttachGuiObject(8, 0);
+    EXPECT_EQ(library->GetCurDevice(), 9) << "the next drive at the next report";
+    EXPECT_EQ(Captions(library->GetFolderList()), std::vector<std::u16string>{u"c.png"});
+    FinishScan();
+    EXPECT_EQ(Paths(library->GetPictureList()), std::vector<std::u16string>{u"\\MEDIA CARD\\c.png"});
+    wrapper.AttachGuiObject(9, 0);
+    EXPECT_EQ(library->GetCurDevice(), 0);
+    EXPECT_TRUE(Captions(library->GetFolderList()).empty()) << "no folder of a drive gone";
     wrapper.OnDeviceRemovedReady(u"DSK7:");
     wrapper.OnDeviceRemovedReady(nullptr);
     EXPECT_TRUE(Take(WM_MSG_AVAILABLE_SOURCE_CHANGED).empty());
-    wrapper.AttachGuiObject(8, 0);
-    FinishScan();
-    EXPECT_EQ(library->GetCurDevice(), 9);
-    EXPECT_EQ(Paths(library->GetPictureList()), std::vector<std::u16string>{u"\\MEDIA CARD\\c.png"});
 }
 
 TEST_F(BrowserTest, ControllerCommandsTakeTheirPictureFromTheBrowser) {
