@@ -159,6 +159,7 @@ private:
                      int w, int h);
     CTextureGL* Texture(int id) const;
     void UpdateTouchable(CListBoxGL* pShown);
+    void RenderColumnIcons();
 
     mutable std::recursive_mutex m_listsLock;
     CListBoxGL m_listPicture;

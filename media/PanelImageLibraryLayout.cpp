@@ -1,12 +1,14 @@
 // The browser's screen on the 800 x 480 grid (centre origin, y up, scaled), arranged as the media
 // library's: the device list in the left column between "Playing" and "Home", five buttons along the
 // top, the lists right of the column and below the top row; the spinner while a scan runs.
+#include <algorithm>
 #include <utility>
 
 #include "base/AppConfig.h"
 #include "base/ScreenMetrics.h"
 #include "gui/ListItemGL.h"
 #include "gui/TexManagerGL.h"
+#include "gui/TextureGL.h"
 #include "home/PanelFade.h"
 #include "MediaListStyle.h"
 #include "PanelImageLibrary.h"
@@ -21,6 +23,8 @@ constexpr float kTabWidth = (800.0f - kColumnWidth) / 5;
 constexpr float kListX = -400.0f + kColumnWidth + 307.0f;
 constexpr float kListY = -40.0f;
 constexpr int kRussian = 11;
+constexpr LONG kIconSide = 38;
+constexpr float kIconY = 15.0f;
 constexpr DWORD kIdleFrameMs = 500;
 constexpr DWORD kScanFrameMs = 30;
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -68,8 +72,17 @@ BOOL CPanelImageLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
                                     LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    m_imgBackground[0].Initialize(TEX_BLUR_BACKGROUND, nullptr, Texture(TEX_BLUR_BACKGROUND));
-    m_imgBackground[1].Initialize(TEX_BACKGROUND, nullptr, Texture(TEX_BACKGROUND));
+    for (int i = 0; i < 2; ++i) {
+        const int id = i == 0 ? TEX_BLUR_BACKGROUND : TEX_BACKGROUND;
+        m_imgBackground[i].Initialize(id, nullptr, Texture(id));
+        SIZE size = {};
+        if (m_imgBackground[i].GetTexture())
+            m_imgBackground[i].GetTexture()->GetSize(&size);
+        if (size.cx > 0 && size.cy > 0) // the whole screen, whatever the picture's size
+            m_imgBackground[i].SetScale(static_cast<float>(ScreenWidth) / static_cast<float>(size.cx),
+                                        static_cast<float>(ScreenHeight) / static_cast<float>(size.cy), 1.0f,
+                                        FALSE);
+    }
     struct Icon {
         CImageGL* pImage;
         int id;
@@ -131,16 +144,33 @@ void CPanelImageLibrary::BuildButton(CButtonGL& button, int id, int idUp, int id
     button.SetCaptionSize(20, 20);
     button.SetCaptionAlign(5, 0, -24);
     if (pIcon)
-        button.SetIcon(pIcon, pIcon, 0.0f, 10.0f);
+        button.SetIcon(pIcon, pIcon, 0.0f, kIconY);
     button.SetPos(X(x), Y(y), 0.0f, FALSE);
     button.SetNotify(CPanelFade::ToPanel, this);
 }
 
+// The column keys' icons stand above their captions, at most kIconSide a side (a button draws its own
+// icon at the picture's size). A skin's picture has its size once it is loaded, so this is done as
+// each frame is drawn.
+void CPanelImageLibrary::RenderColumnIcons() {
+    const std::pair<CImageGL*, const CButtonGL*> icons[] = {{&m_imgPlayingIcon, &m_btnPlaying},
+                                                            {&m_imgHomeIcon, &m_btnHome}};
+    for (auto [pIcon, pButton] : icons) {
+        SIZE size = {};
+        if (pIcon->GetTexture())
+            pIcon->GetTexture()->GetSize(&size);
+        const LONG side = std::max(size.cx, size.cy);
+        pIcon->SetUniformScale(side > kIconSide ? kIconSide / static_cast<float>(side) : 1.0f);
+        pIcon->SetPos(pButton->GetPosX(), pButton->GetPosY() + Y(kIconY), 0.0f, FALSE);
+        pIcon->SetAlpha(GetAlpha(), FALSE);
+        pIcon->Render();
+    }
+}
+
 void CPanelImageLibrary::BuildColumn() {
-    BuildButton(m_btnPlaying, IDC_PLAYING, TEX_PLAYING, TEX_PRESSED, &m_imgPlayingIcon, kColumnX, kTopRowY,
-                186, 80);
+    BuildButton(m_btnPlaying, IDC_PLAYING, TEX_PLAYING, TEX_PRESSED, nullptr, kColumnX, kTopRowY, 186, 80);
     m_btnPlaying.SetCaption(GetResString(119, -1));
-    BuildButton(m_btnHome, IDC_HOME, TEX_HOME, TEX_PRESSED, &m_imgHomeIcon, kColumnX, -kTopRowY, 186, 80);
+    BuildButton(m_btnHome, IDC_HOME, TEX_HOME, TEX_PRESSED, nullptr, kColumnX, -kTopRowY, 186, 80);
     m_btnHome.SetCaption(GetResString(118, -1));
     InitList(m_listDevice, IDC_DEVICE_LIST, kColumnX, 0.0f, kColumnWidth, 320.0f, 18);
     RebuildDeviceList();
@@ -195,6 +225,7 @@ void CPanelImageLibrary::Render() {
     m_listDevice.Render();
     m_btnPlaying.Render();
     m_btnHome.Render();
+    RenderColumnIcons();
     if (!m_bScanning) {
         auto lock = LockLists();
         pShown->Render();
