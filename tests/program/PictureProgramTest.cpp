@@ -89,6 +89,6 @@ TEST_F(PictureProgram, APinchAndASwipeFromOutsideZoomAndChangeThePicture) {
     Sim("touch up 300 240");
     EXPECT_TRUE(ScreenRedAt(40, 150, false)) << "fitted again";
     Sim("touch swipe 150 240 550 240 300");
-    EXPECT_TRUE(ScreenRedAt(240, 150, false)) << "the 16 x 16 picture instead";
-    EXPECT_TRUE(Red(At(Screen("next.png"), 395, 235))) << "b.png's top left quadrant at the centre";
+    EXPECT_TRUE(ScreenRedAt(395, 235, true)) << "b.png's top left quadrant at the centre";
+    EXPECT_FALSE(Red(At(Screen("next.png"), 240, 150))) << "the 16 x 16 picture instead of a.png";
 }
