@@ -7,6 +7,7 @@ constexpr int kExtensionChars = 15;
 const WCHAR* const kAudio[] = {u"wav", u"mp3", u"m4a", u"wma", u"ape", u"fla", u"flac", u"ogg"};
 const WCHAR* const kVideo[] = {u"avi", u"mpg",  u"mpeg", u"vob", u"ts",  u"tp",  u"ogm", u"mkv",
                                u"rm",  u"rmvb", u"mp4",  u"m4v", u"mov", u"3gp", u"asf", u"wmv"};
+const WCHAR* const kPicture[] = {u"bmp", u"gif", u"jpg", u"png"};
 
 template <size_t N> BOOL HasExtension(const WCHAR* name, const WCHAR* const (&table)[N]) {
     const WCHAR* dot = name ? wcsrchr(name, u'.') : nullptr;
@@ -28,6 +29,10 @@ BOOL CMediaFileType::IsAudioFile(const WCHAR* name) {
 
 BOOL CMediaFileType::IsVideoFile(const WCHAR* name) {
     return HasExtension(name, kVideo);
+}
+
+BOOL CMediaFileType::IsPictureFile(const WCHAR* name) {
+    return HasExtension(name, kPicture);
 }
 
 int CMediaFileType::RowOf(const WCHAR* name, int category) {

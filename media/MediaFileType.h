@@ -11,6 +11,8 @@ public:
 
     static BOOL IsAudioFile(const WCHAR* name);
     static BOOL IsVideoFile(const WCHAR* name);
+    // bmp, gif, jpg, png: the pictures the picture browser lists ("jpeg" and "tif" are not).
+    static BOOL IsPictureFile(const WCHAR* name);
     // ROW_AUDIO or ROW_VIDEO for a file the category lists (1 audio, 2 video, 4 both, video first),
     // else -1.
     static int RowOf(const WCHAR* name, int category);

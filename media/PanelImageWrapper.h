@@ -1,23 +1,34 @@
-// The picture-viewer controller panel 0x11ffff and its two screens. Its viewing comes with the
-// picture playback.
+// The picture controller 0x11ffff: joins the picture browser and the viewer, which never call each
+// other but send picture commands through the UI window; each command takes a picture from the
+// browser's lists and shows it in the viewer. It also reports a removed card or drive to the shell and
+// stops the slide show when the pictures' device goes away.
 #pragma once
 
 #include "gui/PanelGL.h"
 
+class CPanelImageMain;
+class CPanelImageLibrary;
+
 class CPanelImageWrapper : public CPanelGL {
 public:
-    // Nothing of its own to draw yet; each frame still moves its animations on.
+    // Draws nothing; each frame still moves its animations on.
     void Render() override {
         BeginRender();
         EndRender();
     }
+    void OnDeviceRemovedReady(const WCHAR* name) override;
 
-    void SetChildPanels(CPanelGL* pMain, CPanelGL* pLibrary);
+    void SetChildPanels(CPanelImageMain* pMain, CPanelImageLibrary* pLibrary);
+    // An availability report: goes to the browser.
+    virtual void AttachGuiObject(int index, DWORD_PTR value);
+    // (command, parameter): 2 the browser's device, 3 a path to show, 4 next (3) or previous (4), 7 a row
+    // of the browser's picture list. The viewer's result; 0 for other commands and before the panels.
+    virtual LRESULT OnImagePlayerCommand(WPARAM command, LPARAM parameter);
 
-    virtual void AttachGuiObject(int, DWORD_PTR) {}
-    virtual LRESULT OnImagePlayerCommand(WPARAM, LPARAM) { return 0; }
+    int GetCurDevice() const { return m_idCurDevice; }
 
 protected:
-    CPanelGL* m_pPanelMain = nullptr;
-    CPanelGL* m_pPanelLibrary = nullptr;
+    CPanelImageMain* m_pViewer = nullptr;
+    CPanelImageLibrary* m_pLibrary = nullptr;
+    int m_idCurDevice = 0;
 };

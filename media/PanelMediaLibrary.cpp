@@ -2,12 +2,13 @@
 #include "PanelMediaLibrary.h"
 
 #include "base/AppConfig.h"
-#include "base/ScreenMetrics.h"
 #include "FileExists.h"
 #include "gui/ListItemGL.h"
 #include "gui/TexManagerGL.h"
 #include "home/Widget.h"
 #include "MediaFileType.h"
+#include "MediaFolderPath.h"
+#include "MediaListStyle.h"
 #include "shell/GUI_Quillon.h"
 
 namespace {
@@ -64,22 +65,9 @@ BOOL CPanelMediaLibrary::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     return TRUE;
 }
 
-// Rows of 80 without background or separators, their content 14 px in.
-ListBoxStyle CPanelMediaLibrary::ListStyle(int width, int height) {
-    ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = width;
-    style.iHeight = style.iBackgroundHeight = height;
-    style.iRowHeight = 80;
-    style.iTextAlignment = 1;
-    style.bNoBackground = 1;
-    style.bNoSeparators = 1;
-    style.fRowLeftMargin = 14.0f * static_cast<float>(ScreenScaleX);
-    return style;
-}
-
 // Five rows a page in the area right of the device column and below the top buttons.
 void CPanelMediaLibrary::InitList(CListBoxGL& list, int id) {
-    const ListBoxStyle style = ListStyle(614, 400);
+    const ListBoxStyle style = CMediaListStyle::Of(614, 400);
     list.Initialize(id, this, &style, m_pTexManager);
     list.SetTextObject(m_pText);
     list.SetFontSizes(22, 0, 0);
@@ -97,23 +85,11 @@ BOOL CPanelMediaLibrary::IsStorage(int device) {
 }
 
 const WCHAR* CPanelMediaLibrary::DriveRoot(int device) {
-    switch (device) {
-    case 8:
-        return u"\\USB Disk\\";
-    case 14:
-        return u"\\USB Disk2\\";
-    case 9:
-        return u"\\MEDIA CARD\\";
-    case 15:
-        return u"\\GPS CARD\\";
-    default:
-        return nullptr;
-    }
+    return CMediaFolderPath::DriveRoot(device);
 }
 
-// "GPS CARD" is scanned but not browsed.
 const WCHAR* CPanelMediaLibrary::RootOf(int device) {
-    return device == 15 ? nullptr : DriveRoot(device);
+    return CMediaFolderPath::BrowseRoot(device);
 }
 
 void CPanelMediaLibrary::OpenDeviceRoot() {

@@ -251,7 +251,6 @@ private:
     // Marks a row of a failed file: grey, no touch.
     static void MarkRow(CListItemGL* pRow);
     static BOOL MarkRowInvalid(CListBoxGL& list, const WCHAR* path);
-    static ListBoxStyle ListStyle(int width, int height);
     void InitList(CListBoxGL& list, int id);
 
     // The screen's parts (PanelMediaLibraryLayout.cpp).

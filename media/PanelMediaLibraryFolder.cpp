@@ -4,6 +4,7 @@
 
 #include "gui/ListItemGL.h"
 #include "MediaFileType.h"
+#include "MediaFolderPath.h"
 #include "MediaRowBatch.h"
 #include "PanelMediaLibrary.h"
 #include "shell/ResString.h"
@@ -28,36 +29,28 @@ void CPanelMediaLibrary::BrowseFolder(const WCHAR* folder) {
                              CMediaFileType::ROW_FOLDER);
         ++m_nFolderDirs;
     }
-    const std::u16string base(folder ? folder : u"");
     CMediaRowBatch batch([this](std::vector<CListBoxGL::NewRow>& rows, BOOL bPinLast) {
         m_listFolder.InsertItems(rows, bPinLast);
     });
-    WIN32_FIND_DATA data;
-    HANDLE hFind = folder ? FindFirstFile((base + u"*.*").c_str(), &data) : INVALID_HANDLE_VALUE;
-    for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = FindNextFile(hFind, &data)) {
-        const int kind = EntryKind(data);
-        if (kind == ENTRY_FOLDER) {
-            batch.Add(MakeRow(data.cFileName, nullptr, CMediaFileType::ROW_FOLDER),
-                      CMediaFileType::ROW_FOLDER, FALSE);
+    CMediaFolderPath::ForEachEntry(folder, [&](const WCHAR* name, const std::u16string& path, BOOL bFolder) {
+        if (bFolder) {
+            batch.Add(MakeRow(name, nullptr, CMediaFileType::ROW_FOLDER), CMediaFileType::ROW_FOLDER, FALSE);
             ++m_nFolderDirs;
-        } else if (kind == ENTRY_FILE) {
-            const std::u16string path = base + data.cFileName;
-            const int rowId = CMediaFileType::RowOf(data.cFileName, m_mediaCategory);
-            BOOL bInvalid = FALSE;
-            {
-                auto lock = LockLists();
-                bInvalid = m_invalid.Contains(path.c_str());
-            }
-            if (path.size() <= kMaxFilePath && rowId >= 0 && !bInvalid) {
-                batch.Add(MakeRow(data.cFileName, path.c_str(), rowId), rowId, TRUE);
-                ++m_nFolderFiles;
-            }
+            return TRUE;
         }
-        Sleep(0);
-    }
+        const int rowId = CMediaFileType::RowOf(name, m_mediaCategory);
+        BOOL bInvalid = FALSE;
+        {
+            auto lock = LockLists();
+            bInvalid = m_invalid.Contains(path.c_str());
+        }
+        if (rowId >= 0 && !bInvalid) {
+            batch.Add(MakeRow(name, path.c_str(), rowId), rowId, TRUE);
+            ++m_nFolderFiles;
+        }
+        return TRUE;
+    });
     batch.Flush();
-    if (hFind != INVALID_HANDLE_VALUE)
-        FindClose(hFind);
     ReselectPlayingInFolder();
 }
 
@@ -83,30 +76,24 @@ void CPanelMediaLibrary::OpenFolder(const WCHAR* folder) {
 }
 
 void CPanelMediaLibrary::GoUpFolder() {
-    if (IsAtRoot() || m_strCurFolder.GetLength() <= 2)
+    if (IsAtRoot())
         return;
-    std::u16string parent(m_strCurFolder.GetBuffer());
-    parent.pop_back(); // its own backslash
-    while (!parent.empty() && parent.back() != u'\\')
-        parent.pop_back();
+    const std::u16string parent = CMediaFolderPath::Parent(m_strCurFolder.GetBuffer());
     if (parent.empty())
         return;
     m_strCurFolder = parent.c_str();
     BrowseFolder(parent.c_str());
 }
 
-// A subfolder whose pattern with "*.*" would not fit in 260 characters is not opened: cut short, its
-// path would name another folder.
 void CPanelMediaLibrary::OpenSubfolder() {
     const WCHAR* caption = m_listFolder.GetSelectedText();
     if (m_iViewMode != 1 || m_listFolder.GetSelectedItemId() != CMediaFileType::ROW_FOLDER || !caption ||
         !m_strRootFolder.GetBuffer())
         return;
     const CWideString& base = m_strCurFolder.GetBuffer() ? m_strCurFolder : m_strRootFolder;
-    const std::u16string path = std::u16string(base.GetBuffer()) + caption + u"\\";
-    if (path.size() > kMaxFolderPath)
-        return;
-    OpenFolder(path.c_str());
+    const std::u16string path = CMediaFolderPath::Subfolder(base.GetBuffer(), caption);
+    if (!path.empty())
+        OpenFolder(path.c_str());
 }
 
 void CPanelMediaLibrary::SelectPlayingFile(const WCHAR* path) {

@@ -7,6 +7,8 @@
 #include "gui/TexManagerGL.h"
 #include "home/PanelFade.h"
 #include "PanelMediaLibrary.h"
+
+#include "MediaListStyle.h"
 #include "shell/ResString.h"
 
 namespace {
@@ -153,7 +155,7 @@ void CPanelMediaLibrary::BuildImages() {
 }
 
 void CPanelMediaLibrary::BuildDeviceList() {
-    ListBoxStyle style = ListStyle(kColumnWidth, kDeviceRows * kButtonHeight);
+    ListBoxStyle style = CMediaListStyle::Of(kColumnWidth, kDeviceRows * kButtonHeight);
     style.bNoScrollBar = 1;
     style.idRowSelected = 1411;
     m_listDevice.Initialize(IDC_DEVICE_LIST, this, &style, m_pTexManager);

@@ -4,20 +4,13 @@
 
 #include "gui/ListItemGL.h"
 #include "MediaFileType.h"
+#include "MediaFolderPath.h"
 #include "MediaMessages.h"
 #include "MediaRowBatch.h"
 #include "PanelMediaLibrary.h"
 
 int CPanelMediaLibrary::EntryKind(const WIN32_FIND_DATA& data) {
-    if (data.cFileName[0] == u'.')
-        return ENTRY_SKIP;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        // A folder link leads to a folder listed elsewhere, or to one of its own parents.
-        return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ENTRY_SKIP : ENTRY_FOLDER;
-    }
-    if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-        return ENTRY_SKIP;
-    return ENTRY_FILE;
+    return CMediaFolderPath::EntryKind(data);
 }
 
 BOOL CPanelMediaLibrary::IsScanning() const {
@@ -129,29 +122,16 @@ BOOL CPanelMediaLibrary::ScanPause(DWORD ms) {
 }
 
 BOOL CPanelMediaLibrary::ScanFolder(const WCHAR* folder) {
-    if (!folder)
-        return FALSE;
-    const std::u16string base(folder);
-    WIN32_FIND_DATA data;
-    HANDLE hFind = FindFirstFile((base + u"*.*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return FALSE;
-    do {
-        const int kind = EntryKind(data);
-        if (kind == ENTRY_FOLDER) {
-            const std::u16string path = base + data.cFileName + u"\\";
-            if (path.size() <= kMaxFolderPath)
-                ScanFolder(path.c_str());
-        } else if (kind == ENTRY_FILE) {
-            const std::u16string path = base + data.cFileName;
-            const int rowId = CMediaFileType::RowOf(data.cFileName, m_scanCategory);
-            if (path.size() <= kMaxFilePath && rowId >= 0)
-                AddTrack(data.cFileName, path.c_str(), rowId);
-        }
-        Sleep(0); // the GUI thread keeps drawing
-    } while (!m_bScanAbort && FindNextFile(hFind, &data));
-    FindClose(hFind);
-    return TRUE;
+    return CMediaFolderPath::ForEachEntry(
+        folder, [this](const WCHAR* name, const std::u16string& path, BOOL bFolder) {
+            if (bFolder) {
+                if (!path.empty())
+                    ScanFolder(path.c_str());
+            } else if (const int rowId = CMediaFileType::RowOf(name, m_scanCategory); rowId >= 0) {
+                AddTrack(name, path.c_str(), rowId);
+            }
+            return !m_bScanAbort;
+        });
 }
 
 void CPanelMediaLibrary::AddTrack(const WCHAR* name, const WCHAR* path, int rowId) {

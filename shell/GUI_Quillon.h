@@ -395,8 +395,8 @@ private:
     // 1 when the release is done with (straight to the end of the touch); *pbBeep when a beep is due.
     BOOL OnRawRelease(BOOL* pbBeep);
     BOOL OnRawDownOrMove(BYTE c);
-    // The picture viewer's raw touches come with its panel.
-    void OnRawPictureTouch(const TouchMsg*) {}
+    // The screen's raw records go to the picture viewer while a picture panel is current.
+    void OnRawPictureTouch(const TouchMsg* pMsg);
 
     BOOL m_bFadeIdle = 1;
     BOOL m_bSRActive = 0;

@@ -8,6 +8,7 @@
 #include "home/SmartBarTopBanner.h"
 #include "home/SmartBarVolume.h"
 #include "home/StatusBarEx.h"
+#include "media/PanelImageMain.h"
 #include "PageRequests.h"
 #include "PanelSources.h"
 #include "ShellCommands.h"
@@ -161,6 +162,11 @@ void CGUI_Quillon::doTouchData(const TouchMsg* pMsg) {
         s_raw.move = POINT{-1, -1};
         s_raw.idVolumeChannel = 0;
     }
+}
+
+void CGUI_Quillon::OnRawPictureTouch(const TouchMsg* pMsg) {
+    if (auto* viewer = PanelOf<CPanelImageMain>(kPictureMainPanel))
+        viewer->OnTouchData(pMsg);
 }
 
 const CGUI_Quillon::RawTouchState& CGUI_Quillon::GetRawTouch() {

@@ -11,6 +11,15 @@ constexpr size_t kStatusOffset = 1;
 constexpr size_t kChannelOffset = 2;
 constexpr size_t kXOffset = 8;
 constexpr size_t kYOffset = 12;
+constexpr size_t kPointCountOffset = 0;
+constexpr size_t kSecondFlagOffset = 20;
+constexpr size_t kX2Offset = 24;
+constexpr size_t kY2Offset = 28;
+
+void Put32(uint8_t* out, size_t offset, int value) {
+    int32_t v = value;
+    std::memcpy(out + offset, &v, sizeof v);
+}
 
 uint8_t StatusOf(TouchDriver::Action action) {
     switch (action) {
@@ -30,12 +39,25 @@ void TouchDriver::FillRecord(Action action, int x, int y, uint8_t out[kRecordSiz
     std::memset(out, 0, kRecordSize);
     out[kStatusOffset] = StatusOf(action);
     out[kChannelOffset] = channel;
-    int32_t x32 = x, y32 = y;
-    std::memcpy(out + kXOffset, &x32, sizeof x32);
-    std::memcpy(out + kYOffset, &y32, sizeof y32);
+    Put32(out, kXOffset, x);
+    Put32(out, kYOffset, y);
+}
+
+void TouchDriver::FillTwoPointRecord(Action action, int x, int y, int x2, int y2, uint8_t out[kRecordSize]) {
+    FillRecord(action, x, y, out, kScreenChannel);
+    out[kPointCountOffset] = 2;
+    Put32(out, kSecondFlagOffset, 1);
+    Put32(out, kX2Offset, x2);
+    Put32(out, kY2Offset, y2);
 }
 
 bool TouchDriver::Send(Action action, int x, int y, std::string* error, uint8_t channel) {
+    uint8_t record[kRecordSize];
+    FillRecord(action, x, y, record, channel);
+    return SendRecord(record, error);
+}
+
+bool TouchDriver::SendRecord(const uint8_t record[kRecordSize], std::string* error) {
     HANDLE mapping = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, u"TOUCH_SHARE_MEM_NAME");
     if (!mapping) {
         *error = "no touch mapping";
@@ -47,8 +69,6 @@ bool TouchDriver::Send(Action action, int x, int y, std::string* error, uint8_t 
         *error = "the touch mapping cannot be mapped";
         return false;
     }
-    uint8_t record[kRecordSize];
-    FillRecord(action, x, y, record, channel);
     std::memcpy(view, record, kRecordSize);
     UnmapViewOfFile(view);
     CloseHandle(mapping);

@@ -20,9 +20,12 @@ public:
     // The record for one action at (x, y) on a channel: 1 the screen, 2 to 4 the key strips.
     static void FillRecord(Action action, int x, int y, uint8_t out[kRecordSize],
                            uint8_t channel = kScreenChannel);
+    // The record of two fingers on the screen: point count 2, the second-point flag and the second point.
+    static void FillTwoPointRecord(Action action, int x, int y, int x2, int y2, uint8_t out[kRecordSize]);
     // Writes the record under the data root in force (velmora::Config().root) and signals the event;
     // false with the reason when the shell's mapping is not there.
     static bool Send(Action action, int x, int y, std::string* error, uint8_t channel = kScreenChannel);
+    static bool SendRecord(const uint8_t record[kRecordSize], std::string* error);
 };
 
 } // namespace velmora::sim

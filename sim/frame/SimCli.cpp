@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/TouchDriver.h"
@@ -68,6 +70,7 @@ int SimCli::Usage(std::ostream& err) {
            "  quit                       stop the simulator\n"
            "  touch down|move|up|tap X Y [CHANNEL]  a touch from the touch driver (and, on the screen's\n"
            "                             channel 1, its pointer event); 2..4: a key strip's, raw\n"
+           "  touch down|move|up|tap X Y X2 Y2  the same with a second finger at (X2, Y2) on the screen\n"
            "  touch swipe X1 Y1 X2 Y2 [MS] a finger drawn from one point to the other in MS (200)\n"
            "  pointer down|move|up|tap X Y a pointer event alone, as the mouse gives\n"
            "  led                        the colours of the 12 LEDs and the mode\n"
@@ -161,7 +164,16 @@ int SimCli::Touch(const std::string& root, const std::vector<std::string>& args,
         return Swipe(root, args, out, err);
     std::vector<std::string> words = args;
     int channel = TouchDriver::kScreenChannel;
-    if (words.size() == 5) {
+    // A second finger: X2 Y2 after the first's point, on the screen.
+    std::optional<std::pair<int, int>> second;
+    if (words.size() == 6) {
+        if (!IsInteger(words[4]) || !IsInteger(words[5])) {
+            err << "velmora-sim: usage: touch down|move|up|tap X Y [X2 Y2]\n";
+            return 2;
+        }
+        second = std::make_pair(std::atoi(words[4].c_str()), std::atoi(words[5].c_str()));
+        words.resize(4);
+    } else if (words.size() == 5) {
         if (words[4].size() != 1 || words[4][0] < '1' || words[4][0] > '4') {
             err << "velmora-sim: usage: touch down|move|up|tap X Y [CHANNEL 1..4]\n";
             return 2;
@@ -178,7 +190,12 @@ int SimCli::Touch(const std::string& root, const std::vector<std::string>& args,
         if (i > 0)
             std::this_thread::sleep_for(kTapHold);
         std::string why;
-        if (!TouchDriver::Send(ActionOf(lines[i]), x, y, &why, static_cast<uint8_t>(channel))) {
+        uint8_t record[TouchDriver::kRecordSize];
+        if (second)
+            TouchDriver::FillTwoPointRecord(ActionOf(lines[i]), x, y, second->first, second->second, record);
+        else
+            TouchDriver::FillRecord(ActionOf(lines[i]), x, y, record, static_cast<uint8_t>(channel));
+        if (!TouchDriver::SendRecord(record, &why)) {
             err << "velmora-sim: no shell running under " << root << "\n";
             return 2;
         }

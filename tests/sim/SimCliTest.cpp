@@ -202,6 +202,28 @@ TEST_F(SimTestRoot, TouchWritesTheDriverRecordThenThePointerLine) {
     }
 }
 
+// A second point after the first: the record holds both fingers, the pointer line the first alone.
+TEST_F(SimTestRoot, TouchWithASecondFingerWritesBothPoints) {
+    ShellTouchMapping mapping;
+    ASSERT_TRUE(mapping.Ready());
+    FakeShellSocket shell(m_root);
+    ASSERT_EQ(Cli({"touch", "move", "300", "240", "430", "250"}).code, 0);
+    const std::vector<uint8_t> record = mapping.Record();
+    EXPECT_EQ(record[0], 2) << "two points";
+    EXPECT_EQ(record[1], '.');
+    EXPECT_EQ(record[2], 1);
+    EXPECT_EQ(
+        (std::vector<int32_t>{At(record, 8), At(record, 12), At(record, 20), At(record, 24), At(record, 28)}),
+        (std::vector<int32_t>{300, 240, 1, 430, 250}));
+    EXPECT_EQ(shell.Lines(), std::vector<std::string>{"touch move 300 240"});
+    ASSERT_EQ(Cli({"touch", "move", "300", "240"}).code, 0);
+    EXPECT_EQ(mapping.Record()[0], 0) << "one finger again";
+    EXPECT_EQ(At(mapping.Record(), 20), 0);
+    Result r = Cli({"touch", "move", "300", "240", "x", "250"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "velmora-sim: usage: touch down|move|up|tap X Y [X2 Y2]\n");
+}
+
 TEST_F(SimTestRoot, TouchWithoutTheShellsMappingReachesNobody) {
     FakeShellSocket shell(m_root);
     Result r = Cli({"touch", "down", "1", "2"});
