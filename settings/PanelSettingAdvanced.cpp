@@ -21,7 +21,6 @@ const int CPanelSettingAdvanced::kPresetHues[kLedPresets] = {0, 51, 113, 226, 30
 namespace {
 
 constexpr DWORD kTurkish = 17;
-constexpr int kSideMenu = 186;
 constexpr int kRowHeight = 80;
 constexpr int kDayMin = 40, kDayMax = 100, kNightMin = 10, kNightMax = 40;
 constexpr BYTE kCmdHandbrake = 37;
@@ -41,12 +40,6 @@ const float kStripV[3][2] = {{0.03125f, 0.2265625f}, {0.265625f, 0.4609375f}, {0
 // The steering-wheel timer finds the page here.
 CPanelSettingAdvanced* s_page = nullptr;
 
-float Sx() {
-    return ScreenScaleX;
-}
-float Sy() {
-    return ScreenScaleY;
-}
 int Wp() {
     return static_cast<int>(ScreenWidth - kSideMenu * Sx());
 }

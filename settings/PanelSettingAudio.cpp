@@ -21,7 +21,6 @@ namespace {
 
 constexpr DWORD kTurkish = 17;
 constexpr DWORD kChinese = 11;
-constexpr int kSideMenu = 186;
 constexpr int kPadRange = 7;
 constexpr int kVolumeMax = 32;
 constexpr int kSubwooferMax = 14;
@@ -34,12 +33,6 @@ constexpr int kItemFader = 47;
 constexpr int kItemSubwoofer = 50;
 constexpr int kItemLoudness = 52;
 
-float Sx() {
-    return ScreenScaleX;
-}
-float Sy() {
-    return ScreenScaleY;
-}
 int Wc() {
     return static_cast<int>(ScreenWidth - kSideMenu * Sx());
 }

@@ -20,26 +20,18 @@ using namespace settings_rows;
 namespace {
 
 constexpr int kTurkish = 17;
-constexpr int kSideMenu = 186;
 constexpr int kWheelZoneHeight = 120;
 constexpr DWORD kDragAfterMs = 200;
 constexpr int kDragAfterPixels = 30;
 constexpr DWORD kTapAfterDragMs = 500;
 const WCHAR* const kBandNames[eq::kBands] = {u"32", u"63", u"125", u"250", u"500",
                                              u"1K", u"2k", u"4K",  u"8K",  u"16K"};
-const int kPresetTexts[eq::kPresets] = {344, 175, 172, 345, 0, 174, 348, 173, 349};
+const int kPresetTexts[eq::kPresets] = {344, 175, 172, 345, 171, 174, 348, 173, 349};
 const float kSeparator[4] = {0.7421875f, 0.7421875f, 0.7421875f, 1.0f};
 const float kZeroLine[4] = {0.5859375f, 0.5859375f, 0.5859375f, 0.6f};
 
 // One equaliser page per process: the restore timer finds it here.
 CPanelSettingAudioEQ* s_page = nullptr;
-
-float Sx() {
-    return ScreenScaleX;
-}
-float Sy() {
-    return ScreenScaleY;
-}
 
 } // namespace
 
@@ -113,7 +105,7 @@ void CPanelSettingAudioEQ::BuildPresets() {
     const int H = ScreenHeight;
     for (int i = 0; i < eq::kPresets; ++i) {
         // "Classical" is the one name that stays English in every language.
-        const WCHAR* name = kPresetTexts[i] ? GetResString(kPresetTexts[i], -1) : u"Classical";
+        const WCHAR* name = i == eq::kClassical ? u"Classical" : GetResString(kPresetTexts[i], -1);
         BuildLabel(&m_btnPresets[i], this, m_pTexManager, m_pText, 0, 0, 0, name, eq_wheel::kItemWidth,
                    static_cast<int>(60 * Sy()),
                    static_cast<float>(m_iWheelPos + (i - m_iWheelCentre) * eq_wheel::kItemWidth),

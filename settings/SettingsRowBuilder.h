@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/AppConfig.h"
+#include "base/ScreenMetrics.h"
 #include "gui/ButtonGL.h"
 #include "gui/SliderGL.h"
 #include "gui/TexManagerGL.h"
@@ -10,6 +11,14 @@
 namespace settings_rows {
 
 constexpr int kSwitchOn = 10;
+// The container's side menu takes this much (design pixels) of the screen's left.
+constexpr int kSideMenu = 186;
+inline float Sx() {
+    return ScreenScaleX;
+}
+inline float Sy() {
+    return ScreenScaleY;
+}
 extern const float kWhite[4];
 
 // The record of the texture manager, or a process-wide empty one without it (tests, early start).
