@@ -153,13 +153,10 @@ void CPanelSettingAdvanced::BuildRows() {
         m_btnRows[i].SetCaptionSize(22);
         if (id)
             m_btnRows[i].SetNotify(CPanelFade::ToPanel, this);
-        else
-            m_btnRows[i].SetEnable(FALSE);
     }
     BuildLabel(&m_btnDriveValue, this, m_pTexManager, m_pText, 0, 0, 0, u"", Wr(), 18, 0.0f, RowY(1));
     m_btnDriveValue.SetCaptionAlign(4, -10, 0);
     m_btnDriveValue.SetCaptionSize(22);
-    m_btnDriveValue.SetEnable(FALSE);
     ShowDriveType();
     const float switchX = Wp() / 2.0f - 70;
     BuildSwitch(&m_sliHandbrake, this, m_pTexManager, IDC_SETTING_SLI_HANDBRAKE, switchX, RowY(2), FALSE);

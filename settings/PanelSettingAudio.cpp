@@ -111,7 +111,6 @@ void CPanelSettingAudio::BuildRows() {
                    r.indented ? indent / 2.0f : 0.0f, RowY(r.row));
         r.label->SetCaptionAlign(2, static_cast<int>(22 * Sx()), 0);
         r.label->SetCaptionSize(size, size * 8 / 10);
-        r.label->SetEnable(FALSE);
     }
     BuildLabel(&m_btnEffect, this, m_pTexManager, m_pText, IDC_SETTING_BTN_AUDIO_EFFECT, 289, 241,
                PresetName(data.iEQType, data.idLanguage), Wc() - indent, R(), indent / 2.0f, RowY(8));
@@ -123,12 +122,10 @@ void CPanelSettingAudio::BuildRows() {
                static_cast<int>(40 * Sy()), 0.0f, RowY(9));
     m_lblBalance.SetCaptionAlign(2, static_cast<int>(22 * Sx()), 0);
     m_lblBalance.SetCaptionSize(size, size * 8 / 10);
-    m_lblBalance.SetEnable(FALSE);
     BuildLabel(&m_btnPadValue, this, m_pTexManager, m_pText, 0, 0, 0, u"0/0", Wc(),
                static_cast<int>(40 * Sy()), 0.0f, RowY(9));
     m_btnPadValue.SetCaptionAlign(4, -20, 0);
     m_btnPadValue.SetCaptionSize(size, size * 8 / 10);
-    m_btnPadValue.SetEnable(FALSE);
 }
 
 void CPanelSettingAudio::BuildSliders() {
@@ -165,7 +162,6 @@ void CPanelSettingAudio::BuildPad() {
     const int padH = static_cast<int>(280 * Sy());
     const float padY = RowY(9) - 100 * Sy() - static_cast<float>(R());
     BuildLabel(&m_btnPadBack, this, m_pTexManager, nullptr, 0, 670, 670, nullptr, Wc() / 2, padH, 0.0f, padY);
-    m_btnPadBack.SetEnable(FALSE);
     m_pad.Initialize(IDC_SETTING_BALANCE_FADER, this, m_pTexManager, m_pText);
     m_pad.SetSizeWH(Wc() / 2, padH, FALSE);
     m_pad.SetMargin(R());

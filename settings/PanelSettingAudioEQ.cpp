@@ -97,7 +97,6 @@ void CPanelSettingAudioEQ::BuildBands() {
         m_btnBandLabels[b].SetScale(Sx(), Sy(), 1.0f, FALSE);
         m_btnBandLabels[b].SetCaptionAlign(5);
         m_btnBandLabels[b].SetCaptionSize(18, 14);
-        m_btnBandLabels[b].SetEnable(FALSE);
     }
 }
 
@@ -111,7 +110,6 @@ void CPanelSettingAudioEQ::BuildPresets() {
                    static_cast<float>(m_iWheelPos + (i - m_iWheelCentre) * eq_wheel::kItemWidth),
                    -H / 2.0f + 50 * Sy());
         m_btnPresets[i].SetCaptionAlign(5);
-        m_btnPresets[i].SetEnable(FALSE);
     }
 }
 

@@ -57,9 +57,7 @@ void DrawTitle(CControlGL* pPage, CTextGL* pText, const WCHAR* pTitle, float x, 
         return;
     pText->SetParent(pPage);
     pText->SetText(pTitle);
-    int size[2] = {};
-    pText->GetTextSize(size);
-    pText->SetPos(x + static_cast<float>(size[0]) / 2.0f, y, 0.0f, FALSE);
+    pText->SetPos(x, y, 0.0f, FALSE);
     pText->SetColor(kWhite, FALSE);
     pText->SetAlpha(alpha, FALSE);
     pText->Render();

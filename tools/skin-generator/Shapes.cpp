@@ -188,7 +188,8 @@ void LedStrips(Canvas* c, const std::vector<Colour>& colours) {
     const float bands[3][2] = {{0.03125f, 0.2265625f}, {0.265625f, 0.4609375f}, {0.4921875f, 0.6875f}};
     const float u0 = 0.0078125f, u1 = 0.640625f;
     for (int y = 0; y < h; ++y) {
-        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        // Texture coordinates count v from the picture's lower edge.
+        const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
         for (int x = 0; x < w; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
             const float t = std::clamp((u - u0) / (u1 - u0), 0.0f, 1.0f);
