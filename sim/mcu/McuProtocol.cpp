@@ -9,6 +9,8 @@ McuProtocol::McuProtocol() {
     m_items[kMainVolumeItem] = kStoredVolume;
     m_items[kVersionLowItem] = kVersionLow;
     m_items[kVersionHighItem] = kVersionHigh;
+    for (uint8_t item : {46, 47, 50})
+        m_items[item] = kCentre;
     std::string error;
     m_tuner.LoadAir(TunerAir::DefaultText(), &error);
 }
@@ -27,6 +29,8 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
             answer.insert(answer.end(), ack.begin(), ack.end());
         }
         AnswerUpdateRequest(frame, &answer);
+        KeepValue(frame);
+        AnswerSteerWheel(frame, &answer);
         if (m_answering && frame.kind == McuShellFrame::Kind::Command && frame.sumOk) {
             const auto reports = TunerFrames(m_tuner.OnCommand(frame.id, frame.value, Clock::NowMs()));
             answer.insert(answer.end(), reports.begin(), reports.end());
@@ -59,6 +63,28 @@ void McuProtocol::AnswerUpdateRequest(const McuShellFrame& frame, std::vector<ui
     if (m_updateAnswer == UpdateAnswer::Accept)
         m_items[kUpdateStatusItem] = frame.value;
     const auto item = McuWire::Item(kUpdateStatusItem, m_items[kUpdateStatusItem]);
+    answer->insert(answer->end(), item.begin(), item.end());
+}
+
+void McuProtocol::KeepValue(const McuShellFrame& frame) {
+    if (frame.kind != McuShellFrame::Kind::Command || !frame.sumOk)
+        return;
+    // Loudness, subwoofer, balance, fader, handbrake test and illumination, command to item.
+    static constexpr std::pair<uint8_t, uint8_t> kKept[] = {{44, 52}, {52, 50}, {48, 46},
+                                                            {49, 47}, {37, 22}, {38, 23}};
+    for (auto [command, item] : kKept)
+        if (frame.id == command)
+            m_items[item] = frame.value;
+}
+
+void McuProtocol::AnswerSteerWheel(const McuShellFrame& frame, std::vector<uint8_t>* answer) {
+    if (frame.kind != McuShellFrame::Kind::Command || !frame.sumOk)
+        return;
+    const auto reply = m_steerWheel.OnCommand(frame.id, frame.value);
+    if (!reply || !m_answering)
+        return;
+    m_items[reply->first] = reply->second;
+    const auto item = McuWire::Item(reply->first, reply->second);
     answer->insert(answer->end(), item.begin(), item.end());
 }
 

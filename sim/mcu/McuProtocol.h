@@ -8,6 +8,7 @@
 
 #include "sim/frame/PortProtocol.h"
 #include "sim/mcu/McuShellDecoder.h"
+#include "sim/mcu/McuSteerWheel.h"
 #include "sim/mcu/McuTuner.h"
 
 namespace velmora::sim {
@@ -56,12 +57,20 @@ public:
     // Silent not at all (accept at start).
     void SetUpdateAnswer(UpdateAnswer answer) { m_updateAnswer = answer; }
 
+    // The steering-wheel keys' levels and the table the shell downloads.
+    McuSteerWheel& SteerWheel() { return m_steerWheel; }
+    // Balance, fader and subwoofer start centred and at the middle level.
+    static constexpr uint8_t kCentre = 7;
+
     const std::deque<McuShellFrame>& Frames() const { return m_frames; }
     void ClearFrames() { m_frames.clear(); }
 
 private:
     void Record(McuShellFrame frame);
     void AnswerUpdateRequest(const McuShellFrame& frame, std::vector<uint8_t>* answer);
+    // The values the MCU owns: what the shell sends lands in the item the next full state reports.
+    void KeepValue(const McuShellFrame& frame);
+    void AnswerSteerWheel(const McuShellFrame& frame, std::vector<uint8_t>* answer);
 
     std::array<uint8_t, 256> m_items{};
     McuTuner m_tuner{m_items};
@@ -71,6 +80,7 @@ private:
     bool m_answering = true;
     bool m_canBoxAck = true;
     UpdateAnswer m_updateAnswer = UpdateAnswer::Accept;
+    McuSteerWheel m_steerWheel;
 };
 
 } // namespace velmora::sim

@@ -124,6 +124,26 @@ CommandReply Frames(McuProtocol& mcu, const Args& args) {
     return CommandReply::Ok(std::move(lines));
 }
 
+CommandReply SteerWheel(McuProtocol& mcu, const Args& args) {
+    McuSteerWheel& stw = mcu.SteerWheel();
+    if (args.size() == 1 && (args[0] == "silent" || args[0] == "answer")) {
+        stw.SetAnswering(args[0] == "answer");
+        return CommandReply::Ok();
+    }
+    if (args.size() == 1 && args[0] == "table")
+        return CommandReply::Ok(stw.Table());
+    uint8_t code = 0, level = 0;
+    std::string error;
+    if (args.size() != 3 || args[0] != "key")
+        return CommandReply::Error("usage: mcu stw key CODE LEVEL | silent | answer | table");
+    if (!McuStateCommands::ParseByte(args[1], &code, &error) ||
+        !McuStateCommands::ParseByte(args[2], &level, &error))
+        return CommandReply::Error(error);
+    if (!stw.SetLevel(code, level))
+        return CommandReply::Error("a steering-wheel key code is 32..44");
+    return CommandReply::Ok();
+}
+
 } // namespace
 
 bool McuStateCommands::ParseByte(const std::string& word, uint8_t* value, std::string* error) {
@@ -168,6 +188,7 @@ void McuStateCommands::Register(CommandTable& table, PortEnd& port, McuProtocol&
         return CommandReply::Ok();
     });
     table.Add("mcu frames", [&mcu](const Args& a) { return Frames(mcu, a); });
+    table.Add("mcu stw", [&mcu](const Args& a) { return SteerWheel(mcu, a); });
     table.Add("mcu answer", [&mcu](const Args& a) {
         if (a.size() != 1 || (a[0] != "on" && a[0] != "off"))
             return CommandReply::Error("usage: mcu answer on|off");

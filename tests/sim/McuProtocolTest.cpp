@@ -29,8 +29,8 @@ std::vector<std::string> Feed(McuProtocol& mcu, const std::vector<Bytes>& bursts
 
 TEST(McuProtocol, HandshakeIsAnsweredWithTheFullStatePackage) {
     McuProtocol mcu;
-    for (uint8_t tunerItem : {54, 55, 131, 132})
-        mcu.Set(tunerItem, 0);
+    for (uint8_t startItem : {46, 47, 50, 54, 55, 131, 132})
+        mcu.Set(startItem, 0);
     mcu.Set(45, 21);
     mcu.Set(179, 0xF0);
     mcu.Set(200, 9); // beyond the package
@@ -58,7 +58,9 @@ TEST(McuProtocol, AFreshMcuReportsItsStoredVolume) {
     EXPECT_EQ(answer[2 + 55], 45);
     EXPECT_EQ(answer[2 + 8], 23) << "firmware version 2.23";
     EXPECT_EQ(answer[2 + 11], 2);
-    EXPECT_EQ(std::count(answer.begin() + 2, answer.end() - 1, 0), 173) << "every other item 0";
+    for (int centred : {46, 47, 50})
+        EXPECT_EQ(answer[2 + centred], 7) << "balance, fader and subwoofer centred, item " << centred;
+    EXPECT_EQ(std::count(answer.begin() + 2, answer.end() - 1, 0), 170) << "every other item 0";
 }
 
 // Command 255 asks for the firmware update mode; item 255 answers as the MCU is told to.
@@ -176,4 +178,56 @@ TEST(McuStateCommands, ParsesBytesAsPeopleWriteThem) {
         else
             EXPECT_FALSE(error.empty());
     }
+}
+
+namespace {
+
+Bytes Command(uint8_t id, uint8_t value) {
+    return {0xF8, 0x50, id, value, static_cast<uint8_t>(id + value)};
+}
+
+} // namespace
+
+// The values the MCU owns land in the items of its next full state; the pad's three start centred.
+TEST(McuProtocol, KeepsTheValuesItOwnsForItsNextFullState) {
+    McuProtocol mcu;
+    for (uint8_t item : {46, 47, 50})
+        EXPECT_EQ(mcu.Get(item), 7) << int(item);
+    struct Case {
+        uint8_t command, value, item;
+    } cases[] = {{44, 1, 52}, {52, 11, 50}, {48, 8, 46}, {49, 3, 47}, {37, 1, 22}, {38, 1, 23}};
+    for (const Case& c : cases) {
+        Bytes answer;
+        Feed(mcu, {Command(c.command, c.value)}, &answer);
+        EXPECT_EQ(mcu.Get(c.item), c.value) << int(c.command);
+        EXPECT_TRUE(answer.empty()) << "reported in the next full state, not at once";
+    }
+    Bytes state;
+    Feed(mcu, {{0xF8, 0x51, 0x01, 0x52}}, &state);
+    ASSERT_EQ(state.size(), 183u);
+    EXPECT_EQ(state[2 + 46], 8);
+    EXPECT_EQ(state[2 + 52], 1);
+    Bytes bad = Command(48, 2);
+    bad[4] ^= 1;
+    Feed(mcu, {bad});
+    EXPECT_EQ(mcu.Get(46), 8) << "a damaged frame changes nothing";
+}
+
+TEST(McuProtocol, AnswersSteeringWheelQueriesAndKeepsTheDownloadedTable) {
+    McuProtocol mcu;
+    mcu.SteerWheel().SetLevel(36, 0x50);
+    Bytes answer;
+    Feed(mcu, {Command(184, 36), Command(184, 33)}, &answer);
+    Bytes want = McuWire::Item(184, 0x50);
+    const Bytes second = McuWire::Item(184, 255);
+    want.insert(want.end(), second.begin(), second.end());
+    EXPECT_EQ(answer, want);
+    mcu.SteerWheel().SetAnswering(false);
+    answer.clear();
+    Feed(mcu, {Command(184, 36)}, &answer);
+    EXPECT_TRUE(answer.empty());
+    Feed(mcu, {Command(113, 1), Command(112, 4), Command(109, 32), Command(110, 0x40), Command(111, 3)});
+    EXPECT_EQ(mcu.SteerWheel().Table(),
+              (std::vector<std::string>{"status 1", "resistance 4", "key 32 64 3"}));
+    EXPECT_FALSE(mcu.SteerWheel().SetLevel(45, 1)) << "codes 32..44 only";
 }

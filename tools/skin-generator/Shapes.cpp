@@ -181,6 +181,39 @@ void Digits(Canvas* c, const Colour& colour, int digitWidth, const std::vector<C
     }
 }
 
+// The LED page's strips behind its three sliders, one band each as the page cuts them: the hues 0..300
+// degrees across, then the day and the night brightness as a dark-to-light ramp in the given colour.
+void LedStrips(Canvas* c, const std::vector<Colour>& colours) {
+    const int w = c->Width(), h = c->Height();
+    const float bands[3][2] = {{0.03125f, 0.2265625f}, {0.265625f, 0.4609375f}, {0.4921875f, 0.6875f}};
+    const float u0 = 0.0078125f, u1 = 0.640625f;
+    for (int y = 0; y < h; ++y) {
+        // Texture coordinates count v from the picture's lower edge.
+        const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            const float t = std::clamp((u - u0) / (u1 - u0), 0.0f, 1.0f);
+            for (int b = 0; b < 3; ++b) {
+                if (v < bands[b][0] || v > bands[b][1])
+                    continue;
+                Colour k;
+                if (b == 0) {
+                    const float hue = t * 300.0f / 60.0f;
+                    const float f = hue - std::floor(hue);
+                    const int i = static_cast<int>(hue) % 6;
+                    const float rgb[6][3] = {{1, f, 0},     {1 - f, 1, 0}, {0, 1, f},
+                                             {0, 1 - f, 1}, {f, 0, 1},     {1, 0, 1 - f}};
+                    k = Colour{rgb[i][0], rgb[i][1], rgb[i][2], 1};
+                } else {
+                    const float level = b == 1 ? 0.4f + 0.6f * t : 0.1f + 0.3f * t;
+                    k = Colour{colours[0].r * level, colours[0].g * level, colours[0].b * level, 1};
+                }
+                c->Cover(x, y, k, 1.0f);
+            }
+        }
+    }
+}
+
 struct ShapeKind {
     size_t colours;
     Painter paint;
@@ -198,6 +231,7 @@ const std::map<std::string, ShapeKind>& Kinds() {
         {"bar", {1, Bar}},
         {"pause", {1, Pause}},
         {"cross", {1, Cross}},
+        {"led-strips", {1, LedStrips}},
         {"digits-small",
          {1,
           [](Canvas* c, const std::vector<Colour>& k) {

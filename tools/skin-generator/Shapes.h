@@ -16,6 +16,7 @@
 //   bar FILL                a pill filling the picture (slider tracks and fills)
 //   pause FILL              two upright bars
 //   cross FILL              a diagonal cross (the mute mark)
+//   led-strips LIGHT        the LED page's hue strip and its two brightness ramps in LIGHT
 //   digits-small|large FILL a smart bar's digit strip, its cells as the bars cut them
 bool DrawShape(Canvas* canvas, const std::string& shape, const std::vector<Colour>& colours,
                std::string* why);
