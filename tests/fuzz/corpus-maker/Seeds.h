@@ -11,5 +11,7 @@ void AddProtocolSeeds(SeedSet& seeds);
 // text_encoding_fuzz, app_config_fuzz, mcu_update_file_fuzz, unit_path_fuzz, touch_record_fuzz and
 // oem_sector_fuzz, in the input layouts their targets describe.
 void AddSystemSeeds(SeedSet& seeds);
-// radio_station_fuzz: the radio's station files.
+// radio_station_fuzz: the radio's station files; rds_group_fuzz and rds_database_fuzz: RDS groups and
+// the RDS database file.
 void AddRadioSeeds(SeedSet& seeds);
+void AddRdsSeeds(SeedSet& seeds);
