@@ -7,6 +7,7 @@
 #include <string>
 
 #include "radio/RdsGroupCodec.h"
+#include "sim/mcu/RdsEncoder.h"
 
 namespace {
 
@@ -215,4 +216,32 @@ TEST(RdsGroupCodec, NameShownOnceItCameTwiceInARow) {
     repeat.Reset();
     EXPECT_FALSE(repeat.Take(a));
     EXPECT_TRUE(repeat.Take(a)) << "a new frequency shows its name again";
+}
+
+// Groups laid out by the simulated tuner's encoder, written apart from this decoder, decode as made.
+TEST(RdsGroupCodec, GroupsOfTheSimulatedAirDecodeAsMade) {
+    for (const char* version : {"ver=A", "ver=B"}) {
+        velmora::sim::AirRds rds;
+        std::string error;
+        for (const char* w : {"pi=0xD3C1", "ps=COAST FM", "pty=10", "rt=Hits of the coast",
+                              "af=95300,106800,87600", "tp=1", "ta=1", version})
+            ASSERT_TRUE(rds.Apply(w, &error)) << error;
+        RdsStationRecord r = Fresh();
+        for (uint64_t n = 0; n < 96; ++n)
+            ASSERT_EQ(
+                CRdsGroupCodec::RdsParse(95300000, velmora::sim::RdsEncoder::Received(rds, n).data(), &r), 1);
+        EXPECT_EQ(r.wPI, 0xD3C1);
+        EXPECT_EQ(Bytes(r.ps, 8), "COAST FM");
+        EXPECT_EQ(r.byTP, 1);
+        EXPECT_EQ(r.byTA, 1);
+        EXPECT_EQ(r.byPTY, 10);
+        EXPECT_EQ(Bytes(r.rt, 18), "Hits of the coast\r");
+        if (version[4] == 'A') {
+            EXPECT_EQ(r.af.byCount, 3);
+            EXPECT_EQ(std::vector<BYTE>(r.af.codes, r.af.codes + r.af.byFilled),
+                      (std::vector<BYTE>{78, 193, 1}));
+        } else {
+            EXPECT_EQ(r.af.byFilled, 0) << "0B groups carry no AF";
+        }
+    }
 }
