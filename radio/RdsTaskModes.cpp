@@ -83,6 +83,7 @@ BOOL CRdsTask::RdsTAProcess() {
                          static_cast<int>(m_dwScanFreq));
             return FALSE;
         }
+        SyncFrequency(); // the report of the new frequency came before its level
         newTune = TRUE;
         m_iReadFailures = 0;
         m_record.byTA = 0;

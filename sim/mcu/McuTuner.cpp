@@ -56,7 +56,7 @@ void McuTuner::Tune(uint32_t hz, std::vector<Report>* out, uint64_t nowMs, const
     const int band = Band();
     const TunerBand& plan = Plan(band);
     m_hz[band] = plan.At(plan.Nearest(hz));
-    m_rds.Retuned();
+    m_rds.Retuned(nowMs);
     auto [high, low] = Parts(band, m_hz[band]);
     Put(131, high, out);
     Put(132, low, out);
@@ -154,7 +154,7 @@ void McuTuner::TuneMode(uint32_t hz, std::vector<Report>* out, uint64_t nowMs) {
         Tune(hz, out, nowMs, "af jump");
         break;
     case 5:
-        m_rds.TakeFrom(hz);
+        m_rds.TakeFrom(hz, nowMs);
         Note(nowMs, "rds from " + Khz(0, hz));
         break;
     default:

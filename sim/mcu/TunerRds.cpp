@@ -2,15 +2,21 @@
 
 namespace velmora::sim {
 
-void TunerRds::Retuned() {
-    m_sourceHz = 0;
-    m_measureHz = 0;
-    m_read = false;
+void TunerRds::StartAt(uint64_t nowMs) {
+    const uint64_t on = RdsEncoder::GroupAt(nowMs);
+    m_read = on > 0;
+    m_lastRead = on ? on - 1 : 0;
 }
 
-void TunerRds::TakeFrom(uint32_t hz) {
+void TunerRds::Retuned(uint64_t nowMs) {
+    m_sourceHz = 0;
+    m_measureHz = 0;
+    StartAt(nowMs);
+}
+
+void TunerRds::TakeFrom(uint32_t hz, uint64_t nowMs) {
     m_sourceHz = hz;
-    m_read = false;
+    StartAt(nowMs);
 }
 
 size_t TunerRds::Fed(uint32_t hz) const {

@@ -17,10 +17,11 @@ public:
     static constexpr int kWeakLevel = 15;   // below it no RDS comes through
     static constexpr size_t kMaxBehind = 8; // groups a slow reader may lag before it skips ahead
 
-    // A new tune: RDS and the measurement follow the tuned frequency again.
-    void Retuned();
+    // A new tune: RDS and the measurement follow the tuned frequency again, its groups read from the one
+    // on air at nowMs on, as a tuner's buffer keeps them.
+    void Retuned(uint64_t nowMs);
     void Measure(uint32_t hz) { m_measureHz = hz; }
-    void TakeFrom(uint32_t hz);
+    void TakeFrom(uint32_t hz, uint64_t nowMs);
     uint32_t Source(uint32_t tunedHz) const { return m_sourceHz ? m_sourceHz : tunedHz; }
     uint32_t Measured(uint32_t tunedHz) const { return m_measureHz ? m_measureHz : tunedHz; }
 
@@ -34,6 +35,8 @@ public:
     uint8_t Quality(const AirStation* s, uint32_t hz) const;
 
 private:
+    void StartAt(uint64_t nowMs);
+
     uint32_t m_sourceHz = 0, m_measureHz = 0;
     bool m_read = false;
     uint64_t m_lastRead = 0;

@@ -126,7 +126,10 @@ protected:
                 return;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        ADD_FAILURE() << "the radio did not settle";
+        const CRdsTask::WaitState w = wrapper.GetRdsTask()->GetWaitState();
+        ADD_FAILURE() << "the radio did not settle: wait " << w.kind << " until " << w.deadlineMs << " at "
+                      << velmora::Clock::NowMs() << ", " << link.delivered << " of " << m_written
+                      << " delivered";
     }
     bool Parked() {
         CRdsTask* task = wrapper.GetRdsTask();
@@ -176,6 +179,20 @@ protected:
                 out.push_back(m);
         return out;
     }
+    // The frequencies the tuner was told to tune (mode 1), in order.
+    std::vector<DWORD> Tuned() const {
+        std::vector<DWORD> out;
+        int mode = 0, high = 0;
+        for (const auto& [id, value] : commands) {
+            if (id == 65)
+                mode = value;
+            else if (id == 62)
+                high = value;
+            else if (id == 63 && mode == 1)
+                out.push_back(static_cast<DWORD>(high) * 1000000 + static_cast<DWORD>(value) * 10000);
+        }
+        return out;
+    }
     int Count(int id, int value) const {
         int n = 0;
         for (const auto& c : commands)
@@ -193,6 +210,11 @@ protected:
             auto* request = reinterpret_cast<SwitchPageRequest*>(lParam);
             m.page = *request;
             delete request;
+            t->config.GetData().idCurPanel = MAKE_PANEL_ID(m.page->idClass, m.page->idPanel);
+            t->m_messages.push_back(m);
+            if (m.page->idClass == 3 && m.page->idPanel == 0)
+                t->main.OnEnterPanel(m.page->para, static_cast<AnimationId>(0), nullptr);
+            return 0;
         }
         if (message != WM_MSG_MCU_CMD)
             t->m_messages.push_back(m);

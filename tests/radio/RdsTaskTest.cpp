@@ -45,3 +45,111 @@ TEST_F(RdsTest, TheTunedStationsNameAndTextAreShownAndKept) {
     EXPECT_EQ(main.GetFreqPI(95300000), 0xD3C1u);
     EXPECT_TRUE(std::filesystem::exists(radio / "RdsList.dat"));
 }
+
+class RdsTATest : public RdsTest {
+protected:
+    void StartOnMedia() {
+        config.GetData().bRadioTA = 1;
+        config.GetData().idCurPanel = 0x10002;
+        Start(95300, kMediaSource);
+    }
+    bool Begun() { return wrapper.IsTAActive(); }
+    std::optional<SwitchPageRequest> LastPage() const {
+        auto pages = Messages(WM_MSG_SWITCH_PAGE);
+        return pages.empty() ? std::nullopt : pages.back().page;
+    }
+};
+
+TEST_F(RdsTATest, AnAnnouncementTakesTheSourceAndGivesItBack) {
+    StartOnMedia();
+    Sim({"ta", "101700", "on"});
+    ASSERT_TRUE(RunUntil([&] { return Begun(); }, 30000));
+    EXPECT_TRUE(Logged("=====RDS Task: TA searching start\r\n"));
+    EXPECT_TRUE(Logged("............OnTAStatus: 1..............\r\n"));
+    EXPECT_EQ(wrapper.GetCurFreq(), 101700000u);
+    EXPECT_EQ(audioSrc, 0) << "the radio's audio";
+    ASSERT_TRUE(LastPage());
+    EXPECT_EQ(LastPage()->idClass, 3);
+    EXPECT_EQ(LastPage()->para, 0x10000);
+    EXPECT_TRUE(main.IsTAOverlayShown());
+    EXPECT_FALSE(main.IsAvailable()) << "the radio page cannot be left";
+    EXPECT_EQ(Messages(WM_MSG_TA_STATUS).size(), 1u);
+    // Flags that drop 3 s in still hold the announcement until 5 s have passed.
+    const DWORD begun = wrapper.GetTAStartTick();
+    Run(3000 - (GetTickCount() - begun));
+    Sim({"ta", "101700", "off"});
+    ASSERT_TRUE(RunUntil([&] { return !Begun(); }, 10000));
+    EXPECT_GT(GetTickCount() - begun, CRdsTask::kTAMinimumMs);
+    EXPECT_EQ(config.GetData().idCurSRC, kMediaSource) << "the interrupted source is back";
+    EXPECT_EQ(audioSrc, 1);
+    ASSERT_TRUE(LastPage());
+    EXPECT_EQ(MAKE_PANEL_ID(LastPage()->idClass, LastPage()->idPanel), 0x10002u);
+    EXPECT_FALSE(main.IsTAOverlayShown());
+    EXPECT_TRUE(main.IsAvailable());
+    EXPECT_EQ(Messages(WM_MSG_TA_STATUS).back().wParam, 0u);
+    // The search stays on the station for a minute after it.
+    Run(20000, 50);
+    EXPECT_EQ(wrapper.GetRdsTask()->GetScanFreq(), 101700000u);
+}
+
+TEST_F(RdsTATest, TheCancelButtonEndsItAndKeepsAnnouncementsAwayForAQuarterHour) {
+    StartOnMedia();
+    Sim({"ta", "101700", "on"});
+    ASSERT_TRUE(RunUntil([&] { return Begun(); }, 30000));
+    // A touch elsewhere goes nowhere; a release on the bar ends the announcement.
+    TouchPoint off{400, 100};
+    main.OnTouchDown(&off);
+    main.OnTouchUp(&off);
+    EXPECT_TRUE(Begun());
+    TouchPoint bar{400, 440};
+    main.OnTouchDown(&bar);
+    main.OnTouchUp(&bar);
+    Settle();
+    EXPECT_FALSE(Begun());
+    EXPECT_EQ(config.GetData().idCurSRC, kMediaSource);
+    Run(14 * 60000, 1000);
+    EXPECT_FALSE(Begun()) << "the station still announces, but the user said no";
+    ASSERT_TRUE(RunUntil([&] { return Begun(); }, 3 * 60000));
+    EXPECT_GT(GetTickCount() - wrapper.GetTACancelTick(), CRdsTask::kTACancelHoldMs);
+}
+
+TEST_F(RdsTATest, OneHitIsNoAnnouncement) {
+    // A station whose TA bit comes in one name group only: fed as raw groups, then its own groups say none.
+    config.GetData().bRadioTA = 1;
+    Start(101700, kMediaSource);
+    Sim({"groups", "101700", "C0DE0410202043490000"});
+    Run(30000, 50);
+    EXPECT_FALSE(Begun());
+    EXPECT_FALSE(Logged("OnTAStatus: 1"));
+}
+
+TEST_F(RdsTATest, InRegion7TheScanStepsTwoHundredKilohertz) {
+    config.GetData().bRadioTA = 1;
+    std::vector<velmora::sim::McuTuner::Report> reports;
+    mcu.Tuner().OnCommand(31, 7, velmora::Clock::NowMs());
+    mcu.Tuner().Knob(87500, velmora::Clock::NowMs(), &reports, &m_airError);
+    Start(87500, kMediaSource);
+    commands.clear();
+    ASSERT_TRUE(RunUntil([&] { return Tuned().size() >= 104; }, 60000));
+    const std::vector<DWORD> tuned = Tuned();
+    for (size_t i = 0; i < 102; ++i)
+        ASSERT_EQ(tuned[i], 87700000u + 200000u * i) << i;
+    EXPECT_EQ(tuned[102], 87500000u) << "past 107.9 MHz it starts again";
+    EXPECT_EQ(tuned[103], 87700000u);
+}
+
+TEST_F(RdsTATest, ATaskStoppedDuringAnAnnouncementEndsItFirst) {
+    StartOnMedia();
+    Sim({"ta", "101700", "on"});
+    ASSERT_TRUE(RunUntil([&] { return Begun(); }, 30000));
+    SendRadioCommand(RADIO_CMD_ENABLE_RDS, 0x10000);
+    Settle();
+    EXPECT_FALSE(wrapper.IsRdsTaskRunning());
+    EXPECT_FALSE(Begun());
+    EXPECT_FALSE(main.IsTAOverlayShown());
+    EXPECT_TRUE(main.IsAvailable());
+    EXPECT_EQ(config.GetData().idCurSRC, kMediaSource);
+    EXPECT_TRUE(Logged("<RdsProcess> QUIT...\r\n"));
+    // The tuner goes back to where the search found it.
+    EXPECT_EQ(Tuned().back(), 95300000u);
+}
