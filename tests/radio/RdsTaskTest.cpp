@@ -153,3 +153,71 @@ TEST_F(RdsTATest, ATaskStoppedDuringAnAnnouncementEndsItFirst) {
     // The tuner goes back to where the search found it.
     EXPECT_EQ(Tuned().back(), 95300000u);
 }
+
+class RdsAFTest : public RdsTest {
+protected:
+    void StartFollowing() {
+        config.GetData().bRadioAF = 1;
+        Start(95300);
+        ASSERT_TRUE(RunUntil([&] { return wrapper.GetRdsTask()->GetCurrentPI() == 0xD3C1; }, 15000));
+    }
+};
+
+TEST_F(RdsAFTest, AFadingStationIsFollowedToAStrongerOneWithItsPI) {
+    StartFollowing();
+    ASSERT_TRUE(RunUntil([&] { return Text(main.GetNameText()) == u"COAST FM"; }, 5000));
+    // 99.0 MHz is stronger but another programme; 98.6 MHz is off the air for now.
+    Sim({"fade", "98600", "0"});
+    Sim({"fade", "95300", "20", "1000"});
+    ASSERT_TRUE(RunUntil([&] { return Logged("==>AF Search: return back 95300000\r\n"); }, 40000));
+    EXPECT_EQ(wrapper.GetCurFreq(), 95300000u);
+    EXPECT_FALSE(Logged("==>AF Search: jump"));
+    // The network's other transmitter comes up: the radio follows it and keeps the name.
+    Sim({"fade", "98600", "60"});
+    ASSERT_TRUE(RunUntil([&] { return wrapper.GetCurFreq() == 98600000; }, 40000));
+    EXPECT_TRUE(Logged("==>AF Search: jump 98600000\r\n"));
+    EXPECT_GE(Count(65, 4), 1) << "an AF jump";
+    EXPECT_EQ(Text(main.GetNameText()), u"COAST FM");
+    EXPECT_EQ(wrapper.GetRdsTask()->GetCurrentPI(), 0xD3C1);
+}
+
+TEST_F(RdsAFTest, AfterARestartTheListComesFromTheDatabase) {
+    RdsStationRecord r{};
+    r.wPI = 0xD3C1;
+    r.dwFreq = 95300000;
+    r.af = {3, 3, {78, 111, 115}};
+    std::vector<BYTE> bytes;
+    CRdsDatabaseCodec::Append(r, &bytes);
+    std::filesystem::create_directories(m_root / "ResidentFlash" / "Radio");
+    std::ofstream(m_root / "ResidentFlash" / "Radio" / "RdsDatabase.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    Sim({"set", "95300", "af="}); // this transmitter sends no list
+    config.GetData().bRadioAF = 1;
+    Start(95300);
+    ASSERT_TRUE(RunUntil([&] { return Logged("==>AF: SearchDatabaseByAF 95300000, Num=3\r\n"); }, 20000));
+    EXPECT_TRUE(Logged("==>AF: AutoUpdateAFinfo [953]\r\n"));
+}
+
+TEST_F(RdsTest, HeldBackAnswersFailTheQueriesAndTheTaskGoesOn) {
+    Start();
+    Sim({"delay", "300"});
+    Run(14000);
+    EXPECT_TRUE(Logged("<RdsCommonProcess> QueryQuality FAILED!\r\n"));
+    EXPECT_EQ(Text(main.GetNameText()), u"");
+    Sim({"delay", "0"});
+    Run(1000); // the answers still held come in the meantime
+    ASSERT_TRUE(RunUntil([&] { return Text(main.GetNameText()) == u"COAST FM"; }, 10000));
+}
+
+TEST_F(RdsAFTest, TheShellClosesCleanlyDuringASweep) {
+    StartFollowing();
+    ASSERT_TRUE(RunUntil([&] { return Logged("****<DetectAFSignal>") || Logged("QUERY_SIGNAL"); }, 20000) ||
+                wrapper.GetRdsTask()->GetMode() == CRdsTask::kAF);
+    // The fixture's wrapper goes first at the end, with the task in the middle of its work.
+}
+
+TEST_F(RdsTATest, TheShellClosesCleanlyDuringASearch) {
+    StartOnMedia();
+    ASSERT_TRUE(RunUntil([&] { return wrapper.GetRdsTask()->GetMode() == CRdsTask::kTASearch; }, 20000));
+    Run(500);
+}
