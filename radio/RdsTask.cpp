@@ -37,9 +37,17 @@ CRdsTask::WaitState CRdsTask::GetWaitState() const {
 }
 
 DWORD CRdsTask::Wait(WaitKind kind, HANDLE h, DWORD ms) {
+    uint64_t deadline = UINT64_MAX;
     {
         std::lock_guard<std::mutex> hold(m_csWait);
-        m_wait = {m_wait.seq + 1, kind, ms == INFINITE ? UINT64_MAX : velmora::Clock::NowMs() + ms};
+        if (ms != INFINITE)
+            deadline = velmora::Clock::NowMs() + ms;
+        m_wait = {m_wait.seq + 1, kind, deadline};
+    }
+    // The wait ends where it was noted to, also when the clock moved meanwhile.
+    if (ms != INFINITE) {
+        const uint64_t now = velmora::Clock::NowMs();
+        ms = deadline > now ? static_cast<DWORD>(deadline - now) : 0;
     }
     DWORD r = WaitForSingleObject(h, ms);
     std::lock_guard<std::mutex> hold(m_csWait);

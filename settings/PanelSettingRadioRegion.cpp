@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kCombined = 4, kCombinedEast = 15;
 constexpr int kRadioPage = 4;
-// The caption's text of each region 0..13; 4 and 7 are composed.
-constexpr int kTexts[CPanelSettingRadioRegion::kRegions] = {191, 192, 193, 194, 0,   275, 306,
-                                                            0,   307, 308, 309, 310, 311, 312};
+// The caption's text of each region 0..13; 4 (with 193) and 7 are composed from theirs.
+constexpr int kTexts[CPanelSettingRadioRegion::kRegions] = {191, 192, 193, 194, 191, 275, 306,
+                                                            192, 307, 308, 309, 310, 311, 312};
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 const WCHAR* Res(int id) {

@@ -67,6 +67,7 @@ protected:
         std::string error;
         ASSERT_TRUE(m_peer.Open(m_root.string(), "COM3", &error)) << error;
         ASSERT_TRUE(link.Open(nullptr, nullptr, u"COM3:", CBR_115200, m_hWnd, 248));
+        SyncLine();
         std::string airError;
         ASSERT_TRUE(mcu.Tuner().LoadAir(Air(), &airError)) << airError;
     }
@@ -103,6 +104,24 @@ protected:
         Feed(mcu.StatePackage());
         Settle();
     }
+    // Bytes written before the port has settled may be flushed by its set-up: a stray byte (which the
+    // link skips) goes until one arrives, and the counts start from there.
+    void SyncLine() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (link.delivered == 0 && std::chrono::steady_clock::now() < giveUp) {
+            m_peer.Write({0x00});
+            for (int i = 0; i < 100 && link.delivered == 0; ++i) {
+                Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        ASSERT_GT(link.delivered.load(), 0u);
+        for (int i = 0; i < 50; ++i) { // any stray bytes still on the way
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        m_written = link.delivered;
+    }
     void Feed(const std::vector<uint8_t>& bytes) {
         if (bytes.empty())
             return;
@@ -122,7 +141,7 @@ protected:
                 Feed(mcu.OnBytes(in.data(), in.size()));
             }
             Feed(mcu.TakeDueAnswers(velmora::Clock::NowMs()));
-            if (in.empty() && link.delivered == m_written && Parked())
+            if (in.empty() && link.delivered >= m_written && Parked())
                 return;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -134,13 +153,22 @@ protected:
     bool Parked() {
         CRdsTask* task = wrapper.GetRdsTask();
         const CRdsTask::WaitState w = task->GetWaitState();
-        const uint64_t now = velmora::Clock::NowMs();
         if (w.kind == CRdsTask::kStopped)
             return true;
-        if (w.deadlineMs <= now)
+        const bool waitsForTheClock =
+            w.kind == CRdsTask::kSleeping ||
+            (w.kind == CRdsTask::kAwaitingAnswer && (mcu.HoldsAnswers() || !mcu.Answering()));
+        if (!waitsForTheClock)
             return false;
-        return w.kind == CRdsTask::kSleeping ||
-               (w.kind == CRdsTask::kAwaitingAnswer && (mcu.HoldsAnswers() || !mcu.Answering()));
+        if (w.deadlineMs > velmora::Clock::NowMs())
+            return true;
+        // At its end the wait wakes at once, unless the clock moved between the deadline noted and the
+        // wait's own: then only the next step wakes it, and after a while it counts as parked.
+        if (w.seq != m_dueSeq) {
+            m_dueSeq = w.seq;
+            m_dueSince = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - m_dueSince > std::chrono::milliseconds(500);
     }
     // Moves the clock on in steps, settling after each.
     void Run(uint64_t ms, uint64_t step = 10) {
@@ -255,6 +283,8 @@ protected:
     LRESULT audioSrc = 1, sourcePlaying = 1;
     HWND m_hWnd = nullptr;
     size_t m_written = 0;
+    uint32_t m_dueSeq = UINT32_MAX;
+    std::chrono::steady_clock::time_point m_dueSince;
     std::vector<RdsUIMessage> m_messages;
     std::vector<velmora::sim::McuTuner::Report> m_ignored;
     std::string m_airError;
