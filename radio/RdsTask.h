@@ -92,7 +92,7 @@ private:
     BOOL RdsCommonProcess();
     BOOL RdsTAProcess();
     void AdvanceScanFreq();
-    BOOL ReadTAGroups(BOOL bNewTune, int* pDecoded, int* pHits);
+    BOOL ReadTAGroups(int* pDecoded, int* pHits);
     BOOL RdsAFProcess();
     void ScoreReception(BOOL bQuality);
     void FallBackToDatabase();

@@ -30,8 +30,7 @@ void CRdsTask::AdvanceScanFreq() {
 }
 
 // Reads until five name groups came; counts the ones that say an announcement is on.
-BOOL CRdsTask::ReadTAGroups(BOOL bNewTune, int* pDecoded, int* pHits) {
-    (void)bNewTune;
+BOOL CRdsTask::ReadTAGroups(int* pDecoded, int* pHits) {
     if (!Sleep(100))
         return !Stopping();
     while (*pDecoded < 5) {
@@ -97,7 +96,7 @@ BOOL CRdsTask::RdsTAProcess() {
     }
     m_byQuality = m_radio.GetAnswers().quality;
     int decoded = 0, hits = 0;
-    if (m_byQuality && !ReadTAGroups(newTune, &decoded, &hits))
+    if (m_byQuality && !ReadTAGroups(&decoded, &hits))
         return FALSE;
     const BOOL flags = m_record.byTA && m_record.byTP;
     if (m_radio.m_bTAActive) {
