@@ -410,7 +410,20 @@ void CPanelRadioMain::CountDebugTap(const TouchPoint* pt) {
     }
 }
 
+void CPanelRadioMain::SetTAOverlay(BOOL bShow) {
+    m_bTAOverlay = bShow;
+    if (bShow) {
+        CWideString caption(GetResString(57, -1) ? GetResString(57, -1) : u"");
+        caption.Append(u" TA");
+        m_btnTAOverlay.SetCaption(caption.GetBuffer());
+        m_btnTAOverlay.SetStatus(CButtonGL::kNormal);
+    }
+    m_btnTAOverlay.SetVisible(bShow, FALSE);
+}
+
 BOOL CPanelRadioMain::OnTouchDown(const TouchPoint* pt) {
+    if (m_bTAOverlay)
+        return m_btnTAOverlay.HitTest(pt) ? m_btnTAOverlay.OnTouchDown(pt) : TRUE;
     CountDebugTap(pt);
     BOOL handled = CPanelGL::OnTouchDown(pt);
     if (!m_bQuickFavShown && !m_bTAOverlay)
@@ -420,6 +433,8 @@ BOOL CPanelRadioMain::OnTouchDown(const TouchPoint* pt) {
 }
 
 BOOL CPanelRadioMain::OnTouchMove(const TouchPoint* pt) {
+    if (m_bTAOverlay)
+        return TRUE;
     BOOL handled = CPanelGL::OnTouchMove(pt);
     if (m_bQuickFavShown)
         return handled;
@@ -434,6 +449,15 @@ BOOL CPanelRadioMain::OnTouchMove(const TouchPoint* pt) {
 }
 
 BOOL CPanelRadioMain::OnTouchUp(const TouchPoint* pt) {
+    if (m_bTAOverlay) {
+        const BOOL inside = m_btnTAOverlay.HitTest(pt);
+        m_btnTAOverlay.SetStatus(CButtonGL::kNormal);
+        if (inside) {
+            SendRadioCommand(RADIO_CMD_CANCEL_TA, 0);
+            PlaySoundEffect(0);
+        }
+        return TRUE;
+    }
     BOOL handled = CPanelGL::OnTouchUp(pt);
     if (m_bQuickFavShown)
         return handled;

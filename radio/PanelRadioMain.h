@@ -37,6 +37,7 @@ public:
         IDC_QUICK_FAV_FIRST = 362,
         IDC_QUICK_FAV_LAST = 371,
         IDC_DAB = 374,
+        IDC_TA_CANCEL = 554,
     };
     static constexpr int kQuickFavs = 10;
     static constexpr DWORD kQuickFavCloseMs = 30000;
@@ -65,6 +66,10 @@ public:
     // Called by the radio controller (and through it the RDS engine), on the GUI thread.
     void SetMediaSmartBar(CSmartBarMedia* pBar) { m_pMediaSmartBar = pBar; }
     void SetRadioIsSource(BOOL bSource) { m_bRadioIsSource = bSource; }
+    // The traffic announcement's cancel bar: while shown it alone takes the touches, and a release on it
+    // ends the announcement.
+    void SetTAOverlay(BOOL bShow);
+    BOOL IsTAOverlayShown() const { return m_bTAOverlay; }
     // Station name and radio text; null clears them.
     void SetPS(const WCHAR* pText);
     void SetRT(const WCHAR* pText);
@@ -204,7 +209,7 @@ private:
     CButtonGL m_btnHome, m_btnNext, m_btnPrev, m_btnStepUp, m_btnStepDown, m_btnFM, m_btnAM, m_btnScan;
     CButtonGL m_btnRegion, m_btnFavorite, m_btnList;
     CButtonGL m_btnFrequency, m_btnName, m_btnUnit, m_btnStereo, m_btnLoc, m_btnTA, m_btnAF;
-    CButtonGL m_btnRadioText, m_btnCounter, m_btnDebugPI, m_btnDebugAF;
+    CButtonGL m_btnRadioText, m_btnCounter, m_btnDebugPI, m_btnDebugAF, m_btnTAOverlay;
     CButtonGL m_btnQuickFav[kQuickFavs];
     CButtonGL m_btnTicks[CRadioScale::kTicks];
     CImageGL m_imgField, m_imgPointer, m_imgSpinner;

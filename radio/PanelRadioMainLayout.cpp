@@ -151,6 +151,10 @@ BOOL CPanelRadioMain::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     m_btnDebugPI.SetCaptionColor(kRed, kRed);
     BuildLabel(m_btnDebugAF, 0, 300, 120, 14, 12, 220 * sx, -100 * sy);
     m_btnDebugAF.SetCaptionColor(kRed, kRed);
+    // The traffic announcement's cancel bar across the bottom, shown only while one is on.
+    BuildButton(m_btnTAOverlay, IDC_TA_CANCEL, 553, 512, 0.0f, 48 * sy - h2);
+    m_btnTAOverlay.SetSizeWH(static_cast<int>(W()), static_cast<int>(100 * sy), FALSE);
+    m_btnTAOverlay.SetNotify(nullptr, nullptr);
     m_imgSpinner.Initialize(0, this, Texture(713));
     m_imgSpinner.SetPos(w2 - 60 * sx, -h2 + 48 * sy, 0.0f, FALSE);
     BuildQuickFavButtons();
@@ -348,6 +352,10 @@ void CPanelRadioMain::Render() {
         tf.fRotateZ = m_fSpinnerAngle;
         m_imgSpinner.SetTransform(tf);
         m_imgSpinner.Render();
+    }
+    if (m_bTAOverlay) {
+        m_btnTAOverlay.SetAlpha(m_fAlpha, FALSE);
+        m_btnTAOverlay.Render();
     }
     m_dwFrameInterval = m_scale.Animating() || m_bScanning ? 30 : m_bScrolling ? 200 : 500;
     EndRender();

@@ -7,6 +7,8 @@
 #include "gui/TexManagerGL.h"
 #include "PanelRadioList.h"
 #include "PanelRadioMain.h"
+#include "RdsGuiQueue.h"
+#include "RdsTask.h"
 #include "shell/DisplayPixelClock.h"
 #include "shell/ShellCommands.h"
 #include "vehicle/CommanderEx.h"
@@ -27,7 +29,21 @@ BOOL IsRadioClass(DWORD idPanel) {
 
 } // namespace
 
-CPanelRadioWrapper::~CPanelRadioWrapper() = default;
+CPanelRadioWrapper::CPanelRadioWrapper() : m_pRdsTask(std::make_unique<CRdsTask>(*this)) {}
+
+// The task is stopped and joined before anything it uses goes.
+CPanelRadioWrapper::~CPanelRadioWrapper() {
+    m_bRdsOn = 0;
+    JoinRdsTask(INFINITE);
+    m_pGui.reset();
+    for (HANDLE h : m_hAnswer)
+        if (h)
+            CloseHandle(h);
+    if (m_hWake)
+        CloseHandle(m_hWake);
+    if (m_hQuitAck)
+        CloseHandle(m_hQuitAck);
+}
 
 BOOL CPanelRadioWrapper::IsPixelClockShifted() {
     return g_bPixelClockShifted;
@@ -46,8 +62,17 @@ BOOL CPanelRadioWrapper::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
                                     LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    if (CAppConfig* config = Config())
+    CreateRdsObjects();
+    CAppConfig* config = Config();
+    if (config) {
         m_bUserSetRDSON = config->GetData().bRadioRDS;
+        m_bAFOn = config->GetData().bRadioAF;
+        m_bTAOn = config->GetData().bRadioTA;
+    }
+    // The stored AF lists are there before the task first looks.
+    LoadRDSDatabase();
+    if (config && config->GetData().bRadioRDS)
+        EnableRdsTask(1);
     DWORD clock = 0;
     int ret = GetDisplayPixelClock(&clock);
     NKDbgPrintfW(u"[CPanelRadioWrapper::Initialize] GetPixelClock ret = %u, uiPixelClock = %u\r\n",
@@ -112,11 +137,11 @@ BOOL CPanelRadioWrapper::Play() {
     if (!m_bTAActive && m_bTAScanTunedAway) {
         Stamp();
         m_bTAScanTunedAway = 0;
-        if (m_dwTARecoverFreq) {
+        QuitRdsProcess();
+        if (const DWORD recover = m_dwTARecoverFreq.exchange(0)) {
             NKDbgPrintfW(u"====recover frequecy from TA: form:%d to %d\r\n", static_cast<int>(m_dwCurFreq),
-                         static_cast<int>(m_dwTARecoverFreq));
-            Tune(m_dwTARecoverFreq);
-            m_dwTARecoverFreq = 0;
+                         static_cast<int>(recover));
+            Tune(recover);
         }
     }
     return Linked();
@@ -218,7 +243,7 @@ LRESULT CPanelRadioWrapper::OnRadioCommand(WPARAM wParam, LPARAM lParam) {
     case RADIO_CMD_AUTO_SEARCH:
         if (link) {
             Stamp();
-            m_dwUserPI = 0;
+            AbortRds();
             Send(59, value);
             if (m_pPanelList)
                 m_pPanelList->ClearStationLists(m_iBand);
@@ -229,7 +254,7 @@ LRESULT CPanelRadioWrapper::OnRadioCommand(WPARAM wParam, LPARAM lParam) {
     case RADIO_CMD_SEEK:
         if (link) {
             Stamp();
-            m_dwUserPI = 0;
+            AbortRds();
             Send(60, value);
             if (m_pPanelMain)
                 m_pPanelMain->SetStationCounter(u"");
@@ -238,29 +263,30 @@ LRESULT CPanelRadioWrapper::OnRadioCommand(WPARAM wParam, LPARAM lParam) {
     case RADIO_CMD_STEP:
         if (link) {
             Stamp();
-            m_dwUserPI = 0;
+            AbortRds();
             Send(61, value);
         }
         break;
     case RADIO_CMD_TUNE:
         if (link) {
             Stamp();
-            m_dwUserPI = 0;
+            AbortRds();
             Tune(static_cast<DWORD>(value));
         }
         break;
     case RADIO_CMD_ENABLE_RDS:
         if (static_cast<DWORD>(value) >> 16)
             m_bUserSetRDSON = value & 0xffff;
-        if (CAppConfig* config = Config())
-            config->GetData().bRadioRDS = value & 0xffff;
+        EnableRdsTask(value & 0xffff);
         break;
     case RADIO_CMD_SET_AF:
+        m_bAFOn = value;
         if (CAppConfig* config = Config())
             config->GetData().bRadioAF = value;
         break;
     case RADIO_CMD_SET_TA:
         m_dwTACancelTick = 0;
+        m_bTAOn = value;
         if (CAppConfig* config = Config())
             config->GetData().bRadioTA = value;
         break;
@@ -305,7 +331,7 @@ LRESULT CPanelRadioWrapper::OnRadioCommand(WPARAM wParam, LPARAM lParam) {
     case RADIO_CMD_NEXT_STATION:
     case RADIO_CMD_PREV_STATION:
         Stamp();
-        m_dwUserPI = 0;
+        AbortRds();
         if (type == RADIO_CMD_NEXT_STATION)
             NextStation();
         else
@@ -322,6 +348,7 @@ LRESULT CPanelRadioWrapper::OnRadioCommand(WPARAM wParam, LPARAM lParam) {
         break;
     case RADIO_CMD_CANCEL_TA:
         m_dwTACancelTick = GetTickCount();
+        OnTAStatus(0);
         break;
     case RADIO_CMD_SET_PI:
         if (CAppConfig* config = Config())
@@ -373,6 +400,14 @@ void CPanelRadioWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
         break;
     case 56:
         m_dwSignalLevel = value;
+        Signal(kAnswerB, TRUE);
+        break;
+    case 148:
+    case 149:
+    case 150:
+    case 151:
+    case 152:
+        OnAnswerItem(static_cast<int>(wParam - kItemPackage));
         break;
     case 60:
         m_bItem60Flag = value == 0;
@@ -382,6 +417,7 @@ void CPanelRadioWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
         break;
     case 132:
         OnFrequencyReport();
+        Signal(kAnswerFreq, TRUE);
         break;
     default:
         break;
@@ -394,9 +430,14 @@ void CPanelRadioWrapper::OnFrequencyReport() {
     DWORD freq = FrequencyOfItems();
     if (!m_pCommander->GetItem(129))
         SetLcdoscRatioOffset(freq);
-    if (freq == m_dwCurFreq)
+    if (freq == m_dwCurFreq) {
+        // A jump back to where the tuner was changes nothing, and is over.
+        m_bAFJumpPending = 0;
         return;
+    }
     m_dwCurFreq = freq;
+    m_bForgetPS = !m_bAFJumpPending;
+    ++m_dwFreqEpoch;
     if (m_dwUserPI && freq != m_dwUserPIFreq && m_dwTuneTarget != m_dwUserPIFreq && !m_bAFJumpPending) {
         NKDbgPrintfW(u"+++MCU_CUR_FREQU: reset user PI, freq=%d\r\n", static_cast<int>(freq));
         m_dwUserPI = 0;
@@ -498,6 +539,7 @@ void CPanelRadioWrapper::OnSRCChanged(int idSource) {
 
 void CPanelRadioWrapper::OnReverseModeChange(BOOL bReverse) {
     CPanelGL::OnReverseModeChange(bReverse);
+    m_bReverse = bReverse;
     if (bReverse && m_pPanelMain)
         m_pPanelMain->StopPlayNextFFStatus(0, 0);
 }
@@ -537,16 +579,24 @@ void CPanelRadioWrapper::OnPhoneCallState(int iState, int iDetail) {
 
 void CPanelRadioWrapper::OnSystemPowerStatePrepare(int iState) {
     CPanelGL::OnSystemPowerStatePrepare(iState);
+    m_iPowerStateShared = iState;
     NKDbgPrintfW(
         u"............CPanelRadioWrapper:: OnSystemPowerStatePrepare:%d, bUserSetRDSON:%d..........\r\n",
         iState, m_bUserSetRDSON);
     if (iState != 0)
         return;
     if (m_bTAScanTunedAway && m_dwTARecoverFreq) {
-        NKDbgPrintfW(u"=====power off, quit TA,recover freq:%d\r\n", static_cast<int>(m_dwTARecoverFreq));
-        Tune(m_dwTARecoverFreq);
-        m_dwTARecoverFreq = 0;
+        const DWORD recover = m_dwTARecoverFreq.exchange(0);
+        NKDbgPrintfW(u"=====power off, quit TA,recover freq:%d\r\n", static_cast<int>(recover));
+        Tune(recover);
     }
     if (CAppConfig* config = Config())
         config->GetData().bRadioRDS = m_bUserSetRDSON;
+    SaveRDSDatabase();
+}
+
+// A user's tuning ends what the task does: its user PI and any search under way.
+void CPanelRadioWrapper::AbortRds() {
+    m_dwUserPI = 0;
+    QuitRdsProcess();
 }

@@ -1,11 +1,19 @@
 // The radio controller panel 0x3ffff: owns the tuner in the MCU. Every tuner action is an MCU
 // command, every answer an MCU item; the radio screens act on the tuner only through the radio
-// commands it runs, and it tells them what the tuner reports. It has no screen of its own.
+// commands it runs, and it tells them what the tuner reports. It has no screen of its own. It hosts the
+// RDS task (CRdsTask), whose thread calls the tuner's queries below and hands every display call and
+// traffic announcement to the GUI thread.
 #pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "gui/PanelGL.h"
 
 class CPanelRadioList;
+class CRdsGuiQueue;
+class CRdsTask;
 class CPanelRadioMain;
 class CSmartBarMedia;
 
@@ -44,6 +52,22 @@ class CPanelRadioWrapper : public CPanelGL {
 public:
     static constexpr DWORD kDefaultPixelClock = 30000000;
 
+    // The MCU answers a query is awaited for; each has its event.
+    enum Answer { kAnswerA, kAnswerB, kAnswerFreq, kAnswers };
+    static constexpr DWORD kQueryWaitMs = 200;
+    static constexpr DWORD kQuitWaitMs = 2000;
+    static constexpr DWORD kStopWaitMs = 3000;
+    // What the last answers carried, copied when their item came.
+    struct Answers {
+        BYTE group[10] = {};
+        WORD rdsStatus = 0;
+        BYTE quality = 0;
+        WORD signalStatus = 0;
+        WORD signalData[8] = {};
+        DWORD measuredFreq = 0; // the channel 149's values belong to
+    };
+
+    CPanelRadioWrapper();
     ~CPanelRadioWrapper() override;
 
     void Render() override {
@@ -76,6 +100,25 @@ public:
 
     // The tuner's primitives; 1 done, 0 without the MCU link (Tune answers 1 all the same).
     BOOL Tune(DWORD dwFreq);
+    // The RDS task's queries, on its thread: each waits up to 200 ms for its answer.
+    BOOL SetFrequency(DWORD dwFreq);
+    BOOL DetectAFSignal(DWORD dwFreq);
+    BOOL JumpAF(DWORD dwFreq);
+    BOOL CheckAF(DWORD dwFreq);
+    BOOL GetRDSStatus();
+    BOOL GetRDSBlockData();
+    BOOL QueryQuality(BOOL bForce);
+    Answers GetAnswers();
+
+    // The traffic announcement's begin (1) and end (0), on the GUI thread.
+    void OnTAStatus(int iOn);
+    // Starts (1) or stops (0) the RDS task; a stop waits for it, serving its calls meanwhile.
+    void EnableRdsTask(BOOL bOn);
+    // Ends what the task does now and waits until it is idle.
+    void QuitRdsProcess();
+    BOOL SaveRDSDatabase();
+    BOOL LoadRDSDatabase();
+    CRdsTask* GetRdsTask() const { return m_pRdsTask.get(); }
     BOOL Pause();
     BOOL Play();
     BOOL NextStation();
@@ -91,6 +134,14 @@ public:
     BOOL IsPlaying() const { return m_bPlaying; }
     BOOL GetUserSetRDSON() const { return m_bUserSetRDSON; }
     BOOL IsDebugDisplay() const { return m_bDebugDisplay; }
+    BOOL IsTAActive() const { return m_bTAActive; }
+    BOOL IsRdsTaskRunning() const { return m_hRdsThread != nullptr; }
+    DWORD GetTAStartTick() const { return m_dwTAStartTick; }
+    DWORD GetTAEndTick() const { return m_dwTAEndTick; }
+    DWORD GetTACancelTick() const { return m_dwTACancelTick; }
+    BOOL IsTAScanTunedAway() const { return m_bTAScanTunedAway; }
+    DWORD GetTARecoverFreq() const { return m_dwTARecoverFreq; }
+    BOOL IsAFJumpPending() const { return m_bAFJumpPending; }
     DWORD GetUserPI() const { return m_dwUserPI; }
     DWORD GetUserPIFreq() const { return m_dwUserPIFreq; }
     DWORD GetPixelClock() const { return m_dwPixelClock; }
@@ -99,6 +150,7 @@ public:
     static void ResetPixelClockShift();
 
 private:
+    friend class CRdsTask;
     BOOL Linked() const { return m_pCommander != nullptr; }
     void Stamp();
     void Send(BYTE id, int value);
@@ -111,30 +163,66 @@ private:
     void AddFavorite(DWORD dwFreq);
     void RemoveFavorite(DWORD dwFreq);
     class CAppConfig* Config() const;
+    // RDS
+    void CreateRdsObjects();
+    void AbortRds();
+    BOOL Await(Answer which, BYTE id, DWORD dwFreq, BYTE mode);
+    void Signal(Answer which, BOOL bOk);
+    void OnAnswerItem(int id);
+    void InterruptRds();
+    BOOL RdsInterrupted() const;
+    // Waits for the handle, running the task's GUI calls meanwhile; false after ms.
+    BOOL ServeUntil(HANDLE h, DWORD ms);
+    void JoinRdsTask(DWORD ms);
+    void BeginTA();
+    void EndTA();
+    void ReturnAfterTA();
 
     CPanelRadioMain* m_pPanelMain = nullptr;
     CPanelRadioList* m_pPanelList = nullptr;
     CSmartBarMedia* m_pSmartBarMedia = nullptr;
-    int m_iBand = 0;
-    int m_iRegion = 0;
-    DWORD m_dwCurFreq = 0;
+    // Words the RDS task reads or writes as well: atomic.
+    std::atomic<int> m_iBand{0};
+    std::atomic<int> m_iRegion{0};
+    std::atomic<DWORD> m_dwCurFreq{0};
     DWORD m_dwTuneTarget = 0;
-    DWORD m_dwSignalLevel = 0;
-    BOOL m_bTunerBusy = 0;
-    BOOL m_bPlaying = 1;
+    std::atomic<DWORD> m_dwSignalLevel{0};
+    std::atomic<BOOL> m_bTunerBusy{0};
+    std::atomic<BOOL> m_bPlaying{1};
     BOOL m_bItem60Flag = 1;
-    DWORD m_dwLastCommandTick = 0;
-    DWORD m_dwLastSourceChangeTick = 0;
-    int m_idCurSource = -1;
-    BOOL m_bSpeech = 0, m_bSpeechRecognition = 0, m_bPhoneCall = 0;
-    BOOL m_bTAActive = 0;
-    DWORD m_dwTACancelTick = 0;
+    std::atomic<DWORD> m_dwLastCommandTick{0};
+    std::atomic<DWORD> m_dwLastSourceChangeTick{0};
+    std::atomic<int> m_idCurSource{-1};
+    std::atomic<BOOL> m_bSpeech{0}, m_bSpeechRecognition{0}, m_bPhoneCall{0}, m_bReverse{0};
+    std::atomic<int> m_iPowerStateShared{1};
+    std::atomic<BOOL> m_bTAActive{0};
+    std::atomic<DWORD> m_dwTAStartTick{0}, m_dwTAEndTick{0};
+    std::atomic<DWORD> m_dwTACancelTick{0};
     BOOL m_bReturnAfterTA = 0;
-    BOOL m_bTAScanTunedAway = 0;
-    DWORD m_dwTARecoverFreq = 0;
-    DWORD m_dwUserPI = 0, m_dwUserPIFreq = 0;
-    BOOL m_bAFJumpPending = 0;
+    DWORD m_dwSavedPanel = 0, m_dwSavedSource = 0, m_dwSavedAudioSRC = 0;
+    BOOL m_bSavedPlaying = 0, m_bSavedMute = 0;
+    std::atomic<BOOL> m_bTAScanTunedAway{0};
+    std::atomic<DWORD> m_dwTARecoverFreq{0};
+    std::atomic<DWORD> m_dwUserPI{0}, m_dwUserPIFreq{0};
+    std::atomic<BOOL> m_bAFJumpPending{0};
     BOOL m_bUserSetRDSON = 0;
-    BOOL m_bDebugDisplay = 0;
+    std::atomic<BOOL> m_bDebugDisplay{0};
     DWORD m_dwPixelClock = kDefaultPixelClock;
+    // The settings the task follows, mirrored from the settings record on the GUI thread.
+    std::atomic<BOOL> m_bRdsOn{0}, m_bAFOn{0}, m_bTAOn{0};
+    // Counts frequency reports that changed the frequency; the task forgets its station on a change.
+    std::atomic<DWORD> m_dwFreqEpoch{0};
+    std::atomic<BOOL> m_bForgetPS{0};
+    // RDS
+    HANDLE m_hAnswer[kAnswers] = {};
+    std::atomic<BOOL> m_bAnswerOk[kAnswers] = {};
+    HANDLE m_hWake = nullptr, m_hQuitAck = nullptr;
+    std::atomic<BOOL> m_bQuit{0};
+    std::mutex m_csAnswers;
+    Answers m_answers;
+    std::atomic<DWORD> m_dwMeasuring{0};
+    DWORD m_dwLastQualityTick = 0; // task thread only
+    HANDLE m_hRdsThread = nullptr;
+    std::unique_ptr<CRdsGuiQueue> m_pGui;
+    std::unique_ptr<CRdsTask> m_pRdsTask;
 };

@@ -2,42 +2,7 @@
 
 #include <cstdio>
 
-#include "winfile.h"
-
-namespace {
-
-bool ReadWhole(const WCHAR* path, std::vector<BYTE>* bytes) {
-    DWORD attributes = GetFileAttributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD size = SetFilePointer(file, 0, nullptr, FILE_END);
-    bool ok = size != INVALID_SET_FILE_POINTER && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0;
-    if (ok) {
-        bytes->resize(size);
-        DWORD read = 0;
-        ok = size == 0 || (ReadFile(file, bytes->data(), size, &read, nullptr) && read == size);
-    }
-    CloseHandle(file);
-    return ok;
-}
-
-bool WriteWhole(const WCHAR* path, const std::vector<BYTE>& bytes) {
-    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = (bytes.empty() ||
-               WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) &&
-              written == bytes.size() && FlushFileBuffers(file);
-    CloseHandle(file);
-    return ok;
-}
-
-} // namespace
+#include "RadioFileBytes.h"
 
 void CRadioStationFile::Path(const WCHAR* name, WCHAR* path, size_t cchPath) {
     swprintf(path, cchPath, u"%s%s", kFolder, name);
@@ -45,7 +10,7 @@ void CRadioStationFile::Path(const WCHAR* name, WCHAR* path, size_t cchPath) {
 
 bool CRadioStationFile::Read(const WCHAR* path, std::vector<RadioStationEntry>* out, size_t* walked) {
     std::vector<BYTE> bytes;
-    if (!ReadWhole(path, &bytes))
+    if (!CRadioFileBytes::Read(path, &bytes))
         return false;
     size_t n = CRadioStationCodec::Decode(bytes.data(), bytes.size(), out);
     if (walked)
@@ -54,16 +19,9 @@ bool CRadioStationFile::Read(const WCHAR* path, std::vector<RadioStationEntry>* 
 }
 
 bool CRadioStationFile::Write(const WCHAR* path, const std::vector<RadioStationRecord>& records) {
-    CreateDirectory(u"\\ResidentFlash\\", nullptr);
-    CreateDirectory(kFolder, nullptr);
     std::vector<BYTE> bytes;
     bytes.reserve(records.size() * kRadioStationRecordBytes);
     for (const RadioStationRecord& r : records)
         CRadioStationCodec::Append(r, &bytes);
-    WCHAR temp[MAX_PATH + 8];
-    swprintf(temp, MAX_PATH + 8, u"%s.new", path);
-    if (WriteWhole(temp, bytes) && MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    DeleteFile(temp);
-    return false;
+    return CRadioFileBytes::Write(path, bytes);
 }

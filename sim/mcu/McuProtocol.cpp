@@ -32,14 +32,36 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
         KeepValue(frame);
         AnswerSteerWheel(frame, &answer);
         if (m_answering && frame.kind == McuShellFrame::Kind::Command && frame.sumOk) {
-            const auto reports = TunerFrames(m_tuner.OnCommand(frame.id, frame.value, Clock::NowMs()));
-            answer.insert(answer.end(), reports.begin(), reports.end());
+            const auto reports = TunerAnswer(frame);
+            if (m_delayMs && !reports.empty())
+                m_held.push_back({Clock::NowMs() + m_delayMs, reports});
+            else
+                answer.insert(answer.end(), reports.begin(), reports.end());
         }
         Record(std::move(frame));
     }
-    if (m_tuner.Scanning() && m_tunerWake)
+    if ((m_tuner.Scanning() || !m_held.empty()) && m_tunerWake)
         m_tunerWake();
     return answer;
+}
+
+std::vector<uint8_t> McuProtocol::TunerAnswer(const McuShellFrame& frame) {
+    auto bytes = TunerFrames(m_tuner.OnCommand(frame.id, frame.value, Clock::NowMs()));
+    for (const McuTuner::LongReport& r : m_tuner.TakeLongReports()) {
+        const auto f = McuWire::LongItem(r.item, r.body);
+        bytes.insert(bytes.end(), f.begin(), f.end());
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> McuProtocol::TakeDueAnswers(uint64_t nowMs) {
+    std::vector<uint8_t> bytes;
+    while (!m_held.empty() && m_held.front().first <= nowMs) {
+        if (m_answering)
+            bytes.insert(bytes.end(), m_held.front().second.begin(), m_held.front().second.end());
+        m_held.pop_front();
+    }
+    return bytes;
 }
 
 std::vector<uint8_t> McuProtocol::AdvanceTuner(uint64_t nowMs) {

@@ -51,8 +51,14 @@ public:
     // The item frames of the tuner's reports that have come due (a scan's); none while silent.
     std::vector<uint8_t> AdvanceTuner(uint64_t nowMs);
     std::vector<uint8_t> TunerFrames(const std::vector<McuTuner::Report>& reports) const;
-    // Called after a burst that left the tuner with reports to come (a scan begun).
+    // Called after a burst that left the tuner with reports to come (a scan begun, answers held).
     void SetTunerWake(std::function<void()> wake) { m_tunerWake = std::move(wake); }
+    // The tuner's answers held back ms (0 at start): beyond 200 ms the shell's queries fail.
+    void SetAnswerDelay(uint64_t ms) { m_delayMs = ms; }
+    uint64_t AnswerDelay() const { return m_delayMs; }
+    // The held answers due by nowMs, in order; whether some are still held.
+    std::vector<uint8_t> TakeDueAnswers(uint64_t nowMs);
+    bool HoldsAnswers() const { return !m_held.empty(); }
     // Accept answers an update request with item 255 = the request, Refuse with item 255 as it stands,
     // Silent not at all (accept at start).
     void SetUpdateAnswer(UpdateAnswer answer) { m_updateAnswer = answer; }
@@ -71,6 +77,7 @@ private:
     // The values the MCU owns: what the shell sends lands in the item the next full state reports.
     void KeepValue(const McuShellFrame& frame);
     void AnswerSteerWheel(const McuShellFrame& frame, std::vector<uint8_t>* answer);
+    std::vector<uint8_t> TunerAnswer(const McuShellFrame& frame);
 
     std::array<uint8_t, 256> m_items{};
     McuTuner m_tuner{m_items};
@@ -81,6 +88,8 @@ private:
     bool m_canBoxAck = true;
     UpdateAnswer m_updateAnswer = UpdateAnswer::Accept;
     McuSteerWheel m_steerWheel;
+    uint64_t m_delayMs = 0;
+    std::deque<std::pair<uint64_t, std::vector<uint8_t>>> m_held; // due time, bytes
 };
 
 } // namespace velmora::sim

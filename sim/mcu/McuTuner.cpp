@@ -56,6 +56,7 @@ void McuTuner::Tune(uint32_t hz, std::vector<Report>* out, uint64_t nowMs, const
     const int band = Band();
     const TunerBand& plan = Plan(band);
     m_hz[band] = plan.At(plan.Nearest(hz));
+    m_rds.Retuned(nowMs);
     auto [high, low] = Parts(band, m_hz[band]);
     Put(131, high, out);
     Put(132, low, out);
@@ -70,9 +71,11 @@ void McuTuner::Tune(uint32_t hz, std::vector<Report>* out, uint64_t nowMs, const
 
 std::vector<McuTuner::Report> McuTuner::OnCommand(uint8_t id, uint8_t value, uint64_t nowMs) {
     std::vector<Report> out;
+    m_air.Tick(nowMs);
+    Refresh();
     // A new tuning ends a scan under way where it is.
-    if (m_scanning && (id == 31 || id == 58 || id == 60 || id == 61 || (id == 63 && m_tuneMode == 1) ||
-                       (id == 59 && value != 1)))
+    if (m_scanning && (id == 31 || id == 58 || id == 60 || id == 61 ||
+                       (id == 63 && (m_tuneMode == 1 || m_tuneMode == 4)) || (id == 59 && value != 1)))
         EndScan(false, &out, nowMs);
     switch (id) {
     case 31:
@@ -120,12 +123,95 @@ std::vector<McuTuner::Report> McuTuner::OnCommand(uint8_t id, uint8_t value, uin
         m_tuneHigh = value;
         break;
     case 63:
-        if (m_tuneMode == 1)
-            Tune(FromParts(Band(), m_tuneHigh, value), &out, nowMs, "tune");
+        TuneMode(FromParts(Band(), m_tuneHigh, value), &out, nowMs);
+        break;
+    case 66:
+    case 67:
+    case 73:
+    case 74:
+    case 75:
+        RdsQuery(id, nowMs, &out);
         break;
     default:
         break; // 35, 57, 69..72 and the rest are only recorded
     }
+    return out;
+}
+
+// 1 tunes; on FM 3 measures, 4 tunes as an AF jump and 5 takes RDS from the frequency.
+void McuTuner::TuneMode(uint32_t hz, std::vector<Report>* out, uint64_t nowMs) {
+    if (m_tuneMode == 1) {
+        Tune(hz, out, nowMs, "tune");
+        return;
+    }
+    if (Band() != 0)
+        return;
+    switch (m_tuneMode) {
+    case 3:
+        m_rds.Measure(hz);
+        break;
+    case 4:
+        Tune(hz, out, nowMs, "af jump");
+        break;
+    case 5:
+        m_rds.TakeFrom(hz, nowMs);
+        Note(nowMs, "rds from " + Khz(0, hz));
+        break;
+    default:
+        break;
+    }
+}
+
+void McuTuner::RdsQuery(uint8_t id, uint64_t nowMs, std::vector<Report>* out) {
+    const uint32_t tuned = Band() ? 0 : m_hz[0];
+    const uint32_t source = m_rds.Source(tuned), measured = m_rds.Measured(tuned);
+    const AirStation* s = tuned ? Heard(0, source) : nullptr;
+    const AirStation* m = tuned ? Heard(0, measured) : nullptr;
+    const int level = m ? m->level : 0;
+    auto word = [](std::vector<uint8_t>* body, uint16_t w) {
+        body->push_back(static_cast<uint8_t>(w >> 8));
+        body->push_back(static_cast<uint8_t>(w));
+    };
+    std::vector<uint8_t> body;
+    switch (id) {
+    case 66: // the signal status word of the measured frequency
+        word(&body, static_cast<uint16_t>(0x8000 | level));
+        Long(0x94, body);
+        break;
+    case 67: { // eight values: valid, level, ..., counts
+        const uint16_t values[8] = {static_cast<uint16_t>(0x8000 | (measured / 100000 - 875)),
+                                    static_cast<uint16_t>(level),
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    1};
+        for (uint16_t v : values)
+            word(&body, v);
+        Long(0x95, body);
+        break;
+    }
+    case 73: {
+        const auto group = tuned ? m_rds.TakeGroup(s, source, nowMs) : RdsEncoder::Pack({0, 0, 0, 0}, 0xFF00);
+        Long(0x96, std::vector<uint8_t>(group.begin(), group.end()));
+        break;
+    }
+    case 74:
+        Put(0x97, tuned ? m_rds.Quality(s, source) : 0, out);
+        break;
+    case 75:
+        word(&body, tuned && m_rds.GroupWaits(s, source, nowMs) ? 0x8200 : 0);
+        Long(0x98, body);
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<McuTuner::LongReport> McuTuner::TakeLongReports() {
+    std::vector<LongReport> out;
+    out.swap(m_long);
     return out;
 }
 
@@ -173,6 +259,7 @@ void McuTuner::StartScan(std::vector<Report>* out, uint64_t nowMs) {
 
 std::vector<McuTuner::Report> McuTuner::Advance(uint64_t nowMs) {
     std::vector<Report> out;
+    m_air.Tick(nowMs);
     if (!m_scanning)
         return out;
     const int band = Band();

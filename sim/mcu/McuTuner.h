@@ -1,6 +1,9 @@
 // The MCU's FM/AM tuner, a pure model: fed the shell's command frames and the time, it changes the
 // MCU's items and answers with item reports. Tune, step and seek answer at once; a scan walks the
-// band upwards at 10 ms a step and reports each station it stops on.
+// band upwards at 10 ms a step and reports each station it stops on. On FM it answers the RDS and
+// signal queries (66, 67, 73, 74, 75) with the long items 0x94-0x98; tune mode 3 measures a
+// frequency without leaving the tuned one, 4 tunes and reports it, 5 takes RDS from it until the
+// next tune.
 #pragma once
 
 #include <array>
@@ -11,6 +14,7 @@
 
 #include "sim/mcu/TunerAir.h"
 #include "sim/mcu/TunerPlan.h"
+#include "sim/mcu/TunerRds.h"
 
 namespace velmora::sim {
 
@@ -18,6 +22,11 @@ class McuTuner {
 public:
     using Report = std::pair<uint8_t, uint8_t>; // item, value: one item frame
     using Items = std::array<uint8_t, 256>;
+    // An item with a frame of its own layout: its id and the bytes after it.
+    struct LongReport {
+        uint8_t item;
+        std::vector<uint8_t> body;
+    };
 
     static constexpr uint8_t kFmStopLevel = 23, kAmStopLevel = 45; // what command 55 restores
     static constexpr uint64_t kScanStepMs = 10;
@@ -27,6 +36,8 @@ public:
 
     // A command of the shell's; the reports it causes now.
     std::vector<Report> OnCommand(uint8_t id, uint8_t value, uint64_t nowMs);
+    // The long reports the last commands caused, in order; taken once.
+    std::vector<LongReport> TakeLongReports();
     // The reports of a scan that have come due by now.
     std::vector<Report> Advance(uint64_t nowMs);
     bool Scanning() const { return m_scanning; }
@@ -36,6 +47,7 @@ public:
     bool Knob(uint32_t khz, uint64_t nowMs, std::vector<Report>* reports, std::string* error);
 
     TunerAir& Air() { return m_air; }
+    TunerRds& Rds() { return m_rds; }
     // Loads an air (TunerAir::Load); the level and sound items then follow it silently.
     bool LoadAir(const std::string& text, std::string* error);
     // The level and sound items follow a change of the air, without a report.
@@ -62,9 +74,14 @@ private:
     void StartScan(std::vector<Report>* out, uint64_t nowMs);
     void EndScan(bool tuneFound, std::vector<Report>* out, uint64_t nowMs);
     void Note(uint64_t nowMs, const std::string& what);
+    void TuneMode(uint32_t hz, std::vector<Report>* out, uint64_t nowMs);
+    void RdsQuery(uint8_t id, uint64_t nowMs, std::vector<Report>* out);
+    void Long(uint8_t item, std::vector<uint8_t> body) { m_long.push_back({item, std::move(body)}); }
 
     Items& m_items;
     TunerAir m_air;
+    TunerRds m_rds;
+    std::vector<LongReport> m_long;
     TunerPlan m_plan = TunerPlan::Of(0);
     uint32_t m_hz[2] = {87500000, 522000}; // each band's frequency
     uint8_t m_tuneMode = 0, m_tuneHigh = 0;

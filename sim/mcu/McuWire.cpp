@@ -18,6 +18,13 @@ std::vector<uint8_t> McuWire::Item(uint8_t id, uint8_t value) {
     return {kStart, kItem, id, value, static_cast<uint8_t>(id + value)};
 }
 
+std::vector<uint8_t> McuWire::LongItem(uint8_t id, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> f = {kStart, kItem, id};
+    f.insert(f.end(), body.begin(), body.end());
+    f.push_back(Sum(f.data() + 2, f.size() - 2));
+    return f;
+}
+
 std::vector<uint8_t> McuWire::Payload(uint8_t kind, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> f(3 + payload.size() + 1);
     f[0] = kStart;

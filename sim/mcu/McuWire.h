@@ -22,6 +22,8 @@ public:
     static std::vector<uint8_t> FullState(const uint8_t* items);
     // F8 70 id value, sum of id and value.
     static std::vector<uint8_t> Item(uint8_t id, uint8_t value);
+    // F8 70 id body, the sum of id and body: the long items 0x94-0x99 (body 2, 16, 10, 2 or 12 bytes).
+    static std::vector<uint8_t> LongItem(uint8_t id, const std::vector<uint8_t>& body);
     // F8 kind n payload, then a byte the shell does not check (the sum, for anyone who looks).
     static std::vector<uint8_t> Payload(uint8_t kind, const std::vector<uint8_t>& payload);
     // A CAN-box message: 2E type n data, then NOT of the sum of type, n and data.

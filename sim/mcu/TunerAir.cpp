@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "sim/frame/CommandWords.h"
 #include "sim/mcu/TunerPlan.h"
 
 namespace velmora::sim {
@@ -41,11 +42,11 @@ std::string AirStation::Describe() const {
             first = false;
         }
     }
-    return text;
+    return text + rds.Describe();
 }
 
 bool TunerAir::ParseStation(const std::vector<std::string>& words, AirStation* station, std::string* error) {
-    if (words.size() < 3 || words.size() > 5 || (words[0] != "fm" && words[0] != "am")) {
+    if (words.size() < 3 || (words[0] != "fm" && words[0] != "am")) {
         *error = "a station is: fm|am KHZ LEVEL [stereo|mono] [regions=0,1...]";
         return false;
     }
@@ -67,6 +68,13 @@ bool TunerAir::ParseStation(const std::vector<std::string>& words, AirStation* s
         const std::string& w = words[i];
         if (w == "stereo" || w == "mono") {
             s.stereo = w == "stereo";
+        } else if (AirRds::IsWord(w)) {
+            if (s.band) {
+                *error = "an AM station sends no RDS: " + w;
+                return false;
+            }
+            if (!s.rds.Apply(w, error))
+                return false;
         } else if (w.rfind("regions=", 0) != 0 || !ParseRegions(w.substr(8), &s.regions)) {
             *error = "not stereo, mono or regions=0,1...: " + w;
             return false;
@@ -82,10 +90,11 @@ bool TunerAir::Load(const std::string& text, std::string* error) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         line = line.substr(0, line.find('#'));
-        std::stringstream words(line);
         std::vector<std::string> parts;
-        for (std::string w; words >> w;)
-            parts.push_back(w);
+        if (!CommandWords::Split(line, &parts, error)) {
+            *error = "line " + std::to_string(number) + ": " + *error;
+            return false;
+        }
         if (parts.empty())
             continue;
         AirStation station;
@@ -119,13 +128,48 @@ bool TunerAir::Remove(uint32_t hz) {
 }
 
 bool TunerAir::SetLevel(uint32_t hz, int level) {
+    AirStation* s = Find(hz);
+    if (!s)
+        return false;
+    s->level = level;
+    s->fading = false;
+    return true;
+}
+
+AirStation* TunerAir::Find(uint32_t hz) {
+    for (AirStation& s : m_stations)
+        if (s.hz == hz)
+            return &s;
+    return nullptr;
+}
+
+bool TunerAir::Fade(uint32_t hz, int level, uint64_t ms, uint64_t nowMs) {
+    AirStation* s = Find(hz);
+    if (!s)
+        return false;
+    s->fading = ms > 0;
+    s->fadeFrom = s->level;
+    s->fadeTo = level;
+    s->fadeStartMs = nowMs;
+    s->fadeMs = ms;
+    if (!s->fading)
+        s->level = level;
+    return true;
+}
+
+void TunerAir::Tick(uint64_t nowMs) {
     for (AirStation& s : m_stations) {
-        if (s.hz == hz) {
-            s.level = level;
-            return true;
+        if (!s.fading)
+            continue;
+        const uint64_t gone = nowMs > s.fadeStartMs ? nowMs - s.fadeStartMs : 0;
+        if (gone >= s.fadeMs) {
+            s.level = s.fadeTo;
+            s.fading = false;
+        } else {
+            s.level = s.fadeFrom + static_cast<int>((s.fadeTo - s.fadeFrom) * static_cast<int64_t>(gone) /
+                                                    static_cast<int64_t>(s.fadeMs));
         }
     }
-    return false;
 }
 
 const AirStation* TunerAir::Heard(int band, uint32_t hz, uint32_t halfStepHz, int region) const {

@@ -6,6 +6,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include "sim/mcu/TunerRdsCommands.h"
 #include "velmora/Clock.h"
 
 namespace velmora::sim {
@@ -38,7 +39,7 @@ TunerService::~TunerService() {
     }
 }
 
-// Every scan step while a scan runs; quiet otherwise.
+// Every scan step while a scan runs or answers are held; quiet otherwise.
 void TunerService::Wake() {
     if (m_armed || m_timer < 0)
         return;
@@ -52,11 +53,13 @@ void TunerService::OnTimer() {
     uint64_t ticks = 0;
     if (read(m_timer, &ticks, sizeof ticks) != static_cast<ssize_t>(sizeof ticks))
         return;
-    const auto bytes = m_mcu.AdvanceTuner(Clock::NowMs());
+    auto bytes = m_mcu.AdvanceTuner(Clock::NowMs());
+    const auto due = m_mcu.TakeDueAnswers(Clock::NowMs());
+    bytes.insert(bytes.end(), due.begin(), due.end());
     std::string error;
     if (!bytes.empty())
         m_port.Send(bytes, &error);
-    if (!m_mcu.Tuner().Scanning()) {
+    if (!m_mcu.Tuner().Scanning() && !m_mcu.HoldsAnswers()) {
         itimerspec off{};
         timerfd_settime(m_timer, 0, &off, nullptr);
         m_armed = false;
@@ -157,6 +160,7 @@ void TunerService::Register(CommandTable& table) {
     table.Add("radio tune", [this](const Args& a) { return Tune(a); });
     table.Add("radio load", [this](const Args& a) { return Load(a); });
     table.Add("radio log", [this](const Args& a) { return Log(a); });
+    TunerRdsCommands::Register(table, m_mcu);
 }
 
 } // namespace velmora::sim

@@ -1,5 +1,6 @@
 // The simulated tuner in velmora-simd: its control commands ("radio status", "radio stations",
-// "radio add|remove|level|tune|load|log") and the timer that walks a scan and sends its reports.
+// "radio add|remove|level|tune|load|log", and the RDS ones of TunerRdsCommands) and the timer that
+// walks a scan and sends its reports and the answers held back.
 #pragma once
 
 #include <string>

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         AddRadioSeeds(seeds);
         AddTimeZoneSeeds(seeds);
         AddDriverSeeds(seeds);
+        AddRdsSeeds(seeds);
         std::printf("%d seeds written\n", seeds.Written());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -11,9 +11,11 @@ void AddProtocolSeeds(SeedSet& seeds);
 // text_encoding_fuzz, app_config_fuzz, mcu_update_file_fuzz, unit_path_fuzz, touch_record_fuzz and
 // oem_sector_fuzz, in the input layouts their targets describe.
 void AddSystemSeeds(SeedSet& seeds);
-// radio_station_fuzz: the radio's station files.
+// radio_station_fuzz: the radio's station files; rds_group_fuzz and rds_database_fuzz: RDS groups and
+// the RDS database file.
 void AddRadioSeeds(SeedSet& seeds);
 // time_zone_tzi_fuzz: a time zone's "TZI" record.
 void AddTimeZoneSeeds(SeedSet& seeds);
 // bcsp_decoder_fuzz, bccmd_reply_fuzz and psr_file_fuzz: the Bluetooth chip driver's inputs.
 void AddDriverSeeds(SeedSet& seeds);
+void AddRdsSeeds(SeedSet& seeds);
