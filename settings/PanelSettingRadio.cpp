@@ -88,9 +88,10 @@ BOOL CPanelSettingRadio::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     for (CButtonGL* b : {&m_btnReset, &m_btnRegion}) {
         const BOOL reset = b == &m_btnReset;
         b->Initialize(reset ? IDC_RADIO_BTN_RESET : IDC_RADIO_BTN_REGION, this,
-                      CTexManagerGL::TextureOf(pTexManager, 9002), nullptr,
-                      CTexManagerGL::TextureOf(pTexManager, 9003));
+                      CTexManagerGL::TextureOf(pTexManager, 289), nullptr,
+                      CTexManagerGL::TextureOf(pTexManager, 241));
         b->SetTextObject(m_pText);
+        b->SetCaptionAlign(5);
         b->SetCaptionColor(kWhite, kWhite);
         b->SetCaptionSize(22, 16);
         b->SetSizeWH(reset ? kPageWidth - 20 : 300, kRowHeight - 4, FALSE);

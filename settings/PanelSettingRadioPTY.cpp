@@ -46,11 +46,13 @@ BOOL CPanelSettingRadioPTY::Initialize(int id, CPanelGL* pParentPanel, CTexManag
     int i = 0;
     for (CButtonGL* b : {&m_btnOK, &m_btnCancel}) {
         b->Initialize(i ? IDC_PTY_BTN_CANCEL : IDC_PTY_BTN_OK, this,
-                      CTexManagerGL::TextureOf(pTexManager, 9002), nullptr,
-                      CTexManagerGL::TextureOf(pTexManager, 9003));
+                      CTexManagerGL::TextureOf(pTexManager, 289), nullptr,
+                      CTexManagerGL::TextureOf(pTexManager, 241));
         b->SetTextObject(m_pText);
         const WCHAR* caption = GetResString(i ? 57 : 56, -1);
         b->SetCaption(caption ? caption : u"");
+        b->SetCaptionAlign(5);
+        b->SetCaptionSize(24, 19);
         b->SetCaptionColor(kWhite, kWhite);
         b->SetSizeWH(w, 80, FALSE);
         b->SetPos((i ? 1.0f : -1.0f) * (w / 2.0f + 8.0f), -240.0f + 50.0f, 0.0f, FALSE);

@@ -81,10 +81,12 @@ BOOL CPanelSettingRadioRegion::Initialize(int id, CPanelGL* pParentPanel, CTexMa
     int i = 0;
     for (CButtonGL* b : {&m_btnOK, &m_btnCancel}) {
         b->Initialize(i ? IDC_LIST_PAGE_BTN_CANCEL : IDC_LIST_PAGE_BTN_OK, this,
-                      CTexManagerGL::TextureOf(pTexManager, 9002), nullptr,
-                      CTexManagerGL::TextureOf(pTexManager, 9003));
+                      CTexManagerGL::TextureOf(pTexManager, 289), nullptr,
+                      CTexManagerGL::TextureOf(pTexManager, 241));
         b->SetTextObject(m_pText);
         b->SetCaption(Res(i ? 57 : 56));
+        b->SetCaptionAlign(5);
+        b->SetCaptionSize(24, 19);
         b->SetCaptionColor(kWhite, kWhite);
         b->SetSizeWH(buttonW, 64, FALSE);
         b->SetPos((i ? 1.0f : -1.0f) * (buttonW / 2.0f + 10.0f), -240.0f + 48.0f, 0.0f, FALSE);

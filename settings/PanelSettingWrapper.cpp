@@ -20,10 +20,11 @@ const float kGrey[4] = {0.46875f, 0.46875f, 0.46875f, 1.0f};
 
 } // namespace
 
-// Caption text, page, row backgrounds (normal, pressed), in the menu's order.
+// Caption text, page, row backgrounds (normal, pressed), in the menu's order. The Bluetooth row takes
+// the Display row's faces: our skin's 1503 and 1504 are the media library's Bluetooth icons.
 const CPanelSettingWrapper::MenuRow CPanelSettingWrapper::kMenu[kMenuRows] = {
     {144, kPageGeneral, 1507, 1508},   {145, kPageAudio, 1501, 1502}, {252, kPageDisplay, 1505, 1506},
-    {146, kPageBluetooth, 1503, 1504}, {147, kPageRadio, 1509, 1510}, {148, kPageAbout, 1513, 1514},
+    {146, kPageBluetooth, 1505, 1506}, {147, kPageRadio, 1509, 1510}, {148, kPageAbout, 1513, 1514},
 };
 
 CPanelSettingWrapper::CPanelSettingWrapper() {

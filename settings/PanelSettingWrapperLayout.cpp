@@ -72,8 +72,8 @@ void CPanelSettingWrapper::InitializePages(CTexManagerGL* pTexManager, CTextGL* 
 void CPanelSettingWrapper::BuildBackgrounds() {
     const float sx = static_cast<float>(ScreenScaleX), sy = static_cast<float>(ScreenScaleY);
     for (int row = 0; row < kMenuRows; ++row) {
-        // The Bluetooth row's pictures are drawn smaller in the skin.
-        const float scale = kMenu[row].page == kPageBluetooth ? 1.2f : 1.0f;
+        // The Bluetooth icons 1503 and 1504 are drawn smaller; as row faces they are scaled up.
+        const float scale = kMenu[row].idBackground == 1503 ? 1.2f : 1.0f;
         const int ids[2] = {kMenu[row].idBackground, kMenu[row].idPressed};
         for (int i = 0; i < 2; ++i) {
             CImageGL& image = m_imgRowBackground[2 * row + i];
