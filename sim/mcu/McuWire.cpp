@@ -19,9 +19,12 @@ std::vector<uint8_t> McuWire::Item(uint8_t id, uint8_t value) {
 }
 
 std::vector<uint8_t> McuWire::LongItem(uint8_t id, const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> f = {kStart, kItem, id};
-    f.insert(f.end(), body.begin(), body.end());
-    f.push_back(Sum(f.data() + 2, f.size() - 2));
+    std::vector<uint8_t> f(3 + body.size() + 1);
+    f[0] = kStart;
+    f[1] = kItem;
+    f[2] = id;
+    std::copy(body.begin(), body.end(), f.begin() + 3);
+    f.back() = Sum(f.data() + 2, f.size() - 3);
     return f;
 }
 
