@@ -1,5 +1,7 @@
 #include "BcspPacket.h"
 
+#include <algorithm>
+
 #include "BcspCrc.h"
 
 namespace {
@@ -20,15 +22,16 @@ bool BuildBcspPacket(BcspHeader header, const uint8_t* payload, size_t size, std
     h[1] = static_cast<uint8_t>((header.channel & 0x0F) | ((size & 0x0F) << 4));
     h[2] = static_cast<uint8_t>(size >> 4);
     h[3] = HeaderChecksum(h);
-    out->clear();
-    out->reserve(kBcspHeaderBytes + size + 2);
-    out->insert(out->end(), h, h + kBcspHeaderBytes);
+    // Sized at once: the optimiser's bounds check misreads a vector grown from a small one.
+    size_t crcBytes = header.crc ? 2 : 0;
+    out->assign(kBcspHeaderBytes + size + crcBytes, 0);
+    std::copy(h, h + kBcspHeaderBytes, out->begin());
     if (size)
-        out->insert(out->end(), payload, payload + size);
+        std::copy(payload, payload + size, out->begin() + kBcspHeaderBytes);
     if (header.crc) {
-        uint16_t crc = BcspCrc(out->data(), out->size());
-        out->push_back(static_cast<uint8_t>(crc >> 8));
-        out->push_back(static_cast<uint8_t>(crc));
+        uint16_t crc = BcspCrc(out->data(), kBcspHeaderBytes + size);
+        (*out)[kBcspHeaderBytes + size] = static_cast<uint8_t>(crc >> 8);
+        (*out)[kBcspHeaderBytes + size + 1] = static_cast<uint8_t>(crc);
     }
     return true;
 }

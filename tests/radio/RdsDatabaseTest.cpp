@@ -2,6 +2,7 @@
 // not writable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,8 @@ RdsStationRecord Station(WORD pi, DWORD freq, std::vector<BYTE> codes, const cha
     r.af.byFilled = static_cast<BYTE>(codes.size());
     for (size_t i = 0; i < codes.size(); ++i)
         r.af.codes[i] = codes[i];
-    std::strncpy(reinterpret_cast<char*>(r.ps), ps, 8);
+    // The name field holds eight characters and no terminator.
+    std::memcpy(r.ps, ps, std::min<size_t>(std::strlen(ps), sizeof(r.ps)));
     return r;
 }
 
