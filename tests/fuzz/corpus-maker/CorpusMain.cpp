@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
         AddProtocolSeeds(seeds);
         AddSystemSeeds(seeds);
         AddRadioSeeds(seeds);
+        AddIapSeeds(seeds);
         std::printf("%d seeds written\n", seeds.Written());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -13,3 +13,5 @@ void AddProtocolSeeds(SeedSet& seeds);
 void AddSystemSeeds(SeedSet& seeds);
 // radio_station_fuzz: the radio's station files.
 void AddRadioSeeds(SeedSet& seeds);
+// iap_frame_reader_fuzz and the other decoders of the iPod stack and its simulators.
+void AddIapSeeds(SeedSet& seeds);
