@@ -2,7 +2,7 @@
 
 std::atomic<WORD> IapStackValues::s_transaction{0};
 std::atomic<WORD> IapStackValues::s_maxPayload{kDefaultMaxPayload};
-std::atomic<BYTE> IapStackValues::s_extendedMajor{0}, IapStackValues::s_extendedMinor{0};
+std::atomic<BYTE> IapStackValues::s_extendedMajor{1}, IapStackValues::s_extendedMinor{0};
 std::atomic<bool> IapStackValues::s_option0{false}, IapStackValues::s_option6{false};
 
 WORD IapStackValues::NextTransactionId() {
@@ -22,6 +22,6 @@ void IapStackValues::SetExtendedOptions(bool bit0, bool bit6) {
 void IapStackValues::Reset() {
     s_transaction = 0;
     s_maxPayload = kDefaultMaxPayload;
-    SetExtendedVersion(0, 0);
+    SetExtendedVersion(1, 0);
     SetExtendedOptions(false, false);
 }

@@ -49,4 +49,20 @@ void AddIapSeeds(SeedSet& seeds) {
     seeds.Add("long-artwork", Join({{0x40}, Frame(art), ack}));
     seeds.Add("empty-and-short",
               Join({{0x07, 0xFF, 0x55, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x55, 0x02, 0x04, 0x00, 0xFA}, ack}));
+
+    // The accessory's frames as the simulated iPod reads them: the first byte's low bit says ids on.
+    seeds.Target("ipod_wire_decoder_fuzz");
+    seeds.Add("start-idps", Join({{0x01}, Frame({0x00, 0x38, 0x00, 0x01})}));
+    seeds.Add("no-ids", Join({{0x00}, Frame({0x00, 0x11}), Frame({0x04, 0x00, 0x16, 0x01})}));
+    seeds.Add("noise-bad-short", Join({{0x01, 0x00, 0x55}, bad, Frame({0x00}), ack}));
+    seeds.Add("tokens", Join({{0x01}, Frame(art)}));
+
+    // Coprocessor records: flags, addresses, phase lengths, register, read flag, length, data.
+    seeds.Target("coprocessor_record_fuzz");
+    seeds.Add("write-challenge", Bytes{0x00, 0x22, 0x23, 0, 0, 0x21, 0x00, 0, 20, 0, 1, 2, 3, 4, 5});
+    seeds.Add("address-phase", Bytes{0x02, 0x22, 0x23, 0, 2, 0x30, 0x00, 0, 2, 0});
+    seeds.Add("read-certificate", Bytes{0x01, 0x22, 0x23, 2, 0, 0x31, 0x00, 1, 0x00, 0x03});
+    seeds.Add("start-signature", Bytes{0x00, 0x22, 0x23, 0, 0, 0x10, 0x00, 0, 1, 0, 1});
+    seeds.Add("null-data", Bytes{0x04, 0x22, 0x23, 0, 0, 0x12, 0x00, 1, 0x10, 0x00});
+    seeds.Add("short-record", Bytes{0x08, 0x22, 0x23, 0, 0, 0x02, 0x00, 1, 1, 0});
 }
