@@ -1,0 +1,135 @@
+// Identification and authentication end to end through the client, against the simulated iPod and
+// coprocessor: accepted with the test credentials, refused for a foreign certificate, an empty
+// signature, one over other bytes or an unreadable certificate; pulling and starting again reconnects.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "fixtures/PumpUntil.h"
+#include "fixtures/ShellTestRoot.h"
+#include "projection/iap/CIapAuthChip.h"
+#include "projection/iap/CIapClient.h"
+#include "projection/iap/CIapLink.h"
+#include "projection/iap/IapStackValues.h"
+#include "sim/ipod/CoprocessorDriver.h"
+#include "sim/ipod/IpodUsbPeer.h"
+#include "velmora/StreamDriver.h"
+
+namespace {
+
+using velmora::sim::CoprocessorFaults;
+
+struct Verdicts : IIapConnectionListener {
+    std::mutex lock;
+    std::vector<int> states;
+    void onNotifyConnectionState(int state) override {
+        std::lock_guard<std::mutex> g(lock);
+        states.push_back(state);
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> g(lock);
+        return states.size();
+    }
+    int Last() {
+        std::lock_guard<std::mutex> g(lock);
+        return states.empty() ? -1 : states.back();
+    }
+};
+
+class IapAuthenticationTest : public ShellTestRoot {
+protected:
+    void SetUp() override {
+        ShellTestRoot::SetUp();
+        IapStackValues::Reset();
+        m_lng = std::make_shared<velmora::sim::LngDriver>();
+        m_chip = std::make_shared<velmora::sim::CoprocessorDriver>(VELMORA_IAP_CREDENTIALS);
+        velmora::DeviceManager::Unregister(u"LNG1:");
+        velmora::DeviceManager::Unregister(u"I2C1:");
+        ASSERT_TRUE(velmora::DeviceManager::Register(u"LNG1:", m_lng));
+        ASSERT_TRUE(velmora::DeviceManager::Register(u"I2C1:", m_chip));
+        m_client.Connect(false, &m_verdicts);
+    }
+    void TearDown() override {
+        m_client.Close();
+        m_peer.Pull();
+        ASSERT_TRUE(PumpUntil([] { return !CIapLink::IsReceiving(); }));
+        CIapLink::ForgetCurrent();
+        CIapAuthChip::Instance().SetChannel({});
+        velmora::DeviceManager::Unregister(u"LNG1:");
+        velmora::DeviceManager::Unregister(u"I2C1:");
+        ShellTestRoot::TearDown();
+    }
+    // Plugs the iPod, starts the client and identifies; the verdict, or -1 when none came.
+    int Connect() {
+        const size_t before = m_verdicts.Count();
+        EXPECT_TRUE(m_peer.Plug(*m_lng));
+        EXPECT_TRUE(m_client.Start());
+        m_client.StartIDPS();
+        if (!PumpUntil([&] { return m_verdicts.Count() > before; }))
+            return -1;
+        return m_verdicts.Last();
+    }
+
+    std::shared_ptr<velmora::sim::LngDriver> m_lng;
+    std::shared_ptr<velmora::sim::CoprocessorDriver> m_chip;
+    velmora::sim::IpodUsbPeer m_peer{VELMORA_IAP_CREDENTIALS};
+    Verdicts m_verdicts;
+    CIapClient m_client;
+};
+
+TEST_F(IapAuthenticationTest, AcceptsTheTestCredentialsThroughIdpsAndTheFallback) {
+    EXPECT_EQ(Connect(), 1) << m_peer.Ipod().State();
+    EXPECT_NE(m_peer.Ipod().State().find("tokens accepted"), std::string::npos) << m_peer.Ipod().State();
+    EXPECT_EQ(IapStackValues::MaxPayload(), 0x0200);
+    m_client.Close();
+    m_peer.Pull();
+    ASSERT_TRUE(PumpUntil([] { return !CIapLink::IsReceiving(); }));
+
+    velmora::sim::SimIpodSettings older;
+    older.idpsStatus = 4;
+    m_peer.Ipod().SetSettings(older);
+    EXPECT_EQ(Connect(), 1) << m_peer.Ipod().State();
+    EXPECT_NE(m_peer.Ipod().State().find("identify lingoes"), std::string::npos);
+}
+
+TEST_F(IapAuthenticationTest, RefusesWhatTheCoprocessorGotWrong) {
+    struct Case {
+        const char* what;
+        CoprocessorFaults faults;
+        const char* verdict;
+    };
+    CoprocessorFaults foreign, neverReady, otherBytes, noLength;
+    foreign.foreign = true;
+    neverReady.neverReady = true;
+    otherBytes.signOtherBytes = true;
+    noLength.zeroLengthReads = 1000;
+    const Case cases[] = {
+        {"foreign certificate", foreign, "certificate not trusted"},
+        {"signature never ready", neverReady, "empty signature"},
+        {"signature over other bytes", otherBytes, "signature does not match"},
+        {"lengths reading 0", noLength, "certificate not trusted"},
+    };
+    for (const auto& c : cases) {
+        m_chip->SetFaults(c.faults);
+        EXPECT_EQ(Connect(), 0) << c.what;
+        EXPECT_NE(m_peer.Ipod().State().find(c.verdict), std::string::npos) << c.what << "\n"
+                                                                            << m_peer.Ipod().State();
+        m_client.Close();
+        m_peer.Pull();
+        ASSERT_TRUE(PumpUntil([] { return !CIapLink::IsReceiving(); }));
+    }
+}
+
+TEST_F(IapAuthenticationTest, ReconnectsAfterEveryPull) {
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(Connect(), 1) << "connection " << i << "\n" << m_peer.Ipod().State();
+        // Pulled: the reader reports it and the receive thread ends; Start opens anew.
+        m_peer.Pull();
+        ASSERT_TRUE(PumpUntil([&] { return m_client.IsDisconnected() && !CIapLink::IsReceiving(); }));
+        m_client.Detach();
+    }
+}
+
+} // namespace
