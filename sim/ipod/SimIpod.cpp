@@ -36,6 +36,11 @@ void SimIpod::Receive(const uint8_t* bytes, size_t n) {
     m_decoder.Feed(bytes, n, [this](const IpodWireFrame& f) { OnFrame(f); });
 }
 
+void SimIpod::SendRaw(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_sender(bytes);
+}
+
 std::string SimIpod::State() const {
     std::lock_guard<std::mutex> lock(m_lock);
     std::string text;

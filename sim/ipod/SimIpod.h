@@ -36,6 +36,8 @@ public:
     // A fresh connection: identification and authentication start over, ids on.
     void Reset();
 
+    // Raw bytes to the accessory, as `ipod send` gives them.
+    void SendRaw(const std::vector<uint8_t>& bytes);
     std::string State() const;
     std::vector<std::string> Records() const;
     bool Authenticated() const;

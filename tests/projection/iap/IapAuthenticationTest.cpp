@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "fixtures/PumpUntil.h"
@@ -13,8 +15,10 @@
 #include "projection/iap/CIapClient.h"
 #include "projection/iap/CIapLink.h"
 #include "projection/iap/IapStackValues.h"
+#include "shell/UIWndProcMessages.h"
 #include "sim/ipod/CoprocessorDriver.h"
 #include "sim/ipod/IpodUsbPeer.h"
+#include "sim/ipod/IpodWireFrame.h"
 #include "velmora/StreamDriver.h"
 
 namespace {
@@ -130,6 +134,48 @@ TEST_F(IapAuthenticationTest, ReconnectsAfterEveryPull) {
         ASSERT_TRUE(PumpUntil([&] { return m_client.IsDisconnected() && !CIapLink::IsReceiving(); }));
         m_client.Detach();
     }
+}
+
+std::atomic<int> g_subCodes{0};
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MSG_IPOD_EVENT)
+        g_subCodes = g_subCodes * 100 + static_cast<int>(wParam);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// The old receive thread may wait in a message it sent to the UI window when the iPod is pulled: the
+// next Start on the GUI thread serves it while it waits, instead of waiting for ever.
+TEST_F(IapAuthenticationTest, StartServesWhatTheEndingReceiveThreadSends) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = u"IAP_RECORDING_WINDOW";
+    RegisterClass(&wc);
+    HWND window =
+        CreateWindowEx(0, u"IAP_RECORDING_WINDOW", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Connect(), 1);
+    std::atomic<bool> sending{false};
+    CIapLink::GetCurrent()->Registry()->Register(4, 0x001D, [&](IapRef<CIapMessage>) {
+        sending = true;
+        SendMessage(window, WM_MSG_IPOD_EVENT, 3, 1);
+    });
+    g_subCodes = 0;
+    velmora::sim::IpodWireFrame status;
+    status.lingo = 4;
+    status.command = 0x001D;
+    status.hasTransaction = true;
+    status.params = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m_peer.Ipod().SendRaw(status.Encode());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!sending && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sending);
+    m_peer.Pull();
+    EXPECT_TRUE(m_peer.Plug(*m_lng));
+    EXPECT_TRUE(m_client.Start());
+    EXPECT_EQ(g_subCodes, 3);
+    DestroyWindow(window);
 }
 
 } // namespace
