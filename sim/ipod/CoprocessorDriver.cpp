@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "sim/ipod/AuthCredentials.h"
+#include "sim/ipod/CoprocessorSetup.h"
+#include "velmora/PlatformConfig.h"
+#include "velmora/PrivateFolder.h"
 
 namespace velmora::sim {
 
@@ -17,6 +20,28 @@ std::vector<uint8_t> Word16(size_t value) {
 } // namespace
 
 CoprocessorDriver::CoprocessorDriver(std::string credentials) : m_credentials(std::move(credentials)) {}
+
+std::string CoprocessorDriver::RootCredentials(const std::string& root) {
+    return root + "/" + PrivateFolder::kName + "/iap-credentials";
+}
+
+std::string CoprocessorDriver::Credentials() const {
+    return m_credentials.empty() ? RootCredentials(Config().root) : m_credentials;
+}
+
+// The faults velmora-sim set, once each time they change.
+void CoprocessorDriver::TakeSetup() {
+    if (!m_credentials.empty())
+        return;
+    const std::string text = CoprocessorSetup::Text(Config().root);
+    if (text == m_setupText)
+        return;
+    m_setupText = text;
+    std::string ignored;
+    CoprocessorFaults faults;
+    if (CoprocessorSetup::Parse(text, &faults, &ignored))
+        m_faults = faults;
+}
 
 DWORD CoprocessorDriver::Open(DWORD, DWORD) {
     return 1;
@@ -52,7 +77,7 @@ std::vector<uint8_t> CoprocessorDriver::Certificate() const {
 }
 
 std::vector<uint8_t> CoprocessorDriver::HeldCertificate() const {
-    return AuthCredentials::ReadFile(AuthCredentials::CertificateFile(m_credentials, m_faults.foreign));
+    return AuthCredentials::ReadFile(AuthCredentials::CertificateFile(Credentials(), m_faults.foreign));
 }
 
 BOOL CoprocessorDriver::IoControl(DWORD, DWORD code, void*, DWORD, void* out, DWORD outSize,
@@ -63,6 +88,7 @@ BOOL CoprocessorDriver::IoControl(DWORD, DWORD code, void*, DWORD, void* out, DW
         return FALSE;
     const auto transfer = CoprocessorRecord::Decode(out, outSize);
     std::lock_guard<std::mutex> lock(m_lock);
+    TakeSetup();
     if (!transfer) {
         m_records.push_back("malformed record");
         return FALSE;
@@ -143,7 +169,7 @@ void CoprocessorDriver::WriteRegister(uint8_t reg, const uint8_t* data, size_t l
         if (m_faults.signOtherBytes)
             for (auto& b : message)
                 b ^= 0xA5;
-        const auto key = AuthCredentials::ReadFile(AuthCredentials::KeyFile(m_credentials, m_faults.foreign));
+        const auto key = AuthCredentials::ReadFile(AuthCredentials::KeyFile(Credentials(), m_faults.foreign));
         m_signature = m_ready ? AuthCredentials::Sign(key, message) : std::vector<uint8_t>();
     }
 }

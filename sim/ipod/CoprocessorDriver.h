@@ -28,8 +28,10 @@ public:
     static constexpr DWORD kTransact = 0x220004;
     static constexpr uint32_t kDeviceId = 0x00000200;
 
-    // The credentials folder (test CA, accessory and foreign certificates and keys).
-    explicit CoprocessorDriver(std::string credentials);
+    // The credentials folder (test CA, accessory and foreign certificates and keys). Empty: the data
+    // root's, where prepare-root installs them, and the faults velmora-sim leaves there are taken.
+    explicit CoprocessorDriver(std::string credentials = {});
+    static std::string RootCredentials(const std::string& root);
 
     DWORD Open(DWORD access, DWORD shareMode) override;
     BOOL Close(DWORD openContext) override;
@@ -46,6 +48,8 @@ public:
 private:
     bool Transfer(const CoprocessorTransfer& t);
     std::vector<uint8_t> HeldCertificate() const;
+    std::string Credentials() const;
+    void TakeSetup();
     bool ReadRegister(uint8_t reg, std::vector<uint8_t>& value);
     void WriteRegister(uint8_t reg, const uint8_t* data, size_t length);
 
@@ -56,6 +60,7 @@ private:
     std::vector<uint8_t> m_signature;
     bool m_ready = false;
     std::vector<std::string> m_records;
+    std::string m_setupText;
 };
 
 } // namespace velmora::sim

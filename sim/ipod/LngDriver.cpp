@@ -1,9 +1,14 @@
 #include "sim/ipod/LngDriver.h"
 
+#include "sim/frame/SimPaths.h"
+#include "velmora/PlatformConfig.h"
+
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace velmora::sim {
@@ -11,6 +16,21 @@ namespace velmora::sim {
 namespace {
 
 constexpr DWORD kFailed = static_cast<DWORD>(-1);
+
+// The simulator's iPod socket, or -1 when no iPod is plugged in there.
+int ConnectTo(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return -1;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
 
 void Drain(int fd) {
     char sink[64];
@@ -20,7 +40,11 @@ void Drain(int fd) {
 
 } // namespace
 
-LngDriver::LngDriver() {
+std::string LngDriver::SocketPath(const std::string& root) {
+    return SimPaths::Dir(root) + "/ipod.sock";
+}
+
+LngDriver::LngDriver(bool fromSimulator) : m_fromSimulator(fromSimulator) {
     if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         m_wake[0] = m_wake[1] = -1;
 }
@@ -46,7 +70,15 @@ bool LngDriver::IsOpen() const {
 
 DWORD LngDriver::Open(DWORD, DWORD) {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_fd < 0 || m_context != 0)
+    if (m_context != 0)
+        return 0;
+    // Each USB connection is a socket of its own: the one of an iPod pulled before is done.
+    if (m_fromSimulator) {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = ConnectTo(SocketPath(Config().root));
+    }
+    if (m_fd < 0)
         return 0;
     Drain(m_wake[0]);
     m_context = m_nextContext++;

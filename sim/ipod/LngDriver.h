@@ -5,6 +5,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "velmora/StreamDriver.h"
@@ -15,7 +16,10 @@ class LngDriver : public StreamDriver {
 public:
     static constexpr DWORD kMaxRead = 4096;
 
-    LngDriver();
+    // With fromSimulator, an open with no socket attached connects to the simulator's iPod socket under
+    // the data root, which is there while velmora-simd has an iPod plugged in by USB.
+    explicit LngDriver(bool fromSimulator = false);
+    static std::string SocketPath(const std::string& root);
     ~LngDriver() override;
     LngDriver(const LngDriver&) = delete;
     LngDriver& operator=(const LngDriver&) = delete;
@@ -36,6 +40,7 @@ public:
 private:
     mutable std::mutex m_lock;
     int m_fd = -1;
+    bool m_fromSimulator;
     int m_wake[2] = {-1, -1};
     DWORD m_context = 0;
     DWORD m_nextContext = 1;
