@@ -4,10 +4,10 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "sim/frame/SimPaths.h"
+#include "sim/frame/UnixSocket.h"
 #include "sim/ipod/CoprocessorDriver.h"
 #include "sim/ipod/LngDriver.h"
 #include "velmora/PlatformConfig.h"
@@ -67,24 +67,9 @@ bool IpodServer::Plug(bool usb, std::string* error) {
         }
         return true;
     }
-    const std::string path = LngDriver::SocketPath(m_root);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) {
-        *error = path + ": path too long for a socket";
+    m_listen = UnixSocket::Listen(LngDriver::SocketPath(m_root), 2, error);
+    if (m_listen < 0)
         return false;
-    }
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    unlink(path.c_str());
-    m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_listen < 0 || bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(m_listen, 2) != 0) {
-        *error = path + ": " + std::strerror(errno);
-        if (m_listen >= 0)
-            close(m_listen);
-        m_listen = -1;
-        return false;
-    }
     m_loop.Watch(m_listen, POLLIN, [this](short) { Accept(); });
     Announce(true);
     return true;

@@ -1,6 +1,7 @@
 #include "sim/ipod/LngDriver.h"
 
 #include "sim/frame/SimPaths.h"
+#include "sim/frame/UnixSocket.h"
 #include "velmora/PlatformConfig.h"
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace velmora::sim {
@@ -16,21 +16,6 @@ namespace velmora::sim {
 namespace {
 
 constexpr DWORD kFailed = static_cast<DWORD>(-1);
-
-// The simulator's iPod socket, or -1 when no iPod is plugged in there.
-int ConnectTo(const std::string& path) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path)
-        return -1;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-        return fd;
-    if (fd >= 0)
-        close(fd);
-    return -1;
-}
 
 void Drain(int fd) {
     char sink[64];
@@ -76,7 +61,7 @@ DWORD LngDriver::Open(DWORD, DWORD) {
     if (m_fromSimulator) {
         if (m_fd >= 0)
             close(m_fd);
-        m_fd = ConnectTo(SocketPath(Config().root));
+        m_fd = UnixSocket::Connect(SocketPath(Config().root));
     }
     if (m_fd < 0)
         return 0;

@@ -1,7 +1,7 @@
 // Identification and authentication end to end through the client, against the simulated iPod and
 // coprocessor: accepted with the test credentials, refused for a foreign certificate, an empty
 // signature, one over other bytes or an unreadable certificate; pulling and starting again reconnects.
-#include <gtest/gtest.h>
+#include "IapIpodFixture.h"
 
 #include <atomic>
 #include <chrono>
@@ -42,28 +42,17 @@ struct Verdicts : IIapConnectionListener {
     }
 };
 
-class IapAuthenticationTest : public ShellTestRoot {
+class IapAuthenticationTest : public IapIpodFixture {
 protected:
     void SetUp() override {
-        ShellTestRoot::SetUp();
-        IapStackValues::Reset();
-        m_lng = std::make_shared<velmora::sim::LngDriver>();
-        m_chip = std::make_shared<velmora::sim::CoprocessorDriver>(VELMORA_IAP_CREDENTIALS);
-        velmora::DeviceManager::Unregister(u"LNG1:");
-        velmora::DeviceManager::Unregister(u"I2C1:");
-        ASSERT_TRUE(velmora::DeviceManager::Register(u"LNG1:", m_lng));
-        ASSERT_TRUE(velmora::DeviceManager::Register(u"I2C1:", m_chip));
+        IapIpodFixture::SetUp();
         m_client.Connect(false, &m_verdicts);
     }
     void TearDown() override {
         m_client.Close();
         m_peer.Pull();
         ASSERT_TRUE(PumpUntil([] { return !CIapLink::IsReceiving(); }));
-        CIapLink::ForgetCurrent();
-        CIapAuthChip::Instance().SetChannel({});
-        velmora::DeviceManager::Unregister(u"LNG1:");
-        velmora::DeviceManager::Unregister(u"I2C1:");
-        ShellTestRoot::TearDown();
+        IapIpodFixture::TearDown();
     }
     // Plugs the iPod, starts the client and identifies; the verdict, or -1 when none came.
     int Connect() {
@@ -76,8 +65,6 @@ protected:
         return m_verdicts.Last();
     }
 
-    std::shared_ptr<velmora::sim::LngDriver> m_lng;
-    std::shared_ptr<velmora::sim::CoprocessorDriver> m_chip;
     velmora::sim::IpodUsbPeer m_peer{VELMORA_IAP_CREDENTIALS};
     Verdicts m_verdicts;
     CIapClient m_client;

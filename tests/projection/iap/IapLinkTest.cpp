@@ -14,6 +14,7 @@
 
 #include "fixtures/PumpUntil.h"
 #include "fixtures/ShellTestRoot.h"
+#include "IapIpodFixture.h"
 #include "projection/iap/CIapFrameCodec.h"
 #include "projection/iap/CIapLink.h"
 #include "projection/iap/CIapLngChannel.h"
@@ -179,6 +180,38 @@ TEST_F(IapLinkTest, ClosingEndsAReaderWaitingForAFreeSlotAndFreesTheQueue) {
     BYTE buffer[16];
     EXPECT_FALSE(channel->Read(buffer, sizeof(buffer), &count));
     EXPECT_EQ(none.count, 0);
+}
+
+class IapLinkWriteTest : public IapIpodFixture {};
+
+// The GUI thread's commands and the receive thread's answers go out at once: every frame stays whole.
+TEST_F(IapLinkWriteTest, FramesOfTwoThreadsNeverInterleave) {
+    StartLink();
+    constexpr int kEach = 300;
+    auto sendMany = [](BYTE lingo) {
+        for (int i = 0; i < kEach; ++i) {
+            CIapPacket p;
+            p.SetLingoId(lingo);
+            p.SetCommandId(0x0017);
+            p.SetTransactionId(static_cast<WORD>(i));
+            p.SetPayload(Bytes(1 + i % 200, static_cast<BYTE>(i)));
+            EXPECT_TRUE(CIapLink::Send(p));
+        }
+    };
+    std::thread gui([&] { sendMany(kIapLingoExtended); });
+    std::thread receive([&] { sendMany(kIapLingoGeneral); });
+    // Read while they write: the socket holds only so much.
+    const auto frames = Expect(2 * kEach);
+    gui.join();
+    receive.join();
+    ASSERT_EQ(frames.size(), 2u * kEach);
+    int perLingo[5] = {};
+    for (const auto& f : frames) {
+        ASSERT_TRUE(f.fault.empty()) << f.Describe();
+        ASSERT_EQ(f.params.size(), 1u + f.transaction % 200) << f.Describe();
+        // Each thread's frames arrive in its own order.
+        EXPECT_EQ(f.transaction, perLingo[f.lingo]++);
+    }
 }
 
 TEST(IapSerialPort, ChoosesReadTimeoutsByBaudRate) {
