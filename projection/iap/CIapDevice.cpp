@@ -46,6 +46,10 @@ BOOL CIapDevice::Init(IIapConnectionListener* connection) {
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
         Sleep(10);
     }
+    // The ended link still holds the old transport, which keeps the device open for itself.
+    if (IapRef<CIapLink> old = CIapLink::GetCurrent())
+        old->Close();
+    CIapLink::ForgetCurrent();
     if (!Open())
         return FALSE;
     m_general.Reset();
