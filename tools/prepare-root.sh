@@ -34,6 +34,13 @@ if [[ -f "$stack" ]]; then
     mkdir -p "$root/ResidentFlash/BT"
     cp "$stack" "$root/ResidentFlash/BT/wrenbt_sdk.so"
 fi
+# The simulated coprocessor's and iPod's test credentials (made at build time), in the private folder.
+credentials="$build/iap-credentials"
+if [[ -f "$credentials/accessory.der" ]]; then
+    mkdir -p -m 0700 "$root/.velmora/iap-credentials"
+    cp "$credentials"/*.pem "$credentials"/*.der "$root/.velmora/iap-credentials/"
+    chmod 0600 "$root/.velmora/iap-credentials"/*
+fi
 # The home screen's wallpaper.
 wallpaper="$build/assets/VELMORA.jpg"
 if [[ -f "$wallpaper" ]]; then

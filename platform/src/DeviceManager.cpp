@@ -90,9 +90,12 @@ void DeviceManager::RegisterFamily(const std::u16string& prefix, FamilyOpener op
 bool DeviceManager::IsDeviceName(const WCHAR* name) {
     if (!name)
         return false;
+    // A letter, then letters or digits ("GPD1:", "I2C1:").
     for (int i = 0; i < 3; ++i) {
         WCHAR c = towupper(name[i]);
-        if (c < u'A' || c > u'Z')
+        const bool letter = c >= u'A' && c <= u'Z';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!letter && !(i > 0 && digit))
             return false;
     }
     return name[3] >= u'0' && name[3] <= u'9' && name[4] == u':' && name[5] == 0;

@@ -29,6 +29,10 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         DeviceManager::Register(u"WAV1:", drivers.wave);
         drivers.mhl = std::make_shared<MhlDriver>();
         DeviceManager::Register(u"MHL1:", drivers.mhl);
+        drivers.lng = std::make_shared<LngDriver>(true);
+        DeviceManager::Register(u"LNG1:", drivers.lng);
+        drivers.coprocessor = std::make_shared<CoprocessorDriver>();
+        DeviceManager::Register(u"I2C1:", drivers.coprocessor);
     });
     return drivers;
 }

@@ -10,17 +10,21 @@
 #include "sim/drivers/MhlDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
 #include "sim/drivers/WaveDriver.h"
+#include "sim/ipod/CoprocessorDriver.h"
+#include "sim/ipod/LngDriver.h"
 
 namespace velmora::sim {
 
 struct DeviceDrivers {
-    std::shared_ptr<OemSectorDriver> oemSector; // "OPD1:"
-    std::shared_ptr<BacklightDriver> backlight; // "bkl1:"
-    std::shared_ptr<LedDriver> led;             // "LED1:"
-    std::shared_ptr<AspPortDriver> aspPort;     // "ASP1:"
-    std::shared_ptr<GpioDriver> gpio;           // "GPD1:"
-    std::shared_ptr<WaveDriver> wave;           // "WAV1:"
-    std::shared_ptr<MhlDriver> mhl;             // "MHL1:"
+    std::shared_ptr<OemSectorDriver> oemSector;     // "OPD1:"
+    std::shared_ptr<BacklightDriver> backlight;     // "bkl1:"
+    std::shared_ptr<LedDriver> led;                 // "LED1:"
+    std::shared_ptr<AspPortDriver> aspPort;         // "ASP1:"
+    std::shared_ptr<GpioDriver> gpio;               // "GPD1:"
+    std::shared_ptr<WaveDriver> wave;               // "WAV1:"
+    std::shared_ptr<MhlDriver> mhl;                 // "MHL1:"
+    std::shared_ptr<LngDriver> lng;                 // "LNG1:", the iPod by USB
+    std::shared_ptr<CoprocessorDriver> coprocessor; // "I2C1:"
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

@@ -12,6 +12,7 @@
 #include "sim/frame/DriverReadouts.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/SimPaths.h"
+#include "sim/ipod/CoprocessorSetup.h"
 #include "velmora/PlatformConfig.h"
 
 namespace velmora::sim {
@@ -90,7 +91,14 @@ int SimCli::Usage(std::ostream& err) {
            "  screen FILE.png            the screen as it shows now\n"
            "  page PANELID [PARA]        open a panel as the device page does (0x80000 MHL)\n"
            "  carplay TYPE VALUE         a notice of the CarPlay adapter's (WM_MSG_CARPLAY)\n"
-           "  mhl connect|disconnect     the MHL driver's notification\n";
+           "  mhl connect|disconnect     the MHL driver's notification\n"
+           "  ipod plug usb|serial       the simulated iPod by USB (LNG1:, announced) or on COM1\n"
+           "  ipod unplug | state | records   pull it; its identification steps; the frames it got\n"
+           "  ipod send HEX...           raw bytes from the iPod to the accessory\n"
+           "  cpchip zero N | fail N     the coprocessor's next N length reads give 0; N transfers fail\n"
+           "  cpchip never-ready|other-bytes|foreign 0|1   no signature; one over other bytes; the\n"
+           "                             foreign certificate and key (also before start)\n"
+           "  cpchip clear               no faults\n";
     DriverReadouts::Usage(err);
     return 2;
 }
@@ -263,6 +271,32 @@ int SimCli::Send(const std::string& socket, const std::string& nobody, const std
     return 0;
 }
 
+// Faults for the coprocessor in the shell's process, kept in the root as the DSP's setup is: the
+// coprocessor applies them from its next transaction, and they wait for a shell not started yet. Each
+// command changes one fault of the set.
+int SimCli::Coprocessor(const std::string& root, const std::vector<std::string>& words, std::ostream& err) {
+    CoprocessorFaults faults;
+    CoprocessorSetup::Read(root, &faults);
+    std::string error;
+    bool ok = false;
+    if (words.size() == 2 && words[1] == "clear") {
+        faults = {};
+        ok = true;
+    } else if (words.size() == 3) {
+        ok = CoprocessorSetup::Parse(words[1] + " " + words[2], &faults, &error);
+    }
+    if (!ok) {
+        err << "usage: velmora-sim ROOT cpchip zero N | fail N | never-ready|other-bytes|foreign 0|1 | "
+               "clear\n";
+        return 2;
+    }
+    if (!CoprocessorSetup::Put(root, faults, &error)) {
+        err << "velmora-sim: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() < 2 || args[0].empty() || args[0].rfind("-", 0) == 0)
         return Usage(err);
@@ -276,6 +310,8 @@ int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::os
         return Led(root, words, out, err);
     if (DriverReadouts::Handles(words[0]))
         return DriverReadouts::Run(root, words, out, err);
+    if (words[0] == "cpchip")
+        return Coprocessor(root, words, err);
     if (words[0].find_first_not_of(" \t") == std::string::npos)
         return Usage(err);
     // Each argument is one word, whatever it holds: the line quotes what needs it.

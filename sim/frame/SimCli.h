@@ -30,6 +30,8 @@ private:
     // "led [log [clear]]": the LED driver's state from the shared memory the shell's driver publishes.
     static int Led(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
                    std::ostream& err);
+    // "cpchip ...": the simulated coprocessor's faults, left in the root.
+    static int Coprocessor(const std::string& root, const std::vector<std::string>& words, std::ostream& err);
     static int Send(const std::string& socket, const std::string& nobody,
                     const std::vector<std::string>& lines, std::ostream& out, std::ostream& err);
 };

@@ -14,6 +14,7 @@
 #include "sim/frame/McuCommands.h"
 #include "sim/frame/SilentProtocol.h"
 #include "sim/frame/SimPaths.h"
+#include "sim/ipod/IpodCommands.h"
 #include "sim/mcu/McuStateCommands.h"
 #include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
@@ -23,7 +24,8 @@ namespace velmora::sim {
 
 SimDaemon::SimDaemon(std::string root)
     : m_root(std::move(root)), m_server(m_loop, m_commands),
-      m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_gps(m_loop), m_phones(m_loop) {
+      m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_gps(m_loop), m_phones(m_loop),
+      m_ipod(m_root, m_loop) {
     AddCommands();
 }
 
@@ -38,6 +40,7 @@ void SimDaemon::AddCommands() {
         return CommandReply::Ok();
     });
     McuCommands::Register(m_commands, m_mcu);
+    IpodCommands::Register(m_commands, m_ipod);
     m_gps.Register(m_commands);
     McuProtocol& mcu = McuStateCommands::Plug(m_commands, m_mcu);
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
@@ -162,6 +165,7 @@ void SimDaemon::Cleanup() {
     unlink(SimPaths::ReadyFile(m_root).c_str());
     m_server.Close();
     m_phones.Close();
+    m_ipod.Unplug();
     m_mcu.Close();
     m_gps.Close();
     if (m_signalFd >= 0) {

@@ -12,6 +12,7 @@
 #include "sim/frame/PollLoop.h"
 #include "sim/frame/PortEnd.h"
 #include "sim/gps/GpsReceiver.h"
+#include "sim/ipod/IpodServer.h"
 #include "sim/mcu/TunerService.h"
 #include "sim/phone/PhoneServer.h"
 
@@ -50,6 +51,7 @@ private:
     PortEnd m_mcu;
     GpsReceiver m_gps;
     PhoneServer m_phones;
+    IpodServer m_ipod;
     std::unique_ptr<TunerService> m_tuner;
     int m_signalFd = -1;
     int m_parentFd = -1;

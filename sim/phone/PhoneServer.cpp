@@ -1,5 +1,7 @@
 #include "sim/phone/PhoneServer.h"
 
+#include "sim/frame/UnixSocket.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,20 +19,9 @@ PhoneServer::~PhoneServer() {
 }
 
 bool PhoneServer::Listen(const std::string& path, std::string* error) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) {
-        *error = path + ": path too long for a socket";
+    m_listen = UnixSocket::Listen(path, 4, error);
+    if (m_listen < 0)
         return false;
-    }
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    unlink(path.c_str());
-    m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_listen < 0 || bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(m_listen, 4) != 0) {
-        *error = path + ": " + std::strerror(errno);
-        return false;
-    }
     m_path = path;
     m_loop.Watch(m_listen, POLLIN, [this](short) { Accept(); });
     m_timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);

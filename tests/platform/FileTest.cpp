@@ -443,6 +443,9 @@ TEST_F(FileTest, DeviceNamesOpenTheirDriver) {
     EXPECT_EQ(Open(u"XYZ9:", GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEV_NOT_EXIST));
     velmora::DeviceManager::Unregister(u"TST1:");
+    // Digits inside the prefix name a device too (the coprocessor's bus "I2C1:"); a leading one does not.
+    EXPECT_TRUE(velmora::DeviceManager::IsDeviceName(u"I2C1:"));
+    EXPECT_FALSE(velmora::DeviceManager::IsDeviceName(u"2CC1:"));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ public:
     using FamilyOpener = std::shared_ptr<KernelObject> (*)(int index, DWORD access);
     static void RegisterFamily(const std::u16string& prefix, FamilyOpener opener);
 
-    // True for a name of the device form: three letters, one digit, a colon.
+    // True for a name of the device form: a letter, two letters or digits, one digit, a colon.
     static bool IsDeviceName(const WCHAR* name);
     // Opens the device; null with the last error set when there is none or it refused.
     static std::shared_ptr<KernelObject> Open(const WCHAR* name, DWORD access, DWORD shareMode);

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         AddTimeZoneSeeds(seeds);
         AddDriverSeeds(seeds);
         AddRdsSeeds(seeds);
+        AddIapSeeds(seeds);
         std::printf("%d seeds written\n", seeds.Written());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

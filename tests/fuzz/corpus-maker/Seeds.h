@@ -19,3 +19,5 @@ void AddTimeZoneSeeds(SeedSet& seeds);
 // bcsp_decoder_fuzz, bccmd_reply_fuzz and psr_file_fuzz: the Bluetooth chip driver's inputs.
 void AddDriverSeeds(SeedSet& seeds);
 void AddRdsSeeds(SeedSet& seeds);
+// iap_frame_reader_fuzz and the other decoders of the iPod stack and its simulators.
+void AddIapSeeds(SeedSet& seeds);

@@ -1,0 +1,54 @@
+#include "sim/ipod/IpodCommands.h"
+
+#include <sstream>
+
+#include "sim/frame/HexBytes.h"
+
+namespace velmora::sim {
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+void IpodCommands::Register(CommandTable& table, IpodServer& server) {
+    table.Add("ipod plug", [&server](const std::vector<std::string>& args) {
+        if (args.size() != 1 || (args[0] != "usb" && args[0] != "serial"))
+            return CommandReply::Error("usage: ipod plug usb|serial");
+        std::string error;
+        if (!server.Plug(args[0] == "usb", &error))
+            return CommandReply::Error(error);
+        return CommandReply::Ok();
+    });
+    table.Add("ipod unplug", [&server](const std::vector<std::string>&) {
+        server.Unplug();
+        return CommandReply::Ok();
+    });
+    table.Add("ipod state", [&server](const std::vector<std::string>&) {
+        std::vector<std::string> lines{"attachment " + server.Attachment()};
+        for (auto& line : Lines(server.Ipod().State()))
+            lines.push_back(line);
+        return CommandReply::Ok(lines);
+    });
+    table.Add("ipod records", [&server](const std::vector<std::string>&) {
+        return CommandReply::Ok(server.Ipod().Records());
+    });
+    table.Add("ipod send", [&server](const std::vector<std::string>& args) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (args.empty() || !HexBytes::Parse(args, &bytes, &error))
+            return CommandReply::Error("usage: ipod send HEX... " + error);
+        if (!server.SendRaw(bytes))
+            return CommandReply::Error("no iPod is plugged in");
+        return CommandReply::Ok();
+    });
+}
+
+} // namespace velmora::sim

@@ -1,0 +1,14 @@
+// The "ipod ..." commands of the simulator's control channel.
+#pragma once
+
+#include "sim/frame/CommandTable.h"
+#include "sim/ipod/IpodServer.h"
+
+namespace velmora::sim {
+
+class IpodCommands {
+public:
+    static void Register(CommandTable& table, IpodServer& server);
+};
+
+} // namespace velmora::sim

@@ -1,0 +1,36 @@
+// The simulated iPod plugged in by USB inside one process: its end of the "LNG1:" socket, served by a
+// thread that hands the accessory's bytes to the iPod and writes its answers back.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "sim/ipod/IpodSocketEnd.h"
+#include "sim/ipod/SimIpod.h"
+
+namespace velmora::sim {
+
+class IpodUsbPeer {
+public:
+    explicit IpodUsbPeer(std::string credentials);
+    ~IpodUsbPeer();
+    IpodUsbPeer(const IpodUsbPeer&) = delete;
+    IpodUsbPeer& operator=(const IpodUsbPeer&) = delete;
+
+    // A fresh connection of the iPod to the driver.
+    bool Plug(LngDriver& driver);
+    void Pull();
+    SimIpod& Ipod() { return *m_ipod; }
+
+private:
+    void Serve();
+
+    IpodSocketEnd m_end;
+    std::unique_ptr<SimIpod> m_ipod;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace velmora::sim

@@ -1,0 +1,74 @@
+// The simulated iPod's side of identification and authentication: it answers the IDPS start (or the
+// identify-lingoes fallback), the maximum payload, options and lingo versions (all settable), checks the
+// tokens, then asks for the certificate page by page, checks it against the test CA, sends a fresh
+// challenge and judges the signature: 0x19 with status 0 only for a trusted certificate and a valid
+// signature over exactly that challenge. Frames in through Receive, out through the sender.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/ipod/IpodWireDecoder.h"
+
+namespace velmora::sim {
+
+struct SimIpodSettings {
+    uint8_t idpsStatus = 0; // the ACK status of the IDPS start (4: the iPod wants identify-lingoes)
+    uint16_t maxPayload = 0x0200;
+    uint8_t extendedOptionsLast = 0x41; // the last option byte of lingo 4
+    uint8_t extendedMajor = 1, extendedMinor = 12;
+};
+
+class SimIpod {
+public:
+    using Sender = std::function<void(const std::vector<uint8_t>&)>;
+    static constexpr uint8_t kAuthRefused = 0x0A;
+
+    SimIpod(std::string credentials, Sender sender);
+
+    void SetSettings(const SimIpodSettings& settings);
+    // Bytes the accessory wrote, in any pieces.
+    void Receive(const uint8_t* bytes, size_t n);
+    // A fresh connection: identification and authentication start over, ids on.
+    void Reset();
+
+    // Raw bytes to the accessory, as `ipod send` gives them.
+    void SendRaw(const std::vector<uint8_t>& bytes);
+    std::string State() const;
+    std::vector<std::string> Records() const;
+    bool Authenticated() const;
+
+private:
+    void OnFrame(const IpodWireFrame& f);
+    void OnGeneral(const IpodWireFrame& f);
+    void OnTokens(const IpodWireFrame& f);
+    void OnCertificatePage(const IpodWireFrame& f);
+    void OnSignature(const IpodWireFrame& f);
+    void StartAuthentication();
+    void Send(uint8_t lingo, uint16_t command, std::vector<uint8_t> params, uint16_t transaction);
+    void Ack(const IpodWireFrame& f, uint8_t status);
+    void Step(const std::string& step);
+    std::string TokenFault(const std::vector<uint8_t>& params) const;
+
+    mutable std::mutex m_lock;
+    std::string m_credentials;
+    Sender m_sender;
+    SimIpodSettings m_settings;
+    IpodWireDecoder m_decoder;
+    std::vector<std::string> m_records;
+    std::vector<std::string> m_steps;
+    std::vector<uint8_t> m_certificate;
+    std::vector<uint8_t> m_challenge;
+    int m_nextPage = 0;
+    bool m_pagesInOrder = true;
+    bool m_authenticated = false;
+    bool m_authStarted = false;
+    uint16_t m_transaction = 0;
+    std::mt19937 m_random{std::random_device{}()};
+};
+
+} // namespace velmora::sim

@@ -1,0 +1,77 @@
+// Seeds of the iPod stack's decoders: frames as the iPod sends them, whole, noisy, corrupt and long.
+#include <string>
+
+#include "Seeds.h"
+
+namespace {
+
+// A frame of the body (lingo, command id, parameters) with its length and checksum.
+Bytes Frame(const Bytes& body) {
+    Bytes frame{0xFF, 0x55};
+    const size_t n = body.size();
+    if (n >= 253) {
+        frame.push_back(0x00);
+        frame.push_back(static_cast<uint8_t>(n >> 8));
+    }
+    frame.push_back(static_cast<uint8_t>(n));
+    unsigned sum = (n & 0xFF) + (n >> 8);
+    for (uint8_t b : body) {
+        frame.push_back(b);
+        sum += b;
+    }
+    frame.push_back(static_cast<uint8_t>(0x100 - (sum & 0xFF)));
+    return frame;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+} // namespace
+
+void AddIapSeeds(SeedSet& seeds) {
+    seeds.Target("iap_frame_reader_fuzz");
+    const Bytes ack = Frame({0x00, 0x02, 0x00, 0x38});
+    const Bytes record =
+        Frame({0x04, 0x00, 0x1B, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 'R', 'o', 'c', 'k', 0x00});
+    const Bytes status =
+        Frame({0x04, 0x00, 0x1D, 0x00, 0x04, 0x00, 0x03, 0x0D, 0x40, 0x00, 0x00, 0x27, 0x10, 0x01});
+    Bytes bad = ack;
+    bad.back() ^= 0x5A;
+    Bytes art{0x04, 0x00, 0x11, 0x00, 0x05, 0x00, 0x00, 0x02, 0x00, 0x10, 0x00, 0x10, 0x00, 0x00, 0x00, 0x20};
+    art.resize(600, 0x7E);
+    seeds.Add("ack", Join({{0x00}, ack}));
+    seeds.Add("record-and-status", Join({{0x03}, record, status}));
+    seeds.Add("noise-bad-good", Join({{0x11, 0xFF, 0x00, 0x55, 0x01}, bad, ack}));
+    seeds.Add("long-artwork", Join({{0x40}, Frame(art), ack}));
+    seeds.Add("empty-and-short",
+              Join({{0x07, 0xFF, 0x55, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x55, 0x02, 0x04, 0x00, 0xFA}, ack}));
+
+    // Bodies for the General lingo's handlers, each after its length byte.
+    seeds.Target("iap_handlers_fuzz");
+    seeds.Add("idps", Bytes{4, 0x00, 0x02, 0x00, 0x38, 4, 0x00, 0x12, 0x00, 0x80, 3, 0x00, 0x4C, 0x04});
+    seeds.Add("certificate", Bytes{2, 0x00, 0x14, 4, 0x00, 0x02, 0x00, 0x15, 4, 0x00, 0x02, 0x00, 0x15});
+    seeds.Add("signature-verdict", Bytes{6, 0x00, 0x17, 1, 2, 3, 2, 3, 0x00, 0x19, 0x00, 2, 0x00, 0x19});
+    seeds.Add("info-options", Bytes{3, 0x00, 0x27, 0x01, 3, 0x00, 0x27, 0x07, 11,   0x00, 0x4C, 0x04, 0,
+                                    0, 0,    0,    0,    0, 0,    0x41, 5,    0x00, 0x10, 0x04, 0x01, 0x0C});
+    seeds.Add("short", Bytes{1, 0x00, 2, 0x00, 0x02, 3, 0x00, 0x02, 0x00, 2, 0x00, 0x12, 1, 0x04});
+
+    // The accessory's frames as the simulated iPod reads them: the first byte's low bit says ids on.
+    seeds.Target("ipod_wire_decoder_fuzz");
+    seeds.Add("start-idps", Join({{0x01}, Frame({0x00, 0x38, 0x00, 0x01})}));
+    seeds.Add("no-ids", Join({{0x00}, Frame({0x00, 0x11}), Frame({0x04, 0x00, 0x16, 0x01})}));
+    seeds.Add("noise-bad-short", Join({{0x01, 0x00, 0x55}, bad, Frame({0x00}), ack}));
+    seeds.Add("tokens", Join({{0x01}, Frame(art)}));
+
+    // Coprocessor records: flags, addresses, phase lengths, register, read flag, length, data.
+    seeds.Target("coprocessor_record_fuzz");
+    seeds.Add("write-challenge", Bytes{0x00, 0x22, 0x23, 0, 0, 0x21, 0x00, 0, 20, 0, 1, 2, 3, 4, 5});
+    seeds.Add("address-phase", Bytes{0x02, 0x22, 0x23, 0, 2, 0x30, 0x00, 0, 2, 0});
+    seeds.Add("read-certificate", Bytes{0x01, 0x22, 0x23, 2, 0, 0x31, 0x00, 1, 0x00, 0x03});
+    seeds.Add("start-signature", Bytes{0x00, 0x22, 0x23, 0, 0, 0x10, 0x00, 0, 1, 0, 1});
+    seeds.Add("null-data", Bytes{0x04, 0x22, 0x23, 0, 0, 0x12, 0x00, 1, 0x10, 0x00});
+    seeds.Add("short-record", Bytes{0x08, 0x22, 0x23, 0, 0, 0x02, 0x00, 1, 1, 0});
+}
