@@ -31,6 +31,8 @@ BOOL CPanelSettingTimeZone::Initialize(int id, CPanelGL* pParentPanel, CTexManag
                          nCmdShow);
     BuildRowImages();
     BuildList(BaseListStyle(kSelectedRowTexture, m_layout.contentWidth));
+    // A size smaller than the other list pages', so that the longest zone names fit their row.
+    m_list.SetFontSizes(m_layout.fontSize * 17 / 20, 0, 0);
     // The list is built once: zones come with the store, not while the unit runs.
     const float margin = 24.0f * m_layout.sx;
     for (const std::u16string& display : CTimeZoneKeys::ListedDisplays()) {

@@ -71,8 +71,8 @@ void MakeDeterministic(GstElement* pipeline) {
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
         GObject* element = G_OBJECT(g_value_get_object(&item));
-        GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "creation-time");
-        if (spec && spec->value_type == G_TYPE_DATE_TIME)
+        GParamSpec* property = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "creation-time");
+        if (property && property->value_type == G_TYPE_DATE_TIME)
             g_object_set(element, "creation-time", when, nullptr);
         g_value_reset(&item);
     }
