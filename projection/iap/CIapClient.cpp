@@ -6,8 +6,14 @@ CIapClient::~CIapClient() {
     Detach();
 }
 
-void CIapClient::Connect(bool serial, IIapConnectionListener* connection) {
+void CIapClient::Connect(bool serial, IIapConnectionListener* connection, IIapBrowserListener* browser,
+                         IIapPlayerListener* player, IIapDataSessionListener* dataSession,
+                         IIapRemoteControlListener* remote) {
     m_connection = connection;
+    m_browserListener = browser;
+    m_playerListener = player;
+    m_dataSession = dataSession;
+    m_remote = remote;
     if (m_device)
         return;
     m_device = CIapDevice::Create();
@@ -21,12 +27,18 @@ void CIapClient::Connect(bool serial, IIapConnectionListener* connection) {
 BOOL CIapClient::Start() {
     if (!m_device || !m_device->Init(m_connection))
         return FALSE;
-    m_general = m_device->GetGeneral();
+    UseLingoObjects(m_device->GetGeneral(), nullptr, nullptr);
     return TRUE;
 }
 
+void CIapClient::UseLingoObjects(IIapGeneral* general, IIapBrowser* browser, IIapPlayer* player) {
+    m_general = general;
+    m_browser = browser;
+    m_player = player;
+}
+
 void CIapClient::Detach() {
-    m_general = nullptr;
+    UseLingoObjects(nullptr, nullptr, nullptr);
 }
 
 bool CIapClient::IsDisconnected() const {
@@ -34,7 +46,15 @@ bool CIapClient::IsDisconnected() const {
 }
 
 IIapGeneral& CIapClient::General() {
-    return m_general ? static_cast<IIapGeneral&>(*m_general) : m_noGeneral;
+    return m_general ? *m_general : m_noGeneral;
+}
+
+IIapBrowser& CIapClient::Browser() {
+    return m_browser ? *m_browser : m_noBrowser;
+}
+
+IIapPlayer& CIapClient::Player() {
+    return m_player ? *m_player : m_noPlayer;
 }
 
 void CIapClient::StartIDPS() {
