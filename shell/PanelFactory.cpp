@@ -7,6 +7,7 @@
 #include "bluetooth/PanelBluetoothCall.h"
 #include "bluetooth/PanelBluetoothMain.h"
 #include "bluetooth/PanelBluetoothWrapper.h"
+#include "factory/PanelTouch.h"
 #include "factory/PanelUpdate.h"
 #include "factory/PanelUpdateARM.h"
 #include "GUI_Quillon.h"
@@ -93,7 +94,7 @@ const CPanelFactory::Builder CPanelFactory::s_builders[] = {
     &CPanelFactory::BuildPowerState,  // 33 UI_CLASS_POWER_STATE
     &CPanelFactory::BuildUpdateMCU,   // 34 UI_CLASS_UPDATE_MCU
     nullptr,                          // 35
-    nullptr,                          // 36 UI_CLASS_TOUCH: CPanelTouch 0x240000
+    &CPanelFactory::BuildTouch,       // 36 UI_CLASS_TOUCH
     nullptr,                          // 37
     nullptr,                          // 38 UI_CLASS_SET_MAC: CPanelSetMAC 0x260000
 };
@@ -348,6 +349,10 @@ BOOL CPanelFactory::BuildImage(PanelId) {
 
 BOOL CPanelFactory::BuildUpdateARM(PanelId) {
     return BuildOne<CPanelUpdateARM>(0x130000, kCommander);
+}
+
+BOOL CPanelFactory::BuildTouch(PanelId) {
+    return BuildOne<CPanelTouch>(0x240000, kStatusBar | kCommander);
 }
 
 BOOL CPanelFactory::BuildAndroidAuto(PanelId id) {

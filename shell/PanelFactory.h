@@ -54,6 +54,7 @@ private:
     BOOL BuildNone(PanelId id);
     BOOL BuildImage(PanelId id);
     BOOL BuildUpdateARM(PanelId id);
+    BOOL BuildTouch(PanelId id);
     BOOL BuildAndroidAuto(PanelId id);
     BOOL BuildNaviUpdate(PanelId id);
     BOOL BuildIdle(PanelId id);

@@ -209,6 +209,31 @@ BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileT
 BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime);
 LONG CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileTime2);
 
+// ---- System figures ----------------------------------------------------------------------------
+
+// Milliseconds the processors spent idle since the host started, averaged over the processors; wraps.
+DWORD GetIdleTime();
+
+struct MEMORYSTATUS {
+    DWORD dwLength;
+    DWORD dwMemoryLoad; // percent of physical memory in use
+    SIZE_T dwTotalPhys; // bytes; pointer-sized, so a host above 4 GB reports right
+    SIZE_T dwAvailPhys;
+    SIZE_T dwTotalPageFile;
+    SIZE_T dwAvailPageFile;
+    SIZE_T dwTotalVirtual;
+    SIZE_T dwAvailVirtual;
+};
+typedef MEMORYSTATUS* LPMEMORYSTATUS;
+void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
+
+struct STORE_INFORMATION {
+    DWORD dwStoreSize; // bytes of the data root's file system, capped to 32 bits
+    DWORD dwFreeSize;
+};
+typedef STORE_INFORMATION* LPSTORE_INFORMATION;
+BOOL GetStoreInformation(LPSTORE_INFORMATION lpsi);
+
 // ---- Multimedia timers -------------------------------------------------------------------------
 
 #ifndef MMSYSERR_NOERROR

@@ -288,6 +288,9 @@ HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 // Outlined with the selected pen and filled with the selected brush; right and bottom are excluded.
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// Lines with the selected pen from the current position, which MoveToEx sets; the end is not drawn.
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+BOOL LineTo(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);
 

@@ -49,7 +49,19 @@ HGDIOBJ DeviceContext::Select(HGDIOBJ handle, std::shared_ptr<GdiObject> object)
 }
 
 DibSection* DeviceContext::Surface() {
-    return memory_ ? static_cast<DibSection*>(slots_[3].object.get()) : nullptr;
+    return memory_ ? static_cast<DibSection*>(slots_[3].object.get()) : windowSurface_.get();
+}
+
+void DeviceContext::ProvideWindowSurface(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        windowSurface_.reset();
+        return;
+    }
+    if (windowSurface_ && windowSurface_->Width() == width && windowSurface_->Height() == height)
+        return;
+    windowSurface_ =
+        std::make_shared<DibSection>(width, height, true, PixelFormat(32, 0xFF0000, 0xFF00, 0xFF), BI_RGB);
+    windowSurface_->Fill(RECT{0, 0, width, height}, 0xFFFFFF);
 }
 
 GdiFont* DeviceContext::Font() {

@@ -1,6 +1,7 @@
 // The state of a device context: the selected pen, brush, font and bitmap, and the text colours.
-// Memory DCs draw into their bitmap; the screen's and windows' DCs keep the state but draw nothing
-// (the screen shows GL frames), and are read as the last presented frame.
+// Memory DCs draw into their bitmap; the DC of a shown topmost native window draws into a surface of its
+// own, which the screen shows above the GL picture; the screen's and other windows' DCs keep the state
+// but draw nothing (the screen shows GL frames), and are read as the last presented frame.
 #pragma once
 
 #include <memory>
@@ -34,8 +35,14 @@ public:
     // Puts an object in its slot and answers the handle it replaces.
     HGDIOBJ Select(HGDIOBJ handle, std::shared_ptr<GdiObject> object);
 
-    // The bitmap drawing goes to; null for the screen's and windows' DCs.
+    // The bitmap drawing goes to; null for the screen's DC and windows without a surface.
     DibSection* Surface();
+    // A window DC's own surface, made or resized to width x height (32-bit, top-down, white); a size of
+    // 0 drops it. Kept while the window lives, also when it stops being topmost.
+    void ProvideWindowSurface(int width, int height);
+    std::shared_ptr<DibSection> WindowSurface() const { return windowSurface_; }
+    // Where MoveToEx left the pen.
+    POINT penPosition{0, 0};
     GdiFont* Font();
     GdiBrush* Brush();
     GdiPen* Pen();
@@ -48,6 +55,7 @@ private:
     bool memory_;
     HDC display_;
     Slot slots_[4];
+    std::shared_ptr<DibSection> windowSurface_;
 };
 
 } // namespace velmora

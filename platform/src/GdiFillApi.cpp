@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "GdiObjects.h"
+#include "NativeWindowLayer.h"
 
 using velmora::DibSection;
 using velmora::GdiBrush;
@@ -20,16 +21,23 @@ DibSection* SurfaceAt(HDC hdc, int x, int y) {
 } // namespace
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    GdiObjects& table = GdiObjects::Get();
-    std::lock_guard<std::recursive_mutex> g(table.Lock());
-    auto dc = table.FindDC(hDC);
-    auto brush = table.FindAs<GdiBrush>(hbr, OBJ_BRUSH);
-    if (!dc || !brush || !lprc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+    bool drewOnWindow = false;
+    {
+        GdiObjects& table = GdiObjects::Get();
+        std::lock_guard<std::recursive_mutex> g(table.Lock());
+        auto dc = table.FindDC(hDC);
+        auto brush = table.FindAs<GdiBrush>(hbr, OBJ_BRUSH);
+        if (!dc || !brush || !lprc) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (DibSection* surface = dc->Surface(); surface && !brush->Hollow()) {
+            surface->Fill(*lprc, brush->Color());
+            drewOnWindow = !dc->Memory();
+        }
     }
-    if (DibSection* surface = dc->Surface(); surface && !brush->Hollow())
-        surface->Fill(*lprc, brush->Color());
+    if (drewOnWindow)
+        velmora::NativeWindowLayer::Drawn();
     return 1;
 }
 

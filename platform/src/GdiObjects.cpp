@@ -1,5 +1,7 @@
 #include "GdiObjects.h"
 
+#include "NativeWindowLayer.h"
+
 #include <cstring>
 
 #include "velmora/Resources.h"
@@ -129,8 +131,10 @@ std::shared_ptr<DeviceContext> GdiObjects::FindDC(HDC hdc) {
     bool display = hdc == GetDC(nullptr) || WindowFromDC(hdc);
     auto known = displays_.find(hdc);
     if (known != displays_.end()) {
-        if (display)
+        if (display) {
+            NativeWindowLayer::Provide(hdc, *known->second);
             return known->second;
+        }
         displays_.erase(known); // its window is gone
     }
     if (!display)
@@ -138,6 +142,7 @@ std::shared_ptr<DeviceContext> GdiObjects::FindDC(HDC hdc) {
     auto dc = std::make_shared<DeviceContext>(false, hdc);
     SelectDefaults(*dc);
     displays_[hdc] = dc;
+    NativeWindowLayer::Provide(hdc, *dc);
     return dc;
 }
 

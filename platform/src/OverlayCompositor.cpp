@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GdiObjects.h"
+#include "NativeWindowLayer.h"
 #include "OffscreenSurface.h"
 #include "PngWriter.h"
 #include "velmora/Overlays.h"
@@ -121,6 +122,7 @@ std::vector<const OverlayCompositor::Shown*> OverlayCompositor::Stacked() const 
 }
 
 std::vector<OverlayCompositor::Picture> OverlayCompositor::Snapshot() const {
+    std::vector<Picture> natives = NativeWindowLayer::Pictures(); // above every overlay
     std::vector<Picture> pictures;
     std::lock_guard<std::mutex> g(lock_);
     std::lock_guard<std::recursive_mutex> pixelsLock(GdiObjects::Get().Lock());
@@ -136,6 +138,8 @@ std::vector<OverlayCompositor::Picture> OverlayCompositor::Snapshot() const {
         }
         pictures.push_back(std::move(p));
     }
+    for (Picture& p : natives)
+        pictures.push_back(std::move(p));
     return pictures;
 }
 
@@ -161,6 +165,7 @@ void OverlayCompositor::SetFrameOrigin(int x, int y) {
 }
 
 void OverlayCompositor::Compose(CapturedFrame* screen) {
+    std::vector<Picture> natives = NativeWindowLayer::Pictures();
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     CapturedFrame frame;
     bool haveFrame = GetLastPresentedFrame(&frame);
@@ -174,6 +179,11 @@ void OverlayCompositor::Compose(CapturedFrame* screen) {
         std::lock_guard<std::recursive_mutex> pixelsLock(GdiObjects::Get().Lock());
         for (const Shown* s : Stacked())
             ComposeOne(plane, *s);
+    }
+    for (Picture& p : natives) {
+        int w = p.dst.right - p.dst.left, h = p.dst.bottom - p.dst.top;
+        PixelPlane picture{reinterpret_cast<uint8_t*>(p.pixels.data()), w, h, w * 4};
+        PixelBlit::Blit(plane, p.dst, picture, RECT{0, 0, w, h}, false);
     }
     screen->width = width;
     screen->height = height;

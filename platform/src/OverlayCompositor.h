@@ -44,6 +44,8 @@ public:
     void Hide(OffscreenSurface* surface);
     // A surface's pixels changed: a windowed display shows them again.
     void Changed(OffscreenSurface* surface);
+    // A native window above the GL picture was drawn on, shown or hidden.
+    void NativeChanged() { Notify(); }
     size_t Count() const;
     // Where a shown surface lies on the screen; false when it is not shown.
     bool ShownAt(const OffscreenSurface* surface, RECT* dst) const;

@@ -170,6 +170,9 @@ int SimCli::Touch(const std::string& root, const std::vector<std::string>& args,
                   std::ostream& err) {
     if (args.size() >= 2 && args[1] == "swipe")
         return Swipe(root, args, out, err);
+    if (args.size() >= 2 && args[1] == "calibrate") // the driver's answer lives in the simulator
+        return Send(SimPaths::ControlSocket(root), "no simulator running under " + root,
+                    {CommandWords::Join(args)}, out, err);
     std::vector<std::string> words = args;
     int channel = TouchDriver::kScreenChannel;
     // A second finger: X2 Y2 after the first's point, on the screen.

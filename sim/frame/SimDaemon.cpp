@@ -18,6 +18,7 @@
 #include "sim/mcu/McuStateCommands.h"
 #include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
+#include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
 
 namespace velmora::sim {
@@ -46,6 +47,11 @@ void SimDaemon::AddCommands() {
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
     m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);
+    m_commands.Add("touch calibrate", [this](const std::vector<std::string>& args) {
+        if (!args.empty() && !m_touch.SetAnswer(args))
+            return CommandReply::Error("usage: touch calibrate [ok|code N|silent]");
+        return CommandReply::Ok({m_touch.Describe()});
+    });
 }
 
 CommandReply SimDaemon::Status() const {
@@ -83,6 +89,9 @@ bool SimDaemon::Start(std::string* error) {
         !m_gps.Open(SimPaths::PortFile(m_root, m_gps.Port().Name()), error) ||
         !m_server.Listen(SimPaths::ControlSocket(m_root), error) ||
         !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) || !CatchSignals(error))
+        return false;
+    Config().root = m_root; // the touch driver's events are named under the root
+    if (!m_touch.Start(error))
         return false;
     PrivateFolder::Restrict(SimPaths::McuLog(m_root));
     PrivateFolder::Restrict(SimPaths::ControlSocket(m_root));
@@ -166,6 +175,7 @@ void SimDaemon::Cleanup() {
     m_server.Close();
     m_phones.Close();
     m_ipod.Unplug();
+    m_touch.Stop();
     m_mcu.Close();
     m_gps.Close();
     if (m_signalFd >= 0) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "sim/drivers/TouchCalibrator.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/PollLoop.h"
@@ -52,6 +53,7 @@ private:
     GpsReceiver m_gps;
     PhoneServer m_phones;
     IpodServer m_ipod;
+    TouchCalibrator m_touch;
     std::unique_ptr<TunerService> m_tuner;
     int m_signalFd = -1;
     int m_parentFd = -1;
