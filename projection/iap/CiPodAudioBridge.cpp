@@ -105,9 +105,10 @@ bool CiPodAudioBridge::Start(DWORD rate) {
         CloseAll();
         return false;
     }
-    m_inputEvent = CreateEvent(nullptr, FALSE, FALSE, u"WaveInE");
-    m_outputEvent = CreateEvent(nullptr, FALSE, FALSE, u"WaveOutE");
-    m_controlEvent = CreateEvent(nullptr, FALSE, FALSE, u"WaveCtrl");
+    // Unnamed: a name would hand a second bridge (or a stale object of the name) the same events.
+    m_inputEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    m_outputEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    m_controlEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     if (!m_inputEvent || !m_outputEvent || !m_controlEvent) {
         Log(!m_inputEvent ? "create in event error(%d)\r\n" : "create out event error(%d)\r\n",
             static_cast<int>(GetLastError()));
@@ -144,6 +145,7 @@ void CiPodAudioBridge::Stop() {
     // The platform's close returns once the device's callbacks are done, so no pause is needed here.
     CloseAll();
     m_pumpState = kIdle;
+    m_handled = m_posted.load();
 }
 
 void CiPodAudioBridge::CloseAll() {
@@ -167,7 +169,12 @@ void CiPodAudioBridge::Signal(Command command) {
     if (!m_controlEvent)
         return;
     m_command = command;
-    SetEvent(m_controlEvent);
+    Post(m_controlEvent);
+}
+
+void CiPodAudioBridge::Post(HANDLE event) {
+    ++m_posted;
+    SetEvent(event);
 }
 
 void CiPodAudioBridge::Resume() {

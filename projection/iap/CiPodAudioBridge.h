@@ -54,6 +54,9 @@ public:
     bool Started() const;
     const Settings& GetSettings() const { return m_settings; }
     DWORD OutputDataSize() const { return m_outputBytes; }
+    // Every completion and command so far has had its pass of the pump: tests on the manual clock wait
+    // for it before they move the clock on.
+    bool Quiet() const { return m_handled == m_posted; }
 
 private:
     enum Command : DWORD { kRun = 1, kPause = 2, kQuit = 3 };
@@ -80,6 +83,7 @@ private:
     size_t IndexOf(const WAVEHDR* header) const;
     void CloseAll();
     void Signal(Command command);
+    void Post(HANDLE event);
 
     Settings m_settings;
     HANDLE m_thread = nullptr;
@@ -97,4 +101,5 @@ private:
     DWORD m_recycle = 0, m_capture = 0;
     bool m_stretch = false;
     mutable std::mutex m_startStop;
+    std::atomic<uint64_t> m_posted{0}, m_handled{0};
 };

@@ -32,7 +32,7 @@ void CALLBACK CiPodAudioBridge::InputDone(HANDLE, UINT message, DWORD_PTR instan
     if (self->m_states[i] & kSilence)
         std::memset(h->lpData, 0, h->dwBufferLength);
     self->m_states[i] = kCaptured;
-    SetEvent(self->m_inputEvent);
+    self->Post(self->m_inputEvent);
 }
 
 void CALLBACK CiPodAudioBridge::OutputDone(HANDLE, UINT message, DWORD_PTR instance, DWORD_PTR header,
@@ -44,7 +44,7 @@ void CALLBACK CiPodAudioBridge::OutputDone(HANDLE, UINT message, DWORD_PTR insta
     if (i >= kBuffers)
         return;
     self->m_states[i] = kPlayed;
-    SetEvent(self->m_outputEvent);
+    self->Post(self->m_outputEvent);
 }
 
 DWORD WINAPI CiPodAudioBridge::PumpMain(LPVOID self) {
@@ -56,6 +56,7 @@ void CiPodAudioBridge::Pump() {
     const HANDLE events[] = {m_controlEvent, m_inputEvent, m_outputEvent};
     for (;;) {
         const DWORD woke = WaitForMultipleObjects(3, events, FALSE, 1000);
+        const uint64_t posted = m_posted;
         if (woke == WAIT_FAILED) {
             Log("WaitForMultipleObjects failed", static_cast<MMRESULT>(GetLastError()));
             StopCapturing();
@@ -70,6 +71,7 @@ void CiPodAudioBridge::Pump() {
             GiveToInput(0);
             UpdateStretch();
         }
+        m_handled = posted;
     }
 }
 
