@@ -59,6 +59,7 @@ bool IpodServer::Plug(bool usb, std::string* error) {
         return false;
     }
     m_ipod->Reset();
+    m_ipod->SetUsb(usb);
     if (!usb) {
         m_port = std::make_unique<PortEnd>("COM1", m_loop, std::make_unique<IpodPortProtocol>(*m_ipod));
         if (!m_port->Open(SimPaths::PortFile(m_root, "COM1"), error)) {
