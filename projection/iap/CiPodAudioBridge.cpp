@@ -39,8 +39,14 @@ WAVEFORMATEX Format(DWORD rate) {
 } // namespace
 
 IapRef<CiPodAudioBridge> CiPodAudioBridge::Get() {
-    static IapRef<CiPodAudioBridge> bridge(new CiPodAudioBridge(ReadSettings()));
-    return bridge;
+    // Lives as long as the process: never released, so no exit handler closes devices of a platform
+    // already gone.
+    static CiPodAudioBridge* const bridge = [] {
+        auto* b = new CiPodAudioBridge(ReadSettings());
+        b->AddRef();
+        return b;
+    }();
+    return IapRef<CiPodAudioBridge>(bridge);
 }
 
 CiPodAudioBridge::Settings CiPodAudioBridge::ReadSettings() {
