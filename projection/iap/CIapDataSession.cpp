@@ -9,15 +9,10 @@ namespace {
 // Parameters after the lingo and command id: the session id (2 bytes), then the protocol or the data.
 constexpr size_t kSession = 2;
 
-IapRef<CIapHandlerRegistry> CurrentRegistry() {
-    IapRef<CIapLink> link = CIapLink::GetCurrent();
-    return link ? link->Registry() : IapRef<CIapHandlerRegistry>();
-}
-
 } // namespace
 
 CIapDataSession::CIapDataSession() {
-    IapRef<CIapHandlerRegistry> r = CurrentRegistry();
+    IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry();
     if (!r)
         return;
     r->Register(kIapLingoGeneral, 0x3F, [this](IapRef<CIapMessage> m) { OnOpen(std::move(m)); });
@@ -27,7 +22,7 @@ CIapDataSession::CIapDataSession() {
 }
 
 CIapDataSession::~CIapDataSession() {
-    if (IapRef<CIapHandlerRegistry> r = CurrentRegistry())
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry())
         r->Clear();
 }
 

@@ -9,11 +9,6 @@ void Send(const IapRef<CIapCommand>& command) {
     CIapLink::Send(*command);
 }
 
-IapRef<CIapHandlerRegistry> CurrentRegistry() {
-    IapRef<CIapLink> link = CIapLink::GetCurrent();
-    return link ? link->Registry() : IapRef<CIapHandlerRegistry>();
-}
-
 // The play-status notifications asked for: track index, position in ms and seconds, play status.
 constexpr DWORD kNotificationMask = 0x17;
 // The Display Remote events asked for: shuffle and repeat.
@@ -22,7 +17,7 @@ constexpr DWORD kRemoteEventMask = 0x180;
 } // namespace
 
 CIapPlayer::CIapPlayer(IIapAudioBridge* bridge) : m_bridge(bridge) {
-    IapRef<CIapHandlerRegistry> r = CurrentRegistry();
+    IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry();
     if (!r)
         return;
     r->Register(kIapLingoExtended, 0x0021, To(&CIapPlayer::OnText));
@@ -46,7 +41,7 @@ CIapPlayer::~CIapPlayer() {
         m_artwork.Reset();
         m_lyrics.Reset();
     }
-    if (IapRef<CIapHandlerRegistry> r = CurrentRegistry())
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry())
         r->Clear();
 }
 
@@ -64,7 +59,7 @@ void CIapPlayer::Resume() {
 }
 
 void CIapPlayer::Start() {
-    if (IapRef<CIapHandlerRegistry> r = CurrentRegistry()) {
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry()) {
         r->RegisterExtendedAck(0x26, To(&CIapPlayer::OnNotificationAck));
         r->Register(kIapLingoExtended, 0x000F, To(&CIapPlayer::OnArtworkFormats));
     }
@@ -95,28 +90,25 @@ void CIapPlayer::PlaySelection(DWORD kind, DWORD record) {
 }
 
 void CIapPlayer::Play() {
-    IapRef<CIapCommand> play = CIapPlayerCommands::PlayControl(10);
-    if (CIapCommand::IsSupported(play)) {
-        Send(play);
-    } else if (m_playState != 1) {
-        SendPlayControl(1);
-        if (m_oldNotifications)
-            Send(CIapPlayerCommands::GetPlayStatus());
-    }
+    PlayOrPause(10, m_playState != 1);
     SetPlayState(1);
     Resume();
 }
 
 void CIapPlayer::Pause() {
-    IapRef<CIapCommand> pause = CIapPlayerCommands::PlayControl(11);
-    if (CIapCommand::IsSupported(pause)) {
-        Send(pause);
-    } else if (m_playState == 1) {
+    PlayOrPause(11, m_playState == 1);
+    SetPlayState(2);
+}
+
+void CIapPlayer::PlayOrPause(BYTE code, bool toggle) {
+    IapRef<CIapCommand> command = CIapPlayerCommands::PlayControl(code);
+    if (CIapCommand::IsSupported(command)) {
+        Send(command);
+    } else if (toggle) {
         SendPlayControl(1);
         if (m_oldNotifications)
             Send(CIapPlayerCommands::GetPlayStatus());
     }
-    SetPlayState(2);
 }
 
 void CIapPlayer::Stop() {
@@ -193,7 +185,7 @@ void CIapPlayer::RequestArtwork(DWORD track, DWORD formatId) {
         std::lock_guard<std::mutex> lock(m_holderLock);
         m_artwork = new CIapArtwork;
     }
-    if (IapRef<CIapHandlerRegistry> r = CurrentRegistry()) {
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry()) {
         r->Register(kIapLingoExtended, 0x0011, To(&CIapPlayer::OnArtworkData));
         r->RegisterExtendedAck(0x10, To(&CIapPlayer::OnArtworkAck));
     }
@@ -201,7 +193,7 @@ void CIapPlayer::RequestArtwork(DWORD track, DWORD formatId) {
 }
 
 void CIapPlayer::RequestTrackCapabilities(DWORD track) {
-    if (IapRef<CIapHandlerRegistry> r = CurrentRegistry())
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry())
         r->Register(kIapLingoExtended, 0x000D, To(&CIapPlayer::OnTrackInfo));
     Send(CIapPlayerCommands::GetTrackInfo(0, track));
 }
@@ -211,7 +203,7 @@ void CIapPlayer::RequestTrackLyrics(DWORD track) {
         std::lock_guard<std::mutex> lock(m_holderLock);
         m_lyrics = new CIapLyrics;
     }
-    if (IapRef<CIapHandlerRegistry> r = CurrentRegistry())
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry())
         r->Register(kIapLingoExtended, 0x000D, To(&CIapPlayer::OnTrackInfo));
     Send(CIapPlayerCommands::GetTrackInfo(4, track));
 }

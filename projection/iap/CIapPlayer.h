@@ -74,6 +74,8 @@ private:
     IapHandler To(Handler handler);
     IIapPlayerListener& Listener() { return *m_listener.load(); }
     void Resume();
+    // Play (10) or pause (11) where the iPod takes them, else the toggle when it would change the state.
+    void PlayOrPause(BYTE code, bool toggle);
 
     void OnNotificationAck(IapRef<CIapMessage> m);
     void OnText(IapRef<CIapMessage> m);

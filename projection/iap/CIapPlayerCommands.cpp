@@ -12,6 +12,14 @@ IapRef<CIapCommand> WithTrack(WORD command, const char* name, DWORD track) {
     return c;
 }
 
+// A shuffle or repeat mode, to be kept (0x01) after the accessory goes.
+IapRef<CIapCommand> SetMode(WORD command, const char* name, BYTE mode) {
+    IapRef<CIapCommand> c = Extended(command, name);
+    c->AppendByte(mode);
+    c->AppendByte(0x01);
+    return c;
+}
+
 } // namespace
 
 IapRef<CIapCommand> CIapPlayerCommands::PlayControl(BYTE code) {
@@ -91,10 +99,7 @@ IapRef<CIapCommand> CIapPlayerCommands::GetShuffle() {
 }
 
 IapRef<CIapCommand> CIapPlayerCommands::SetShuffle(BYTE mode) {
-    IapRef<CIapCommand> c = Extended(0x002E, "ExtendedSetShuffle-0x002E");
-    c->AppendByte(mode);
-    c->AppendByte(0x01);
-    return c;
+    return SetMode(0x002E, "ExtendedSetShuffle-0x002E", mode);
 }
 
 IapRef<CIapCommand> CIapPlayerCommands::GetRepeat() {
@@ -102,10 +107,7 @@ IapRef<CIapCommand> CIapPlayerCommands::GetRepeat() {
 }
 
 IapRef<CIapCommand> CIapPlayerCommands::SetRepeat(BYTE mode) {
-    IapRef<CIapCommand> c = Extended(0x0031, "ExtendedSetRepeat-0x0031");
-    c->AppendByte(mode);
-    c->AppendByte(0x01);
-    return c;
+    return SetMode(0x0031, "ExtendedSetRepeat-0x0031", mode);
 }
 
 IapRef<CIapCommand> CIapPlayerCommands::SetDisplayPosition(DWORD milliseconds) {

@@ -19,9 +19,8 @@ void Send(const IapRef<CIapCommand>& command) {
 }
 
 void Unregister(BYTE lingo, WORD command) {
-    if (IapRef<CIapLink> link = CIapLink::GetCurrent())
-        if (IapRef<CIapHandlerRegistry> r = link->Registry())
-            r->Unregister(lingo, command);
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry())
+        r->Unregister(lingo, command);
 }
 
 } // namespace

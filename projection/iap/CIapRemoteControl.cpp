@@ -13,11 +13,6 @@ constexpr size_t kParams = 2;
 // The iPod preference class of the accessory's remote.
 constexpr BYTE kRemotePreference = 22;
 
-IapRef<CIapHandlerRegistry> CurrentRegistry() {
-    IapRef<CIapLink> link = CIapLink::GetCurrent();
-    return link ? link->Registry() : IapRef<CIapHandlerRegistry>();
-}
-
 void SendSimple(WORD command, const char* name, const std::vector<BYTE>& payload) {
     CIapCommand c(kIapLingoSimpleRemote, command, name);
     c.SetPayload(payload);
@@ -29,7 +24,7 @@ void SendSimple(WORD command, const char* name, const std::vector<BYTE>& payload
 CIapRemoteControl::CIapRemoteControl() {
     std::printf("registeriPodAck\r\n");
     std::fflush(stdout);
-    IapRef<CIapHandlerRegistry> r = CurrentRegistry();
+    IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry();
     if (!r)
         return;
     r->Register(kIapLingoSimpleRemote, 0x01, [this](IapRef<CIapMessage> m) { OnAck(std::move(m)); });
@@ -42,7 +37,7 @@ CIapRemoteControl::CIapRemoteControl() {
 }
 
 CIapRemoteControl::~CIapRemoteControl() {
-    if (IapRef<CIapHandlerRegistry> r = CurrentRegistry())
+    if (IapRef<CIapHandlerRegistry> r = CIapLink::CurrentRegistry())
         r->Clear();
 }
 

@@ -1,7 +1,6 @@
 #include "projection/iap/CiPodAudioBridge.h"
 
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -12,18 +11,8 @@
 namespace {
 
 const WCHAR kSettingsKey[] = u"Drivers\\USB\\ClientDrivers\\Audio_Class";
-constexpr DWORD kPrefilled = CiPodAudioBridge::kBuffers - 2;
 constexpr DWORD kFrame = 4; // one stereo pair of 16-bit samples
 constexpr int kPumpPriority = 200;
-
-void Log(const char* format, ...) {
-    char line[128];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    OutputDebugStringA(line);
-}
 
 WAVEFORMATEX Format(DWORD rate) {
     WAVEFORMATEX f{};
@@ -98,7 +87,7 @@ bool CiPodAudioBridge::Start(DWORD rate) {
     MMRESULT r = waveInOpen(&m_in, m_settings.inputDevice, &in, reinterpret_cast<DWORD_PTR>(&InputDone),
                             reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
     if (r != MMSYSERR_NOERROR) {
-        Log("waveInOpen error(%d)\r\n", static_cast<int>(r));
+        LogError("waveInOpen", static_cast<int>(r));
         m_in = nullptr;
         return false;
     }
@@ -106,7 +95,7 @@ bool CiPodAudioBridge::Start(DWORD rate) {
     r = waveOutOpen(&m_out, m_settings.outputDevice, &out, reinterpret_cast<DWORD_PTR>(&OutputDone),
                     reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
     if (r != MMSYSERR_NOERROR) {
-        Log("waveOutOpen error(%d)\r\n", static_cast<int>(r));
+        LogError("waveOutOpen", static_cast<int>(r));
         m_out = nullptr;
         CloseAll();
         return false;
@@ -116,8 +105,7 @@ bool CiPodAudioBridge::Start(DWORD rate) {
     m_outputEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     m_controlEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     if (!m_inputEvent || !m_outputEvent || !m_controlEvent) {
-        Log(!m_inputEvent ? "create in event error(%d)\r\n" : "create out event error(%d)\r\n",
-            static_cast<int>(GetLastError()));
+        LogError(!m_inputEvent ? "create in event" : "create out event", static_cast<int>(GetLastError()));
         CloseAll();
         return false;
     }

@@ -82,6 +82,8 @@ private:
     DWORD Count(DWORD bit) const;
     size_t IndexOf(const WAVEHDR* header) const;
     void CloseAll();
+    // "WHAT error(CODE)" to the debug output.
+    static void LogError(const char* what, int code);
     void Signal(Command command);
     void Post(HANDLE event);
 

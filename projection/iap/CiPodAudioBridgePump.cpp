@@ -1,20 +1,15 @@
 // The bridge's pump thread and the devices' callbacks.
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "projection/iap/CiPodAudioBridge.h"
 #include "windebug.h"
 
-namespace {
-
-void Log(const char* what, MMRESULT r) {
+void CiPodAudioBridge::LogError(const char* what, int code) {
     char line[96];
-    std::snprintf(line, sizeof line, "%s error(%d)\r\n", what, static_cast<int>(r));
+    std::snprintf(line, sizeof line, "%s error(%d)\r\n", what, code);
     OutputDebugStringA(line);
 }
-
-} // namespace
 
 size_t CiPodAudioBridge::IndexOf(const WAVEHDR* header) const {
     return static_cast<size_t>(header - m_headers);
@@ -58,7 +53,10 @@ void CiPodAudioBridge::Pump() {
         const DWORD woke = WaitForMultipleObjects(3, events, FALSE, 1000);
         const uint64_t posted = m_posted;
         if (woke == WAIT_FAILED) {
-            Log("WaitForMultipleObjects failed", static_cast<MMRESULT>(GetLastError()));
+            char line[64];
+            std::snprintf(line, sizeof line, "WaitForMultipleObjects failed(%d)\r\n",
+                          static_cast<int>(GetLastError()));
+            OutputDebugStringA(line);
             StopCapturing();
             return;
         }
@@ -102,12 +100,12 @@ void CiPodAudioBridge::StartCapturing() {
     for (DWORD i = 0; i < kBuffers; ++i)
         GiveToInput(kSilence);
     if (const MMRESULT r = waveInStart(m_in))
-        Log("waveInStart", r);
+        LogError("waveInStart", static_cast<int>(r));
 }
 
 void CiPodAudioBridge::StopCapturing() {
     if (const MMRESULT r = waveOutReset(m_out))
-        Log("waveOutReset", r);
+        LogError("waveOutReset", static_cast<int>(r));
     waveInStop(m_in);
     waveInReset(m_in);
     for (DWORD i = 0; i < kBuffers; ++i) {
@@ -124,7 +122,7 @@ void CiPodAudioBridge::MoveToOutput() {
         return;
     WAVEHDR& h = m_headers[i];
     if (const MMRESULT r = waveInUnprepareHeader(m_in, &h, sizeof h)) {
-        Log("waveInUnprepareHeader", r);
+        LogError("waveInUnprepareHeader", static_cast<int>(r));
         return;
     }
     BYTE* data = m_block.data() + static_cast<size_t>(i) * m_stride;
@@ -138,11 +136,11 @@ void CiPodAudioBridge::MoveToOutput() {
     h.dwBufferLength = size;
     m_states[i] = kQueuedOut;
     if (const MMRESULT r = waveOutPrepareHeader(m_out, &h, sizeof h)) {
-        Log("waveOutPrepareHeader", r);
+        LogError("waveOutPrepareHeader", static_cast<int>(r));
         return;
     }
     if (const MMRESULT r = waveOutWrite(m_out, &h, sizeof h)) {
-        Log("waveOutWrite", r);
+        LogError("waveOutWrite", static_cast<int>(r));
         return;
     }
     m_capture = (i + 1) % kBuffers;
@@ -156,7 +154,7 @@ void CiPodAudioBridge::GiveToInput(DWORD extra) {
     WAVEHDR& h = m_headers[i];
     if (state & kPlayed) {
         if (const MMRESULT r = waveOutUnprepareHeader(m_out, &h, sizeof h)) {
-            Log("waveOutUnprepareHeader", r);
+            LogError("waveOutUnprepareHeader", static_cast<int>(r));
             return;
         }
     }
@@ -165,11 +163,11 @@ void CiPodAudioBridge::GiveToInput(DWORD extra) {
     h.dwBufferLength = kInputBytes;
     m_states[i] = kQueuedIn | extra;
     if (const MMRESULT r = waveInPrepareHeader(m_in, &h, sizeof h)) {
-        Log("waveInPrepareHeader", r);
+        LogError("waveInPrepareHeader", static_cast<int>(r));
         return;
     }
     if (const MMRESULT r = waveInAddBuffer(m_in, &h, sizeof h)) {
-        Log("waveInAddBuffer", r);
+        LogError("waveInAddBuffer", static_cast<int>(r));
         return;
     }
     m_recycle = (i + 1) % kBuffers;
