@@ -214,6 +214,8 @@ void IpodPlaySide::OnExtended(const IpodWireFrame& f) {
         return ChangeTrack(Get32(p, 0));
     case 0x0017:
         // A track or audiobook selected plays; the other categories are the browse side's.
+        if (p.empty() || (p[0] != 5 && p[0] != 7))
+            return;
         if (p.size() < 5 || !Track(Get32(p, 1)))
             return ExtendedAck(f, 4);
         ExtendedAck(f, 0);
