@@ -49,6 +49,8 @@ if [[ -f "$wallpaper" ]]; then
 fi
 # What a new unit's registry holds (time zones, the clock's key, the device name), where it is missing.
 "$build/velmora-reg" "$root" defaults
+# The iPod's USB audio is the simulator's wave input 4 (input 1 stays the car microphone of calls).
+"$build/velmora-reg" "$root" set 'HKLM\Drivers\USB\ClientDrivers\Audio_Class' WaveInDevID dword 4 >/dev/null
 if [[ $new_root == 1 ]]; then
     # The store's default brightness 0.0 would draw the wallpaper black (stored in thousandths).
     "$build/velmora-reg" "$root" set 'HKCU\Software\QUILLONUI' fBackLuminance dword 800 >/dev/null

@@ -25,9 +25,11 @@ void CIapClient::Connect(bool serial, IIapConnectionListener* connection, IIapBr
 }
 
 BOOL CIapClient::Start() {
+    if (m_device)
+        m_device->SetPlayListeners(m_playerListener, m_dataSession, m_remote);
     if (!m_device || !m_device->Init(m_connection))
         return FALSE;
-    UseLingoObjects(m_device->GetGeneral(), nullptr, nullptr);
+    UseLingoObjects(m_device->GetGeneral(), nullptr, m_device->GetPlayer());
     return TRUE;
 }
 

@@ -65,6 +65,7 @@ public:
     void RequestArtwork(DWORD track);
     void GetPlayStatus();
     void GetNumPlayingTracks();
+    void RequestLyrics(DWORD track);
 
 private:
     IIapGeneral& General();

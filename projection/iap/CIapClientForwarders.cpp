@@ -110,3 +110,7 @@ void CIapClient::GetPlayStatus() {
 void CIapClient::GetNumPlayingTracks() {
     Player().RequestNumPlayingTracks();
 }
+
+void CIapClient::RequestLyrics(DWORD track) {
+    Player().RequestTrackLyrics(track);
+}

@@ -8,6 +8,7 @@
 #include "projection/iap/CIapSerialPort.h"
 #include "projection/iap/CIapSerialTransport.h"
 #include "projection/iap/CIapStreamTransport.h"
+#include "projection/iap/CiPodAudioBridge.h"
 
 CIapDevice* CIapDevice::Create() {
     return new CIapDevice;
@@ -15,6 +16,7 @@ CIapDevice* CIapDevice::Create() {
 
 CIapDevice::~CIapDevice() {
     m_general.Reset();
+    ReleasePlayObjects();
 }
 
 void CIapDevice::SetAuthChipBus(const std::u16string& device, WORD readAddress, WORD writeAddress,
@@ -53,10 +55,13 @@ BOOL CIapDevice::Init(IIapConnectionListener* connection) {
     if (!Open())
         return FALSE;
     m_general.Reset();
+    ReleasePlayObjects();
     CIapAuthChip::Instance().SetChannel(CIapI2CChannel::Open(m_busDevice, m_busRead, m_busWrite, m_busSpeed));
+    MakeDataSession();
     m_general = new CIapGeneral(m_mode);
     if (connection)
         m_general->AddConnectionListener(connection);
+    MakePlayObjects();
     std::printf("iAP_lib version 1.10\n");
     std::fflush(stdout);
     return TRUE;
@@ -90,10 +95,16 @@ bool CIapDevice::Open() {
 }
 
 void CIapDevice::Close() {
+    if (m_player) {
+        m_player->SetListener(nullptr);
+        m_player->Pause();
+    }
     if (IapRef<CIapLink> link = CIapLink::GetCurrent())
         link->Close();
 }
 
 void CIapDevice::OnDisconnect() {
     m_disconnected = true;
+    if (m_mode == kLng)
+        CiPodAudioBridge::Get()->Stop();
 }

@@ -5,7 +5,10 @@
 #include <atomic>
 #include <string>
 
+#include "projection/iap/CIapDataSession.h"
 #include "projection/iap/CIapGeneral.h"
+#include "projection/iap/CIapPlayer.h"
+#include "projection/iap/CIapRemoteControl.h"
 #include "projection/iap/CIapTransport.h"
 #include "projection/iap/IIapDisconnect.h"
 
@@ -27,6 +30,12 @@ public:
     virtual void Close();
     virtual bool IsDisconnected() const { return m_disconnected; }
     virtual CIapGeneral* GetGeneral() const { return m_general.Get(); }
+    // The play side's objects and the listeners the next Init gives them.
+    void SetPlayListeners(IIapPlayerListener* player, IIapDataSessionListener* dataSession,
+                          IIapRemoteControlListener* remote);
+    virtual CIapPlayer* GetPlayer() const { return m_player.Get(); }
+    virtual CIapDataSession* GetDataSession() const { return m_dataSession.Get(); }
+    virtual CIapRemoteControl* GetRemoteControl() const { return m_remote.Get(); }
 
     void OnDisconnect() override;
 
@@ -34,8 +43,19 @@ private:
     CIapDevice() = default;
     bool Open();
     IapRef<CIapTransport> OpenTransport();
+    // The data session goes before every other lingo object; the player (after the bridge starts over
+    // USB) and the remote control after them.
+    void MakeDataSession();
+    void MakePlayObjects();
+    void ReleasePlayObjects();
 
     IapRef<CIapGeneral> m_general;
+    IapRef<CIapDataSession> m_dataSession;
+    IapRef<CIapPlayer> m_player;
+    IapRef<CIapRemoteControl> m_remote;
+    IIapPlayerListener* m_playerListener = nullptr;
+    IIapDataSessionListener* m_dataSessionListener = nullptr;
+    IIapRemoteControlListener* m_remoteListener = nullptr;
     std::u16string m_busDevice = u"I2C1:";
     WORD m_busRead = 0x23, m_busWrite = 0x22;
     DWORD m_busSpeed = 100000;

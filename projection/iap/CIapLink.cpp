@@ -88,6 +88,11 @@ IapRef<CIapLink> CIapLink::GetCurrent() {
     return g_current;
 }
 
+IapRef<CIapHandlerRegistry> CIapLink::CurrentRegistry() {
+    IapRef<CIapLink> link = GetCurrent();
+    return link ? link->Registry() : IapRef<CIapHandlerRegistry>();
+}
+
 DWORD WINAPI CIapLink::ReceiveMain(LPVOID) {
     IapRef<CIapLink> link = GetCurrent();
     if (link)

@@ -34,6 +34,8 @@ public:
     // Sends through the current link on the caller's thread; FALSE when there is none or it failed.
     static BOOL Send(const CIapPacket& packet);
     static IapRef<CIapLink> GetCurrent();
+    // The current link's registry; null without a link.
+    static IapRef<CIapHandlerRegistry> CurrentRegistry();
     // Makes the link current and starts its receive thread.
     static BOOL Start(IapRef<CIapLink> link);
     static bool IsReceiving();

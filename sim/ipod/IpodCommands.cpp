@@ -1,7 +1,9 @@
 #include "sim/ipod/IpodCommands.h"
 
+#include <cstdlib>
 #include <sstream>
 
+#include "PngWriter.h"
 #include "sim/frame/HexBytes.h"
 
 namespace velmora::sim {
@@ -47,6 +49,32 @@ void IpodCommands::Register(CommandTable& table, IpodServer& server) {
             return CommandReply::Error("usage: ipod send HEX... " + error);
         if (!server.SendRaw(bytes))
             return CommandReply::Error("no iPod is plugged in");
+        return CommandReply::Ok();
+    });
+    RegisterPlay(table, server);
+}
+
+void IpodCommands::RegisterPlay(CommandTable& table, IpodServer& server) {
+    table.Add("ipod clock", [&server](const std::vector<std::string>& args) {
+        char* end = nullptr;
+        const double factor = args.size() == 1 ? std::strtod(args[0].c_str(), &end) : 0;
+        if (args.size() != 1 || *end != 0 || factor < 0.9 || factor > 1.1)
+            return CommandReply::Error("usage: ipod clock X (0.9 to 1.1; 1 keeps time)");
+        server.Ipod().SetClock(factor);
+        return CommandReply::Ok();
+    });
+    table.Add("ipod artwork", [&server](const std::vector<std::string>& args) {
+        char* end = nullptr;
+        const unsigned long n = args.size() == 2 ? std::strtoul(args[0].c_str(), &end, 10) : 0;
+        if (args.size() != 2 || *end != 0)
+            return CommandReply::Error("usage: ipod artwork N FILE.png");
+        int width = 0, height = 0;
+        const std::vector<uint8_t> rgba = server.Ipod().ArtworkRgba(n, &width, &height);
+        if (rgba.empty())
+            return CommandReply::Error("track " + args[0] + " has no artwork");
+        std::string error;
+        if (!PngWriter::Write(args[1], width, height, rgba.data(), &error))
+            return CommandReply::Error(error);
         return CommandReply::Ok();
     });
 }

@@ -9,6 +9,10 @@ namespace velmora::sim {
 class IpodCommands {
 public:
     static void Register(CommandTable& table, IpodServer& server);
+
+private:
+    // Clock and artwork of the play side.
+    static void RegisterPlay(CommandTable& table, IpodServer& server);
 };
 
 } // namespace velmora::sim

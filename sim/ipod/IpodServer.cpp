@@ -9,6 +9,7 @@
 #include "sim/frame/SimPaths.h"
 #include "sim/frame/UnixSocket.h"
 #include "sim/ipod/CoprocessorDriver.h"
+#include "sim/ipod/IpodUsbAudio.h"
 #include "sim/ipod/LngDriver.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/RemoteWindows.h"
@@ -43,7 +44,11 @@ void IpodServer::Announce(bool arrival) {
 IpodServer::IpodServer(std::string root, PollLoop& loop)
     : m_root(std::move(root)), m_loop(loop),
       m_ipod(std::make_unique<SimIpod>(CoprocessorDriver::RootCredentials(m_root),
-                                       [this](const std::vector<uint8_t>& bytes) { Send(bytes); })) {}
+                                       [this](const std::vector<uint8_t>& bytes) { Send(bytes); })) {
+    m_ipod->SetAudioChange([root = m_root](bool playing, uint32_t rate, double clock) {
+        IpodUsbAudio::WriteState(root, {playing, rate, clock});
+    });
+}
 
 IpodServer::~IpodServer() {
     Unplug();
@@ -59,6 +64,7 @@ bool IpodServer::Plug(bool usb, std::string* error) {
         return false;
     }
     m_ipod->Reset();
+    m_ipod->SetUsb(usb);
     if (!usb) {
         m_port = std::make_unique<PortEnd>("COM1", m_loop, std::make_unique<IpodPortProtocol>(*m_ipod));
         if (!m_port->Open(SimPaths::PortFile(m_root, "COM1"), error)) {
@@ -90,6 +96,7 @@ void IpodServer::Unplug() {
     }
     if (wasUsb)
         Announce(false);
+    IpodUsbAudio::WriteState(m_root, {});
 }
 
 void IpodServer::Accept() {

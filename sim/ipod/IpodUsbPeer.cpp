@@ -4,7 +4,12 @@ namespace velmora::sim {
 
 IpodUsbPeer::IpodUsbPeer(std::string credentials)
     : m_ipod(std::make_unique<SimIpod>(std::move(credentials),
-                                       [this](const std::vector<uint8_t>& bytes) { m_end.Send(bytes); })) {}
+                                       [this](const std::vector<uint8_t>& bytes) { m_end.Send(bytes); })) {
+    m_ipod->SetAudioChange([audio = m_audio](bool playing, uint32_t rate, double clock) {
+        std::lock_guard<std::mutex> lock(audio->lock);
+        audio->state = {playing, rate, clock};
+    });
+}
 
 IpodUsbPeer::~IpodUsbPeer() {
     Pull();
@@ -17,6 +22,10 @@ bool IpodUsbPeer::Plug(LngDriver& driver) {
         return false;
     m_stop = false;
     m_thread = std::thread([this] { Serve(); });
+    IpodUsbAudio::Register([audio = m_audio] {
+        std::lock_guard<std::mutex> lock(audio->lock);
+        return audio->state;
+    });
     return true;
 }
 
@@ -25,6 +34,12 @@ void IpodUsbPeer::Pull() {
     if (m_thread.joinable())
         m_thread.join();
     m_end.Pull();
+    IpodUsbAudio::Unregister();
+}
+
+IpodAudioState IpodUsbPeer::Audio() const {
+    std::lock_guard<std::mutex> lock(m_audio->lock);
+    return m_audio->state;
 }
 
 void IpodUsbPeer::Serve() {

@@ -1,5 +1,7 @@
 #include "sim/ipod/LngDriver.h"
 
+#include "sim/ipod/IpodUsbAudio.h"
+
 #include "sim/frame/SimPaths.h"
 #include "sim/frame/UnixSocket.h"
 #include "velmora/PlatformConfig.h"
@@ -65,6 +67,9 @@ DWORD LngDriver::Open(DWORD, DWORD) {
     }
     if (m_fd < 0)
         return 0;
+    // The iPod's USB audio, whose state the simulator keeps under the root.
+    if (m_fromSimulator)
+        IpodUsbAudio::Register([root = Config().root] { return IpodUsbAudio::ReadState(root); });
     Drain(m_wake[0]);
     m_context = m_nextContext++;
     return m_context;
@@ -75,6 +80,8 @@ BOOL LngDriver::Close(DWORD openContext) {
     if (openContext != m_context)
         return FALSE;
     m_context = 0;
+    if (m_fromSimulator)
+        IpodUsbAudio::Unregister();
     const char one = 1;
     if (write(m_wake[1], &one, 1) < 0) {
         // The pipe is full: a wake-up is pending already.

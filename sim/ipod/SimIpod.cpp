@@ -29,6 +29,27 @@ void SimIpod::Reset() {
     m_pagesInOrder = true;
     m_authenticated = false;
     m_authStarted = false;
+    m_play.Reset();
+}
+
+void SimIpod::SetUsb(bool usb) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_usb = usb;
+}
+
+void SimIpod::SetClock(double factor) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_play.SetClock(factor);
+}
+
+void SimIpod::SetAudioChange(IpodPlaySide::AudioChange change) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_play.SetAudioChange(std::move(change));
+}
+
+std::vector<uint8_t> SimIpod::ArtworkRgba(size_t n, int* width, int* height) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_play.ArtworkRgba(n, width, height);
 }
 
 void SimIpod::Receive(const uint8_t* bytes, size_t n) {
@@ -47,6 +68,8 @@ std::string SimIpod::State() const {
     for (const auto& s : m_steps)
         text += s + "\n";
     text += std::string("authenticated ") + (m_authenticated ? "yes" : "no") + "\n";
+    for (const auto& line : const_cast<IpodPlaySide&>(m_play).StateLines())
+        text += line + "\n";
     return text;
 }
 
@@ -70,8 +93,10 @@ void SimIpod::OnFrame(const IpodWireFrame& f) {
         m_records.push_back(f.Describe());
     if (!f.fault.empty())
         return;
-    if (f.lingo == 0)
+    if (f.lingo == 0 && !m_play.OnFrame(f))
         OnGeneral(f);
+    else if (f.lingo != 0)
+        m_play.OnFrame(f);
 }
 
 void SimIpod::Send(uint8_t lingo, uint16_t command, std::vector<uint8_t> params, uint16_t transaction) {
@@ -223,6 +248,8 @@ void SimIpod::OnSignature(const IpodWireFrame& f) {
     Step(m_authenticated ? "authentication accepted" : "authentication refused: " + verdict);
     Send(0, 0x19, {m_authenticated ? uint8_t(0) : kAuthRefused}, ++m_transaction);
     m_challenge.clear();
+    if (m_authenticated && m_usb)
+        m_play.StartDigitalAudio();
 }
 
 } // namespace velmora::sim

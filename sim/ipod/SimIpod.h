@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ipod/IpodPlaySide.h"
 #include "sim/ipod/IpodWireDecoder.h"
 
 namespace velmora::sim {
@@ -41,6 +42,12 @@ public:
     std::string State() const;
     std::vector<std::string> Records() const;
     bool Authenticated() const;
+    // Over USB the iPod plays Digital Audio once authenticated.
+    void SetUsb(bool usb);
+    void SetClock(double factor);
+    void SetAudioChange(IpodPlaySide::AudioChange change);
+    // The picture sent for track n as RGBA; empty for none.
+    std::vector<uint8_t> ArtworkRgba(size_t n, int* width, int* height) const;
 
 private:
     void OnFrame(const IpodWireFrame& f);
@@ -68,6 +75,12 @@ private:
     bool m_authenticated = false;
     bool m_authStarted = false;
     uint16_t m_transaction = 0;
+    bool m_usb = true;
+    IpodPlaySide m_play{
+        [this](uint8_t lingo, uint16_t command, std::vector<uint8_t> params, uint16_t transaction) {
+            Send(lingo, command, std::move(params), transaction);
+        },
+        &m_transaction};
     std::mt19937 m_random{std::random_device{}()};
 };
 

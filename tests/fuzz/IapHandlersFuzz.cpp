@@ -1,6 +1,8 @@
-// Feeds arbitrary frame bodies through the message factory to the handlers of the General lingo, as the
-// receive thread would, with the simulated coprocessor answering (no credentials: empty certificate and
-// signature). Besides memory faults it traps when the stored maximum payload leaves no room for a page.
+// Feeds arbitrary frame bodies through the message factory to the handlers of the lingo objects (General,
+// player, data session, remote control), as the receive thread would, with the simulated coprocessor
+// answering (no credentials: empty certificate and signature). A body of lingo 0xFE asks the player for
+// what opens its other handlers (0 artwork, 1 lyrics, 2 its start, 3 capabilities). Besides memory
+// faults it traps when the stored maximum payload leaves no room for a page.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,18 +10,41 @@
 
 #include "FuzzInput.h"
 #include "projection/iap/CIapAuthChip.h"
+#include "projection/iap/CIapDataSession.h"
 #include "projection/iap/CIapGeneral.h"
 #include "projection/iap/CIapLink.h"
 #include "projection/iap/CIapMessageFactory.h"
+#include "projection/iap/CIapPlayer.h"
+#include "projection/iap/CIapRemoteControl.h"
 #include "projection/iap/IapStackValues.h"
 #include "sim/ipod/CoprocessorDriver.h"
 #include "velmora/StreamDriver.h"
 
 namespace {
 
+struct NoBridge : IIapAudioBridge {
+    void Resume() override {}
+    void SetSampleRate(DWORD) override {}
+};
+
 struct Stack {
     IapRef<CIapHandlerRegistry> registry{new CIapHandlerRegistry};
     IapRef<CIapGeneral> general;
+    NoBridge bridge;
+    IapRef<CIapDataSession> session;
+    IapRef<CIapPlayer> player;
+    IapRef<CIapRemoteControl> remote;
+
+    void Ask(BYTE what) {
+        if (what == 0)
+            player->RequestArtwork(0, 1);
+        else if (what == 1)
+            player->RequestTrackLyrics(0);
+        else if (what == 2)
+            player->Start();
+        else
+            player->RequestTrackCapabilities(0);
+    }
 
     Stack() {
         velmora::DeviceManager::Register(u"I2C1:",
@@ -27,7 +52,10 @@ struct Stack {
         CIapAuthChip::Instance().SetChannel(CIapI2CChannel::Open(u"I2C1:", 0x23, 0x22, 100000));
         // A link without a transport: its receive thread ends at once and every send fails.
         CIapLink::Start(IapRef<CIapLink>(new CIapLink(registry)));
+        session = new CIapDataSession;
         general = new CIapGeneral(1);
+        player = new CIapPlayer(&bridge);
+        remote = new CIapRemoteControl;
     }
 };
 
@@ -43,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<BYTE> body(span.begin(), span.end());
         if (body.size() >= 3 && body[0] == 0 && body[1] == 0x27 && body[2] == 0)
             continue;
+        if (body.size() == 2 && body[0] == 0xFE) {
+            stack.Ask(body[1] % 4);
+            continue;
+        }
         stack.registry->Dispatch(CIapMessageFactory::Create(body));
         if (IapStackValues::MaxPayload() < 7)
             __builtin_trap();

@@ -1,7 +1,7 @@
 // bench-iap [MB]: feeds the iPod link's frame reader MB megabytes (1 by default) of good frames, frames
 // split across reads and corrupt ones, and the MCU frame parser as many bytes of its own frames in the
-// same pieces, each ten times; prints both rates in MB/s and the reader's rate as a share of the parser's
-// (the goal is at least 0.5). Build it in Release for numbers that mean anything.
+// same pieces, each ten times, best of seven runs; prints both rates in MB/s and the reader's rate as a share
+// of the parser's (the goal is at least 0.5). Build it in Release for numbers that mean anything.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +18,9 @@ using Bytes = std::vector<BYTE>;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 10;
+// Each rate is the best of this many runs, the two taken in turn, so that a busy machine's pauses count
+// against neither.
+constexpr int kRuns = 7;
 
 // Good frames of several sizes, every seventh corrupt, with a little noise between some.
 Bytes IapInput(size_t size) {
@@ -80,15 +83,21 @@ int main(int argc, char** argv) {
     const size_t size = static_cast<size_t>(mb * 1024 * 1024);
     const Bytes iap = IapInput(size);
     const Bytes mcu = McuInput(size);
-    size_t bodies = 0;
-    CIapFrameReader reader;
-    const double iapRate =
-        Rate(iap, [&](const BYTE* p, size_t n) { reader.Feed(p, n, [&](Bytes&) { ++bodies; }); });
-    size_t events = 0;
-    McuFrameParser parser;
-    const double mcuRate =
-        Rate(mcu, [&](const BYTE* p, size_t n) { parser.Receive(p, n, [&](const McuEvent&) { ++events; }); });
-    std::printf("iAP frame reader: %.1f MB/s (%zu bodies, %zu dropped)\n", iapRate, bodies, reader.Dropped());
+    size_t bodies = 0, events = 0, dropped = 0;
+    double iapRate = 0, mcuRate = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        bodies = events = 0;
+        CIapFrameReader reader;
+        iapRate = std::max(iapRate, Rate(iap, [&](const BYTE* p, size_t n) {
+                               reader.Feed(p, n, [&](Bytes&) { ++bodies; });
+                           }));
+        dropped = reader.Dropped();
+        McuFrameParser parser;
+        mcuRate = std::max(mcuRate, Rate(mcu, [&](const BYTE* p, size_t n) {
+                               parser.Receive(p, n, [&](const McuEvent&) { ++events; });
+                           }));
+    }
+    std::printf("iAP frame reader: %.1f MB/s (%zu bodies, %zu dropped)\n", iapRate, bodies, dropped);
     std::printf("MCU frame parser: %.1f MB/s (%zu events)\n", mcuRate, events);
     std::printf("ratio: %.2f\n", iapRate / mcuRate);
     return 0;

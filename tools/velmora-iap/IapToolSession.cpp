@@ -1,5 +1,6 @@
 #include "IapToolSession.h"
 
+#include <memory>
 #include <sstream>
 
 #include "shell/UIWndProcMessages.h"
@@ -37,6 +38,7 @@ IapToolSession::IapToolSession(std::ostream& out) : m_out(out) {
     m_window =
         CreateWindowEx(0, u"VELMORA_IAP_EVENTS", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     m_connection = new IapConnectionListener(m_window);
+    m_player = new IapToolPlayerEvents(m_window);
 }
 
 IapToolSession::~IapToolSession() {
@@ -49,6 +51,12 @@ IapToolSession::~IapToolSession() {
 LRESULT CALLBACK IapToolSession::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_MSG_IPOD_EVENT && g_session) {
         g_session->m_out << wParam << " " << lParam << std::endl;
+        g_session->m_lastSubCode = static_cast<int>(wParam);
+        return 0;
+    }
+    if (msg == IapToolPlayerEvents::kLineMessage && g_session) {
+        std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(lParam));
+        g_session->m_out << *line << std::endl;
         g_session->m_lastSubCode = static_cast<int>(wParam);
         return 0;
     }
@@ -85,7 +93,11 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
     Pump(-1);
     if (call == "wait") {
         long subCode = 0, ms = 5000;
-        if (words.size() < 2 || words.size() > 3 || !Number(words[1], &subCode) ||
+        if (words.size() >= 2 && words[1] == "lyrics")
+            subCode = IapToolPlayerEvents::kLyrics;
+        else if (words.size() >= 2 && !Number(words[1], &subCode))
+            subCode = -1;
+        if (words.size() < 2 || words.size() > 3 || subCode < 0 ||
             (words.size() == 3 && !Number(words[2], &ms))) {
             *message = "usage: wait SUBCODE [MS]";
             return false;
@@ -96,7 +108,7 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
         return false;
     }
     if (call == "Connect" && words.size() <= 2) {
-        m_client.Connect(words.size() == 2 && words[1] == "serial", m_connection);
+        m_client.Connect(words.size() == 2 && words[1] == "serial", m_connection, nullptr, m_player);
     } else if (call == "Start" && words.size() == 1) {
         *message = "Start " + std::to_string(m_client.Start());
     } else if (call == "StartIDPS" && words.size() == 1) {
@@ -107,7 +119,7 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
         m_client.Close();
     } else if (call == "IsDisconnected" && words.size() == 1) {
         *message = "IsDisconnected " + std::to_string(m_client.IsDisconnected());
-    } else {
+    } else if (!RunPlayCall(words, message)) {
         *message = "no such call: " + line;
         return false;
     }

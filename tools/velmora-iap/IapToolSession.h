@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "IapToolPlayerEvents.h"
 #include "projection/iap/CIapClient.h"
 #include "projection/iap/IapConnectionListener.h"
 
@@ -26,10 +27,13 @@ private:
     bool Wait(int subCode, DWORD ms);
     // Handles what waits in the queue; true once subCode was among it.
     bool Pump(int subCode);
+    // The player's calls ("Play", "RequestTitle 3", ...); false when the line is none of them.
+    bool RunPlayCall(const std::vector<std::string>& words, std::string* message);
 
     std::ostream& m_out;
     HWND m_window = nullptr;
     IapConnectionListener* m_connection = nullptr;
+    IapToolPlayerEvents* m_player = nullptr;
     CIapClient m_client;
     int m_lastSubCode = -1;
 };

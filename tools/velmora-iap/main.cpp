@@ -8,10 +8,12 @@
 #include <iostream>
 #include <string>
 
+#include "base/RegistryKey.h"
 #include "IapToolSession.h"
 #include "sim/drivers/DeviceDrivers.h"
 #include "sim/frame/SimulatorProcess.h"
 #include "sim/ipod/CoprocessorDriver.h"
+#include "sim/ipod/IpodUsbAudio.h"
 #include "velmora/PlatformConfig.h"
 #include "windebug.h"
 
@@ -30,6 +32,15 @@ void InstallCredentials(const std::string& root) {
     for (const auto& entry : fs::directory_iterator(built, ec))
         fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing,
                       ec);
+}
+
+// The iPod's USB audio is the simulator's wave input, as prepare-root sets it for the shell.
+void SetUsbAudioInput() {
+    CRegistryKey key;
+    const WCHAR* name = u"WaveInDevID";
+    if (key.Create(HKEY_LOCAL_MACHINE, u"Drivers\\USB\\ClientDrivers\\Audio_Class") &&
+        key.GetDWORD(name, 0xFFFFFFFF) == 0xFFFFFFFF)
+        key.SetDWORD(name, velmora::sim::IpodUsbAudio::kDevice);
 }
 
 } // namespace
@@ -52,6 +63,7 @@ int main(int argc, char** argv) {
     velmora::Config().startSimulator = withSim;
     velmora::Config().headless = true;
     InstallCredentials(root);
+    SetUsbAudioInput();
     velmora::sim::RegisterDeviceDrivers();
     velmora::sim::SimulatorProcess sim;
     if (withSim) {

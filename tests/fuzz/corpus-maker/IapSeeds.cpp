@@ -58,6 +58,34 @@ void AddIapSeeds(SeedSet& seeds) {
     seeds.Add("info-options", Bytes{3, 0x00, 0x27, 0x01, 3, 0x00, 0x27, 0x07, 11,   0x00, 0x4C, 0x04, 0,
                                     0, 0,    0,    0,    0, 0,    0x41, 5,    0x00, 0x10, 0x04, 0x01, 0x0C});
     seeds.Add("short", Bytes{1, 0x00, 2, 0x00, 0x02, 3, 0x00, 0x02, 0x00, 2, 0x00, 0x12, 1, 0x04});
+    // The player's: status changes and answers, texts, modes, remote events, rates; then artwork
+    // (asked for, a header of 2 x 4 bytes and its pixels), lyrics in two pieces, formats.
+    seeds.Add("play-status",
+              Bytes{5,    0x04, 0x00, 0x27, 0x06, 0x0B, 8,    0x04, 0x00, 0x27, 0x04, 0,    0,    0xEA,
+                    0x60, 12,   0x04, 0x00, 0x1D, 0,    0,    0xEA, 0x60, 0,    0,    0x27, 0x10, 0x01,
+                    7,    0x04, 0x00, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 4,    0x04, 0x00, 0x27, 0x06});
+    seeds.Add("texts-modes",
+              Bytes{6,    0x04, 0x00, 0x21, 'A', 0,    'x',  5,    0x04, 0x00, 0x23, 'N',  'o',  4,
+                    0x04, 0x00, 0x2D, 0x02, 4,   0x03, 0x09, 0x07, 0x01, 4,    0x03, 0x00, 0x08, 0x02});
+    seeds.Add("rates", Bytes{2, 0x0A, 0x02, 6, 0x0A, 0x04, 0, 0, 0xBB, 0x80, 5, 0x0A, 0x04, 0, 0, 0xBB});
+    seeds.Add("artwork", Bytes{2, 0xFE, 0x00, 26,   0x04, 0x00, 0x11, 0x00, 0x00, 0x02, 0, 2, 0, 2,
+                               0, 0,    0,    0,    0,    1,    0,    1,    0,    0,    0, 4, 1, 2,
+                               3, 4,    10,   0x04, 0x00, 0x11, 0x00, 0x01, 5,    6,    7, 8, 9});
+    seeds.Add("lyrics-formats", Bytes{2,    0xFE, 0x01, 9,    0x04, 0x00, 0x0D, 4, 1, 0,    0, 'l',
+                                      'a',  8,    0x04, 0x00, 0x0D, 4,    0,    0, 1, 'b',  2, 0xFE,
+                                      0x02, 10,   0x04, 0x00, 0x0F, 0,    5,    2, 0, 0x80, 0, 0x80});
+    seeds.Add("remote-session",
+              Bytes{4, 0x02, 0x01, 0x00, 0x0F, 4,    0x02, 0x1A, 0x02, 0x03, 5, 0x00, 0x3F,
+                    0, 7,    2,    6,    0x00, 0x43, 0,    7,    'h',  'i',  2, 0x02, 0x15});
+
+    // Artwork packets: a kind byte (0 the first), a 16-bit little-endian length, the bytes.
+    seeds.Target("iap_artwork_fuzz");
+    seeds.Add("two-packets", Bytes{0, 21, 0, 0x02, 0, 2, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1,
+                                   0, 0,  0, 4,    1, 2, 3, 4, 1, 4, 0, 5, 6, 7, 8});
+    seeds.Add("overflowing", Bytes{0, 17, 0, 0x02, 0, 1, 0x00, 0x10, 0, 0, 0, 0, 0, 1, 0, 1, 0x10, 0, 0, 1});
+    seeds.Add("past-the-end", Bytes{0, 17, 0, 0x02, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1,
+                                    0, 0,  0, 2,    1, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    seeds.Add("no-header", Bytes{1, 3, 0, 1, 2, 3, 0, 5, 0, 1, 2, 3, 4, 5});
 
     // The accessory's frames as the simulated iPod reads them: the first byte's low bit says ids on.
     seeds.Target("ipod_wire_decoder_fuzz");

@@ -143,14 +143,15 @@ TEST_F(IapAuthenticationTest, StartServesWhatTheEndingReceiveThreadSends) {
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(Connect(), 1);
     std::atomic<bool> sending{false};
-    CIapLink::GetCurrent()->Registry()->Register(4, 0x001D, [&](IapRef<CIapMessage>) {
+    // A kind no lingo object takes (artwork times), so the test's handler is the one registered.
+    CIapLink::GetCurrent()->Registry()->Register(4, 0x002B, [&](IapRef<CIapMessage>) {
         sending = true;
         SendMessage(window, WM_MSG_IPOD_EVENT, 3, 1);
     });
     g_subCodes = 0;
     velmora::sim::IpodWireFrame status;
     status.lingo = 4;
-    status.command = 0x001D;
+    status.command = 0x002B;
     status.hasTransaction = true;
     status.params = {0, 0, 0, 1, 0, 0, 0, 0, 1};
     m_peer.Ipod().SendRaw(status.Encode());
