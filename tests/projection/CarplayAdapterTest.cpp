@@ -320,11 +320,13 @@ TEST_F(CarplayAdapterTest, ThePhonesClockSetsTheUnitsAndHugeValuesChangeNothing)
 
 namespace {
 
-// The sender's thread takes the period once the clock passed it.
-bool WaitForReports(RecordingCarplayLibrary& library, size_t n) {
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (library.ReportCount() < n && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Moves the clock on a millisecond at a time until the sender has sent n reports: its thread takes
+// the period once the clock passed it, whenever it reached its wait.
+bool StepUntilReports(RecordingCarplayLibrary& library, size_t n) {
+    for (int ms = 0; ms < 10000 && library.ReportCount() < n; ++ms) {
+        velmora::Clock::Advance(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     return library.ReportCount() >= n;
 }
 
@@ -340,10 +342,7 @@ TEST_F(CarplayAdapterTest, VehicleDataGoesOutEverySecondWithAtMostFiftySamples) 
     adapter->SetPASCDGear('X');
     EXPECT_EQ(adapter->GetPASCDGear(), 'D');
     adapter->SetPASCDGear('R');
-    // Let the thread reach its wait before the clock moves.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    velmora::Clock::Advance(1000);
-    ASSERT_TRUE(WaitForReports(library, 1));
+    ASSERT_TRUE(StepUntilReports(library, 1));
     CarPlayPASCD first = library.Report(0);
     EXPECT_EQ(first.gear, 'R');
     ASSERT_EQ(+first.count, 1u);
@@ -355,8 +354,7 @@ TEST_F(CarplayAdapterTest, VehicleDataGoesOutEverySecondWithAtMostFiftySamples) 
         adapter->AddPASCDSpeed(i);
     }
     // The 51st at 500 ms is dropped; the period ends 1000 ms after the last report.
-    velmora::Clock::Advance(500);
-    ASSERT_TRUE(WaitForReports(library, 2));
+    ASSERT_TRUE(StepUntilReports(library, 2));
     CarPlayPASCD second = library.Report(1);
     ASSERT_EQ(+second.count, 50u);
     EXPECT_EQ(+second.samples[0].seconds, 0.0);
