@@ -3,10 +3,28 @@
 #include <algorithm>
 
 #include "HexBytes.h"
+#include "ICarplayLibrary.h"
+#include "shell/UIWndProcMessages.h"
 
+// Kept for the life of the process: at exit the platform's threads are gone before static objects are
+// destroyed, and the worker could no longer be joined.
 CCarplayAdapter* CCarplayAdapter::GetInstance() {
-    static CCarplayAdapter adapter;
-    return &adapter;
+    static CCarplayAdapter* adapter = new CCarplayAdapter;
+    return adapter;
+}
+
+CCarplayAdapter::CCarplayAdapter() : CWorkerThread(0, TRUE) {
+    m_hMacEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+}
+
+CCarplayAdapter::~CCarplayAdapter() {
+    m_sender.Stop();
+    m_bQuit = true;
+    if (m_hMacEvent)
+        SetEvent(m_hMacEvent);
+    Join();
+    if (m_hMacEvent)
+        CloseHandle(m_hMacEvent);
 }
 
 void CCarplayAdapter::SetUserSelectNativeUI(BOOL bFlag) {
@@ -19,9 +37,19 @@ void CCarplayAdapter::SetUserSelectAudioSRC(BOOL bFlag) {
     m_bUserSelectAudioSRC = bFlag;
 }
 
-// The samples go to the phone with the session; until then the newest is kept.
+void CCarplayAdapter::SetUserSelectNativeNavi(BOOL bNative) {
+    NKDbgPrintfW(u"#### CCarplayAdapter::SetUserSelectNativeNavi=%d###\r\n", bNative);
+    m_bUserSelectNativeNavi = bNative;
+}
+
 void CCarplayAdapter::AddPASCDSpeed(double speed) {
     m_dLastSpeed = speed;
+    m_sender.AddSpeed(speed);
+}
+
+void CCarplayAdapter::SetCurrentModesForTest(const std::array<DWORD, 6>& modes) {
+    for (int i = 0; i < 6; ++i)
+        m_modes[i] = static_cast<int32_t>(modes[i]);
 }
 
 int CCarplayAdapter::GetBluetoothIDCount() const {
@@ -60,7 +88,41 @@ int CCarplayAdapter::GetBluetoothIDs(BYTE (*buffers)[6], int capacity) const {
     return count;
 }
 
-void CCarplayAdapter::SetUserSelectNativeNavi(BOOL bNative) {
-    NKDbgPrintfW(u"#### CCarplayAdapter::SetUserSelectNativeNavi=%d###\r\n", bNative);
-    m_bUserSelectNativeNavi = bNative;
+void CCarplayAdapter::Send(int code, LPARAM value) {
+    if (m_hWnd)
+        SendMessage(m_hWnd, WM_MSG_CARPLAY, static_cast<WPARAM>(code), value);
+}
+
+void CCarplayAdapter::Post(int code, LPARAM value) {
+    if (m_hWnd)
+        PostMessage(m_hWnd, WM_MSG_CARPLAY, static_cast<WPARAM>(code), value);
+}
+
+void CCarplayAdapter::ApplyModes(const int32_t* pModes) {
+    for (int i = 0; i < 6; ++i)
+        m_modes[i] = pModes[i];
+    Send(CARPLAY_MODES_CHANGED, 0);
+}
+
+// Screen unborrowed unless in reverse, main audio unborrowed, the app state told.
+void CCarplayAdapter::HandBackResources(BOOL bRequestUI) {
+    ICarplayLibrary& library = ICarplayLibrary::Get();
+    m_bHandBackPending = FALSE;
+    if (!m_bReverseMode)
+        library.ChangeResourceMode(1, 4, 0, 0, 0, 0);
+    library.ChangeResourceMode(2, 4, 0, 0, 0, 0);
+    library.ChangeAppState(0, -1, 0, "DisableBluetooth");
+    if (bRequestUI && !m_bReverseMode)
+        library.RequestUI("");
+}
+
+void CCarplayAdapter::SetBluetoothPhoneStatus(DWORD busy) {
+    NKDbgPrintfW(u"[%s] : %d\r\n", u"CCarplayAdapter::SetBluetoothPhoneStatus", static_cast<int>(busy));
+    BOOL bWasBusy = m_bBluetoothPhoneBusy.exchange(busy ? TRUE : FALSE);
+    if (!bWasBusy || busy || !m_bControlState)
+        return;
+    NKDbgPrintfW(u"[%s] : Disable Bluetooth \n", u"CCarplayAdapter::SetBluetoothPhoneStatus");
+    Post(CARPLAY_DISABLE_BLUETOOTH, 0);
+    if (m_bHandBackPending)
+        HandBackResources(FALSE);
 }

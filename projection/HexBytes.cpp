@@ -33,3 +33,15 @@ int ParseHexBytes(const char* text, int length, int n, BYTE* out) {
     }
     return 0;
 }
+
+std::string FormatHexBytes(const BYTE* bytes, int n, BOOL bColons) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; bytes && i < n; ++i) {
+        if (bColons && i > 0)
+            text += ':';
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
+    }
+    return text;
+}

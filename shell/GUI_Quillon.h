@@ -193,6 +193,10 @@ public:
     virtual void OnUpdateDayNightTheme();
     virtual void AutoRequestCarPlayScreen();
     virtual void OnCarPlayServiceStart();
+    // The CarPlay adapter holds the unit in MAC-entry mode (state 0) until a MAC address exists (1);
+    // from its worker thread.
+    static void OnCarPlayMacState(void* pContext, int state);
+    BOOL IsMacEntryMode() const { return m_bMacEntryMode; }
     virtual void AutoSwitchCarPlayScreen();
     virtual void OnSpeechTerminate();
     virtual void OnLoadModules();
@@ -489,6 +493,7 @@ protected:
     BOOL m_bRestoreMuteOnPowerOn = 0;
     int m_iScrnBrightness = 2;
     DWORD m_dwCarPlayArrivedTick = 0;
+    std::atomic<BOOL> m_bMacEntryMode{FALSE};
     BOOL m_bAndroidAutoConnected = 0;
     BOOL m_bIPodConnected = 0;
     BOOL m_bReverseSignaled = 0;

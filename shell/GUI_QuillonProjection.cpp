@@ -187,6 +187,14 @@ void CGUI_Quillon::OnCarPlayServiceStart() {
         return;
     NKDbgPrintfW(u".....start CarPlay service.... \r\n");
     adapter->SetPowerState(static_cast<int>(m_idPowerState));
-    adapter->Init(m_pTexManager, m_hWnd, this);
+    adapter->Init(m_pTexManager, m_hWnd, OnCarPlayMacState, this);
     adapter->SetReverseMode(m_bOnReverseMode);
+}
+
+void CGUI_Quillon::OnCarPlayMacState(void* pContext, int state) {
+    auto* pThis = static_cast<CGUI_Quillon*>(pContext);
+    if (!pThis)
+        return;
+    NKDbgPrintfW(u"MSG:[CGUI_Quillon::OnCarPlayMacState]: %d\r\n", state);
+    pThis->m_bMacEntryMode = state == 0;
 }

@@ -5,6 +5,7 @@
 
 #include "sim/drivers/AspPortDriver.h"
 #include "sim/drivers/BacklightDriver.h"
+#include "sim/drivers/CpdDriver.h"
 #include "sim/drivers/GpioDriver.h"
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/MhlDriver.h"
@@ -25,6 +26,7 @@ struct DeviceDrivers {
     std::shared_ptr<MhlDriver> mhl;                 // "MHL1:"
     std::shared_ptr<LngDriver> lng;                 // "LNG1:", the iPod by USB
     std::shared_ptr<CoprocessorDriver> coprocessor; // "I2C1:"
+    std::shared_ptr<CpdDriver> cpd;                 // "CPD1:", the projection driver
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

@@ -8,6 +8,7 @@
 #include "RecordingPanels.h"
 #include "shell/PanelClasses.h"
 #include "shell/UIWndProcMessages.h"
+#include "sim/drivers/DeviceDrivers.h"
 
 namespace {
 
@@ -179,7 +180,9 @@ TEST_F(ProjectionTest, AnArrivalDuringAPowerOperationOnlyRecordsItsTime) {
     EXPECT_FALSE(car->m_dwAvailableSRC[16]);
 }
 
+// The service starts on the projection driver "CPD1:" the unit has.
 TEST_F(ProjectionTest, TheServiceTimerFiresOnce) {
+    velmora::sim::RegisterDeviceDrivers();
     SetTimer(g_hUIWnd, TIMER_CARPLAY_SERVICE, 3000, nullptr);
     Wait(10000);
     std::string log = Log();

@@ -5,6 +5,7 @@
 
 #include "AudioCommand.h"
 #include "CarCommand.h"
+#include "CarplayCommand.h"
 #include "DeviceCommand.h"
 #include "MhlCommand.h"
 #include "NaviCommand.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         };
         return CarCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr, simLine);
     }
+    if (args.size() >= 2 && CarplayCommand::Handles({args.begin() + 1, args.end()}))
+        return CarplayCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && ShellCommand::Handles({args.begin() + 1, args.end()}))
         return ShellCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && MhlCommand::Handles({args.begin() + 1, args.end()}))
