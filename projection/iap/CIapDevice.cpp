@@ -14,6 +14,11 @@ CIapDevice* CIapDevice::Create() {
 }
 
 CIapDevice::~CIapDevice() {
+    ForgetLingoObjects();
+}
+
+void CIapDevice::ForgetLingoObjects() {
+    m_browser.Reset();
     m_general.Reset();
 }
 
@@ -40,7 +45,8 @@ void CIapDevice::SetSerialTransport(const std::u16string& port, DWORD baud, DWOR
     m_parity = parity;
 }
 
-BOOL CIapDevice::Init(IIapConnectionListener* connection) {
+BOOL CIapDevice::Init(IIapConnectionListener* connection, IIapBrowserListener* browser, IIapPlayerListener*,
+                      IIapDataSessionListener*, IIapRemoteControlListener*) {
     while (CIapLink::IsReceiving()) {
         MSG msg;
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -52,11 +58,13 @@ BOOL CIapDevice::Init(IIapConnectionListener* connection) {
     CIapLink::ForgetCurrent();
     if (!Open())
         return FALSE;
-    m_general.Reset();
+    ForgetLingoObjects();
     CIapAuthChip::Instance().SetChannel(CIapI2CChannel::Open(m_busDevice, m_busRead, m_busWrite, m_busSpeed));
     m_general = new CIapGeneral(m_mode);
     if (connection)
         m_general->AddConnectionListener(connection);
+    m_browser = new CIapBrowser;
+    m_browser->SetListener(browser);
     std::printf("iAP_lib version 1.10\n");
     std::fflush(stdout);
     return TRUE;

@@ -5,9 +5,13 @@
 #include <atomic>
 #include <string>
 
+#include "projection/iap/CIapBrowser.h"
 #include "projection/iap/CIapGeneral.h"
 #include "projection/iap/CIapTransport.h"
+#include "projection/iap/IIapDataSessionListener.h"
 #include "projection/iap/IIapDisconnect.h"
+#include "projection/iap/IIapPlayerListener.h"
+#include "projection/iap/IIapRemoteControlListener.h"
 
 class CIapDevice : public CIapRefCounted, public IIapDisconnect {
 public:
@@ -22,11 +26,15 @@ public:
     virtual void SetSerialTransport(const std::u16string& port, DWORD baud, DWORD dataBits, DWORD stopBits,
                                     DWORD parity);
     // Waits for the previous receive thread to end (serving messages sent to this thread meanwhile, as
-    // that thread may wait in one), opens, and starts the lingo objects; FALSE when the open fails.
-    virtual BOOL Init(IIapConnectionListener* connection);
+    // that thread may wait in one), opens, and starts the lingo objects with their listeners; FALSE when
+    // the open fails.
+    virtual BOOL Init(IIapConnectionListener* connection, IIapBrowserListener* browser = nullptr,
+                      IIapPlayerListener* player = nullptr, IIapDataSessionListener* dataSession = nullptr,
+                      IIapRemoteControlListener* remote = nullptr);
     virtual void Close();
     virtual bool IsDisconnected() const { return m_disconnected; }
     virtual CIapGeneral* GetGeneral() const { return m_general.Get(); }
+    virtual CIapBrowser* GetBrowser() const { return m_browser.Get(); }
 
     void OnDisconnect() override;
 
@@ -35,7 +43,12 @@ private:
     bool Open();
     IapRef<CIapTransport> OpenTransport();
 
+    // Each lingo object clears the current registry when it goes, so the old ones go before the new
+    // ones register.
+    void ForgetLingoObjects();
+
     IapRef<CIapGeneral> m_general;
+    IapRef<CIapBrowser> m_browser;
     std::u16string m_busDevice = u"I2C1:";
     WORD m_busRead = 0x23, m_busWrite = 0x22;
     DWORD m_busSpeed = 100000;
