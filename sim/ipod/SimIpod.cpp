@@ -29,6 +29,7 @@ void SimIpod::Reset() {
     m_pagesInOrder = true;
     m_authenticated = false;
     m_authStarted = false;
+    m_database.Reset();
 }
 
 void SimIpod::Receive(const uint8_t* bytes, size_t n) {
@@ -47,6 +48,8 @@ std::string SimIpod::State() const {
     for (const auto& s : m_steps)
         text += s + "\n";
     text += std::string("authenticated ") + (m_authenticated ? "yes" : "no") + "\n";
+    for (const auto& line : m_database.State())
+        text += line + "\n";
     return text;
 }
 
@@ -60,6 +63,26 @@ bool SimIpod::Authenticated() const {
     return m_authenticated;
 }
 
+void SimIpod::SetLibrary(IpodLibrary library) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_database.SetLibrary(std::move(library));
+}
+
+IpodLibrary SimIpod::Library() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_database.Library();
+}
+
+void SimIpod::SetDatabaseSettings(const IpodDatabaseSettings& settings) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_database.SetSettings(settings);
+}
+
+std::vector<size_t> SimIpod::CurrentTracks() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_database.CurrentTracks();
+}
+
 void SimIpod::Step(const std::string& step) {
     if (m_steps.size() < kRecordLimit)
         m_steps.push_back(step);
@@ -69,6 +92,10 @@ void SimIpod::OnFrame(const IpodWireFrame& f) {
     if (m_records.size() < kRecordLimit)
         m_records.push_back(f.Describe());
     if (!f.fault.empty())
+        return;
+    if (m_database.Handle(f, [&](uint8_t lingo, uint16_t command, std::vector<uint8_t> params) {
+            Send(lingo, command, std::move(params), f.transaction);
+        }))
         return;
     if (f.lingo == 0)
         OnGeneral(f);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ipod/IpodDatabase.h"
 #include "sim/ipod/IpodWireDecoder.h"
 
 namespace velmora::sim {
@@ -42,6 +43,12 @@ public:
     std::vector<std::string> Records() const;
     bool Authenticated() const;
 
+    // The database side: the library (kept over reconnections), its settings, what it lists now.
+    void SetLibrary(IpodLibrary library);
+    IpodLibrary Library() const;
+    void SetDatabaseSettings(const IpodDatabaseSettings& settings);
+    std::vector<size_t> CurrentTracks() const;
+
 private:
     void OnFrame(const IpodWireFrame& f);
     void OnGeneral(const IpodWireFrame& f);
@@ -69,6 +76,7 @@ private:
     bool m_authStarted = false;
     uint16_t m_transaction = 0;
     std::mt19937 m_random{std::random_device{}()};
+    IpodDatabase m_database;
 };
 
 } // namespace velmora::sim
