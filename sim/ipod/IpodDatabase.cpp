@@ -283,7 +283,7 @@ std::vector<std::string> IpodDatabase::State() const {
             shown = m_library.tracks[std::stoul(value)].title;
         selected += std::string(" ") + CategoryName(category) + "=" + shown;
     }
-    lines.push_back(selected);
+    lines.push_back(m_selection.empty() ? "selection none" : selected);
     if (!m_launched.empty())
         lines.push_back("launched " + m_launched);
     return lines;

@@ -183,7 +183,7 @@ TEST_F(IapBrowseSessionTest, GoesDownFromAnArtistToItsAlbumsAndIntoTheVideoHiera
     EXPECT_EQ(Until("21 1"), (Lines{"21 1"}));
     m_client.BrowserBack();
     EXPECT_EQ(Until("21 7"), (Lines{"21 7"}));
-    EXPECT_NE(m_peer.Ipod().State().find("selection\n"), std::string::npos) << m_peer.Ipod().State();
+    EXPECT_NE(m_peer.Ipod().State().find("selection none"), std::string::npos) << m_peer.Ipod().State();
 
     m_client.BrowserGoRoot();
     Until("21 2");
