@@ -233,8 +233,15 @@ std::vector<size_t> IpodDatabase::Filtered(uint8_t category) const {
     const bool anyKind = std::any_of(m_selection.begin(), m_selection.end(), [](const auto& s) {
         return s.first == kPlaylist || s.first == kPodcast;
     });
+    // A playlist lists its tracks in its own order.
+    std::vector<size_t> order(m_library.tracks.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    for (const auto& [selected, value] : m_selection)
+        if (selected == kPlaylist)
+            order = m_library.playlists[std::stoul(value)].tracks;
     std::vector<size_t> out;
-    for (size_t i = 0; i < m_library.tracks.size(); ++i) {
+    for (size_t i : order) {
         const IpodTrack& t = m_library.tracks[i];
         if (category == kAudiobook ? t.kind != "audiobook"
             : category == kPodcast ? t.kind != "podcast"

@@ -1,6 +1,9 @@
-// Feeds arbitrary frame bodies through the message factory to the handlers of the General lingo, as the
-// receive thread would, with the simulated coprocessor answering (no credentials: empty certificate and
-// signature). Besides memory faults it traps when the stored maximum payload leaves no room for a page.
+// Feeds arbitrary frame bodies through the message factory to the handlers of the General lingo and the
+// database browser, as the receive thread would, with the simulated coprocessor answering (no
+// credentials: empty certificate and signature). A body starting with 0xFF is a browser call instead
+// (its second byte chooses which, the next ones are its arguments), so that records meet pages asked
+// for. Besides memory faults it traps when the stored maximum payload leaves no room for a page and when
+// the browse position leaves the browse table.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +11,7 @@
 
 #include "FuzzInput.h"
 #include "projection/iap/CIapAuthChip.h"
+#include "projection/iap/CIapBrowser.h"
 #include "projection/iap/CIapGeneral.h"
 #include "projection/iap/CIapLink.h"
 #include "projection/iap/CIapMessageFactory.h"
@@ -20,6 +24,7 @@ namespace {
 struct Stack {
     IapRef<CIapHandlerRegistry> registry{new CIapHandlerRegistry};
     IapRef<CIapGeneral> general;
+    IapRef<CIapBrowser> browser;
 
     Stack() {
         velmora::DeviceManager::Register(u"I2C1:",
@@ -28,8 +33,33 @@ struct Stack {
         // A link without a transport: its receive thread ends at once and every send fails.
         CIapLink::Start(IapRef<CIapLink>(new CIapLink(registry)));
         general = new CIapGeneral(1);
+        browser = new CIapBrowser;
     }
 };
+
+void CallBrowser(CIapBrowser& browser, const std::vector<BYTE>& body) {
+    const BYTE a = body.size() > 2 ? body[2] : 0, b = body.size() > 3 ? body[3] : 0;
+    switch (body.size() > 1 ? body[1] % 6 : 0) {
+    case 0:
+        browser.Select(a, 0);
+        break;
+    case 1:
+        browser.Back();
+        break;
+    case 2:
+        browser.GoRoot();
+        break;
+    case 3:
+        browser.GetRecords(a, b);
+        break;
+    case 4:
+        browser.LaunchApplication("app", a & 1);
+        break;
+    default:
+        browser.Start();
+        break;
+    }
+}
 
 } // namespace
 
@@ -43,8 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<BYTE> body(span.begin(), span.end());
         if (body.size() >= 3 && body[0] == 0 && body[1] == 0x27 && body[2] == 0)
             continue;
-        stack.registry->Dispatch(CIapMessageFactory::Create(body));
+        if (!body.empty() && body[0] == 0xFF)
+            CallBrowser(*stack.browser, body);
+        else
+            stack.registry->Dispatch(CIapMessageFactory::Create(body));
         if (IapStackValues::MaxPayload() < 7)
+            __builtin_trap();
+        CIapBrowser& b = *stack.browser;
+        if (b.GetHierarchy() > 2 || b.GetMenuRow() >= CIapBrowser::kMenuRows ||
+            b.GetLevel() >= CIapBrowser::kLevels)
             __builtin_trap();
     }
     return 0;
