@@ -1,37 +1,18 @@
 // velmora-iap as a process against a running simulator, by USB and by serial: authenticated, the iPod
 // in its extended mode, the root list, the eight menu rows and the track list of the default library in
 // pages of at most 10, as the iPod's own record of the frames shows.
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "KernelSegment.h"
-
-namespace fs = std::filesystem;
+#include "ToolProcessFixture.h"
 
 namespace {
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class IapTool : public ::testing::Test {
+class IapTool : public ToolProcessFixture {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/velmora-iap-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        m_dir = name;
-        m_root = m_dir + "/root";
-        fs::create_directories(m_root);
+        ToolProcessFixture::SetUp();
         ASSERT_EQ(std::system((std::string(VELMORA_SIMD_PATH) + " --root " + m_root + " > " + m_dir +
                                "/simd.log 2>&1 &")
                                   .c_str()),
@@ -43,8 +24,7 @@ protected:
     }
     void TearDown() override {
         Sim("quit");
-        velmora::KernelSegment::RemoveNamespace(m_root);
-        fs::remove_all(m_dir);
+        ToolProcessFixture::TearDown();
     }
     int Sim(const std::string& command) {
         const std::string line =
@@ -53,17 +33,9 @@ protected:
         m_sim = Read(m_dir + "/sim.out");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    int Run(const std::string& lines) {
-        std::ofstream(m_dir + "/in") << lines;
-        const std::string command = std::string(VELMORA_IAP_TOOL) + " " + m_root + " < " + m_dir + "/in > " +
-                                    m_dir + "/out 2> " + m_dir + "/err";
-        const int status = std::system(command.c_str());
-        m_out = Read(m_dir + "/out");
-        m_err = Read(m_dir + "/err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Run(const std::string& lines) { return RunTool(VELMORA_IAP_TOOL, lines, ""); }
 
-    std::string m_dir, m_root, m_out, m_err, m_sim;
+    std::string m_sim;
 };
 
 TEST_F(IapTool, BrowsesTheDefaultLibraryInPagesOfTenByUsbAndBySerial) {
