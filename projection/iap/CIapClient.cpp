@@ -25,11 +25,10 @@ void CIapClient::Connect(bool serial, IIapConnectionListener* connection, IIapBr
 }
 
 BOOL CIapClient::Start() {
-    if (m_device)
-        m_device->SetPlayListeners(m_playerListener, m_dataSession, m_remote);
-    if (!m_device || !m_device->Init(m_connection))
+    if (!m_device ||
+        !m_device->Init(m_connection, m_browserListener, m_playerListener, m_dataSession, m_remote))
         return FALSE;
-    UseLingoObjects(m_device->GetGeneral(), nullptr, m_device->GetPlayer());
+    UseLingoObjects(m_device->GetGeneral(), m_device->GetBrowser(), m_device->GetPlayer());
     return TRUE;
 }
 

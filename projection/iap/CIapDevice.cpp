@@ -15,6 +15,11 @@ CIapDevice* CIapDevice::Create() {
 }
 
 CIapDevice::~CIapDevice() {
+    ForgetLingoObjects();
+}
+
+void CIapDevice::ForgetLingoObjects() {
+    m_browser.Reset();
     m_general.Reset();
     ReleasePlayObjects();
 }
@@ -42,7 +47,9 @@ void CIapDevice::SetSerialTransport(const std::u16string& port, DWORD baud, DWOR
     m_parity = parity;
 }
 
-BOOL CIapDevice::Init(IIapConnectionListener* connection) {
+BOOL CIapDevice::Init(IIapConnectionListener* connection, IIapBrowserListener* browser,
+                      IIapPlayerListener* player, IIapDataSessionListener* dataSession,
+                      IIapRemoteControlListener* remote) {
     while (CIapLink::IsReceiving()) {
         MSG msg;
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -54,13 +61,15 @@ BOOL CIapDevice::Init(IIapConnectionListener* connection) {
     CIapLink::ForgetCurrent();
     if (!Open())
         return FALSE;
-    m_general.Reset();
-    ReleasePlayObjects();
+    ForgetLingoObjects();
+    SetPlayListeners(player, dataSession, remote);
     CIapAuthChip::Instance().SetChannel(CIapI2CChannel::Open(m_busDevice, m_busRead, m_busWrite, m_busSpeed));
     MakeDataSession();
     m_general = new CIapGeneral(m_mode);
     if (connection)
         m_general->AddConnectionListener(connection);
+    m_browser = new CIapBrowser;
+    m_browser->SetListener(browser);
     MakePlayObjects();
     std::printf("iAP_lib version 1.10\n");
     std::fflush(stdout);

@@ -5,12 +5,16 @@
 #include <atomic>
 #include <string>
 
+#include "projection/iap/CIapBrowser.h"
 #include "projection/iap/CIapDataSession.h"
 #include "projection/iap/CIapGeneral.h"
 #include "projection/iap/CIapPlayer.h"
 #include "projection/iap/CIapRemoteControl.h"
 #include "projection/iap/CIapTransport.h"
+#include "projection/iap/IIapDataSessionListener.h"
 #include "projection/iap/IIapDisconnect.h"
+#include "projection/iap/IIapPlayerListener.h"
+#include "projection/iap/IIapRemoteControlListener.h"
 
 class CIapDevice : public CIapRefCounted, public IIapDisconnect {
 public:
@@ -25,14 +29,15 @@ public:
     virtual void SetSerialTransport(const std::u16string& port, DWORD baud, DWORD dataBits, DWORD stopBits,
                                     DWORD parity);
     // Waits for the previous receive thread to end (serving messages sent to this thread meanwhile, as
-    // that thread may wait in one), opens, and starts the lingo objects; FALSE when the open fails.
-    virtual BOOL Init(IIapConnectionListener* connection);
+    // that thread may wait in one), opens, and starts the lingo objects with their listeners; FALSE when
+    // the open fails.
+    virtual BOOL Init(IIapConnectionListener* connection, IIapBrowserListener* browser = nullptr,
+                      IIapPlayerListener* player = nullptr, IIapDataSessionListener* dataSession = nullptr,
+                      IIapRemoteControlListener* remote = nullptr);
     virtual void Close();
     virtual bool IsDisconnected() const { return m_disconnected; }
     virtual CIapGeneral* GetGeneral() const { return m_general.Get(); }
-    // The play side's objects and the listeners the next Init gives them.
-    void SetPlayListeners(IIapPlayerListener* player, IIapDataSessionListener* dataSession,
-                          IIapRemoteControlListener* remote);
+    virtual CIapBrowser* GetBrowser() const { return m_browser.Get(); }
     virtual CIapPlayer* GetPlayer() const { return m_player.Get(); }
     virtual CIapDataSession* GetDataSession() const { return m_dataSession.Get(); }
     virtual CIapRemoteControl* GetRemoteControl() const { return m_remote.Get(); }
@@ -45,11 +50,19 @@ private:
     IapRef<CIapTransport> OpenTransport();
     // The data session goes before every other lingo object; the player (after the bridge starts over
     // USB) and the remote control after them.
+    // The play side's listeners, which the next Init gives its objects.
+    void SetPlayListeners(IIapPlayerListener* player, IIapDataSessionListener* dataSession,
+                          IIapRemoteControlListener* remote);
     void MakeDataSession();
     void MakePlayObjects();
     void ReleasePlayObjects();
 
+    // Each lingo object clears the current registry when it goes, so the old ones go before the new
+    // ones register.
+    void ForgetLingoObjects();
+
     IapRef<CIapGeneral> m_general;
+    IapRef<CIapBrowser> m_browser;
     IapRef<CIapDataSession> m_dataSession;
     IapRef<CIapPlayer> m_player;
     IapRef<CIapRemoteControl> m_remote;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -95,6 +96,7 @@ int SimCli::Usage(std::ostream& err) {
            "  ipod plug usb|serial       the simulated iPod by USB (LNG1:, announced) or on COM1\n"
            "  ipod unplug | state | records   pull it; its identification steps; the frames it got\n"
            "  ipod send HEX...           raw bytes from the iPod to the accessory\n"
+           "  ipod library FILE          the iPod's library from FILE (tools/ipod-library writes one)\n"
            "  cpchip zero N | fail N     the coprocessor's next N length reads give 0; N transfers fail\n"
            "  cpchip never-ready|other-bytes|foreign 0|1   no signature; one over other bytes; the\n"
            "                             foreign certificate and key (also before start)\n"
@@ -317,6 +319,9 @@ int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::os
         return Coprocessor(root, words, err);
     if (words[0].find_first_not_of(" \t") == std::string::npos)
         return Usage(err);
+    // The daemon reads the library file from where it runs.
+    if (words.size() == 3 && words[0] == "ipod" && words[1] == "library")
+        words[2] = std::filesystem::absolute(words[2]).string();
     // Each argument is one word, whatever it holds: the line quotes what needs it.
     const std::string line = CommandWords::Join(words);
     return Send(SimPaths::ControlSocket(root), "no simulator running under " + root, {line}, out, err);

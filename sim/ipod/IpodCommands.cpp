@@ -42,6 +42,17 @@ void IpodCommands::Register(CommandTable& table, IpodServer& server) {
     table.Add("ipod records", [&server](const std::vector<std::string>&) {
         return CommandReply::Ok(server.Ipod().Records());
     });
+    table.Add("ipod library", [&server](const std::vector<std::string>& args) {
+        if (args.size() != 1)
+            return CommandReply::Error("usage: ipod library FILE");
+        IpodLibrary library;
+        std::string error;
+        if (!IpodLibrary::Load(args[0], &library, &error))
+            return CommandReply::Error(error);
+        const size_t tracks = library.tracks.size();
+        server.Ipod().SetLibrary(std::move(library));
+        return CommandReply::Ok({std::to_string(tracks) + " tracks"});
+    });
     table.Add("ipod send", [&server](const std::vector<std::string>& args) {
         std::vector<uint8_t> bytes;
         std::string error;

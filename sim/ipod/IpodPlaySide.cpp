@@ -55,12 +55,12 @@ void IpodPlaySide::Reset() {
         m_audioChange(false, 0, m_clock);
 }
 
-void IpodPlaySide::SetTracks(std::vector<IpodTrack> tracks) {
+void IpodPlaySide::SetTracks(std::vector<IpodPlayTrack> tracks) {
     m_tracks = std::move(tracks);
     m_index = 0;
 }
 
-const IpodTrack* IpodPlaySide::Track(uint32_t index) const {
+const IpodPlayTrack* IpodPlaySide::Track(uint32_t index) const {
     return index < m_tracks.size() ? &m_tracks[index] : nullptr;
 }
 
@@ -72,7 +72,7 @@ void IpodPlaySide::SetClock(double factor) {
 }
 
 uint32_t IpodPlaySide::PositionMs() {
-    const IpodTrack* t = Track(m_index);
+    const IpodPlayTrack* t = Track(m_index);
     if (!t || (m_state != 1 && m_state != 3 && m_state != 4))
         return m_positionMs;
     const double speed = m_state == 1 ? m_clock : m_state == 3 ? 4 * m_clock : -4 * m_clock;
@@ -137,7 +137,7 @@ void IpodPlaySide::StartDigitalAudio() {
 }
 
 void IpodPlaySide::SendRate() {
-    const IpodTrack* t = Track(m_index);
+    const IpodPlayTrack* t = Track(m_index);
     if (!t)
         return;
     m_rate = t->rate;
@@ -176,8 +176,8 @@ void IpodPlaySide::ExtendedAck(const IpodWireFrame& f, uint8_t status) {
     m_send(4, 0x0001, p, f.transaction);
 }
 
-void IpodPlaySide::Text(const IpodWireFrame& f, uint16_t answer, std::string IpodTrack::*field) {
-    const IpodTrack* t = Track(Get32(f.params, 0));
+void IpodPlaySide::Text(const IpodWireFrame& f, uint16_t answer, std::string IpodPlayTrack::*field) {
+    const IpodPlayTrack* t = Track(Get32(f.params, 0));
     if (f.params.size() < 4 || !t)
         return ExtendedAck(f, 4);
     const std::string& text = t->*field;
@@ -195,7 +195,7 @@ void IpodPlaySide::OnExtended(const IpodWireFrame& f) {
             return ExtendedAck(f, 4);
         return OnPlayControl(f, p[0]);
     case 0x001C: {
-        const IpodTrack* t = Track(m_index);
+        const IpodPlayTrack* t = Track(m_index);
         Put32(out, t ? t->lengthMs : 0);
         Put32(out, PositionMs());
         out.push_back(m_state);
@@ -225,11 +225,11 @@ void IpodPlaySide::OnExtended(const IpodWireFrame& f) {
         m_notifyMask = p.size() >= 4 ? Get32(p, 0) : (!p.empty() && p[0] ? 0xFFFFFFFF : 0);
         return ExtendedAck(f, 0);
     case 0x0020:
-        return Text(f, 0x0021, &IpodTrack::title);
+        return Text(f, 0x0021, &IpodPlayTrack::title);
     case 0x0022:
-        return Text(f, 0x0023, &IpodTrack::artist);
+        return Text(f, 0x0023, &IpodPlayTrack::artist);
     case 0x0024:
-        return Text(f, 0x0025, &IpodTrack::album);
+        return Text(f, 0x0025, &IpodPlayTrack::album);
     case 0x000C:
         return OnTrackInfo(f);
     case 0x000E:
@@ -293,7 +293,7 @@ void IpodPlaySide::OnPlayControl(const IpodWireFrame& f, uint8_t code) {
 
 void IpodPlaySide::OnTrackInfo(const IpodWireFrame& f) {
     const auto& p = f.params;
-    const IpodTrack* t = p.size() >= 5 ? Track(Get32(p, 1)) : nullptr;
+    const IpodPlayTrack* t = p.size() >= 5 ? Track(Get32(p, 1)) : nullptr;
     if (!t)
         return ExtendedAck(f, 4);
     if (p[0] == 0)
@@ -315,7 +315,7 @@ void IpodPlaySide::OnTrackInfo(const IpodWireFrame& f) {
 
 void IpodPlaySide::OnArtworkData(const IpodWireFrame& f) {
     const auto& p = f.params;
-    const IpodTrack* t = p.size() >= 6 ? Track(Get32(p, 0)) : nullptr;
+    const IpodPlayTrack* t = p.size() >= 6 ? Track(Get32(p, 0)) : nullptr;
     const uint16_t format = p.size() >= 6 ? static_cast<uint16_t>(p[4] << 8 | p[5]) : 0;
     const std::vector<uint8_t> pixels = t ? IpodTracks::Artwork(*t) : std::vector<uint8_t>();
     if (pixels.empty() || format != kFormatId)
@@ -405,7 +405,7 @@ bool IpodPlaySide::OnDataSession(const IpodWireFrame& f) {
 }
 
 std::vector<uint8_t> IpodPlaySide::ArtworkRgba(size_t n, int* width, int* height) const {
-    const IpodTrack* t = Track(static_cast<uint32_t>(n));
+    const IpodPlayTrack* t = Track(static_cast<uint32_t>(n));
     const std::vector<uint8_t> pixels = t ? IpodTracks::Artwork(*t) : std::vector<uint8_t>();
     std::vector<uint8_t> rgba;
     *width = *height = pixels.empty() ? 0 : IpodTracks::kArtworkSide;

@@ -25,7 +25,7 @@ public:
 
     void Reset();
     void SetAudioChange(AudioChange change) { m_audioChange = std::move(change); }
-    void SetTracks(std::vector<IpodTrack> tracks);
+    void SetTracks(std::vector<IpodPlayTrack> tracks);
     // A frame of lingo 0 (data sessions), 2, 3, 4 or 10; false when it is not the play side's.
     bool OnFrame(const IpodWireFrame& f);
     // After authentication over USB: the iPod asks for the sample rates and gives the track's.
@@ -46,7 +46,7 @@ private:
     void OnSimpleRemote(const IpodWireFrame& f);
     bool OnDataSession(const IpodWireFrame& f);
     void ExtendedAck(const IpodWireFrame& f, uint8_t status);
-    void Text(const IpodWireFrame& f, uint16_t answer, std::string IpodTrack::*field);
+    void Text(const IpodWireFrame& f, uint16_t answer, std::string IpodPlayTrack::*field);
     void SetState(uint8_t state);
     // The state changed where the position stands (reported and heard), without fixing the position.
     void Change(uint8_t state);
@@ -55,12 +55,12 @@ private:
     void SendRate();
     uint32_t PositionMs();
     void Freeze();
-    const IpodTrack* Track(uint32_t index) const;
+    const IpodPlayTrack* Track(uint32_t index) const;
 
     Send m_send;
     uint16_t* m_transaction;
     AudioChange m_audioChange;
-    std::vector<IpodTrack> m_tracks;
+    std::vector<IpodPlayTrack> m_tracks;
     uint8_t m_state = 0; // 0 stopped, 1 playing, 2 paused, 3 fast-forward, 4 rewind
     uint32_t m_index = 0;
     uint32_t m_positionMs = 0;

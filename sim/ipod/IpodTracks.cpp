@@ -2,7 +2,7 @@
 
 namespace velmora::sim {
 
-std::vector<IpodTrack> IpodTracks::BuiltIn() {
+std::vector<IpodPlayTrack> IpodTracks::BuiltIn() {
     return {
         {"Morning Road", "The Velmora Band", "Long Drives", 183000, 44100, 1, "First line\nSecond line"},
         {"夜の高速", "星野", "東京", 241000, 48000, 2, ""},
@@ -13,7 +13,7 @@ std::vector<IpodTrack> IpodTracks::BuiltIn() {
     };
 }
 
-std::vector<uint8_t> IpodTracks::Artwork(const IpodTrack& track) {
+std::vector<uint8_t> IpodTracks::Artwork(const IpodPlayTrack& track) {
     std::vector<uint8_t> pixels;
     if (track.artwork == 0)
         return pixels;

@@ -8,7 +8,7 @@
 
 namespace velmora::sim {
 
-struct IpodTrack {
+struct IpodPlayTrack {
     std::string title, artist, album;
     uint32_t lengthMs = 0;
     uint32_t rate = 44100;
@@ -18,10 +18,10 @@ struct IpodTrack {
 
 class IpodTracks {
 public:
-    static std::vector<IpodTrack> BuiltIn();
+    static std::vector<IpodPlayTrack> BuiltIn();
     // The picture the iPod sends for a track: 64 x 64 pixels, RGB 5-6-5 little-endian.
     static constexpr uint16_t kArtworkSide = 64;
-    static std::vector<uint8_t> Artwork(const IpodTrack& track);
+    static std::vector<uint8_t> Artwork(const IpodPlayTrack& track);
 };
 
 } // namespace velmora::sim

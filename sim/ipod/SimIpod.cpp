@@ -30,6 +30,7 @@ void SimIpod::Reset() {
     m_authenticated = false;
     m_authStarted = false;
     m_play.Reset();
+    m_database.Reset();
 }
 
 void SimIpod::SetUsb(bool usb) {
@@ -70,6 +71,8 @@ std::string SimIpod::State() const {
     text += std::string("authenticated ") + (m_authenticated ? "yes" : "no") + "\n";
     for (const auto& line : const_cast<IpodPlaySide&>(m_play).StateLines())
         text += line + "\n";
+    for (const auto& line : m_database.State())
+        text += line + "\n";
     return text;
 }
 
@@ -83,6 +86,26 @@ bool SimIpod::Authenticated() const {
     return m_authenticated;
 }
 
+void SimIpod::SetLibrary(IpodLibrary library) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_database.SetLibrary(std::move(library));
+}
+
+IpodLibrary SimIpod::Library() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_database.Library();
+}
+
+void SimIpod::SetDatabaseSettings(const IpodDatabaseSettings& settings) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_database.SetSettings(settings);
+}
+
+std::vector<size_t> SimIpod::CurrentTracks() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_database.CurrentTracks();
+}
+
 void SimIpod::Step(const std::string& step) {
     if (m_steps.size() < kRecordLimit)
         m_steps.push_back(step);
@@ -93,10 +116,32 @@ void SimIpod::OnFrame(const IpodWireFrame& f) {
         m_records.push_back(f.Describe());
     if (!f.fault.empty())
         return;
+    if (IsTrackSelection(f)) {
+        // A listed track chosen plays: the list it was chosen from becomes the playing list.
+        m_play.SetTracks(PlayingList());
+    } else if (m_database.Handle(f, [&](uint8_t lingo, uint16_t command, std::vector<uint8_t> params) {
+                   Send(lingo, command, std::move(params), f.transaction);
+               })) {
+        return;
+    }
     if (f.lingo == 0 && !m_play.OnFrame(f))
         OnGeneral(f);
     else if (f.lingo != 0)
         m_play.OnFrame(f);
+}
+
+bool SimIpod::IsTrackSelection(const IpodWireFrame& f) {
+    return f.lingo == 4 && f.command == 0x0017 && !f.params.empty() && (f.params[0] == 5 || f.params[0] == 7);
+}
+
+std::vector<IpodPlayTrack> SimIpod::PlayingList() const {
+    std::vector<IpodPlayTrack> list;
+    const IpodLibrary& library = m_database.Library();
+    for (size_t i : m_database.CurrentTracks()) {
+        const IpodTrack& t = library.tracks[i];
+        list.push_back({t.title, t.artist, t.album, t.lengthMs, t.rate, t.artwork, ""});
+    }
+    return list;
 }
 
 void SimIpod::Send(uint8_t lingo, uint16_t command, std::vector<uint8_t> params, uint16_t transaction) {

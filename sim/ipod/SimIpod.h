@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ipod/IpodDatabase.h"
 #include "sim/ipod/IpodPlaySide.h"
 #include "sim/ipod/IpodWireDecoder.h"
 
@@ -49,8 +50,17 @@ public:
     // The picture sent for track n as RGBA; empty for none.
     std::vector<uint8_t> ArtworkRgba(size_t n, int* width, int* height) const;
 
+    // The database side: the library (kept over reconnections), its settings, what it lists now.
+    void SetLibrary(IpodLibrary library);
+    IpodLibrary Library() const;
+    void SetDatabaseSettings(const IpodDatabaseSettings& settings);
+    std::vector<size_t> CurrentTracks() const;
+
 private:
     void OnFrame(const IpodWireFrame& f);
+    static bool IsTrackSelection(const IpodWireFrame& f);
+    // The tracks the track category lists now, as the play side plays them.
+    std::vector<IpodPlayTrack> PlayingList() const;
     void OnGeneral(const IpodWireFrame& f);
     void OnTokens(const IpodWireFrame& f);
     void OnCertificatePage(const IpodWireFrame& f);
@@ -82,6 +92,7 @@ private:
         },
         &m_transaction};
     std::mt19937 m_random{std::random_device{}()};
+    IpodDatabase m_database;
 };
 
 } // namespace velmora::sim

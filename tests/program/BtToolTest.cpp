@@ -1,53 +1,17 @@
 // velmora-bt as a process: the adapter without its host stack, with a stack that lacks every name, and
 // on the simulated stack it installs.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "KernelSegment.h"
+#include "ToolProcessFixture.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
-
-class BtTool : public ::testing::Test {
+class BtTool : public ToolProcessFixture {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/velmora-bt-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        m_dir = name;
-        m_root = m_dir + "/root";
-        fs::create_directories(m_root);
-    }
-    void TearDown() override {
-        velmora::KernelSegment::RemoveNamespace(m_root);
-        fs::remove_all(m_dir);
-    }
-    // Runs the tool on the lines; its exit code, with stdout and stderr in m_out and m_err.
     int Run(const std::string& lines, const std::string& options) {
-        std::ofstream(m_dir + "/in") << lines;
-        const std::string command = std::string(VELMORA_BT_TOOL) + " " + m_root + " " + options + " < " +
-                                    m_dir + "/in > " + m_dir + "/out 2> " + m_dir + "/err";
-        int status = std::system(command.c_str());
-        m_out = Read(m_dir + "/out");
-        m_err = Read(m_dir + "/err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunTool(VELMORA_BT_TOOL, lines, options);
     }
-
-    std::string m_dir, m_root, m_out, m_err;
 };
 
 TEST_F(BtTool, WithoutTheLibraryEveryCallFailsCleanly) {

@@ -1,7 +1,11 @@
 #include "IapToolSession.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
+
+#include "IapToolBrowseCalls.h"
+#include "IapToolEvents.h"
 
 #include "shell/UIWndProcMessages.h"
 
@@ -38,47 +42,50 @@ IapToolSession::IapToolSession(std::ostream& out) : m_out(out) {
     m_window =
         CreateWindowEx(0, u"VELMORA_IAP_EVENTS", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     m_connection = new IapConnectionListener(m_window);
+    m_browser = new IapBrowserListener(m_window);
     m_player = new IapToolPlayerEvents(m_window);
+    m_remote = new IapRemoteControlListener(m_window);
 }
 
 IapToolSession::~IapToolSession() {
     m_client.Close();
-    Pump(-1);
+    Pump();
     DestroyWindow(m_window);
     g_session = nullptr;
 }
 
 LRESULT CALLBACK IapToolSession::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_MSG_IPOD_EVENT && g_session) {
-        g_session->m_out << wParam << " " << lParam << std::endl;
-        g_session->m_lastSubCode = static_cast<int>(wParam);
+        g_session->m_out << IapToolEvents::Describe(wParam, lParam) << std::endl;
+        g_session->m_seen.push_back(static_cast<int>(wParam));
         return 0;
     }
     if (msg == IapToolPlayerEvents::kLineMessage && g_session) {
         std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(lParam));
         g_session->m_out << *line << std::endl;
-        g_session->m_lastSubCode = static_cast<int>(wParam);
+        g_session->m_seen.push_back(static_cast<int>(wParam));
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-bool IapToolSession::Pump(int subCode) {
-    bool seen = false;
+void IapToolSession::Pump() {
     MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        m_lastSubCode = -1;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessage(&msg);
-        seen = seen || (subCode >= 0 && m_lastSubCode == subCode);
-    }
-    return seen;
 }
 
+// Events handled before the wait count too: sent ones are handled inside any pump, often before the
+// wait line is read.
 bool IapToolSession::Wait(int subCode, DWORD ms) {
     const DWORD start = GetTickCount();
     for (;;) {
-        if (Pump(subCode))
+        Pump();
+        const auto seen = std::find(m_seen.begin(), m_seen.end(), subCode);
+        if (seen != m_seen.end()) {
+            m_seen.erase(m_seen.begin(), seen + 1);
             return true;
+        }
         if (GetTickCount() - start >= ms)
             return false;
         Sleep(5);
@@ -90,7 +97,7 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
     if (words.empty())
         return true;
     const std::string& call = words[0];
-    Pump(-1);
+    Pump();
     if (call == "wait") {
         long subCode = 0, ms = 5000;
         if (words.size() >= 2 && words[1] == "lyrics")
@@ -108,7 +115,8 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
         return false;
     }
     if (call == "Connect" && words.size() <= 2) {
-        m_client.Connect(words.size() == 2 && words[1] == "serial", m_connection, nullptr, m_player);
+        m_client.Connect(words.size() == 2 && words[1] == "serial", m_connection, m_browser, m_player,
+                         nullptr, m_remote);
     } else if (call == "Start" && words.size() == 1) {
         *message = "Start " + std::to_string(m_client.Start());
     } else if (call == "StartIDPS" && words.size() == 1) {
@@ -119,6 +127,8 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
         m_client.Close();
     } else if (call == "IsDisconnected" && words.size() == 1) {
         *message = "IsDisconnected " + std::to_string(m_client.IsDisconnected());
+    } else if (bool ok = true; IapToolBrowseCalls::Run(m_client, words, message, &ok)) {
+        return ok;
     } else if (!RunPlayCall(words, message)) {
         *message = "no such call: " + line;
         return false;

@@ -8,7 +8,9 @@
 
 #include "IapToolPlayerEvents.h"
 #include "projection/iap/CIapClient.h"
+#include "projection/iap/IapBrowserListener.h"
 #include "projection/iap/IapConnectionListener.h"
+#include "projection/iap/IapRemoteControlListener.h"
 
 class IapToolSession {
 public:
@@ -18,22 +20,26 @@ public:
     IapToolSession& operator=(const IapToolSession&) = delete;
 
     // One line: a client call ("Connect [serial]", "Start", "StartIDPS", "Detach", "Close",
-    // "IsDisconnected") or "wait SUBCODE [MS]". False with the reason for a line that is none of them or
-    // a wait that ran out.
+    // "IsDisconnected", the browse calls of IapToolBrowseCalls) or "wait SUBCODE [MS]". False with the reason
+    // for a line that is none of them or a wait that ran out.
     bool Run(const std::string& line, std::string* message);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool Wait(int subCode, DWORD ms);
-    // Handles what waits in the queue; true once subCode was among it.
-    bool Pump(int subCode);
+    // Handles what waits in the queue.
+    void Pump();
     // The player's calls ("Play", "RequestTitle 3", ...); false when the line is none of them.
     bool RunPlayCall(const std::vector<std::string>& words, std::string* message);
 
     std::ostream& m_out;
     HWND m_window = nullptr;
     IapConnectionListener* m_connection = nullptr;
+    IapBrowserListener* m_browser = nullptr;
+    // The tool prints the player's reports itself: the artwork's size, the lyrics.
     IapToolPlayerEvents* m_player = nullptr;
+    IapRemoteControlListener* m_remote = nullptr;
     CIapClient m_client;
-    int m_lastSubCode = -1;
+    // Sub-codes handled since the last wait that took them.
+    std::vector<int> m_seen;
 };

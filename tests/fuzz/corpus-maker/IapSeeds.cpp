@@ -78,6 +78,28 @@ void AddIapSeeds(SeedSet& seeds) {
               Bytes{4, 0x02, 0x01, 0x00, 0x0F, 4,    0x02, 0x1A, 0x02, 0x03, 5, 0x00, 0x3F,
                     0, 7,    2,    6,    0x00, 0x43, 0,    7,    'h',  'i',  2, 0x02, 0x15});
 
+    // The browser's: into the extended mode; the audio hierarchy's tracks asked for in pages and
+    // answered in order, out of order and short; a way down and back; launch and preferences.
+    seeds.Add("browser-mode", Bytes{2,    0xFF, 5,    10,   0x00, 0x51, 0,    0,    0,    0,    0,    0,
+                                    0xFF, 0,    4,    0x00, 0x02, 0x04, 0x37, 4,    0x00, 0x02, 0x00, 0x05,
+                                    4,    0x00, 0x02, 0x06, 0x05, 4,    0x00, 0x02, 0x00, 0x06});
+    seeds.Add("browser-records",
+              Bytes{3,    0xFF, 0,    0,    6,    0x04, 0x00, 0x01, 0x00, 0x00, 0x3B, 3, 0xFF, 0,
+                    4,    4,    0xFF, 3,    0,    25,   9,    0x04, 0x00, 0x1B, 0,    0, 0,    0,
+                    'A',  0,    8,    0x04, 0x00, 0x1B, 0,    0,    0,    2,    'C',  8, 0x04, 0x00,
+                    0x1B, 0,    0,    0,    1,    'B',  5,    0x04, 0x00, 0x1B, 0,    0, 7,    0x04,
+                    0x00, 0x19, 0,    0,    0,    25,   3,    0x04, 0x00, 0x19});
+    seeds.Add("browser-walk",
+              Bytes{3,    0xFF, 0,    1,    6,    0x04, 0x00, 0x01, 0x00, 0x00, 0x3B, 3,    0xFF,
+                    0,    3,    6,    0x04, 0x00, 0x01, 0x00, 0x00, 0x3B, 2,    0xFF, 1,    6,
+                    0x04, 0x00, 0x01, 0x02, 0x00, 0x3B, 3,    0xFF, 0,    9,    2,    0xFF, 2,
+                    3,    0xFF, 0,    0,    6,    0x04, 0x00, 0x01, 0x00, 0x00, 0x3B, 3,    0xFF,
+                    0,    1,    3,    0xFF, 0,    2,    6,    0x04, 0x00, 0x01, 0x00, 0x00, 0x17,
+                    2,    0xFF, 1,    6,    0x04, 0x00, 0x01, 0x00, 0x00, 0x17});
+    seeds.Add("browser-launch",
+              Bytes{3,    0xFF, 4,    1,    4,    0x00, 0x02, 0x04, 0x64, 4, 0x00, 0x02, 0x04,
+                    0x64, 3,    0x00, 0x2A, 0x0C, 3,    0x00, 0x2A, 0x03, 2, 0x00, 0x2A});
+
     // Artwork packets: a kind byte (0 the first), a 16-bit little-endian length, the bytes.
     seeds.Target("iap_artwork_fuzz");
     seeds.Add("two-packets", Bytes{0, 21, 0, 0x02, 0, 2, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1,
@@ -93,6 +115,34 @@ void AddIapSeeds(SeedSet& seeds) {
     seeds.Add("no-ids", Join({{0x00}, Frame({0x00, 0x11}), Frame({0x04, 0x00, 0x16, 0x01})}));
     seeds.Add("noise-bad-short", Join({{0x01, 0x00, 0x55}, bad, Frame({0x00}), ack}));
     seeds.Add("tokens", Join({{0x01}, Frame(art)}));
+
+    // The accessory's database frames as the simulated iPod answers them (ids off): the UI mode, a
+    // hierarchy, counts, selections in and out of the lists, records past the end, a launch.
+    seeds.Target("ipod_database_fuzz");
+    seeds.Add("browse", Join({{0x00},
+                              Frame({0x00, 0x37, 0x01}),
+                              Frame({0x04, 0x00, 0x3B, 0x01}),
+                              Frame({0x04, 0x00, 0x18, 0x02}),
+                              Frame({0x04, 0x00, 0x17, 0x02, 0, 0, 0, 1}),
+                              Frame({0x04, 0x00, 0x1A, 0x03, 0, 0, 0, 0, 0, 0, 0, 10}),
+                              Frame({0x04, 0x00, 0x17, 0x02, 0xFF, 0xFF, 0xFF, 0xFF})}));
+    seeds.Add("video-and-bounds",
+              Join({{0x00},
+                    Frame({0x00, 0x05}),
+                    Frame({0x04, 0x00, 0x3B, 0x02}),
+                    Frame({0x04, 0x00, 0x18, 0x04}),
+                    Frame({0x04, 0x00, 0x17, 0x04, 0, 0, 0, 99}),
+                    Frame({0x04, 0x00, 0x1A, 0x05, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF}),
+                    Frame({0x04, 0x00, 0x16}),
+                    Frame({0x04, 0x00, 0x17, 0x01, 0, 0, 0, 2})}));
+    seeds.Add("modes-and-launch", Join({{0x00},
+                                        Frame({0x00, 0x4F}),
+                                        Frame({0x00, 0x49, 0, 0, 0, 0, 0, 0, 0, 4}),
+                                        Frame({0x00, 0x03}),
+                                        Frame({0x00, 0x64, 0x00, 0x02, 0x00, 'a', 0}),
+                                        Frame({0x00, 0x64, 0x00}),
+                                        Frame({0x00, 0x06}),
+                                        Frame({0x04, 0x00, 0x18, 0x05})}));
 
     // Coprocessor records: flags, addresses, phase lengths, register, read flag, length, data.
     seeds.Target("coprocessor_record_fuzz");
