@@ -1,5 +1,7 @@
 #include "PanelIdle.h"
 
+#include <algorithm>
+
 #include "base/AppConfig.h"
 #include "gui/TexManagerGL.h"
 #include "gui/TextGL.h"
@@ -75,15 +77,16 @@ void CPanelIdle::Render() {
     EndRender();
 }
 
-void CPanelIdle::DrawText(const WCHAR* text, float x, float y, BOOL bCentred) {
+int CPanelIdle::DrawText(const WCHAR* text, float x, float y, BOOL bCentred) {
     if (!text)
-        return;
+        return 0;
     m_pText->SetText(text);
     int size[2] = {};
     m_pText->GetTextSize(size);
     m_pText->SetPos(bCentred ? -static_cast<float>(size[0]) / 2.0f : x, y, 0.0f, FALSE);
     m_pText->SetColor(kBlue, FALSE);
     m_pText->Render();
+    return size[0];
 }
 
 // The local time is read again at most once a second.
@@ -102,11 +105,13 @@ void CPanelIdle::RenderDigital() {
     m_pText->SetColor(kWhite, FALSE);
     m_pText->SetAlpha(m_fAlpha, FALSE);
     m_pText->SetBrightness(m_fBrightness);
-    DrawText(t.time, 0.0f, 100.0f, TRUE);
+    const int timeWidth = DrawText(t.time, 0.0f, 100.0f, TRUE);
     m_pText->SetOptionFlag(1);
     m_pText->SetScale(0.8f, 0.8f);
+    // Right of a wide time ("11:54") the mark moves out so that the two never touch.
+    const float ampmX = std::max(150.0f, static_cast<float>(timeWidth) / 2.0f + 12.0f);
     if (t.ampm)
-        DrawText(t.ampm, 150.0f, s_time.wHour < 12 ? 68.0f : 18.0f, FALSE);
+        DrawText(t.ampm, ampmX, s_time.wHour < 12 ? 68.0f : 18.0f, FALSE);
     m_pText->SetFontSize(34);
     m_pText->SetColor(kGrey, FALSE);
     DrawText(t.date, 0.0f, -120.0f, TRUE);

@@ -43,7 +43,8 @@ public:
 
 private:
     void RenderDigital();
-    void DrawText(const WCHAR* text, float x, float y, BOOL bCentred);
+    // Returns the text's width.
+    int DrawText(const WCHAR* text, float x, float y, BOOL bCentred);
 
     CClockGL m_clock;
     int m_nMode = kDigital;

@@ -262,6 +262,13 @@ protected:
     void SetChrome(State s) {
         const bool twelve = s == State::kLongest;
         gui->GetAppConfig()->GetData().idTimeMode = twelve ? 1 : 0;
+        if (twelve) {
+            // The widest clock whatever the hour the test runs at: two-digit hours in 12-hour time.
+            SYSTEMTIME wide{};
+            GetLocalTime(&wide);
+            wide.wHour = 11, wide.wMinute = 54;
+            SetLocalTime(&wide);
+        }
         gui->GetStatusBar()->SetTimeMode(twelve ? 1 : 0);
         const int level = s == State::kLongest ? 5 : 3;
         gui->GetStatusBar()->SetBTStatus(s == State::kEmpty ? 0 : 2, level, level, 1);
