@@ -117,8 +117,10 @@ void SimIpod::OnFrame(const IpodWireFrame& f) {
     if (!f.fault.empty())
         return;
     if (IsTrackSelection(f)) {
-        // A listed track chosen plays: the list it was chosen from becomes the playing list.
-        m_play.SetTracks(PlayingList());
+        // A listed track chosen plays: the list it was chosen from becomes the playing list. Outside the
+        // extended mode nothing was listed, and the playing list stays.
+        if (m_database.Extended())
+            m_play.SetTracks(PlayingList());
     } else if (m_database.Handle(f, [&](uint8_t lingo, uint16_t command, std::vector<uint8_t> params) {
                    Send(lingo, command, std::move(params), f.transaction);
                })) {

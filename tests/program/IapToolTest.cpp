@@ -60,7 +60,9 @@ TEST_F(IapTool, BrowsesTheDefaultLibraryInPagesOfTenByUsbAndBySerial) {
                   0)
             << attachment << "\n"
             << m_err << m_out;
-        std::string expected = "iAP_lib version 1.10\n1 1\n20 1\n21 2\n22 0 0\n22 1 1\n25 0\n21 8\n";
+        // The remote control says it is there as it is built.
+        std::string expected =
+            "registeriPodAck\r\niAP_lib version 1.10\n1 1\n20 1\n21 2\n22 0 0\n22 1 1\n25 0\n21 8\n";
         for (int row = 0; row < 8; ++row)
             expected += "23 " + std::to_string(row) + " " + std::to_string(row) + "\n";
         expected += "25 0\n21 27\n";
