@@ -33,6 +33,8 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         DeviceManager::Register(u"LNG1:", drivers.lng);
         drivers.coprocessor = std::make_shared<CoprocessorDriver>();
         DeviceManager::Register(u"I2C1:", drivers.coprocessor);
+        drivers.update = std::make_shared<UpdateDriver>();
+        DeviceManager::Register(u"UPD1:", drivers.update);
     });
     return drivers;
 }
