@@ -297,8 +297,16 @@ DWORD CPanelUpdateARM::ProgressThreadPro(LPVOID pPanel) {
 BOOL CPanelUpdateARM::InstallPackage(LPCWSTR path) {
     CPackageInstaller installer(m_hUPD, m_hOPD, &m_byOemSector);
     BYTE error = 0;
-    const BOOL ok = installer.Install(
-        path, [this] { return m_nUpdateStatus == kUpdating && m_nUpdateError == 0; }, &error);
+    // The controller tells only the settings' own instance of a drive change: the running update looks
+    // at its drive itself between steps, and its loss is error 8.
+    auto keepGoing = [this, path] {
+        if (m_nUpdateError == 0 && m_nUpdateStatus == kUpdating && !FileExists(path)) {
+            SetUpdateError(8);
+            SetUpdateStatus(kFailed);
+        }
+        return m_nUpdateStatus == kUpdating && m_nUpdateError == 0;
+    };
+    const BOOL ok = installer.Install(path, keepGoing, &error);
     if (m_nUpdateError == 0 && error)
         SetUpdateError(error);
     return ok && m_nUpdateError == 0;
@@ -306,12 +314,10 @@ BOOL CPanelUpdateARM::InstallPackage(LPCWSTR path) {
 
 void CPanelUpdateARM::UpdateProc() {
     NKDbgPrintfW(u"MSG:[CPanelUpdateARM::UpdateProc] ++ \r\n");
-    BOOL ok = FALSE;
-    // A second update before the restart stops at once, as the error is never cleared.
-    if (m_nUpdateError == 0) {
-        Sleep(1000);
-        ok = InstallPackage(kPackage);
-    }
+    // Each update starts afresh: an earlier drive's error says nothing of this one.
+    m_nUpdateError = 0;
+    Sleep(1000);
+    const BOOL ok = InstallPackage(kPackage);
     if (ok) {
         NKDbgPrintfW(u"Delete BT config.zel and ESIBT.ddb\r\n");
         DeleteFile(kBtConfig);

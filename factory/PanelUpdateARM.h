@@ -30,7 +30,8 @@ public:
     CPanelUpdateARM() = default;
     ~CPanelUpdateARM() override;
 
-    BOOL IsReady() override { return CPanelGL::IsReady() && m_nUpdateStatus == kUpdating; }
+    // Not ready while an update runs: the busy image turns and the bar moves on every frame.
+    BOOL IsReady() override { return CPanelGL::IsReady() && m_nUpdateStatus != kUpdating; }
     void Render() override;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"

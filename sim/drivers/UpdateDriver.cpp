@@ -1,5 +1,8 @@
 #include "sim/drivers/UpdateDriver.h"
 
+#include <chrono>
+#include <thread>
+
 #include "sim/drivers/UpdateStore.h"
 #include "velmora/PlatformConfig.h"
 #include "windows.h"
@@ -21,7 +24,10 @@ BOOL UpdateDriver::IoControl(DWORD, DWORD code, void* in, DWORD inSize, void*, D
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (!UpdateStore(Config().root).Take(code, static_cast<const uint8_t*>(in), inSize, &why)) {
+    UpdateStore store(Config().root);
+    if (const uint32_t delay = store.DelayMs())
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (!store.Take(code, static_cast<const uint8_t*>(in), inSize, &why)) {
         SetLastError(UpdateStore::KindOf(code).empty() ? ERROR_NOT_SUPPORTED : ERROR_WRITE_FAULT);
         return FALSE;
     }

@@ -51,6 +51,13 @@ std::string Summary(const std::vector<uint8_t>& bytes) {
     return std::to_string(bytes.size()) + " " + Hex(Crc32(bytes), 8);
 }
 
+uint32_t ReadNumber(const std::string& path) {
+    std::ifstream in(path);
+    uint32_t value = 0;
+    in >> value;
+    return value;
+}
+
 } // namespace
 
 std::string UpdateStore::KindOf(uint32_t control) {
@@ -113,10 +120,16 @@ void UpdateStore::SetFailing(uint32_t control) {
 }
 
 uint32_t UpdateStore::Failing() const {
-    std::ifstream in(File("fail.txt"));
-    uint32_t control = 0;
-    in >> control;
-    return control;
+    return ReadNumber(File("fail.txt"));
+}
+
+void UpdateStore::SetDelayMs(uint32_t ms) {
+    if (!Folder().empty())
+        std::ofstream(File("delay.txt"), std::ios::trunc) << ms << "\n";
+}
+
+uint32_t UpdateStore::DelayMs() const {
+    return ReadNumber(File("delay.txt"));
 }
 
 std::optional<std::vector<uint8_t>> UpdateStore::Staged(const std::string& kind) const {

@@ -26,6 +26,9 @@ public:
     bool Take(uint32_t control, const uint8_t* data, size_t size, std::string* why);
     void SetFailing(uint32_t control); // 0: none
     uint32_t Failing() const;
+    // How long each control takes, as a slow flash would (0 at start).
+    void SetDelayMs(uint32_t ms);
+    uint32_t DelayMs() const;
 
     std::optional<std::vector<uint8_t>> Staged(const std::string& kind) const;
     std::optional<std::vector<uint8_t>> Installed(const std::string& kind) const;

@@ -18,6 +18,7 @@
 #include "sim/frame/SimPaths.h"
 #include "sim/ipod/IpodCommands.h"
 #include "sim/mcu/McuStateCommands.h"
+#include "sim/mcu/McuUpdateCommands.h"
 #include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
 #include "velmora/PrivateFolder.h"
@@ -45,6 +46,9 @@ void SimDaemon::AddCommands() {
     IpodCommands::Register(m_commands, m_ipod);
     m_gps.Register(m_commands);
     McuProtocol& mcu = McuStateCommands::Plug(m_commands, m_mcu);
+    // The MCU's update state outlives the shell, as the MCU outlives the unit's reset.
+    mcu.Firmware().SetFolder(SimPaths::Dir(m_root) + "/mcu-update");
+    McuUpdateCommands::Register(m_commands, mcu);
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
     m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);

@@ -1,5 +1,6 @@
 #include "UpdateCommand.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -54,14 +55,17 @@ int UpdateCommand::Run(const std::string& root, const std::vector<std::string>& 
             out << line << "\n";
         return 0;
     }
-    if (words.size() == 3 && words[1] == "fail") {
+    if (words.size() == 3 && (words[1] == "fail" || words[1] == "delay")) {
         char* end = nullptr;
-        const unsigned long code = std::strtoul(words[2].c_str(), &end, 0);
-        if (end && !*end && code <= 0xFFFFFFFFul) {
-            store.SetFailing(static_cast<uint32_t>(code));
+        const unsigned long value = std::strtoul(words[2].c_str(), &end, 0);
+        if (!words[2].empty() && end && !*end && value <= 0xFFFFFFFFul) {
+            if (words[1] == "fail")
+                store.SetFailing(static_cast<uint32_t>(value));
+            else
+                store.SetDelayMs(static_cast<uint32_t>(std::min(value, 60000ul)));
             return 0;
         }
     }
-    err << "usage: upd status | upd fail CODE (an I/O control, 0 for none) | oem\n";
+    err << "usage: upd status | upd fail CODE (an I/O control, 0 for none) | upd delay MS | oem\n";
     return 2;
 }

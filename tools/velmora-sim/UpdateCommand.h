@@ -1,5 +1,5 @@
-// velmora-sim ROOT upd status | upd fail CODE | oem: the simulated update driver's images and the OEM
-// sector, read from the root's files (the driver works inside the shell, the sector outlives it).
+// velmora-sim ROOT upd status | upd fail CODE | upd delay MS | oem: the simulated update driver's images and
+// the OEM sector, read from the root's files (the driver works inside the shell, the sector outlives it).
 #pragma once
 
 #include <ostream>
