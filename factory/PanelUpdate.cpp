@@ -5,12 +5,12 @@
 
 #include "base/ScreenMetrics.h"
 #include "gui/TextGL.h"
+#include "home/PanelFade.h"
 #include "shell/McuUpdateFile.h"
 #include "shell/PageRequests.h"
-#include "shell/ResString.h"
-#include "shell/SwitchPageRequest.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
+#include "UpdateText.h"
 #include "vehicle/CommanderEx.h"
 #include "vehicle/McuUpdateSender.h"
 #include "windebug.h"
@@ -59,14 +59,8 @@ BOOL CPanelUpdate::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTe
 }
 
 void CPanelUpdate::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
+    CPanelFade::EnterFadeIn(this, iParam, idAnimation, pZoomTarget);
     NKDbgPrintfW(u"--->>CPanelUpdate OnEnterPanel :%d,%d,%d\n", iParam, static_cast<int>(idAnimation), 0);
-    if (idAnimation) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
     SetAvailable(FALSE);
     if (!m_bUpdateThreadRunning)
         StartUpdateThread();
@@ -78,14 +72,11 @@ void CPanelUpdate::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* 
 }
 
 void CPanelUpdate::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFade::QuitFadeOut(this, iParam, idAnimation, pZoomTarget);
 }
 
 void CPanelUpdate::OnBack() {
-    SwitchPage(static_cast<int>(GET_PANEL_CLASS_ID(GetPrevPanel())),
-               static_cast<int>(GET_PANEL_INDEX(GetPrevPanel())), 0, 0, nullptr, 0);
+    CPanelFade::ReturnToPrevious(this, 0);
 }
 
 void CPanelUpdate::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
@@ -261,12 +252,12 @@ void CPanelUpdate::EndWorker() {
 
 void CPanelUpdate::SetStatus(int idText) {
     std::lock_guard<std::mutex> g(m_textLock);
-    m_strStatus = GetResString(idText, -1);
+    m_strStatus = UpdateText(idText);
 }
 
 void CPanelUpdate::SetTitle(int idText) {
     std::lock_guard<std::mutex> g(m_textLock);
-    m_strTitle = GetResString(idText, -1);
+    m_strTitle = UpdateText(idText);
 }
 
 std::u16string CPanelUpdate::GetStatus() const {
@@ -279,17 +270,6 @@ std::u16string CPanelUpdate::GetTitle() const {
     return m_strTitle;
 }
 
-void CPanelUpdate::DrawLine(const std::u16string& text, float scale, float y) {
-    if (text.empty() || !m_pText)
-        return;
-    m_pText->SetText(text.c_str());
-    m_pText->SetScale(scale, scale);
-    int size[2] = {};
-    m_pText->GetTextSize(size);
-    m_pText->SetPos(-static_cast<float>(size[0]) / 2.0f, y, 0.0f, FALSE);
-    m_pText->Render();
-}
-
 void CPanelUpdate::Render() {
     if (!BeginRender())
         return;
@@ -300,11 +280,11 @@ void CPanelUpdate::Render() {
         if (!title.empty()) {
             const float white[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
             m_pText->SetColor(white, FALSE);
-            DrawLine(title, 1.4f, 160.0f);
+            DrawUpdateLine(m_pText, title, 1.4f, 160.0f);
         }
-        DrawLine(GetStatus(), 1.2f, 80.0f);
+        DrawUpdateLine(m_pText, GetStatus(), 1.2f, 80.0f);
         const std::string percent = std::to_string(m_sliProgress.GetValue() * 100 / kBarRange) + "%";
-        DrawLine(std::u16string(percent.begin(), percent.end()), 1.4f, -30.0f);
+        DrawUpdateLine(m_pText, std::u16string(percent.begin(), percent.end()), 1.4f, -30.0f);
     }
     m_sliProgress.SetAlpha(m_fAlpha, FALSE);
     m_sliProgress.Render();

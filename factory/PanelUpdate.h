@@ -70,7 +70,6 @@ private:
     void SetStatus(int idText);
     void SetTitle(int idText);
     void EndWorker();
-    void DrawLine(const std::u16string& text, float scale, float y);
 
     mutable std::mutex m_textLock;
     std::u16string m_strStatus;

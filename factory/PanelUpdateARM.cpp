@@ -5,13 +5,13 @@
 #include "gui/TexManagerGL.h"
 #include "gui/TextGL.h"
 #include "gui/TextureGL.h"
+#include "home/PanelFade.h"
 #include "media/FileExists.h"
 #include "PackageInstaller.h"
 #include "shell/PageRequests.h"
-#include "shell/ResString.h"
-#include "shell/SwitchPageRequest.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
+#include "UpdateText.h"
 #include "vehicle/OemSectorDevice.h"
 #include "windebug.h"
 
@@ -72,8 +72,8 @@ BOOL CPanelUpdateARM::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
     m_imgBusy.Initialize(0, this, CTexManagerGL::TextureOf(m_pTexManager, 713));
     m_imgBusy.SetUniformScale(0.6f);
     m_imgBusy.SetPos(0.0f, -180.0f, 0.0f, FALSE);
-    const std::u16string all = Filled(u"%s All", GetResString(224, -1));
-    const std::u16string logo = Filled(u"%s Logo", GetResString(224, -1));
+    const std::u16string all = Filled(u"%s All", UpdateText(224).c_str());
+    const std::u16string logo = Filled(u"%s Logo", UpdateText(224).c_str());
     BuildButton(&m_btnUpdateAll, IDC_BTN_UPDATE_ALL, all.c_str(), height / 2 - 120);
     BuildButton(&m_btnUpdateLogo, IDC_BTN_UPDATE_LOGO, logo.c_str(), height / 2 - 120 - 82);
     m_btnUpdateLogo.SetEnable(FALSE);
@@ -127,26 +127,17 @@ const CButtonGL& CPanelUpdateARM::GetButton(int idControl) const {
 }
 
 void CPanelUpdateARM::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
+    CPanelFade::EnterFadeIn(this, iParam, idAnimation, pZoomTarget);
     NKDbgPrintfW(u"--->>CPanelUpdateARM OnEnterPanel :%d,%d,%d\n", iParam, static_cast<int>(idAnimation), 0);
-    if (idAnimation) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
     OnDeviceChanged();
 }
 
 void CPanelUpdateARM::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
-    CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFade::QuitFadeOut(this, iParam, idAnimation, pZoomTarget);
 }
 
 void CPanelUpdateARM::OnBack() {
-    SwitchPage(static_cast<int>(GET_PANEL_CLASS_ID(GetPrevPanel())),
-               static_cast<int>(GET_PANEL_INDEX(GetPrevPanel())), 0, 0, nullptr, 0);
+    CPanelFade::ReturnToPrevious(this, 0);
 }
 
 void CPanelUpdateARM::OnNotify(int idControl, int wMsg, int wPara, LPARAM lpPara, void* pPanel) {
@@ -181,7 +172,7 @@ void CPanelUpdateARM::HandleControlMSG(int idControl, int wMsg, int wPara, LPARA
         if (m_nUpdateStatus != kIdle)
             return;
         const bool all = idControl == IDC_BTN_UPDATE_ALL;
-        const std::u16string text = Filled(all ? u"%s All ?" : u"%s Logo ?", GetResString(282, -1));
+        const std::u16string text = Filled(all ? u"%s All ?" : u"%s Logo ?", UpdateText(282).c_str());
         ShowMessageBox(g_hUIWnd, all ? IDC_CONFIRM_ALL : IDC_CONFIRM_LOGO, OnNotify, this, 0, text.c_str(),
                        nullptr, 0, FALSE, static_cast<DWORD>(-1));
         return;
@@ -223,26 +214,31 @@ void CPanelUpdateARM::SetUpdateType(BYTE kind) {
 
 void CPanelUpdateARM::SetUpdateStatus(BYTE status) {
     NKDbgPrintfW(u"MSG:[%s]: %d\r\n", u"CPanelUpdateARM::SetUpdateStatus", status);
-    switch (status) {
-    case kIdle:
-        m_strUpdateTitle = GetResString(224, -1);
-        m_strUpdateMessage = GetResString(228, -1);
-        break;
-    case kUpdating:
-        m_strUpdateTitle = GetResString(281, -1);
-        break;
-    case kSucceeded:
-        m_strUpdateMessage = GetResString(283, -1);
+    {
+        // The worker sets the texts that the GUI thread draws.
+        std::lock_guard<std::mutex> g(m_textLock);
+        switch (status) {
+        case kIdle:
+            m_strUpdateTitle = UpdateText(224);
+            m_strUpdateMessage = UpdateText(228);
+            break;
+        case kUpdating:
+            m_strUpdateTitle = UpdateText(281);
+            break;
+        case kSucceeded:
+            m_strUpdateMessage = UpdateText(283);
+            break;
+        case kFailed:
+            m_strUpdateTitle = UpdateText(231);
+            m_strUpdateMessage = UpdateText(283);
+            break;
+        default:
+            break;
+        }
+    }
+    if (status == kSucceeded)
         if (CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr)
             config->GetData().dwSoftwareUpdateFlag = 0;
-        break;
-    case kFailed:
-        m_strUpdateTitle = GetResString(231, -1);
-        m_strUpdateMessage = GetResString(283, -1);
-        break;
-    default:
-        break;
-    }
     m_nUpdateStatus = status;
 }
 
@@ -337,6 +333,7 @@ void CPanelUpdateARM::UpdateLogoProc() {
     const BOOL ok = m_logo.Run(m_hUPD, config, &m_strMessageCaption);
     SetUpdateStatus(ok ? kSucceeded : kFailed);
     if (!m_strMessageCaption.empty() && m_bInitialized) {
+        std::lock_guard<std::mutex> g(m_textLock);
         m_btnMessage.SetCaption(m_strMessageCaption.c_str());
         m_btnMessage.SetVisible(TRUE, FALSE);
     }
@@ -348,15 +345,17 @@ void CPanelUpdateARM::RequestRestart() {
     PostMessage(g_hUIWnd, WM_MSG_SYSTEM_POWER_STATE, 2, 0);
 }
 
-void CPanelUpdateARM::DrawLine(const WCHAR* text, float scale, float y) {
-    if (!text || !*text || !m_pText)
-        return;
-    m_pText->SetText(text);
-    m_pText->SetScale(scale, scale);
-    int size[2] = {};
-    m_pText->GetTextSize(size);
-    m_pText->SetPos(-static_cast<float>(size[0]) / 2.0f, y, 0.0f, FALSE);
-    m_pText->Render();
+// 6 degrees further on every frame, back to 0 after a full turn.
+void CPanelUpdateARM::TurnBusyImage() {
+    m_fBusyAngle += 6.0f;
+    if (m_fBusyAngle >= 360.0f)
+        m_fBusyAngle = 0.0f;
+    TransformGL tf;
+    m_imgBusy.GetTransform(tf);
+    tf.fRotateZ = m_fBusyAngle;
+    m_imgBusy.SetTransform(tf);
+    m_imgBusy.SetAlpha(m_fAlpha, FALSE);
+    m_imgBusy.Render();
 }
 
 void CPanelUpdateARM::Render() {
@@ -366,6 +365,7 @@ void CPanelUpdateARM::Render() {
     m_imgBackground.SetAlpha(m_fAlpha, FALSE);
     m_imgBackground.SetBrightness((config ? config->GetData().fBackLuminance : 1.0f) * GetBrightness());
     m_imgBackground.Render();
+    std::lock_guard<std::mutex> g(m_textLock);
     if (m_bDrawnWhileUpdating && GetTickCount() - m_dwLastUpdateTick < 5000)
         m_btnMessage.Render();
     if (m_nUpdateStatus == kIdle) {
@@ -381,20 +381,19 @@ void CPanelUpdateARM::Render() {
     if (m_pText) {
         const float colour[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
         m_pText->SetAlpha(m_fAlpha, FALSE);
+        m_pText->SetBrightness(GetBrightness());
         m_pText->SetColor(colour, FALSE);
     }
     if (m_nUpdateType == kKindLogo) {
         if (!m_strUpdateTitle.empty())
-            DrawLine(u"Update logo", 1.2f, 160.0f);
-        DrawLine(m_strUpdateMessage.c_str(), 1.0f, 80.0f);
-        m_imgBusy.SetAlpha(m_fAlpha, FALSE);
-        m_imgBusy.Render();
+            DrawUpdateLine(m_pText, u"Update logo", 1.2f, 160.0f);
+        DrawUpdateLine(m_pText, m_strUpdateMessage, 1.0f, 80.0f);
+        TurnBusyImage();
     } else {
-        DrawLine(m_strUpdateTitle.c_str(), 1.2f, 160.0f);
-        DrawLine(m_strUpdateMessage.c_str(), 1.0f, 80.0f);
+        DrawUpdateLine(m_pText, m_strUpdateTitle, 1.2f, 160.0f);
+        DrawUpdateLine(m_pText, m_strUpdateMessage, 1.0f, 80.0f);
         const std::string digits = std::to_string(m_sliProgress.GetValue() * 100 / 65) + "%";
-        const std::u16string text(digits.begin(), digits.end());
-        DrawLine(text.c_str(), 1.0f, -30.0f);
+        DrawUpdateLine(m_pText, std::u16string(digits.begin(), digits.end()), 1.0f, -30.0f);
         m_sliProgress.SetAlpha(m_fAlpha, FALSE);
         m_sliProgress.Render();
     }

@@ -2,6 +2,7 @@
 // drive, each confirmed first, checked whole before anything changes, and ended by the restart.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "gui/ButtonGL.h"
@@ -73,8 +74,8 @@ private:
     static DWORD UpdateThreadPro(LPVOID pPanel);
     static DWORD ProgressThreadPro(LPVOID pPanel);
     void BuildButton(CButtonGL* pButton, int idControl, const WCHAR* pCaption, float y);
-    void DrawLine(const WCHAR* text, float scale, float y);
     void RequestRestart();
+    void TurnBusyImage();
 
     HANDLE m_hUPD = nullptr;
     HANDLE m_hOPD = INVALID_HANDLE_VALUE;
@@ -90,6 +91,7 @@ private:
     DWORD m_dwSuccessDelay = 3000;
     DWORD m_dwFailureDelay = 10000;
     float m_fBusyAngle = 0.0f;
+    std::mutex m_textLock;
     std::u16string m_strUpdateTitle;
     std::u16string m_strUpdateMessage;
     std::u16string m_strMessageCaption;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "sim/drivers/OemSectorDriver.h"
+#include "sim/frame/SimCrc32.h"
 #include "sim/frame/SimPaths.h"
 #include "velmora/PrivateFolder.h"
 
@@ -36,19 +37,8 @@ std::string Hex(uint32_t value, int digits) {
     return text;
 }
 
-// The standard CRC-32, as the update's checks use it; the simulator keeps its own, apart from the shell's.
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
-    }
-    return ~crc;
-}
-
 std::string Summary(const std::vector<uint8_t>& bytes) {
-    return std::to_string(bytes.size()) + " " + Hex(Crc32(bytes), 8);
+    return std::to_string(bytes.size()) + " " + Hex(SimCrc32(bytes), 8);
 }
 
 uint32_t ReadNumber(const std::string& path) {

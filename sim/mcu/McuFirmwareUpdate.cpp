@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "sim/frame/SimCrc32.h"
 #include "sim/mcu/McuWire.h"
 
 namespace velmora::sim {
@@ -12,18 +13,9 @@ namespace {
 
 constexpr uint8_t kStatusItem = 255, kAck = 0x7F, kRefusal = 0xFF;
 
+// F8 7F b and a byte the shell does not look at.
 std::vector<uint8_t> Ack(uint8_t b) {
-    return {McuWire::kStart, kAck, b};
-}
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
-    }
-    return ~crc;
+    return {McuWire::kStart, kAck, b, 0x00};
 }
 
 } // namespace
@@ -119,7 +111,7 @@ McuFirmwareUpdate::Answer McuFirmwareUpdate::Packet(const McuShellFrame& frame) 
 
 std::vector<std::string> McuFirmwareUpdate::StatusLines() const {
     char crc[16];
-    std::snprintf(crc, sizeof crc, "%08X", Crc32(m_image));
+    std::snprintf(crc, sizeof crc, "%08X", SimCrc32(m_image));
     return {std::string("armed ") + (m_armed ? "yes" : "no"), std::string("mode ") + (m_mode ? "on" : "off"),
             "image " + std::to_string(m_image.size()) + " bytes crc " + crc,
             "packets " + std::to_string(m_packets),

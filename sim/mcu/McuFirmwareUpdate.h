@@ -1,6 +1,6 @@
 // The simulated MCU's firmware update. Armed (by `mcu update arm`, or by accepting an update request),
 // it answers the handshake with item 255 = 1 and a request 255 = 1 with 2, the update mode; there it
-// checks each firmware packet's length and sum, answers F8 7F idx and appends the data; 255 = 0 ends the
+// checks each firmware packet's length and sum, answers F8 7F idx 00 and appends the data; 255 = 0 ends the
 // mode and keeps the image. Its state lives in a folder of the root's own, as a real MCU outlives the
 // unit's reset. Faults: the next packets refused, dropped or answered with a wrong index, answers held
 // back, or no readiness at all.

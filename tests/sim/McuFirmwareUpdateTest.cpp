@@ -78,11 +78,11 @@ TEST_F(McuFirmwareUpdateTest, OnlyAnArmedMcuReportsReadiness) {
 
 TEST_F(McuFirmwareUpdateTest, PacketsAreAcknowledgedAndAppendedUntilTheModeEnds) {
     EnterMode();
-    EXPECT_EQ(Feed(mcu, Packet(0, {1, 2, 3})), (Bytes{0xF8, 0x7F, 0}));
-    EXPECT_EQ(Feed(mcu, Packet(1, {4})), (Bytes{0xF8, 0x7F, 1}));
+    EXPECT_EQ(Feed(mcu, Packet(0, {1, 2, 3})), (Bytes{0xF8, 0x7F, 0, 0}));
+    EXPECT_EQ(Feed(mcu, Packet(1, {4})), (Bytes{0xF8, 0x7F, 1, 0}));
     Bytes damaged = Packet(2, {5});
     damaged.back() ^= 1;
-    EXPECT_EQ(Feed(mcu, damaged), (Bytes{0xF8, 0x7F, 0xFF}));
+    EXPECT_EQ(Feed(mcu, damaged), (Bytes{0xF8, 0x7F, 0xFF, 0}));
     EXPECT_EQ(Status(Feed(mcu, Command(255, 0))), 0);
     EXPECT_FALSE(mcu.Firmware().InMode());
     EXPECT_EQ(mcu.Firmware().Image(), (Bytes{1, 2, 3, 4}));
@@ -93,10 +93,10 @@ TEST_F(McuFirmwareUpdateTest, FaultsTakeTheNextPacketsWithoutTheirData) {
     EnterMode();
     auto& faults = mcu.Firmware().GetFaults();
     faults.refuse = 1, faults.drop = 1, faults.wrong = 1;
-    EXPECT_EQ(Tail(Feed(mcu, Packet(0, {1})), 3), (Bytes{0xF8, 0x7F, 0xFF}));
+    EXPECT_EQ(Tail(Feed(mcu, Packet(0, {1})), 4), (Bytes{0xF8, 0x7F, 0xFF, 0}));
     EXPECT_EQ(Feed(mcu, Packet(1, {1})), Bytes{});
-    EXPECT_EQ(Feed(mcu, Packet(2, {1})), (Bytes{0xF8, 0x7F, 3}));
-    EXPECT_EQ(Feed(mcu, Packet(3, {9})), (Bytes{0xF8, 0x7F, 3}));
+    EXPECT_EQ(Feed(mcu, Packet(2, {1})), (Bytes{0xF8, 0x7F, 3, 0}));
+    EXPECT_EQ(Feed(mcu, Packet(3, {9})), (Bytes{0xF8, 0x7F, 3, 0}));
     EXPECT_EQ(mcu.Firmware().Image(), Bytes{9});
 }
 
