@@ -46,8 +46,8 @@ BOOL CPanelUpdate::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTe
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
     SetAvailable(FALSE);
-    SetTitle(227);
-    SetStatus(228);
+    SetTitleText(227);
+    SetStatusText(228);
     SliderParams bar = {0, 0, 0, 0, 0, static_cast<DWORD>((int)ScreenWidth - 280), 32, 0, 1, 1, 0, 0, 0};
     m_sliProgress.Initialize(0, nullptr, &bar, pTexManager);
     m_sliProgress.SetPos(0.0f, -130.0f, 0.0f, FALSE);
@@ -203,11 +203,11 @@ bool CPanelUpdate::ReadImage(std::vector<BYTE>* image) {
 bool CPanelUpdate::WaitForValidImage(std::vector<BYTE>* image) {
     while (!ReadImage(image) || !McuUpdateBytesMatch(image->data(), image->size(), kChecksum)) {
         NKDbgPrintfW(u"Can not found %s\n", kImage);
-        SetStatus(229);
+        SetStatusText(229);
         if (Pause(kCheckEveryMs))
             return false;
     }
-    SetStatus(228);
+    SetStatusText(228);
     NKDbgPrintfW(u"\n*************Get MCU update file: %s*************\n", kImage);
     NKDbgPrintfW(u"\n*************Get MCU update file SUCCEED, size:%d*************\n",
                  static_cast<int>(image->size()));
@@ -234,7 +234,7 @@ void CPanelUpdate::RunUpdate() {
         EndWorker();
         return;
     }
-    SetTitle(230);
+    SetTitleText(230);
     if (Pause(kRetryMs)) {
         EndWorker();
         return;
@@ -250,12 +250,12 @@ void CPanelUpdate::EndWorker() {
     m_bUpdateThreadRunning = FALSE;
 }
 
-void CPanelUpdate::SetStatus(int idText) {
+void CPanelUpdate::SetStatusText(int idText) {
     std::lock_guard<std::mutex> g(m_textLock);
     m_strStatus = UpdateText(idText);
 }
 
-void CPanelUpdate::SetTitle(int idText) {
+void CPanelUpdate::SetTitleText(int idText) {
     std::lock_guard<std::mutex> g(m_textLock);
     m_strTitle = UpdateText(idText);
 }

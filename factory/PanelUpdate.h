@@ -67,8 +67,8 @@ private:
     bool SendImage(const std::vector<BYTE>& image);
     // Sleeps, woken early when the panel goes; true when it goes.
     bool Pause(DWORD ms);
-    void SetStatus(int idText);
-    void SetTitle(int idText);
+    void SetStatusText(int idText);
+    void SetTitleText(int idText);
     void EndWorker();
 
     mutable std::mutex m_textLock;
