@@ -32,6 +32,14 @@ std::u16string Filled(const WCHAR* format, const WCHAR* value) {
 } // namespace
 
 CPanelUpdateARM::~CPanelUpdateARM() {
+    // The workers touch the panel to their end: they are woken from their waits and awaited first.
+    SetEvent(m_hStopEvent);
+    for (HANDLE worker : {m_hWorker, m_hProgress})
+        if (worker) {
+            WaitForSingleObject(worker, INFINITE);
+            CloseHandle(worker);
+        }
+    CloseHandle(m_hStopEvent);
     if (m_hUPD)
         CloseHandle(m_hUPD);
     if (m_hOPD != INVALID_HANDLE_VALUE)
@@ -203,13 +211,16 @@ void CPanelUpdateARM::SetUpdateType(BYTE kind) {
         m_btnUpdateAll.SetVisible(FALSE, FALSE);
         m_btnUpdateLogo.SetVisible(FALSE, FALSE);
     }
-    if (HANDLE worker = CreateThread(nullptr, 0, UpdateThreadPro, this, 0, nullptr)) {
-        CeSetThreadPriority(worker, 250);
-        CloseHandle(worker);
-    }
+    for (HANDLE* ended : {&m_hWorker, &m_hProgress})
+        if (*ended) {
+            WaitForSingleObject(*ended, INFINITE); // the last update's, which has ended
+            CloseHandle(*ended);
+            *ended = nullptr;
+        }
+    if ((m_hWorker = CreateThread(nullptr, 0, UpdateThreadPro, this, 0, nullptr)))
+        CeSetThreadPriority(m_hWorker, 250);
     if (kind == kKindAll)
-        if (HANDLE progress = CreateThread(nullptr, 0, ProgressThreadPro, this, 0, nullptr))
-            CloseHandle(progress);
+        m_hProgress = CreateThread(nullptr, 0, ProgressThreadPro, this, 0, nullptr);
 }
 
 void CPanelUpdateARM::SetUpdateStatus(BYTE status) {
@@ -266,7 +277,7 @@ DWORD CPanelUpdateARM::UpdateThreadPro(LPVOID pPanel) {
     panel->m_btnBack.SetEnable(TRUE);
     panel->m_btnUpdateAll.SetVisible(TRUE, FALSE);
     panel->m_btnUpdateLogo.SetVisible(TRUE, FALSE);
-    Sleep(1000);
+    panel->Pause(1000);
     panel->SetUpdateStatus(kIdle);
     NKDbgPrintfW(u"MSG:[CPanelUpdateARM::UpdateThreadPro] --\r\n");
     return 0;
@@ -274,11 +285,13 @@ DWORD CPanelUpdateARM::UpdateThreadPro(LPVOID pPanel) {
 
 DWORD CPanelUpdateARM::ProgressThreadPro(LPVOID pPanel) {
     auto* panel = static_cast<CPanelUpdateARM*>(pPanel);
-    Sleep(1200);
+    if (panel->Pause(1200))
+        return 0;
     NKDbgPrintfW(u"MSG:[%s]: m_nUpdateType:%d m_nUpdateStatus:%d\r\n", u"CPanelUpdateARM::ProgressThreadPro",
                  panel->m_nUpdateType, panel->m_nUpdateStatus);
     for (int step = 1; step <= 65 && !panel->m_nUpdateError; ++step) {
-        Sleep(200);
+        if (panel->Pause(200))
+            break;
         if (panel->m_nUpdateStatus == kUpdating) {
             panel->m_sliProgress.SetValue(step, FALSE);
         } else {
@@ -312,7 +325,7 @@ void CPanelUpdateARM::UpdateProc() {
     NKDbgPrintfW(u"MSG:[CPanelUpdateARM::UpdateProc] ++ \r\n");
     // Each update starts afresh: an earlier drive's error says nothing of this one.
     m_nUpdateError = 0;
-    Sleep(1000);
+    Pause(1000);
     const BOOL ok = InstallPackage(kPackage);
     if (ok) {
         NKDbgPrintfW(u"Delete BT config.zel and ESIBT.ddb\r\n");
@@ -324,8 +337,8 @@ void CPanelUpdateARM::UpdateProc() {
             NKDbgPrintfW(u"ERR:[CPanelUpdateARM::UpdateProc] -- update package header check failed.\r\n");
         SetUpdateStatus(kFailed);
     }
-    Sleep(ok ? m_dwSuccessDelay : m_dwFailureDelay);
-    RequestRestart();
+    if (!Pause(ok ? m_dwSuccessDelay : m_dwFailureDelay))
+        RequestRestart();
 }
 
 void CPanelUpdateARM::UpdateLogoProc() {
@@ -339,6 +352,10 @@ void CPanelUpdateARM::UpdateLogoProc() {
     }
     RequestRestart();
     NKDbgPrintfW(u"MSG:[CPanelUpdateARM::UpdateLogoProc] -- \r\n");
+}
+
+bool CPanelUpdateARM::Pause(DWORD ms) {
+    return WaitForSingleObject(m_hStopEvent, ms) == WAIT_OBJECT_0;
 }
 
 void CPanelUpdateARM::RequestRestart() {

@@ -75,9 +75,14 @@ private:
     static DWORD ProgressThreadPro(LPVOID pPanel);
     void BuildButton(CButtonGL* pButton, int idControl, const WCHAR* pCaption, float y);
     void RequestRestart();
+    // Sleeps, woken early when the panel goes; true when it goes.
+    bool Pause(DWORD ms);
     void TurnBusyImage();
 
     HANDLE m_hUPD = nullptr;
+    HANDLE m_hStopEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_hWorker = nullptr;
+    HANDLE m_hProgress = nullptr;
     HANDLE m_hOPD = INVALID_HANDLE_VALUE;
     OemSector m_byOemSector = {};
     volatile BYTE m_nUpdateType = 0;
