@@ -33,6 +33,18 @@ bool NamesCrc(std::string_view checksumText, std::string_view crcText) {
     return checksumText.substr(at + kCrcTag.size(), kCrcDigits) == crcText;
 }
 
+BOOL Matches(const void* data, size_t size, LPCWSTR pszChecksumFile) {
+    std::optional<std::string> checksum = ReadWholeFile(pszChecksumFile);
+    if (!checksum) {
+        NKDbgPrintfW(u"ERROR: checksum file not found,%s\n", pszChecksumFile);
+        return 0;
+    }
+    char crcText[kCrcDigits + 1];
+    std::snprintf(crcText, sizeof crcText, "%08X", static_cast<unsigned>(CalcCRC32(0, data, size)));
+    NKDbgPrintfW(u"==>MCU CRC32 = %S\n", crcText);
+    return NamesCrc(*checksum, std::string_view(crcText, kCrcDigits));
+}
+
 BOOL Check(LPCWSTR pszUpdateFile, LPCWSTR pszChecksumFile) {
     if (!pszUpdateFile || !pszChecksumFile)
         return 0;
@@ -41,16 +53,7 @@ BOOL Check(LPCWSTR pszUpdateFile, LPCWSTR pszChecksumFile) {
         NKDbgPrintfW(u"ERROR: update file not found,%s\n", pszUpdateFile);
         return 0;
     }
-    std::optional<std::string> checksum = ReadWholeFile(pszChecksumFile);
-    if (!checksum) {
-        NKDbgPrintfW(u"ERROR: checksum file not found,%s\n", pszChecksumFile);
-        return 0;
-    }
-    char crcText[kCrcDigits + 1];
-    std::snprintf(crcText, sizeof crcText, "%08X",
-                  static_cast<unsigned>(CalcCRC32(0, update->data(), update->size())));
-    NKDbgPrintfW(u"==>MCU CRC32 = %S\n", crcText);
-    return NamesCrc(*checksum, std::string_view(crcText, kCrcDigits));
+    return Matches(update->data(), update->size(), pszChecksumFile);
 }
 
 } // namespace
@@ -59,4 +62,10 @@ BOOL CheckMCUUpdateFile(LPCWSTR pszUpdateFile, LPCWSTR pszChecksumFile) {
     BOOL bRet = Check(pszUpdateFile, pszChecksumFile);
     NKDbgPrintfW(u"==>Check MCU update file valid, bRet=%d\n", bRet);
     return bRet;
+}
+
+BOOL McuUpdateBytesMatch(const void* pData, size_t size, LPCWSTR pszChecksumFile) {
+    if ((!pData && size) || !pszChecksumFile)
+        return 0;
+    return Matches(pData, size, pszChecksumFile);
 }

@@ -35,6 +35,8 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         DeviceManager::Register(u"I2C1:", drivers.coprocessor);
         drivers.cpd = std::make_shared<CpdDriver>();
         DeviceManager::Register(u"CPD1:", drivers.cpd);
+        drivers.update = std::make_shared<UpdateDriver>();
+        DeviceManager::Register(u"UPD1:", drivers.update);
     });
     return drivers;
 }

@@ -10,6 +10,7 @@
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/MhlDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
+#include "sim/drivers/UpdateDriver.h"
 #include "sim/drivers/WaveDriver.h"
 #include "sim/ipod/CoprocessorDriver.h"
 #include "sim/ipod/LngDriver.h"
@@ -27,6 +28,7 @@ struct DeviceDrivers {
     std::shared_ptr<LngDriver> lng;                 // "LNG1:", the iPod by USB
     std::shared_ptr<CoprocessorDriver> coprocessor; // "I2C1:"
     std::shared_ptr<CpdDriver> cpd;                 // "CPD1:", the projection driver
+    std::shared_ptr<UpdateDriver> update;           // "UPD1:"
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

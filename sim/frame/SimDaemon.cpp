@@ -1,5 +1,6 @@
 #include "sim/frame/SimDaemon.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,12 +11,14 @@
 #include <unistd.h>
 
 #include "sim/drivers/OemSectorDriver.h"
+#include "sim/drivers/UpdateStore.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/McuCommands.h"
 #include "sim/frame/SilentProtocol.h"
 #include "sim/frame/SimPaths.h"
 #include "sim/ipod/IpodCommands.h"
 #include "sim/mcu/McuStateCommands.h"
+#include "sim/mcu/McuUpdateCommands.h"
 #include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
@@ -44,6 +47,9 @@ void SimDaemon::AddCommands() {
     IpodCommands::Register(m_commands, m_ipod);
     m_gps.Register(m_commands);
     McuProtocol& mcu = McuStateCommands::Plug(m_commands, m_mcu);
+    // The MCU's update state outlives the shell, as the MCU outlives the unit's reset.
+    mcu.Firmware().SetFolder(SimPaths::Dir(m_root) + "/mcu-update");
+    McuUpdateCommands::Register(m_commands, mcu);
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
     m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);
@@ -84,6 +90,8 @@ bool SimDaemon::Start(std::string* error) {
         return false;
     }
     m_started = true;
+    // The unit's boot loader runs before anything else: it installs the images an update left.
+    UpdateStore(m_root).BootLoad(OemSectorDriver::SectorFile(m_root));
     if (!m_mcu.Open(SimPaths::PortFile(m_root, m_mcu.Name()), error) ||
         !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
         !m_gps.Open(SimPaths::PortFile(m_root, m_gps.Port().Name()), error) ||
@@ -106,13 +114,14 @@ bool SimDaemon::Start(std::string* error) {
     return true;
 }
 
-// What a run before left goes, but the OEM sector: it outlives the program as the flash sector does.
+// What a run before left goes, but what outlives the program on the unit: the OEM sector as the flash
+// sector does, the update driver's images as the flash, the MCU's update state as the MCU a reset.
 void SimDaemon::ClearLastRun() const {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path keep = fs::path(OemSectorDriver::SectorFile(m_root)).filename();
+    const fs::path keep[] = {fs::path(OemSectorDriver::SectorFile(m_root)).filename(), "upd", "mcu-update"};
     for (const auto& entry : fs::directory_iterator(SimPaths::Dir(m_root), ec)) {
-        if (entry.path().filename() != keep)
+        if (std::find(std::begin(keep), std::end(keep), entry.path().filename()) == std::end(keep))
             fs::remove_all(entry.path(), ec);
     }
 }

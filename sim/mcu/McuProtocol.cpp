@@ -28,7 +28,14 @@ std::vector<uint8_t> McuProtocol::OnBytes(const uint8_t* data, size_t size) {
             const auto ack = McuWire::Payload(McuWire::kCanBus, {0xFF});
             answer.insert(answer.end(), ack.begin(), ack.end());
         }
-        AnswerUpdateRequest(frame, &answer);
+        const McuFirmwareUpdate::Answer update =
+            m_answering ? m_firmware.OnFrame(frame, m_items.data()) : McuFirmwareUpdate::Answer{};
+        if (update.delayMs && !update.bytes.empty())
+            m_held.push_back({Clock::NowMs() + update.delayMs, update.bytes});
+        else
+            answer.insert(answer.end(), update.bytes.begin(), update.bytes.end());
+        if (!update.handled)
+            AnswerUpdateRequest(frame, &answer);
         KeepValue(frame);
         AnswerSteerWheel(frame, &answer);
         if (m_answering && frame.kind == McuShellFrame::Kind::Command && frame.sumOk) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "sim/frame/PortProtocol.h"
+#include "sim/mcu/McuFirmwareUpdate.h"
 #include "sim/mcu/McuShellDecoder.h"
 #include "sim/mcu/McuSteerWheel.h"
 #include "sim/mcu/McuTuner.h"
@@ -63,6 +64,9 @@ public:
     // Silent not at all (accept at start).
     void SetUpdateAnswer(UpdateAnswer answer) { m_updateAnswer = answer; }
 
+    // The firmware update mode, which takes command 255 and the firmware packets while armed.
+    McuFirmwareUpdate& Firmware() { return m_firmware; }
+
     // The steering-wheel keys' levels and the table the shell downloads.
     McuSteerWheel& SteerWheel() { return m_steerWheel; }
     // Balance, fader and subwoofer start centred and at the middle level.
@@ -87,6 +91,7 @@ private:
     bool m_answering = true;
     bool m_canBoxAck = true;
     UpdateAnswer m_updateAnswer = UpdateAnswer::Accept;
+    McuFirmwareUpdate m_firmware;
     McuSteerWheel m_steerWheel;
     uint64_t m_delayMs = 0;
     std::deque<std::pair<uint64_t, std::vector<uint8_t>>> m_held; // due time, bytes

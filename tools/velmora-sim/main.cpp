@@ -13,6 +13,7 @@
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/SimCli.h"
 #include "SpeechCommand.h"
+#include "UpdateCommand.h"
 #include "WindowCommand.h"
 
 int main(int argc, char** argv) {
@@ -42,5 +43,7 @@ int main(int argc, char** argv) {
         return MhlCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
     if (args.size() >= 2 && NaviCommand::Handles({args.begin() + 1, args.end()}))
         return NaviCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && UpdateCommand::Handles({args.begin() + 1, args.end()}))
+        return UpdateCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }
