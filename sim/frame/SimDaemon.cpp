@@ -9,6 +9,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "sim/chip/ChipCommands.h"
+#include "sim/devices/BlcCommands.h"
+#include "sim/devices/KitCommands.h"
 #include "sim/drivers/OemSectorDriver.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/McuCommands.h"
@@ -18,14 +21,16 @@
 #include "sim/mcu/McuStateCommands.h"
 #include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
+#include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
+#include "windows.h"
 
 namespace velmora::sim {
 
 SimDaemon::SimDaemon(std::string root)
     : m_root(std::move(root)), m_server(m_loop, m_commands),
       m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_gps(m_loop), m_phones(m_loop),
-      m_ipod(m_root, m_loop) {
+      m_ipod(m_root, m_loop), m_chip(m_root) {
     AddCommands();
 }
 
@@ -46,6 +51,9 @@ void SimDaemon::AddCommands() {
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
     m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);
+    ChipCommands::Register(m_commands, m_chip);
+    BlcCommands::Register(m_commands, m_outside);
+    KitCommands::Register(m_commands, m_kitReceiver);
 }
 
 CommandReply SimDaemon::Status() const {
@@ -82,7 +90,8 @@ bool SimDaemon::Start(std::string* error) {
         !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
         !m_gps.Open(SimPaths::PortFile(m_root, m_gps.Port().Name()), error) ||
         !m_server.Listen(SimPaths::ControlSocket(m_root), error) ||
-        !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) || !CatchSignals(error))
+        !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) || !CatchSignals(error) ||
+        !StartOutsideDevices(error))
         return false;
     PrivateFolder::Restrict(SimPaths::McuLog(m_root));
     PrivateFolder::Restrict(SimPaths::ControlSocket(m_root));
@@ -94,6 +103,19 @@ bool SimDaemon::Start(std::string* error) {
         *error = "cannot write " + SimPaths::ReadyFile(m_root);
         return false;
     }
+    return true;
+}
+
+bool SimDaemon::StartOutsideDevices(std::string* error) {
+    Config().root = m_root; // the drivers read the root's registry and open its ports
+    HKEY lanyard = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Drivers\\BuiltIn\\Lanyard", 0, KEY_READ, &lanyard) !=
+        ERROR_SUCCESS)
+        return true; // no chip driver, no chip: COM1 stays free for a serial iPod
+    RegCloseKey(lanyard);
+    if (!m_chip.Start(error))
+        return false;
+    m_outside.Start(SimPaths::Dir(m_root) + "/drivers.log");
     return true;
 }
 
@@ -166,6 +188,9 @@ void SimDaemon::Cleanup() {
     m_server.Close();
     m_phones.Close();
     m_ipod.Unplug();
+    m_outside.Stop();
+    m_kitReceiver.Stop();
+    m_chip.Stop();
     m_mcu.Close();
     m_gps.Close();
     if (m_signalFd >= 0) {

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "sim/chip/ChipServer.h"
+#include "sim/devices/KitReceiver.h"
+#include "sim/devices/OutsideDevices.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/PollLoop.h"
@@ -39,6 +42,8 @@ private:
     void AddCommands();
     void ClearLastRun() const;
     bool CatchSignals(std::string* error);
+    // The Bluetooth chip on "COM1" and the drivers outside the shell, when the root lists the chip's driver.
+    bool StartOutsideDevices(std::string* error);
     void OnSignal();
     void OnParent();
     void Cleanup();
@@ -53,6 +58,9 @@ private:
     PhoneServer m_phones;
     IpodServer m_ipod;
     std::unique_ptr<TunerService> m_tuner;
+    ChipServer m_chip;
+    OutsideDevices m_outside;
+    KitReceiver m_kitReceiver;
     int m_signalFd = -1;
     int m_parentFd = -1;
     sigset_t m_savedMask{};
