@@ -41,6 +41,22 @@ KIT_EXPORT BOOL KIT_Close(DWORD) {
     return TRUE;
 }
 
+KIT_EXPORT DWORD KIT_Read(DWORD, LPVOID, DWORD) {
+    return 0;
+}
+
+KIT_EXPORT DWORD KIT_Write(DWORD, LPCVOID, DWORD) {
+    return 0;
+}
+
+KIT_EXPORT DWORD KIT_Seek(DWORD, long, DWORD) {
+    return 0;
+}
+
+KIT_EXPORT void KIT_PowerUp(DWORD) {}
+
+KIT_EXPORT void KIT_PowerDown(DWORD) {}
+
 KIT_EXPORT BOOL KIT_IOControl(DWORD, DWORD code, PBYTE in, DWORD inSize, PBYTE out, DWORD outSize,
                               PDWORD returned) {
     if (!Kit()) {
