@@ -13,23 +13,26 @@ uint8_t Checksum(const uint8_t* header) {
     return static_cast<uint8_t>(~(header[0] + header[1] + header[2]));
 }
 
-uint16_t Reverse16(uint16_t v) {
-    uint16_t r = 0;
-    for (int i = 0; i < 16; ++i, v >>= 1)
-        r = static_cast<uint16_t>((r << 1) | (v & 1));
-    return r;
+// The bits of a byte in the other order.
+uint8_t Mirror(uint8_t b) {
+    b = static_cast<uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = static_cast<uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
 
 } // namespace
 
+// The reflected CRC-16-CCITT, bit-reversed, is the plain one (polynomial 0x1021, most significant bit
+// first) over the bytes with their bits mirrored: computed that way, it comes out ready to send.
 uint16_t ChipCrc(const uint8_t* data, size_t size) {
     uint16_t crc = 0xFFFF;
     for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
+        crc ^= static_cast<uint16_t>(Mirror(data[i]) << 8);
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0x8408) : static_cast<uint16_t>(crc >> 1);
+            crc =
+                (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
     }
-    return Reverse16(crc);
+    return crc;
 }
 
 std::vector<uint8_t> ChipPacket::Bytes() const {

@@ -1,6 +1,6 @@
 // The simulated chip's own view of a BCSP packet: 4-byte header (sequence, acknowledgement, CRC and
 // reliable bits; channel and 12-bit length; header checksum), payload, and the CRC-16-CCITT of header and
-// payload computed bit by bit, reflected, then bit-reversed and sent most significant byte first.
+// payload, bit-reversed, sent most significant byte first.
 #pragma once
 
 #include <cstddef>

@@ -285,6 +285,11 @@ TEST(ChipDaemonTest, ControlsDriveThePowerPinAndTheKitReachesTheDriverAndItsRece
     sim.Run("kit port 4 4 0 00:11:22:33:44:55");
     EXPECT_EQ(sim.WaitFor("kit messages", [](const std::string& s) { return Has(s, "201 0"); }),
               "200 0\n201 0\nSPPBtAddress 0A:1B:2C:3D:4E:5F (34 bytes)\n");
+    // The wave driver's hook posts a sink stream's opening and publishes the phone in its own key.
+    sim.Run("kit a2dp 2 codec 0x21 addr 01:02:03:0A:0B:0C");
+    EXPECT_TRUE(Has(sim.WaitFor("kit messages", [](const std::string& s) { return Has(s, "101 0"); }),
+                    "201 0\n105 33\n101 0\n"));
+    EXPECT_EQ(ChipDaemon::RegistryText(u"Drivers\\BuiltIn\\BtKit", u"BtAddress"), u"01:02:03:0A:0B:0C");
     EXPECT_TRUE(Has(sim.Run("kit sbc 0x30"), "kept 0x20"));
     // The serial iPod finds the chip's port taken.
     int code = 0;
@@ -310,6 +315,11 @@ TEST(ChipDaemonTest, DamagedFramesLostAcknowledgementsAndARestartStillDeliverEve
     EXPECT_EQ(sim.Run("chip fault status 2 5"), "");
     EXPECT_TRUE(Has(sim.Run("blc ioctl 0x224004"), "result TRUE, last error 0"));
     EXPECT_TRUE(Has(sim.Run("blc status"), "bcsp report 13 Error configuring chip"));
+
+    // A reply later than the driver waits fails that write with 13; the next attempt succeeds.
+    EXPECT_EQ(sim.Run("chip fault late 2 1000"), "");
+    EXPECT_TRUE(Has(sim.Run("blc ioctl 0x224004"), "result TRUE, last error 0"));
+    EXPECT_EQ(sim.Run("chip keys"), kKeys);
 
     // A SYNC while the link is active ends that attempt; the next one writes every key.
     EXPECT_EQ(sim.Run("chip fault sync 2"), "");

@@ -1,4 +1,4 @@
-#include "sim/kit/KitStandIn.h"
+#include "tools/bt-kit/KitStandIn.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 
 #include "drivers/BtSoundHooks.h"
 #include "drivers/PortEventHooks.h"
-#include "sim/kit/KitA2dpStandIn.h"
 #include "sim/kit/KitControls.h"
+#include "tools/bt-kit/KitA2dpStandIn.h"
 
 namespace velmora::sim {
 

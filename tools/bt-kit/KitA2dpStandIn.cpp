@@ -1,4 +1,4 @@
-#include "sim/kit/KitA2dpStandIn.h"
+#include "tools/bt-kit/KitA2dpStandIn.h"
 
 namespace velmora::sim {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/RegistryKey.h"
-#include "sim/kit/KitStandIn.h"
+#include "tools/bt-kit/KitStandIn.h"
 #include "windows.h"
 
 #define KIT_EXPORT extern "C" __attribute__((visibility("default")))
