@@ -34,6 +34,25 @@ if [[ -f "$stack" ]]; then
     mkdir -p "$root/ResidentFlash/BT"
     cp "$stack" "$root/ResidentFlash/BT/wrenbt_sdk.so"
 fi
+# The Bluetooth chip's driver "BLC1:" and the kit stand-in "KIT1:", which velmora-simd's device manager
+# loads from the registry as the unit's does, with the chip driver's settings and our own key file.
+if [[ -f "$build/lib/Lanyard.so" && -f "$build/lib/BtKit.so" ]]; then
+    top=$(cd "$(dirname "$0")/.." && pwd)
+    mkdir -p "$root/Windows" "$root/ResidentFlash/BT"
+    cp "$build/lib/Lanyard.so" "$root/Windows/Lanyard.so"
+    cp "$build/lib/BtKit.so" "$root/Windows/BtKit.so"
+    cp "$top/assets/bt/PSConfig.psr" "$root/ResidentFlash/BT/PSConfig.psr"
+    reg() { "$build/velmora-reg" "$root" set "$@" >/dev/null; }
+    for driver in 'Lanyard BLC 30' 'BtKit KIT 40'; do
+        read -r name prefix order <<<"$driver"
+        reg "HKLM\\Drivers\\BuiltIn\\$name" Dll sz "$name.dll"
+        reg "HKLM\\Drivers\\BuiltIn\\$name" Prefix sz "$prefix"
+        reg "HKLM\\Drivers\\BuiltIn\\$name" Index dword 1
+        reg "HKLM\\Drivers\\BuiltIn\\$name" Order dword "$order"
+    done
+    reg 'HKLM\Software\Microsoft\Bluetooth\hci' Name sz 'COM1:'
+    reg 'HKLM\Software\Microsoft\Bluetooth\hci' LocalFilePath sz '\ResidentFlash\BT\'
+fi
 # The simulated coprocessor's and iPod's test credentials (made at build time), in the private folder.
 credentials="$build/iap-credentials"
 if [[ -f "$credentials/accessory.der" ]]; then

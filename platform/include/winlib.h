@@ -6,6 +6,15 @@
 // void() so that callers may cast it to the function's real type without -Wcast-function-type.
 typedef void(WINAPI* FARPROC)();
 
+// The reasons an exported DllMain (HANDLE module, DWORD reason, LPVOID reserved) is called with: attach at
+// a library's first LoadLibrary, detach at its last FreeLibrary.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+// Our libraries get no thread notifications; the call only answers TRUE for a loaded module.
+BOOL DisableThreadLibraryCalls(HMODULE hLibModule);
+
 // "\ResidentFlash\BT\x.dll" loads <root>/ResidentFlash/BT/x.so; a bare name is looked for in \Windows,
 // then beside the program and in its lib/ folder.
 HMODULE LoadLibrary(LPCWSTR lpLibFileName);

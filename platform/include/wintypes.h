@@ -17,9 +17,11 @@ typedef const char* LPCSTR;
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef BYTE* LPBYTE;
+typedef BYTE* PBYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef DWORD* LPDWORD;
+typedef DWORD* PDWORD;
 typedef int32_t LONG;
 typedef LONG* PLONG;
 typedef uint32_t ULONG;
@@ -164,6 +166,7 @@ typedef WORD ATOM;
 #define ERROR_SERVICE_NOT_ACTIVE 1062L
 #define ERROR_REGISTRY_CORRUPT 1015L
 #define ERROR_KEY_DELETED 1018L
+#define ERROR_DLL_INIT_FAILED 1114L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L

@@ -4,7 +4,10 @@
 #include <mutex>
 
 #include "KernelObject.h"
+#include "LibraryStreamDriver.h"
+#include "RegistryDevice.h"
 #include "velmora/CaseFold.h"
+#include "winlib.h"
 #include "winstring.h"
 
 namespace velmora {
@@ -24,6 +27,20 @@ std::map<std::u16string, std::shared_ptr<StreamDriver>>& Drivers() {
 std::map<std::u16string, DeviceManager::FamilyOpener>& Families() {
     static std::map<std::u16string, DeviceManager::FamilyOpener> f;
     return f;
+}
+
+// A device activated from the registry: its driver (which holds its library) and its active key.
+struct ActiveDevice {
+    std::shared_ptr<LibraryStreamDriver> driver;
+    RegistryDevice registry;
+};
+
+// Activations and deactivations run one at a time, Init and Deinit outside the lock of the names.
+std::mutex g_activationLock;
+
+std::map<std::u16string, ActiveDevice>& ActiveDevices() {
+    static std::map<std::u16string, ActiveDevice> d;
+    return d;
 }
 
 // One CreateFile on a stream driver: the handle's operations go to the driver's entry points.
@@ -131,6 +148,68 @@ std::shared_ptr<KernelObject> DeviceManager::Open(const WCHAR* name, DWORD acces
         return family(key[3] - u'0', access);
     SetLastError(ERROR_DEV_NOT_EXIST);
     return nullptr;
+}
+
+bool DeviceManager::ActivateRegistryDevice(const std::u16string& key, std::u16string* name) {
+    std::lock_guard<std::mutex> activation(g_activationLock);
+    ActiveDevice device;
+    if (!device.registry.Read(key))
+        return false;
+    const std::u16string deviceName = device.registry.Name();
+    if (IsRegistered(deviceName)) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    HMODULE module = LoadLibrary(device.registry.dll.c_str());
+    if (!module)
+        return false;
+    device.driver = LibraryStreamDriver::Bind(module, device.registry.prefix);
+    if (!device.driver) {
+        const DWORD error = GetLastError();
+        FreeLibrary(module);
+        SetLastError(error);
+        return false;
+    }
+    if (!device.registry.CreateActiveKey())
+        return false;                  // the driver frees its library
+    DWORD error = ERROR_DEV_NOT_EXIST; // Init refused the device
+    if (device.driver->Init(device.registry.activeKey)) {
+        if (Register(deviceName, device.driver)) {
+            if (name)
+                *name = deviceName;
+            ActiveDevices().emplace(Key(deviceName), std::move(device));
+            return true;
+        }
+        device.driver->Deinit(); // the name was taken meanwhile
+        error = ERROR_ALREADY_EXISTS;
+    }
+    device.registry.DeleteActiveKey();
+    SetLastError(error);
+    return false;
+}
+
+bool DeviceManager::DeactivateRegistryDevice(const std::u16string& name) {
+    std::lock_guard<std::mutex> activation(g_activationLock);
+    auto it = ActiveDevices().find(Key(name));
+    if (it == ActiveDevices().end()) {
+        SetLastError(ERROR_DEV_NOT_EXIST);
+        return false;
+    }
+    ActiveDevice device = std::move(it->second);
+    ActiveDevices().erase(it);
+    Unregister(name);
+    device.driver->Deinit();
+    device.registry.DeleteActiveKey();
+    return true; // the library goes with the driver's last handle
+}
+
+bool DeviceManager::RegistryDeviceControls(const std::u16string& name, std::vector<DWORD>* codes) {
+    std::lock_guard<std::mutex> activation(g_activationLock);
+    auto it = ActiveDevices().find(Key(name));
+    if (it == ActiveDevices().end())
+        return false;
+    *codes = it->second.driver->ControlsGot();
+    return true;
 }
 
 } // namespace velmora

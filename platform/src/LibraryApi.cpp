@@ -15,6 +15,15 @@ BOOL FreeLibrary(HMODULE module) {
     return LibraryTable::Free(module) ? TRUE : FALSE;
 }
 
+BOOL DisableThreadLibraryCalls(HMODULE module) {
+    std::u16string name;
+    if (!LibraryTable::FileName(module, &name) || !module) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     return reinterpret_cast<FARPROC>(LibraryTable::Symbol(module, name));
 }

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "velmora/CaseFold.h"
 #include "velmora/UnitPath.h"
 #include "windebug.h"
+#include "winlib.h"
 #include "winstring.h"
 
 namespace velmora {
@@ -26,6 +28,22 @@ struct Module {
 };
 
 std::mutex g_lock;
+// Held across a load or free and the DllMain call it makes, so that no caller sees a library before its
+// attach ended or after its detach began; DllMain may load libraries of its own.
+std::recursive_mutex g_loaderLock;
+
+using DllMainFn = BOOL (*)(HANDLE, DWORD, LPVOID);
+
+// The library's own DllMain: dlsym also finds one in the libraries it depends on, which is not its.
+DllMainFn EntryPoint(void* handle) {
+    void* symbol = dlsym(handle, "DllMain");
+    link_map* map = nullptr;
+    Dl_info info{};
+    if (!symbol || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(symbol, &info) ||
+        !info.dli_fbase || reinterpret_cast<uintptr_t>(info.dli_fbase) != map->l_addr)
+        return nullptr;
+    return reinterpret_cast<DllMainFn>(symbol);
+}
 
 std::map<void*, Module>& Modules() {
     static std::map<void*, Module> modules;
@@ -107,6 +125,7 @@ HMODULE LibraryTable::Load(const WCHAR* name) {
         return nullptr;
     }
     std::u16string_view asked(name);
+    std::lock_guard<std::recursive_mutex> loader(g_loaderLock);
     std::vector<Candidate> candidates;
     UnitPathWalk::Entry refusal;
     if (!Candidates(asked, &candidates, &refusal)) {
@@ -128,10 +147,19 @@ HMODULE LibraryTable::Load(const WCHAR* name) {
             SetLastError(ERROR_MOD_NOT_FOUND);
             return nullptr;
         }
-        std::lock_guard<std::mutex> g(g_lock);
-        Module& m = Modules()[handle];
-        if (m.loads++ == 0)
-            m.fileName = ReportedName(path, asked);
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> g(g_lock);
+            Module& m = Modules()[handle];
+            first = m.loads++ == 0;
+            if (first)
+                m.fileName = ReportedName(path, asked);
+        }
+        if (first && !Attach(handle)) {
+            NKDbgPrintfW(u"LoadLibrary(%s): DllMain refused the attach\r\n", name);
+            SetLastError(ERROR_DLL_INIT_FAILED);
+            return nullptr;
+        }
         return static_cast<HMODULE>(handle);
     }
     NKDbgPrintfW(u"LoadLibrary(%s): no such library\r\n", name);
@@ -140,6 +168,8 @@ HMODULE LibraryTable::Load(const WCHAR* name) {
 }
 
 bool LibraryTable::Free(HMODULE module) {
+    std::lock_guard<std::recursive_mutex> loader(g_loaderLock);
+    bool last = false;
     {
         std::lock_guard<std::mutex> g(g_lock);
         auto it = Modules().find(module);
@@ -147,11 +177,34 @@ bool LibraryTable::Free(HMODULE module) {
             SetLastError(ERROR_INVALID_HANDLE);
             return false;
         }
+        last = it->second.loads == 1;
+    }
+    if (last) {
+        if (DllMainFn entry = EntryPoint(module))
+            entry(module, DLL_PROCESS_DETACH, nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        auto it = Modules().find(module);
         if (--it->second.loads == 0)
             Modules().erase(it);
     }
     dlclose(module);
     return true;
+}
+
+// A refused attach is followed by the detach and the unload, as the unit's loader does.
+bool LibraryTable::Attach(void* handle) {
+    DllMainFn entry = EntryPoint(handle);
+    if (!entry || entry(static_cast<HMODULE>(handle), DLL_PROCESS_ATTACH, nullptr))
+        return true;
+    entry(static_cast<HMODULE>(handle), DLL_PROCESS_DETACH, nullptr);
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        Modules().erase(handle);
+    }
+    dlclose(handle);
+    return false;
 }
 
 void* LibraryTable::Symbol(HMODULE module, const char* name) {

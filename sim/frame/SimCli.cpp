@@ -263,6 +263,9 @@ int SimCli::Send(const std::string& socket, const std::string& nobody, const std
         return 2;
     }
     for (const std::string& line : lines) {
+        // A chip driver's control or reload runs up to four bring-ups of some seconds each.
+        if (line.rfind("blc ", 0) == 0)
+            client.SetReplyTimeoutMs(120000);
         std::vector<std::string> reply;
         bool ok = client.Exchange(line, &reply, &error);
         for (const std::string& l : reply)

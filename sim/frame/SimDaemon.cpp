@@ -10,6 +10,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "sim/chip/ChipCommands.h"
+#include "sim/devices/BlcCommands.h"
+#include "sim/devices/KitCommands.h"
 #include "sim/drivers/OemSectorDriver.h"
 #include "sim/drivers/UpdateStore.h"
 #include "sim/frame/LineClient.h"
@@ -23,13 +26,14 @@
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
 #include "velmora/PrivateFolder.h"
+#include "windows.h"
 
 namespace velmora::sim {
 
 SimDaemon::SimDaemon(std::string root)
     : m_root(std::move(root)), m_server(m_loop, m_commands),
       m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_gps(m_loop), m_phones(m_loop),
-      m_ipod(m_root, m_loop) {
+      m_ipod(m_root, m_loop), m_chip(m_root) {
     AddCommands();
 }
 
@@ -58,6 +62,9 @@ void SimDaemon::AddCommands() {
             return CommandReply::Error("usage: touch calibrate [ok|code N|silent]");
         return CommandReply::Ok({m_touch.Describe()});
     });
+    ChipCommands::Register(m_commands, m_chip);
+    BlcCommands::Register(m_commands, m_outside);
+    KitCommands::Register(m_commands, m_kitReceiver);
 }
 
 CommandReply SimDaemon::Status() const {
@@ -96,7 +103,8 @@ bool SimDaemon::Start(std::string* error) {
         !m_mcu.Recorder().OpenLog(SimPaths::McuLog(m_root), error) ||
         !m_gps.Open(SimPaths::PortFile(m_root, m_gps.Port().Name()), error) ||
         !m_server.Listen(SimPaths::ControlSocket(m_root), error) ||
-        !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) || !CatchSignals(error))
+        !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) || !CatchSignals(error) ||
+        !StartOutsideDevices(error))
         return false;
     Config().root = m_root; // the touch driver's events are named under the root
     if (!m_touch.Start(error))
@@ -111,6 +119,19 @@ bool SimDaemon::Start(std::string* error) {
         *error = "cannot write " + SimPaths::ReadyFile(m_root);
         return false;
     }
+    return true;
+}
+
+bool SimDaemon::StartOutsideDevices(std::string* error) {
+    Config().root = m_root; // the drivers read the root's registry and open its ports
+    HKEY lanyard = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Drivers\\BuiltIn\\Lanyard", 0, KEY_READ, &lanyard) !=
+        ERROR_SUCCESS)
+        return true; // no chip driver, no chip: COM1 stays free for a serial iPod
+    RegCloseKey(lanyard);
+    if (!m_chip.Start(error))
+        return false;
+    m_outside.Start(SimPaths::Dir(m_root) + "/drivers.log");
     return true;
 }
 
@@ -185,6 +206,9 @@ void SimDaemon::Cleanup() {
     m_phones.Close();
     m_ipod.Unplug();
     m_touch.Stop();
+    m_outside.Stop();
+    m_kitReceiver.Stop();
+    m_chip.Stop();
     m_mcu.Close();
     m_gps.Close();
     if (m_signalFd >= 0) {

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "sim/drivers/TouchCalibrator.h"
+#include "sim/chip/ChipServer.h"
+#include "sim/devices/KitReceiver.h"
+#include "sim/devices/OutsideDevices.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/PollLoop.h"
@@ -40,6 +43,8 @@ private:
     void AddCommands();
     void ClearLastRun() const;
     bool CatchSignals(std::string* error);
+    // The Bluetooth chip on "COM1" and the drivers outside the shell, when the root lists the chip's driver.
+    bool StartOutsideDevices(std::string* error);
     void OnSignal();
     void OnParent();
     void Cleanup();
@@ -55,6 +60,9 @@ private:
     IpodServer m_ipod;
     TouchCalibrator m_touch;
     std::unique_ptr<TunerService> m_tuner;
+    ChipServer m_chip;
+    OutsideDevices m_outside;
+    KitReceiver m_kitReceiver;
     int m_signalFd = -1;
     int m_parentFd = -1;
     sigset_t m_savedMask{};

@@ -66,6 +66,11 @@ bool IpodServer::Plug(bool usb, std::string* error) {
     m_ipod->Reset();
     m_ipod->SetUsb(usb);
     if (!usb) {
+        // Another device of the simulator (the Bluetooth chip) may hold the port: never take it over.
+        if (access(SimPaths::PortFile(m_root, "COM1").c_str(), F_OK) == 0) {
+            *error = "the serial port COM1 is taken";
+            return false;
+        }
         m_port = std::make_unique<PortEnd>("COM1", m_loop, std::make_unique<IpodPortProtocol>(*m_ipod));
         if (!m_port->Open(SimPaths::PortFile(m_root, "COM1"), error)) {
             m_port.reset();

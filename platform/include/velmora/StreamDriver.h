@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "wintypes.h"
 
@@ -15,9 +16,15 @@ public:
     // Returns an open context, or 0 to refuse the open.
     virtual DWORD Open(DWORD access, DWORD shareMode) = 0;
     virtual BOOL Close(DWORD openContext) = 0;
-    virtual DWORD Read(DWORD /*openContext*/, void* /*buffer*/, DWORD /*size*/) { return static_cast<DWORD>(-1); }
-    virtual DWORD Write(DWORD /*openContext*/, const void* /*buffer*/, DWORD /*size*/) { return static_cast<DWORD>(-1); }
-    virtual DWORD Seek(DWORD /*openContext*/, LONG /*amount*/, DWORD /*type*/) { return static_cast<DWORD>(-1); }
+    virtual DWORD Read(DWORD /*openContext*/, void* /*buffer*/, DWORD /*size*/) {
+        return static_cast<DWORD>(-1);
+    }
+    virtual DWORD Write(DWORD /*openContext*/, const void* /*buffer*/, DWORD /*size*/) {
+        return static_cast<DWORD>(-1);
+    }
+    virtual DWORD Seek(DWORD /*openContext*/, LONG /*amount*/, DWORD /*type*/) {
+        return static_cast<DWORD>(-1);
+    }
     virtual BOOL IoControl(DWORD openContext, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
                            DWORD* returned) = 0;
 };
@@ -40,6 +47,18 @@ public:
     static bool IsDeviceName(const WCHAR* name);
     // Opens the device; null with the last error set when there is none or it refused.
     static std::shared_ptr<KernelObject> Open(const WCHAR* name, DWORD access, DWORD shareMode);
+
+    // A driver named in the registry, activated as the unit's device manager does it. key: under HKLM
+    // (u"Drivers\\BuiltIn\\Lanyard"), holding "Dll", "Prefix" and "Index" (1 when absent). The library
+    // is loaded, an active key "Drivers\Active\NN" gets "Key" and "Name", and PREFIX_Init is called with
+    // the active key's path; the device exists only when Init returned non-zero. False with the last
+    // error otherwise, and nothing is left behind. *name: the device's name ("BLC1:").
+    static bool ActivateRegistryDevice(const std::u16string& key, std::u16string* name);
+    // PREFIX_Deinit, then the device, its active key and its library go. False for a name that was not
+    // activated from the registry.
+    static bool DeactivateRegistryDevice(const std::u16string& name);
+    // The control codes such a device got, in order; false for another name.
+    static bool RegistryDeviceControls(const std::u16string& name, std::vector<DWORD>* codes);
 };
 
 } // namespace velmora

@@ -16,7 +16,8 @@ void AddSystemSeeds(SeedSet& seeds);
 void AddRadioSeeds(SeedSet& seeds);
 // time_zone_tzi_fuzz: a time zone's "TZI" record.
 void AddTimeZoneSeeds(SeedSet& seeds);
-// bcsp_decoder_fuzz, bccmd_reply_fuzz and psr_file_fuzz: the Bluetooth chip driver's inputs.
+// bcsp_decoder_fuzz, bccmd_reply_fuzz and psr_file_fuzz: the Bluetooth chip driver's inputs;
+// chip_line_fuzz: the simulated chip's.
 void AddDriverSeeds(SeedSet& seeds);
 void AddRdsSeeds(SeedSet& seeds);
 // iap_frame_reader_fuzz and the other decoders of the iPod stack and its simulators.
