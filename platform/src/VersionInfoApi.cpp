@@ -30,8 +30,8 @@ std::string Lower(std::string s) {
 
 // "X.dll" → "x.so"; matches "x.so" and "libx.so" as a loaded object's leaf.
 std::string SharedLeaf(const std::string& name) {
-    std::string leaf = Lower(name);
-    if (leaf.size() > 4 && leaf.compare(leaf.size() - 4, 4, ".dll") == 0)
+    std::string leaf = name;
+    if (leaf.size() > 4 && Lower(leaf.substr(leaf.size() - 4)) == ".dll")
         leaf = leaf.substr(0, leaf.size() - 4) + ".so";
     return leaf;
 }
@@ -39,7 +39,7 @@ std::string SharedLeaf(const std::string& name) {
 std::string LoadedObject(const std::string& leaf) {
     struct Search {
         std::string leaf, found;
-    } search{leaf, {}};
+    } search{Lower(leaf), {}};
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto* s = static_cast<Search*>(data);
@@ -53,6 +53,15 @@ std::string LoadedObject(const std::string& leaf) {
         },
         &search);
     return search.found;
+}
+
+std::string ProgramFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    std::string exe(path, static_cast<size_t>(n));
+    return exe.substr(0, exe.find_last_of('/'));
 }
 
 HostFd OpenHost(const std::string& path) {
@@ -73,6 +82,12 @@ HostFd OpenVersionFile(LPCWSTR name) {
     auto entry = UnitPathWalk::Walk(u"\\Windows\\" + velmora::Utf8ToUtf16(leaf), UnitPathWalk::Last::Follow);
     if (entry.ok && entry.exists)
         return entry.OpenFile(O_RDONLY);
+    std::string folder = ProgramFolder();
+    for (const std::string& at : {folder + "/", folder + "/lib/", folder + "/lib/lib"}) {
+        HostFd file = OpenHost(at + leaf);
+        if (file.Valid())
+            return file;
+    }
     return HostFd();
 }
 
