@@ -36,10 +36,12 @@ void CAndroidAutoVehicleId::Generate() {
     }
     srand(GetTickCount());
     char id[37] = {};
+    // The counter and the generator together: no sleep between characters (a worker that sleeps holds
+    // up the panel's teardown), so the counter alone could repeat.
     for (int i = 0; i < 36; ++i) {
-        Sleep(static_cast<DWORD>(rand() % 5));
         LARGE_INTEGER counter;
-        long long pick = QueryPerformanceCounter(&counter) ? counter.QuadPart % 61 : rand() % 61;
+        long long base = QueryPerformanceCounter(&counter) ? counter.QuadPart : 0;
+        long long pick = (base + rand()) % 61;
         id[i] = kAlphabet[pick < 0 ? -pick : pick];
     }
     for (int dash : {8, 13, 18, 23})

@@ -57,7 +57,6 @@ void CPanelAndroidAuto::StartTimer(TimerSlot slot, UINT ms, bool restart) {
         return;
     KillTimer(slot);
     m_idTimers[slot] = timeSetEvent(ms, 10, TimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_ONESHOT);
-    // The slot is kept in the id's place of the table below.
 }
 
 void CPanelAndroidAuto::KillTimer(TimerSlot slot) {
@@ -65,14 +64,17 @@ void CPanelAndroidAuto::KillTimer(TimerSlot slot) {
         timeKillEvent(id);
 }
 
+// The slot keeps the id while its handler runs, so that killing it (the destructor) waits for the
+// handler; the handler then frees the slot unless it was started again meanwhile.
 void CALLBACK CPanelAndroidAuto::TimerProc(UINT idTimer, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
     auto* self = reinterpret_cast<CPanelAndroidAuto*>(dwUser);
     for (int slot = 0; slot < kTimerCount; ++slot) {
+        if (self->m_idTimers[slot] != idTimer)
+            continue;
+        self->OnTimer(static_cast<TimerSlot>(slot));
         UINT expected = idTimer;
-        if (self->m_idTimers[slot].compare_exchange_strong(expected, 0)) {
-            self->OnTimer(static_cast<TimerSlot>(slot));
-            return;
-        }
+        self->m_idTimers[slot].compare_exchange_strong(expected, 0);
+        return;
     }
 }
 

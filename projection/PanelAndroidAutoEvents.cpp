@@ -12,6 +12,7 @@ namespace {
 constexpr DWORD kAAClass = 23;
 constexpr DWORD kPictureMs = 5000;
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const int kHintTexts[3] = {333, 334, 335};
 
 } // namespace
 
@@ -27,7 +28,7 @@ void CPanelAndroidAuto::BuildHint(CTextGL* pText) {
         line.SetCaptionAlign(5);
         line.SetSizeWH(800, 40, FALSE);
         line.SetPos(0.0f, heights[i], 0.0f, FALSE);
-        line.SetCaption(GetResString(333 + i, -1));
+        line.SetCaption(GetResString(kHintTexts[i], -1));
     }
 }
 

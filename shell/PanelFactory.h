@@ -55,6 +55,9 @@ private:
     BOOL BuildImage(PanelId id);
     BOOL BuildUpdateARM(PanelId id);
     BOOL BuildAndroidAuto(PanelId id);
+    BOOL BuildVantrell(PanelId id);
+    BOOL BuildEasyConnected(PanelId id);
+    BOOL BuildWebLink(PanelId id);
     BOOL BuildNaviUpdate(PanelId id);
     BOOL BuildIdle(PanelId id);
     BOOL BuildGuidance(PanelId id);

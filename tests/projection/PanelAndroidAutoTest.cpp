@@ -14,6 +14,7 @@
 #include "base/AppConfig.h"
 #include "base/RegistryKey.h"
 #include "gui/TexManagerGL.h"
+#include "projection/AndroidAutoVehicleId.h"
 #include "projection/PanelAndroidAuto.h"
 #include "shell/UIWindowThread.h"
 #include "velmora/Clock.h"
@@ -183,6 +184,19 @@ TEST_F(PanelAndroidAutoTest, StartClientDescribesTheHeadUnitInOrderBeforeInit) {
     EXPECT_EQ(calls, expected);
 }
 
+TEST_F(PanelAndroidAutoTest, AMissingVehicleIdentityIsMadeOnceWithoutZ) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Ident\\", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    RegDeleteValue(key, u"VehicleID");
+    RegCloseKey(key);
+    std::string id = CAndroidAutoVehicleId::Get();
+    ASSERT_EQ(id.size(), 36u);
+    for (size_t dash : {8u, 13u, 18u, 23u})
+        EXPECT_EQ(id[dash], '-') << id;
+    EXPECT_EQ(id.find('Z'), std::string::npos);
+    EXPECT_EQ(CAndroidAutoVehicleId::Get(), id);
+}
+
 TEST_F(PanelAndroidAutoTest, ANewerLibraryIsRefusedWithTheMismatchBanner) {
     panel.module = u"AndroidAutoAPI-1.14.0.1.dll";
     EXPECT_FALSE(
@@ -222,8 +236,14 @@ TEST_F(PanelAndroidAutoTest, FocusRequestsGiveTheirRecordsAndAnUnknownOneChanges
     velmora::Clock::Advance(500);
     panel.audioFocusRequestCallback(4);
     EXPECT_EQ(panel.library->Calls(), (std::vector<std::string>{"setAudioFocus 7 0", "setAudioFocus 3 0"}));
+    Messages();
     velmora::Clock::Advance(1000);
-    // The enter timer found the request released and did nothing; the quit timer gave the source back.
+    // The enter timer found the request released and did nothing; the quit timer gave the source back:
+    // the media class and the audio source of the source saved at request 1.
+    auto back = ui.WaitForCount(received + 2);
+    ASSERT_GE(back.size(), received + 2);
+    EXPECT_EQ(back[received].message, static_cast<UINT>(WM_MSG_SWITCH_MEDIA_CLASS_SRC));
+    EXPECT_EQ(back[received + 1].message, static_cast<UINT>(WM_MSG_SWITCH_AUDIO_SRC));
     EXPECT_EQ(panel.AudioRequest(), 4);
 }
 
