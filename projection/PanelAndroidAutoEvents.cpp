@@ -3,6 +3,7 @@
 #include "base/ShellFlags.h"
 #include "gui/TexManagerGL.h"
 #include "PanelAndroidAuto.h"
+#include "PanelFace.h"
 #include "shell/PageRequests.h"
 #include "shell/ResString.h"
 #include "shell/ShellCommands.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr DWORD kAAClass = 23;
 constexpr DWORD kPictureMs = 5000;
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const int kHintTexts[3] = {333, 334, 335};
 
 } // namespace
@@ -19,16 +19,8 @@ const int kHintTexts[3] = {333, 334, 335};
 void CPanelAndroidAuto::BuildHint(CTextGL* pText) {
     const float heights[3] = {100.0f, 54.0f, 8.0f};
     for (int i = 0; i < 3; ++i) {
-        CButtonGL& line = m_txtHint[i];
-        line.Initialize(0, nullptr, nullptr);
-        line.SetTextObject(pText);
-        line.ShowCaption(TRUE);
-        line.ShowBackground(FALSE);
-        line.SetCaptionColor(kWhite, kWhite);
-        line.SetCaptionAlign(5);
-        line.SetSizeWH(800, 40, FALSE);
-        line.SetPos(0.0f, heights[i], 0.0f, FALSE);
-        line.SetCaption(GetResString(kHintTexts[i], -1));
+        CPanelFace::InitCaptionField(m_txtHint[i], pText, 800, 40, heights[i]);
+        m_txtHint[i].SetCaption(GetResString(kHintTexts[i], -1));
     }
 }
 
@@ -63,12 +55,7 @@ void CPanelAndroidAuto::Render() {
 
 void CPanelAndroidAuto::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    if (idAnimation != 0) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
+    CPanelFace::FadeIn(*this, idAnimation);
     SetTouchRestoreFlag(TRUE);
     m_bProjectionRequested = FALSE;
     m_bShowHint = TRUE;
@@ -77,8 +64,7 @@ void CPanelAndroidAuto::OnEnterPanel(int iParam, AnimationId idAnimation, CObjec
 
 void CPanelAndroidAuto::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFace::FadeOut(*this);
     if (m_pAPI && m_bConnected) {
         m_pAPI->setVideoFocus(2, false);
         m_iVideoFocus = 2;

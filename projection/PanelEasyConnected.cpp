@@ -9,6 +9,7 @@
 #include "devload.h"
 #include "gui/TexManagerGL.h"
 #include "HomeWidgetPlug.h"
+#include "PanelFace.h"
 #include "shell/PageRequests.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
@@ -347,8 +348,7 @@ void CPanelEasyConnected::Render() {
 
 void CPanelEasyConnected::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFace::FadeOut(*this);
     m_bQuitting = TRUE;
     ShowClientWindow(FALSE);
 }

@@ -7,6 +7,7 @@
 #include "bluetooth/PanelBluetoothWrapper.h"
 #include "gui/TexManagerGL.h"
 #include "HomeWidgetPlug.h"
+#include "PanelFace.h"
 #include "shell/PageRequests.h"
 #include "shell/ResString.h"
 #include "shell/ShellCommands.h"
@@ -19,7 +20,6 @@ namespace {
 const WCHAR kNotifyClass[] = u"VT:NOTIFY_WND";
 const WCHAR kProgram[] = u"\\ResidentFlash\\Vantrell\\HMI\\VantrellClient.exe";
 constexpr DWORD kVantrellClass = 11;
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 
@@ -40,14 +40,7 @@ BOOL CPanelVantrell::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* p
     m_imgPicture.Initialize(0, nullptr, CTexManagerGL::TextureOf(pTexManager, 128));
     m_imgPicture.SetUniformScale(1.6f);
     m_imgPicture.SetPos(0.0f, 0.0f, 0.0f, FALSE);
-    m_txtStatus.Initialize(0, nullptr, nullptr);
-    m_txtStatus.SetTextObject(pText);
-    m_txtStatus.ShowCaption(TRUE);
-    m_txtStatus.ShowBackground(FALSE);
-    m_txtStatus.SetCaptionColor(kWhite, kWhite);
-    m_txtStatus.SetCaptionAlign(5);
-    m_txtStatus.SetSizeWH(800, 32, FALSE);
-    m_txtStatus.SetPos(0.0f, -160.0f, 0.0f, FALSE);
+    CPanelFace::InitCaptionField(m_txtStatus, pText, 800, 32, -160.0f);
     ShowStatusText(86);
     return TRUE;
 }
@@ -212,12 +205,7 @@ void CPanelVantrell::Render() {
 
 void CPanelVantrell::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    if (idAnimation != 0) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
+    CPanelFace::FadeIn(*this, idAnimation);
     DWORD a2dp = 0;
     SendBluetoothCommand(BT_CMD_QUERY_PLAYING, reinterpret_cast<LPARAM>(&a2dp));
     m_bA2dpOn = a2dp != 0;
@@ -236,8 +224,7 @@ void CPanelVantrell::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL
 
 void CPanelVantrell::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFace::FadeOut(*this);
     if (m_bConnected && m_bStarted)
         StopClient();
 }

@@ -5,6 +5,7 @@
 #include "gui/TexManagerGL.h"
 #include "HomeWidgetPlug.h"
 #include "IPCApp.h"
+#include "PanelFace.h"
 #include "shell/GUI_Quillon.h"
 #include "shell/PageRequests.h"
 #include "shell/UIWndProcMessages.h"
@@ -108,8 +109,7 @@ void CPanelWebLink::Render() {
 
 void CPanelWebLink::OnQuitPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelGL::OnQuitPanel(iParam, idAnimation, pZoomTarget);
-    SetAlpha(1.0f, FALSE);
-    SetAlpha(0.0f, TRUE);
+    CPanelFace::FadeOut(*this);
     ShowWindow(FALSE);
 }
 

@@ -5,6 +5,7 @@
 #include "gui/TexManagerGL.h"
 #include "gui/TransformGL.h"
 #include "HomeWidgetPlug.h"
+#include "PanelFace.h"
 #include "shell/GUI_Quillon.h"
 #include "shell/PageRequests.h"
 #include "shell/ResString.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr DWORD kMediaAudio = 1;
 constexpr DWORD kBluetoothAudioPage = 0x40002;
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 void MusicControl(int control) {
     SendBluetoothCommand(BT_CMD_MUSIC_CONTROL, control);
@@ -33,14 +33,7 @@ void CPhoneLinkClientPanel::BuildFace(CTexManagerGL* pTexManager, CTextGL* pText
     m_imgPicture.Initialize(0, nullptr, CTexManagerGL::TextureOf(pTexManager, 128));
     m_imgPicture.SetUniformScale(1.4f);
     m_imgPicture.SetPos(0.0f, 80.0f, 0.0f, FALSE);
-    m_btnCaption.Initialize(0, nullptr, nullptr);
-    m_btnCaption.SetTextObject(pText);
-    m_btnCaption.ShowCaption(TRUE);
-    m_btnCaption.ShowBackground(FALSE);
-    m_btnCaption.SetCaptionColor(kWhite, kWhite);
-    m_btnCaption.SetCaptionAlign(5);
-    m_btnCaption.SetSizeWH(800, 32, FALSE);
-    m_btnCaption.SetPos(0.0f, -70.0f, 0.0f, FALSE);
+    CPanelFace::InitCaptionField(m_btnCaption, pText, 800, 32, -70.0f);
     m_btnCaption.SetCaption(GetResString(87, -1));
 }
 
@@ -61,12 +54,7 @@ void CPhoneLinkClientPanel::RenderFace(BOOL bSpinner) {
 
 void CPhoneLinkClientPanel::EnterAsMediaSource(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
     CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
-    if (idAnimation != 0) {
-        SetAlpha(0.1f, FALSE);
-        SetAlpha(1.0f, TRUE);
-    } else {
-        SetAlpha(1.0f, FALSE);
-    }
+    CPanelFace::FadeIn(*this, idAnimation);
     if (GetCurrentAudioSRC() != kMediaAudio) {
         NKDbgPrintfW(u"MSG:[%s::OnEnterPanel]: SwitchMediaClassSRC & SwitchAudioSRC \r\n", m_pszName);
         SwitchAudioSRC(kMediaAudio, 1, 400, 1);

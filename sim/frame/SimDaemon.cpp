@@ -9,6 +9,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "sim/aa/AndroidAutoCommands.h"
 #include "sim/drivers/OemSectorDriver.h"
 #include "sim/frame/LineClient.h"
 #include "sim/frame/McuCommands.h"
@@ -46,6 +47,7 @@ void SimDaemon::AddCommands() {
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
     m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);
+    AndroidAutoCommands::Register(m_commands, m_root);
 }
 
 CommandReply SimDaemon::Status() const {

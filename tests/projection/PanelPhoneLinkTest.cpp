@@ -107,12 +107,19 @@ TEST_F(EasyConnectedTest, NotificationsFollowTheTableAndOnlyTheClientsCount) {
     EXPECT_EQ(messages[1].message, static_cast<UINT>(WM_MSG_AVAILABLE_SOURCE_CHANGED));
     EXPECT_EQ(messages[1].wParam, 22u);
 
-    // An unknown type changes nothing; the client's exit goes home whatever page shows.
+    // An unknown type changes nothing; the phone's arrival is announced with a block that is freed
+    // after the send (the leak check sees one that is not).
     SendMessage(hidden, CPanelEasyConnected::kNotifyMessage, 7, 0);
+    SendMessage(hidden, CPanelEasyConnected::kNotifyMessage, 1, 0);
     EXPECT_TRUE(NewMessages().empty());
+    // While the client runs and its window is not shown the page is not ready, so the shell does not
+    // draw fast frames for it for ever; once the client has gone it is.
+    SendMessage(hidden, CPanelEasyConnected::kNotifyMessage, 3, 0);
+    EXPECT_FALSE(panel.IsReady());
     SendMessage(hidden, CPanelEasyConnected::kNotifyMessage, 4, 0);
     EXPECT_FALSE(panel.IsInteractive());
     EXPECT_FALSE(CPanelEasyConnected::IsClientStarted());
+    EXPECT_TRUE(panel.IsReady());
     messages = NewMessages();
     ASSERT_EQ(messages.size(), 1u);
     ASSERT_TRUE(messages[0].page);
