@@ -31,10 +31,13 @@
 #include "PanelClasses.h"
 #include "projection/PanelAndroidAuto.h"
 #include "projection/PanelCarPlay.h"
+#include "projection/PanelEasyConnected.h"
 #include "projection/PaneliPodLibrary.h"
 #include "projection/PaneliPodMain.h"
 #include "projection/PaneliPodWrapper.h"
 #include "projection/PanelMHL.h"
+#include "projection/PanelVantrell.h"
+#include "projection/PanelWebLink.h"
 #include "radio/PanelRadioList.h"
 #include "radio/PanelRadioMain.h"
 #include "radio/PanelRadioWrapper.h"
@@ -58,45 +61,45 @@ std::map<DWORD, CPanelFactory::Creator>& Overrides() {
 // Indexed by panel class. An empty entry is a class without panels, or one whose panels come later
 // (the comment names them).
 const CPanelFactory::Builder CPanelFactory::s_builders[] = {
-    nullptr,                          // 0
-    &CPanelFactory::BuildHome,        // 1 UI_CLASS_HOME
-    &CPanelFactory::BuildMedia,       // 2 UI_CLASS_MEDIA
-    &CPanelFactory::BuildRadio,       // 3 UI_CLASS_RADIO
-    &CPanelFactory::BuildBluetooth,   // 4 UI_CLASS_BT
-    nullptr,                          // 5 UI_CLASS_TV: an audio source only
-    nullptr,                          // 6 UI_CLASS_DVD: an audio source only
-    &CPanelFactory::BuildApp,         // 7 UI_CLASS_APP
-    &CPanelFactory::BuildMHL,         // 8 UI_CLASS_MHL
-    &CPanelFactory::BuildVehicle,     // 9 UI_CLASS_VEHICLE
-    &CPanelFactory::BuildSetting,     // 10 UI_CLASS_SETTING
-    nullptr,                          // 11 UI_CLASS_VANTRELL: CPanelVantrell, the id asked for
-    nullptr,                          // 12 UI_CLASS_AUX: an audio source only
-    &CPanelFactory::BuildiPod,        // 13 UI_CLASS_IPOD
-    &CPanelFactory::BuildCarPlay,     // 14 UI_CLASS_CARPLAY
-    &CPanelFactory::BuildNone,        // 15
-    &CPanelFactory::BuildIdle,        // 16 UI_CLASS_IDLE
-    &CPanelFactory::BuildImage,       // 17 UI_CLASS_IMAGE
-    nullptr,                          // 18 UI_CLASS_EASYCONNECTED: CPanelEasyConnected, the id asked for
-    &CPanelFactory::BuildUpdateARM,   // 19 UI_CLASS_UPDATE_ARM
-    nullptr,                          // 20
-    nullptr,                          // 21 UI_CLASS_DAB: an audio source only
-    nullptr,                          // 22 UI_CLASS_WEBLINK: CPanelWebLink, the id asked for
-    &CPanelFactory::BuildAndroidAuto, // 23 UI_CLASS_ANDROIDAUTO
-    &CPanelFactory::BuildGuidance,    // 24 UI_CLASS_GUIDANCE_VOICE
-    &CPanelFactory::BuildNaviUpdate,  // 25 UI_CLASS_NAVI_UPDATE
-    nullptr,                          // 26
-    nullptr,                          // 27
-    &CPanelFactory::BuildMessageBox,  // 28 UI_CLASS_MESSAGE_BOX
-    &CPanelFactory::BuildExplorer,    // 29 UI_CLASS_EXPLORER
-    &CPanelFactory::BuildKeyboard,    // 30 UI_CLASS_KEYBOARD
-    nullptr,                          // 31
-    &CPanelFactory::BuildDevConnect,  // 32 UI_CLASS_DEV_CONNECT
-    &CPanelFactory::BuildPowerState,  // 33 UI_CLASS_POWER_STATE
-    &CPanelFactory::BuildUpdateMCU,   // 34 UI_CLASS_UPDATE_MCU
-    nullptr,                          // 35
-    &CPanelFactory::BuildTouch,       // 36 UI_CLASS_TOUCH
-    nullptr,                          // 37
-    nullptr,                          // 38 UI_CLASS_SET_MAC: CPanelSetMAC 0x260000
+    nullptr,                            // 0
+    &CPanelFactory::BuildHome,          // 1 UI_CLASS_HOME
+    &CPanelFactory::BuildMedia,         // 2 UI_CLASS_MEDIA
+    &CPanelFactory::BuildRadio,         // 3 UI_CLASS_RADIO
+    &CPanelFactory::BuildBluetooth,     // 4 UI_CLASS_BT
+    nullptr,                            // 5 UI_CLASS_TV: an audio source only
+    nullptr,                            // 6 UI_CLASS_DVD: an audio source only
+    &CPanelFactory::BuildApp,           // 7 UI_CLASS_APP
+    &CPanelFactory::BuildMHL,           // 8 UI_CLASS_MHL
+    &CPanelFactory::BuildVehicle,       // 9 UI_CLASS_VEHICLE
+    &CPanelFactory::BuildSetting,       // 10 UI_CLASS_SETTING
+    &CPanelFactory::BuildVantrell,      // 11 UI_CLASS_VANTRELL
+    nullptr,                            // 12 UI_CLASS_AUX: an audio source only
+    &CPanelFactory::BuildiPod,          // 13 UI_CLASS_IPOD
+    &CPanelFactory::BuildCarPlay,       // 14 UI_CLASS_CARPLAY
+    &CPanelFactory::BuildNone,          // 15
+    &CPanelFactory::BuildIdle,          // 16 UI_CLASS_IDLE
+    &CPanelFactory::BuildImage,         // 17 UI_CLASS_IMAGE
+    &CPanelFactory::BuildEasyConnected, // 18 UI_CLASS_EASYCONNECTED
+    &CPanelFactory::BuildUpdateARM,     // 19 UI_CLASS_UPDATE_ARM
+    nullptr,                            // 20
+    nullptr,                            // 21 UI_CLASS_DAB: an audio source only
+    &CPanelFactory::BuildWebLink,       // 22 UI_CLASS_WEBLINK
+    &CPanelFactory::BuildAndroidAuto,   // 23 UI_CLASS_ANDROIDAUTO
+    &CPanelFactory::BuildGuidance,      // 24 UI_CLASS_GUIDANCE_VOICE
+    &CPanelFactory::BuildNaviUpdate,    // 25 UI_CLASS_NAVI_UPDATE
+    nullptr,                            // 26
+    nullptr,                            // 27
+    &CPanelFactory::BuildMessageBox,    // 28 UI_CLASS_MESSAGE_BOX
+    &CPanelFactory::BuildExplorer,      // 29 UI_CLASS_EXPLORER
+    &CPanelFactory::BuildKeyboard,      // 30 UI_CLASS_KEYBOARD
+    nullptr,                            // 31
+    &CPanelFactory::BuildDevConnect,    // 32 UI_CLASS_DEV_CONNECT
+    &CPanelFactory::BuildPowerState,    // 33 UI_CLASS_POWER_STATE
+    &CPanelFactory::BuildUpdateMCU,     // 34 UI_CLASS_UPDATE_MCU
+    nullptr,                            // 35
+    &CPanelFactory::BuildTouch,         // 36 UI_CLASS_TOUCH
+    nullptr,                            // 37
+    nullptr,                            // 38 UI_CLASS_SET_MAC: CPanelSetMAC 0x260000
 };
 BOOL CPanelFactory::Build(CGUI_Quillon* pGUI, PanelId id) {
     static_assert(std::size(s_builders) == UI_CLASS_LAST + 1);
@@ -365,6 +368,18 @@ BOOL CPanelFactory::BuildAndroidAuto(PanelId id) {
     aa->SetBluetoothWrapper(static_cast<CPanelBluetoothWrapper*>(m_pGUI->FindPanel(0x4ffff)));
     List(aa, id);
     return 1;
+}
+
+BOOL CPanelFactory::BuildVantrell(PanelId) {
+    return BuildOne<CPanelVantrell>(0xbffff, kStatusBar | kCommander);
+}
+
+BOOL CPanelFactory::BuildEasyConnected(PanelId id) {
+    return BuildOne<CPanelEasyConnected>(id, kStatusBar | kCommander);
+}
+
+BOOL CPanelFactory::BuildWebLink(PanelId id) {
+    return BuildOne<CPanelWebLink>(id, kStatusBar | kCommander);
 }
 
 BOOL CPanelFactory::BuildNaviUpdate(PanelId) {

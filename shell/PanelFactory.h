@@ -56,6 +56,9 @@ private:
     BOOL BuildUpdateARM(PanelId id);
     BOOL BuildTouch(PanelId id);
     BOOL BuildAndroidAuto(PanelId id);
+    BOOL BuildVantrell(PanelId id);
+    BOOL BuildEasyConnected(PanelId id);
+    BOOL BuildWebLink(PanelId id);
     BOOL BuildNaviUpdate(PanelId id);
     BOOL BuildIdle(PanelId id);
     BOOL BuildGuidance(PanelId id);

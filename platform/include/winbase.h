@@ -95,14 +95,17 @@ struct PROCESS_INFORMATION {
 };
 typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 
-// Starts the program at a unit path (under the data root) with no command line, no inherited handles and
-// no creation flags, as the shell starts its programs; the program joins the caller's data root. The
+// Starts the program at a unit path (under the data root) with no inherited handles and no creation
+// flags, as the shell starts its programs; the command line (the arguments only, as on the unit) is
+// split into argument words and never given to a shell. The program joins the caller's data root. The
 // process handle is signalled when it ends.
 BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
                    LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
                    LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory, LPSTARTUPINFO lpStartupInfo,
                    LPPROCESS_INFORMATION lpProcessInformation);
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
+// The process id behind a process handle; 0 for any other handle.
+DWORD GetProcessId(HANDLE hProcess);
 // STILL_ACTIVE while it runs.
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 

@@ -1,10 +1,10 @@
 // The unit's platform API as the shell sees it: one include for all of it.
 #pragma once
 
-#include "wintypes.h"
-#include "winstring.h"
 #include "windebug.h"
 #include "winhandle.h"
+#include "winstring.h"
+#include "wintypes.h"
 #if __has_include("winbase.h")
 #include "winbase.h"
 #endif
@@ -31,4 +31,10 @@
 #endif
 #if __has_include("winegl.h")
 #include "winegl.h"
+#endif
+#if __has_include("shellapi.h")
+#include "shellapi.h"
+#endif
+#if __has_include("msgqueue.h")
+#include "msgqueue.h"
 #endif

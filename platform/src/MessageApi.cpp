@@ -1,5 +1,6 @@
 // Taking and dispatching messages.
 #include "MessagePump.h"
+#include "MessageSender.h"
 #include "velmora/Clock.h"
 #include "WindowSystem.h"
 
@@ -32,6 +33,7 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) 
     while (!MessagePump::Peek(*queue, filter, true, lpMsg, lock))
         MessagePump::Wait(*queue, filter, lock);
     queue->last = *lpMsg;
+    queue->NoteTaken(*lpMsg);
     if (lpMsg->message != WM_QUIT)
         return TRUE;
     MessagePump::NoteQuitTaken();
@@ -52,6 +54,7 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
     if (!MessagePump::Peek(*queue, filter, (wRemoveMsg & PM_REMOVE) != 0, lpMsg, lock))
         return FALSE;
     queue->last = *lpMsg;
+    queue->NoteTaken(*lpMsg);
     return TRUE;
 }
 
@@ -76,9 +79,13 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
         return 0;
     WNDPROC proc = nullptr;
     TIMERPROC timerProc = nullptr;
+    DWORD sender = 0;
     {
         WindowSystem& ws = WindowSystem::Get();
         std::lock_guard<std::mutex> g(ws.Lock());
+        auto queue = ws.CurrentQueue();
+        if (queue && velmora::MessageQueue::SameMessage(queue->last, *lpMsg))
+            sender = queue->lastSender;
         auto candidate = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
         // Only the procedure of a live timer is called: a posted WM_TIMER cannot jump anywhere.
         if (lpMsg->message == WM_TIMER && ws.timers.IsTimerProc(lpMsg->hwnd, lpMsg->wParam, candidate))
@@ -95,6 +102,7 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
+    velmora::MessageSender::Dispatching dispatching(sender);
     return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

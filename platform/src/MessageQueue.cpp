@@ -6,20 +6,22 @@
 
 namespace velmora {
 
-bool MessageQueue::Post(const MSG& msg) {
+bool MessageQueue::Post(const MSG& msg, DWORD sender) {
     if (closed_ || posted_.size() >= MaxPosted)
         return false;
-    posted_.push_back(msg);
+    posted_.push_back({msg, sender});
     Wake();
     return true;
 }
 
 bool MessageQueue::TakePosted(const MessageFilter& filter, bool remove, MSG* out) {
     auto it = std::find_if(posted_.begin(), posted_.end(),
-                           [&](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
+                           [&](const Posted& p) { return filter.Matches(p.msg.hwnd, p.msg.message); });
     if (it == posted_.end())
         return false;
-    *out = *it;
+    *out = it->msg;
+    lastTaken_ = it->msg;
+    lastTakenSender_ = it->sender;
     if (remove)
         posted_.erase(it);
     return true;
@@ -56,7 +58,7 @@ void MessageQueue::WithdrawSent(const std::shared_ptr<SentMessage>& sm) {
 
 void MessageQueue::DropWindow(HWND hwnd) {
     posted_.erase(
-        std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+        std::remove_if(posted_.begin(), posted_.end(), [&](const Posted& p) { return p.msg.hwnd == hwnd; }),
         posted_.end());
     auto gone = std::stable_partition(
         sent_.begin(), sent_.end(), [&](const std::shared_ptr<SentMessage>& sm) { return sm->hwnd != hwnd; });

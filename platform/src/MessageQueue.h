@@ -28,7 +28,8 @@ public:
     uint64_t Generation() const { return generation_; }
 
     // False when the queue is full.
-    bool Post(const MSG& msg);
+    // sender: another process the message comes from; 0 for ours.
+    bool Post(const MSG& msg, DWORD sender = 0);
     bool TakePosted(const MessageFilter& filter, bool remove, MSG* out);
     void PostQuit(int code) {
         quit_ = true;
@@ -61,14 +62,27 @@ public:
     static void Drop(SentMessage& sm);
 
     std::condition_variable cv;
-    MSG last{}; // the last message retrieved, for GetMessagePos and GetMessageTime
+    MSG last{};           // the last message retrieved, for GetMessagePos and GetMessageTime
+    DWORD lastSender = 0; // the process last came from, when it was a posted one of another process
+    // The sender of the last posted message taken, and that message.
+    void NoteTaken(const MSG& msg) { lastSender = SameMessage(msg, lastTaken_) ? lastTakenSender_ : 0; }
+    static bool SameMessage(const MSG& a, const MSG& b) {
+        return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+               a.time == b.time;
+    }
 
     static constexpr size_t MaxPosted = 10000;
 
 private:
     DWORD threadId_;
     uint64_t generation_ = 0;
-    std::deque<MSG> posted_;
+    struct Posted {
+        MSG msg;
+        DWORD sender;
+    };
+    std::deque<Posted> posted_;
+    MSG lastTaken_{};
+    DWORD lastTakenSender_ = 0;
     std::deque<std::shared_ptr<SentMessage>> sent_;
     std::vector<std::shared_ptr<SentMessage>> handling_;
     bool quit_ = false;

@@ -1,4 +1,5 @@
 // Posting messages to windows and threads.
+#include "MessageSender.h"
 #include "RemoteWindowClient.h"
 #include "velmora/Clock.h"
 #include "WindowSystem.h"
@@ -12,7 +13,7 @@ bool IsPointerMessage(UINT msg) {
 }
 
 BOOL PostToQueue(velmora::MessageQueue& queue, const MSG& msg) {
-    if (queue.Post(msg))
+    if (queue.Post(msg, velmora::MessageSender::ActingFor()))
         return TRUE;
     SetLastError(queue.Closed() ? ERROR_INVALID_THREAD_ID : ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;

@@ -84,7 +84,8 @@ std::vector<pid_t> Process::Running() {
     return {RunningPids().begin(), RunningPids().end()};
 }
 
-std::shared_ptr<Process> Process::Start(int fd, const std::string& name, int* error) {
+std::shared_ptr<Process> Process::Start(int fd, const std::string& name, int* error,
+                                        const std::vector<std::string>& args) {
     // The environment as it is, the data root named so the program joins it.
     std::string rootEntry = std::string(kRootVariable) + "=" + UnitPath::RootFolder();
     // The screen too: a program with a window draws where the shell does, at the same size.
@@ -101,10 +102,14 @@ std::shared_ptr<Process> Process::Start(int fd, const std::string& name, int* er
     envp.push_back(rootEntry.data());
     envp.push_back(screenEntry.data());
     envp.push_back(nullptr);
-    std::string program = name;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words{name};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     auto process = std::make_shared<Process>();
-    int rc = Exec(fd, argv, envp.data(), &process->pid_);
+    int rc = Exec(fd, argv.data(), envp.data(), &process->pid_);
     if (rc != 0) {
         *error = rc;
         return nullptr;

@@ -20,10 +20,11 @@ public:
     static constexpr const char* kScreenVariable = "VELMORA_SCREEN";
 
     // Starts the program file fd holds (the very file, whatever its name points at meanwhile), named
-    // name, with no arguments and no descriptors but the standard three; null with *error set (errno)
-    // when it cannot be started. A script gets its own file as one more descriptor, which its
-    // interpreter reads it from.
-    static std::shared_ptr<Process> Start(int fd, const std::string& name, int* error);
+    // name, with the argument words args (never seen by a shell) and no descriptors but the standard
+    // three; null with *error set (errno) when it cannot be started. A script gets its own file as one
+    // more descriptor, which its interpreter reads it from.
+    static std::shared_ptr<Process> Start(int fd, const std::string& name, int* error,
+                                          const std::vector<std::string>& args = {});
     static std::shared_ptr<Process> FromHandle(HANDLE h);
     // The programs started here that have not ended yet.
     static std::vector<pid_t> Running();

@@ -1,10 +1,11 @@
-// CreateProcess and the process handle: a program of the unit path under the data root, started with no
-// arguments and none of our handles; its handle is signalled when it ends.
+// CreateProcess and the process handle: a program of the unit path under the data root, started with its
+// argument words and none of our handles; its handle is signalled when it ends.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
 
+#include "CommandLineWords.h"
 #include "HandleTable.h"
 #include "HostFd.h"
 #include "Process.h"
@@ -15,8 +16,8 @@
 BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
                    LPSECURITY_ATTRIBUTES, BOOL bInheritHandles, DWORD dwCreationFlags, LPVOID, LPCWSTR,
                    LPSTARTUPINFO, LPPROCESS_INFORMATION lpProcessInformation) {
-    // Arguments, inherited handles and creation flags are not what the unit's shell asks for.
-    if (!lpApplicationName || (lpCommandLine && *lpCommandLine) || bInheritHandles || dwCreationFlags) {
+    // Inherited handles and creation flags are not what the unit's shell asks for.
+    if (!lpApplicationName || bInheritHandles || dwCreationFlags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -35,7 +36,9 @@ BOOL CreateProcess(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_A
         return FALSE;
     }
     int error = 0;
-    auto process = velmora::Process::Start(program.Get(), entry.hostPath, &error);
+    std::vector<std::string> args =
+        lpCommandLine ? velmora::CommandLineWords(lpCommandLine) : std::vector<std::string>{};
+    auto process = velmora::Process::Start(program.Get(), entry.hostPath, &error, args);
     if (!process) {
         SetLastError(error == ENOENT   ? ERROR_FILE_NOT_FOUND
                      : error == EACCES ? ERROR_ACCESS_DENIED
@@ -75,4 +78,9 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
     }
     *lpExitCode = process->ExitCode();
     return TRUE;
+}
+
+DWORD GetProcessId(HANDLE hProcess) {
+    auto process = velmora::Process::FromHandle(hProcess);
+    return process ? static_cast<DWORD>(process->Pid()) : 0;
 }

@@ -1,5 +1,6 @@
 // Finding windows by class and title, here and in the other processes of the root, and telling
 // where the message being handled comes from.
+#include "MessageSender.h"
 #include "RemoteMessagePolicy.h"
 #include "RemoteWindowClient.h"
 #include "RemoteWindowServer.h"
@@ -49,6 +50,18 @@ bool IsMessageFromOtherProcess() {
         sender = sm->sender->ThreadId();
     }
     return RemoteWindowServer::IsRemoteSender(sender);
+}
+
+DWORD MessageSenderProcess() {
+    DWORD sender = 0;
+    {
+        WindowSystem& ws = WindowSystem::Get();
+        std::lock_guard<std::mutex> g(ws.Lock());
+        auto queue = ws.QueueOf(GetCurrentThreadId());
+        auto sm = queue ? queue->CurrentSent() : nullptr;
+        sender = sm ? sm->senderProcess : MessageSender::Dispatched();
+    }
+    return sender ? sender : GetCurrentProcessId();
 }
 
 void AcceptFromOtherProcesses(HWND hwnd, UINT msg) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AcceptBackoff.h"
+#include "MessageSender.h"
 #include "RefusalLog.h"
 #include "RegisteredMessageTable.h"
 #include "RemoteMessagePolicy.h"
@@ -348,6 +349,7 @@ WireAnswer RemoteWindowServer::Handle(const WireRequest& r) {
 }
 
 WireAnswer RemoteWindowServer::Deliver(const WireRequest& r) {
+    MessageSender::Acting acting(r.senderPid);
     HWND hwnd = AsHwnd(r.hwnd);
     bool topLevel = false;
     if (!LocalWindow(hwnd, &topLevel))
@@ -412,6 +414,7 @@ WireAnswer RemoteWindowServer::DeviceChange(const WireRequest& r) {
 }
 
 void RemoteWindowServer::Broadcast(const WireRequest& r) {
+    MessageSender::Acting acting(r.senderPid);
     std::vector<HWND> windows;
     {
         WindowSystem& ws = WindowSystem::Get();

@@ -2,12 +2,14 @@
 // handling the messages sent to itself meanwhile, so two threads sending to each other never deadlock.
 #include <vector>
 
+#include "MessageSender.h"
 #include "RemoteWindowClient.h"
 #include "velmora/Clock.h"
 #include "WindowSystem.h"
 
 using velmora::Clock;
 using velmora::MessageQueue;
+using velmora::MessageSender;
 using velmora::SentMessage;
 using velmora::WindowSystem;
 
@@ -44,7 +46,8 @@ bool SendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Wait wait, UINT f
         return false;
     }
     auto sm = std::make_shared<SentMessage>();
-    *sm = SentMessage{hwnd, msg, wParam, lParam, 0, false, false, nullptr, std::move(payload)};
+    *sm = SentMessage{
+        hwnd, msg, wParam, lParam, 0, false, false, nullptr, std::move(payload), MessageSender::ActingFor()};
     if (wait == Wait::None) {
         target->PushSent(sm);
         return true;

@@ -19,6 +19,7 @@ struct SentMessage {
     bool dropped = false;                 // given up: the window or its thread went away
     std::shared_ptr<MessageQueue> sender; // woken when done; null for SendNotifyMessage
     std::shared_ptr<const void> payload;  // what lParam points into, kept until the handler returns
+    DWORD senderProcess = 0;              // another process the message comes from; 0: ours
 };
 
 // SendMessage whose lParam points into payload, which stays valid until the window procedure has

@@ -13,6 +13,7 @@
 #include "sim/chip/ChipCommands.h"
 #include "sim/devices/BlcCommands.h"
 #include "sim/devices/KitCommands.h"
+#include "sim/aa/AndroidAutoCommands.h"
 #include "sim/drivers/OemSectorDriver.h"
 #include "sim/drivers/UpdateStore.h"
 #include "sim/frame/LineClient.h"
@@ -65,6 +66,7 @@ void SimDaemon::AddCommands() {
     ChipCommands::Register(m_commands, m_chip);
     BlcCommands::Register(m_commands, m_outside);
     KitCommands::Register(m_commands, m_kitReceiver);
+    AndroidAutoCommands::Register(m_commands, m_root);
 }
 
 CommandReply SimDaemon::Status() const {

@@ -1,5 +1,5 @@
-// CreateProcess of a program under the data root: no arguments, none of our handles, the data root
-// passed on; the process handle is signalled at its end with its exit code; TerminateProcess.
+// CreateProcess of a program under the data root: its argument words only, none of our handles, the
+// data root passed on; the process handle is signalled at its end with its exit code; TerminateProcess.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -83,7 +83,6 @@ TEST_F(ProcessTest, RefusesWhatTheShellDoesNotAskFor) {
         {u"\\ResidentFlash\\Navi\\Missing.exe", nullptr, FALSE, ERROR_FILE_NOT_FOUND},
         {u"\\ResidentFlash\\Navi\\NotAProgram.exe", nullptr, FALSE, ERROR_ACCESS_DENIED},
         {u"\\..\\..\\..\\bin\\sh", nullptr, FALSE, ERROR_INVALID_NAME}, // never outside the root
-        {u"\\ResidentFlash\\Navi\\Navi.exe", const_cast<LPWSTR>(u"-x"), FALSE, ERROR_INVALID_PARAMETER},
         {u"\\ResidentFlash\\Navi\\Navi.exe", nullptr, TRUE, ERROR_INVALID_PARAMETER},
         {nullptr, nullptr, FALSE, ERROR_INVALID_PARAMETER},
     };

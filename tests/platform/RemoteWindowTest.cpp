@@ -51,6 +51,7 @@ struct Received {
     LPARAM lParam;
     bool fromOutside;
     DWORD inSend;
+    DWORD sender; // the process the message came from
 };
 
 struct CopyRecord {
@@ -89,8 +90,8 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg < 0x8000)
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    g_received.push_back(
-        {msg, wParam, lParam, velmora::IsMessageFromOtherProcess(), InSendMessageEx(nullptr)});
+    g_received.push_back({msg, wParam, lParam, velmora::IsMessageFromOtherProcess(), InSendMessageEx(nullptr),
+                          velmora::MessageSenderProcess()});
     if (g_killOnSend)
         kill(g_killOnSend, SIGKILL); // the sender dies before it has its answer
     return static_cast<LRESULT>(wParam + 1);
@@ -308,12 +309,14 @@ protected:
 
     std::vector<std::string> Run(std::vector<std::string> commands) {
         WindowPeer peer(root.Path(), std::move(commands));
+        lastPeer = static_cast<DWORD>(peer.Pid());
         return peer.Finish();
     }
 
     TempRoot root;
     HWND target = nullptr;
     HWND child = nullptr;
+    DWORD lastPeer = 0;
     int hook = 0;
     std::string log;
 };
@@ -354,6 +357,8 @@ TEST_F(RemoteWindow, OnlyListedMessagesCrossAndSendsAreAnswered) {
             bool sent = c.commands[0] == "send";
             EXPECT_EQ(g_received[0].fromOutside, sent) << c.name;
             EXPECT_EQ(g_received[0].inSend, sent ? DWORD{ISMEX_SEND} : DWORD{ISMEX_NOSEND}) << c.name;
+            // Posted or sent, the window procedure can tell which process it came from.
+            EXPECT_EQ(g_received[0].sender, lastPeer) << c.name;
         }
     }
     EXPECT_NE(log.find("message 0x8935 to window"), std::string::npos) << log;

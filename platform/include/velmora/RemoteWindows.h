@@ -7,6 +7,9 @@ namespace velmora {
 
 // True while the calling thread's window procedure handles a message another process sent.
 bool IsMessageFromOtherProcess();
+// The process id of the message the calling thread's window procedure handles: the sending process of
+// a message another process sent, posted or broadcast, else this process's own id.
+DWORD MessageSenderProcess();
 // Lets hwnd take msg from other processes besides WM_COPYDATA, registered messages and the shell
 // top-level window's own messages.
 void AcceptFromOtherProcesses(HWND hwnd, UINT msg);
