@@ -33,6 +33,7 @@ CPanelRadioWrapper::CPanelRadioWrapper() : m_pRdsTask(std::make_unique<CRdsTask>
 
 // The task is stopped and joined before anything it uses goes.
 CPanelRadioWrapper::~CPanelRadioWrapper() {
+    TapLink(nullptr);
     m_bRdsOn = 0;
     JoinRdsTask(INFINITE);
     m_pGui.reset();
@@ -63,6 +64,7 @@ BOOL CPanelRadioWrapper::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
     CreateRdsObjects();
+    TapLink(m_pCommander);
     CAppConfig* config = Config();
     if (config) {
         m_bUserSetRDSON = config->GetData().bRadioRDS;
@@ -378,6 +380,7 @@ void CPanelRadioWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
         m_pCommander = link;
     if (!m_pCommander)
         return;
+    TapLink(m_pCommander);
     if (wParam <= 0xffff) {
         NKDbgPrintfW(u"MSG:RADIO:RadioWrapper: update data package:%x\r\n", static_cast<unsigned>(wParam));
         m_iRegion = m_pCommander->GetItem(16);
@@ -398,16 +401,8 @@ void CPanelRadioWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
     case 16:
         m_iRegion = value;
         break;
-    case 56:
+    case 56: // its answer went to the task on the read thread already
         m_dwSignalLevel = value;
-        Signal(kAnswerB, TRUE);
-        break;
-    case 148:
-    case 149:
-    case 150:
-    case 151:
-    case 152:
-        OnAnswerItem(static_cast<int>(wParam - kItemPackage));
         break;
     case 60:
         m_bItem60Flag = value == 0;

@@ -209,6 +209,19 @@ TEST_F(RdsTest, HeldBackAnswersFailTheQueriesAndTheTaskGoesOn) {
     ASSERT_TRUE(RunUntil([&] { return Text(main.GetNameText()) == u"COAST FM"; }, 10000));
 }
 
+// The GUI thread may draw for longer than a query waits: the answers reach the task all the same.
+TEST_F(RdsTest, QueriesAreAnsweredWhileTheGuiThreadIsBusy) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Text(main.GetNameText()) == u"COAST FM"; }, 15000));
+    const int asked = Count(75, 0);
+    RunWhileGuiBusy(1500);
+    EXPECT_GT(Count(75, 0), asked + 3) << "the queries went on";
+    for (const char* query : {"QueryQuality FAILED!", "GetRDSStatus FAILED!", "GetRDSBlockData FAILED!"})
+        EXPECT_FALSE(Logged(query)) << query;
+    Run(100);
+    EXPECT_EQ(Text(main.GetNameText()), u"COAST FM");
+}
+
 TEST_F(RdsAFTest, TheShellClosesCleanlyDuringASweep) {
     StartFollowing();
     ASSERT_TRUE(RunUntil([&] { return Logged("****<DetectAFSignal>") || Logged("QUERY_SIGNAL"); }, 20000) ||
