@@ -31,9 +31,12 @@ BOOL IsRadioClass(DWORD idPanel) {
 
 CPanelRadioWrapper::CPanelRadioWrapper() : m_pRdsTask(std::make_unique<CRdsTask>(*this)) {}
 
-// The task is stopped and joined before anything it uses goes.
+// The task is stopped and joined before anything it uses goes. The shell deletes the radio's screens
+// before this panel: what the task queued for them is dropped unrun.
 CPanelRadioWrapper::~CPanelRadioWrapper() {
     TapLink(nullptr);
+    if (m_pGui)
+        m_pGui->Close();
     m_bRdsOn = 0;
     JoinRdsTask(INFINITE);
     m_pGui.reset();

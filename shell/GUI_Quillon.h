@@ -103,6 +103,8 @@ public:
     virtual void OnDeviceArrival(const WCHAR* pszName);
     virtual void OnDeviceRemoval(const WCHAR* pszName);
     virtual void OnSystemPowerState(WPARAM wParam);
+    // The program closes in order: the power-off's preparation, without telling the MCU.
+    void PowerOffForQuit();
     // Every panel, in list order, hears that the UI comes back.
     void OnResumeMainUI(WPARAM wParam, LPARAM lParam);
 

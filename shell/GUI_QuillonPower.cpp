@@ -85,6 +85,14 @@ void CGUI_Quillon::OnSystemPrePowerState(WPARAM wParam, LPARAM) {
         ScreenOn();
 }
 
+// An orderly close of the program is a power-off for the panels and the settings: each keeps what it
+// keeps at power state 0 (stations, RDS database, resume positions), the LED goes dark and the sound is
+// muted. The MCU is not told: the unit itself stays on.
+void CGUI_Quillon::PowerOffForQuit() {
+    NKDbgPrintfW(u"MSG: [CGUI_Quillon::PowerOffForQuit]\r\n");
+    OnSystemPrePowerState(kOff, 0);
+}
+
 void CGUI_Quillon::NotifyPowerStateDone(int type) {
     for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
         static_cast<CPanelGL*>(node->pData)->OnSystemPowerStateDone(type);
