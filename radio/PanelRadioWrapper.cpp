@@ -73,6 +73,10 @@ BOOL CPanelRadioWrapper::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
         m_bUserSetRDSON = config->GetData().bRadioRDS;
         m_bAFOn = config->GetData().bRadioAF;
         m_bTAOn = config->GetData().bRadioTA;
+        // The source the unit starts on is current until a change says otherwise: one that opens
+        // without a source change (media waiting for its drive) still has traffic announcements.
+        if (config->GetData().idCurSRC)
+            m_idCurSource = static_cast<int>(config->GetData().idCurSRC);
     }
     // The stored AF lists are there before the task first looks.
     LoadRDSDatabase();
