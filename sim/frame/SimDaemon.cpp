@@ -16,6 +16,7 @@
 #include "sim/frame/SimPaths.h"
 #include "sim/ipod/IpodCommands.h"
 #include "sim/mcu/McuStateCommands.h"
+#include "sim/mcu/SteerWheelSetup.h"
 #include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
 #include "velmora/PrivateFolder.h"
@@ -43,6 +44,9 @@ void SimDaemon::AddCommands() {
     IpodCommands::Register(m_commands, m_ipod);
     m_gps.Register(m_commands);
     McuProtocol& mcu = McuStateCommands::Plug(m_commands, m_mcu);
+    // What velmora-sim set before this simulator ran.
+    for (const std::string& setting : SteerWheelSetup::Take(m_root))
+        McuStateCommands::SteerWheel(mcu.SteerWheel(), CommandTable::Words(setting));
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
     m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);
