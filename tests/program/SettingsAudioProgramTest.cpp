@@ -2,6 +2,7 @@
 // against the simulated MCU (with settings given before the shell started), the key click, the
 // loudness switch and the stored key-beep setting.
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -75,4 +76,52 @@ TEST_F(SettingsAudioProgram, TheKeyQueryTheKeyClickAndTheAudioSwitchesReachTheMc
     EXPECT_EQ(Received("75"), 0u) << "no click";
     QuitShell();
     EXPECT_TRUE(Contains(Setting("bKeyBeep"), "dword  0x00000000 (0)")) << "stored";
+}
+
+namespace {
+
+// The ten bands' 30-byte peaking blocks in the DSP's parameter RAM (at 186 + 10 * band), as `dsp param`
+// lists them; empty while a band has none.
+std::string EqBlocks(const std::string& param) {
+    std::string blocks;
+    for (int band = 0; band < 10; ++band) {
+        char address[32];
+        std::snprintf(address, sizeof address, "block 0x%04X 30: ", 186 + 10 * band);
+        const size_t at = param.find(address);
+        if (at == std::string::npos)
+            return "";
+        blocks += param.substr(at, param.find('\n', at) - at + 1);
+    }
+    return blocks;
+}
+
+} // namespace
+
+TEST_F(SettingsAudioProgram, APresetFromTheWheelIsHeardStoredAndAppliedAtTheNextStart) {
+    // A stored type past the presets starts clean: Close is applied.
+    ASSERT_EQ(Reg(root, {"set", kSettingsKey, "iEQType", "dword", "9"}), 0);
+    ASSERT_TRUE(StartShell(root, {}, "200"));
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source"));
+    std::string close;
+    ASSERT_TRUE(Eventually([&] { return !(close = EqBlocks(Sim(root, "dsp param"))).empty(); }));
+    ASSERT_EQ(Sim(root, "page 0xaffff 27"), "");
+    ASSERT_TRUE(Logged("MSG:PanelSettingAudioEQ::OnEnterPanel"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the page's fade takes no touches
+    const size_t mark = ShellLog().size();
+    Tap(733, 430); // two names right of the middle, past User
+    ASSERT_TRUE(LoggedAfter(mark, "CPanelSettingAudioEQ::SetEQType  "));
+    const int preset = std::atoi(ShellLog().c_str() + ShellLog().find("SetEQType  ", mark) + 11);
+    EXPECT_GT(preset, 1) << "a preset of its own curve";
+    std::string chosen;
+    EXPECT_TRUE(Eventually([&] {
+        chosen = EqBlocks(Sim(root, "dsp param"));
+        return !chosen.empty() && chosen != close;
+    })) << "the preset's blocks";
+    EXPECT_EQ(Sim(root, "dsp errors"), "");
+    QuitShell();
+    EXPECT_TRUE(Contains(Setting("iEQType"), "(" + std::to_string(preset) + ")")) << Setting("iEQType");
+    // The next start's DSP gets the stored curve.
+    ASSERT_TRUE(StartShell(root, {}, "200"));
+    EXPECT_TRUE(Eventually([&] { return EqBlocks(Sim(root, "dsp param")) == chosen; }));
+    QuitShell();
 }
