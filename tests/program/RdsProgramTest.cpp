@@ -38,10 +38,7 @@ class RdsProgram : public VelmoraUi {
 protected:
     void SetUp() override {
         VelmoraUi::SetUp();
-        root = dir + "/root";
-        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
-        std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+        root = SkinnedRoot();
     }
     void Launch(const std::vector<std::pair<std::string, std::string>>& settings) {
         for (const auto& [name, value] : settings)
@@ -139,5 +136,8 @@ TEST_F(RdsProgram, AnAnnouncementTakesAnotherSourceAndGivesItBackOrIsCancelled) 
     }));
     EXPECT_TRUE(LoggedAfter(mark, "............OnTAStatus: 0..............\r\n"));
     EXPECT_TRUE(LoggedAfter(mark, "[0x30000->" + page + "]"));
+    // The media source given back opens again; a close during its open would leave its posted steps.
+    EXPECT_TRUE(Eventually(
+        [&] { return ShellCount("Stop AA auto launch") == ShellCount("Restore AA auto launch setting"); }));
     QuitShell();
 }

@@ -16,10 +16,7 @@ class SettingsAudioProgram : public VelmoraUi {
 protected:
     void SetUp() override {
         VelmoraUi::SetUp();
-        root = dir + "/root";
-        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
-        std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
-                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+        root = SkinnedRoot();
     }
     // How many commands id (hex, as mcu frames shows it) with value the MCU received.
     size_t Received(const std::string& id, const std::string& value) {
@@ -59,6 +56,18 @@ TEST_F(SettingsAudioProgram, TheKeyQueryTheKeyClickAndTheAudioSwitchesReachTheMc
     ASSERT_TRUE(Eventually([&] { return Received("B8", "2C") == 1; })) << "every key to HOME";
     EXPECT_EQ(Received("B8", "21"), 1u);
     EXPECT_EQ(Received("B8", "2D"), 0u) << "nothing above HOME";
+    // The MCU takes the unit's table (item 12 = 1): a root without the folder gets the default file,
+    // which goes to the MCU whole; item 180 then changes its network number.
+    Sim(root, "mcu frames clear");
+    ASSERT_EQ(Sim(root, "mcu set 12 1"), "");
+    ASSERT_EQ(Sim(root, "mcu state"), "");
+    const std::string file = root + "/ResidentFlash/STW/STWData.dat";
+    ASSERT_TRUE(Eventually([&] {
+        return Received("6D") + Received("6E") + Received("6F") + Received("70") + Received("71") == 38;
+    }));
+    EXPECT_EQ(ReadFile(file).size(), 38u);
+    ASSERT_EQ(Sim(root, "mcu item 180 5"), "");
+    EXPECT_TRUE(Eventually([&] { return ReadFile(file).size() == 38 && ReadFile(file)[0] == 5; }));
     // The audio page: with key beep on a tap clicks; the loudness switch sends loudness and volume.
     ASSERT_EQ(Sim(root, "page 0xaffff 2"), "");
     ASSERT_TRUE(Logged("->0xaffff]"));
