@@ -408,8 +408,9 @@ void CPanelRadioWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
     case 16:
         m_iRegion = value;
         break;
-    case 56: // its answer went to the task on the read thread already
+    case 56:
         m_dwSignalLevel = value;
+        Signal(kAnswerB, TRUE);
         break;
     case 60:
         m_bItem60Flag = value == 0;

@@ -143,16 +143,13 @@ BOOL CPanelRadioWrapper::QueryQuality(BOOL bForce) {
 }
 
 // On the MCU read thread, as the item is parsed: the answer is copied before its event is set. The
-// query answers are the task's alone; the signal level goes on to the windows as well.
+// query answers are the task's alone. A tune's answer (56) stays the GUI thread's: it must follow the
+// frequency report before it, which that thread handles.
 bool CPanelRadioWrapper::OnItemParsed(int id, BYTE value, const McuFrameBuffers& b) {
     Answer which = kAnswerA;
     {
         std::lock_guard<std::mutex> hold(m_csAnswers);
         switch (id) {
-        case 56:
-            m_dwSignalLevel = value;
-            which = kAnswerB;
-            break;
         case 148:
             m_answers.signalStatus = b.valuesB[0];
             which = kAnswerB;
@@ -175,7 +172,7 @@ bool CPanelRadioWrapper::OnItemParsed(int id, BYTE value, const McuFrameBuffers&
         }
     }
     Signal(which, TRUE);
-    return id != 56;
+    return true;
 }
 
 // The link's read thread hands this radio the answers from now on.
