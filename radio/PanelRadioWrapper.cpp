@@ -31,8 +31,12 @@ BOOL IsRadioClass(DWORD idPanel) {
 
 CPanelRadioWrapper::CPanelRadioWrapper() : m_pRdsTask(std::make_unique<CRdsTask>(*this)) {}
 
-// The task is stopped and joined before anything it uses goes.
+// The task is stopped and joined before anything it uses goes. The shell deletes the radio's screens
+// before this panel: what the task queued for them is dropped unrun.
 CPanelRadioWrapper::~CPanelRadioWrapper() {
+    TapLink(nullptr);
+    if (m_pGui)
+        m_pGui->Close();
     m_bRdsOn = 0;
     JoinRdsTask(INFINITE);
     m_pGui.reset();
@@ -63,11 +67,16 @@ BOOL CPanelRadioWrapper::Initialize(int id, CPanelGL* pParentPanel, CTexManagerG
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
     CreateRdsObjects();
+    TapLink(m_pCommander);
     CAppConfig* config = Config();
     if (config) {
         m_bUserSetRDSON = config->GetData().bRadioRDS;
         m_bAFOn = config->GetData().bRadioAF;
         m_bTAOn = config->GetData().bRadioTA;
+        // The source the unit starts on is current until a change says otherwise: one that opens
+        // without a source change (media waiting for its drive) still has traffic announcements.
+        if (config->GetData().idCurSRC)
+            m_idCurSource = static_cast<int>(config->GetData().idCurSRC);
     }
     // The stored AF lists are there before the task first looks.
     LoadRDSDatabase();
@@ -378,6 +387,7 @@ void CPanelRadioWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
         m_pCommander = link;
     if (!m_pCommander)
         return;
+    TapLink(m_pCommander);
     if (wParam <= 0xffff) {
         NKDbgPrintfW(u"MSG:RADIO:RadioWrapper: update data package:%x\r\n", static_cast<unsigned>(wParam));
         m_iRegion = m_pCommander->GetItem(16);
@@ -401,13 +411,6 @@ void CPanelRadioWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
     case 56:
         m_dwSignalLevel = value;
         Signal(kAnswerB, TRUE);
-        break;
-    case 148:
-    case 149:
-    case 150:
-    case 151:
-    case 152:
-        OnAnswerItem(static_cast<int>(wParam - kItemPackage));
         break;
     case 60:
         m_bItem60Flag = value == 0;

@@ -1,8 +1,9 @@
 // The radio controller panel 0x3ffff: owns the tuner in the MCU. Every tuner action is an MCU
 // command, every answer an MCU item; the radio screens act on the tuner only through the radio
 // commands it runs, and it tells them what the tuner reports. It has no screen of its own. It hosts the
-// RDS task (CRdsTask), whose thread calls the tuner's queries below and hands every display call and
-// traffic announcement to the GUI thread.
+// RDS task (CRdsTask), whose thread calls the tuner's queries below, whose answers this panel takes on
+// the MCU read thread (the GUI thread may be drawing for longer than a query waits), and which hands every
+// display call and traffic announcement to the GUI thread.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <mutex>
 
 #include "gui/PanelGL.h"
+#include "vehicle/McuItemTap.h"
 
 class CPanelRadioList;
 class CRdsGuiQueue;
@@ -48,7 +50,7 @@ enum RadioCommand {
 constexpr int kRadioSeekUp = 225;
 constexpr int kRadioSeekDown = 224;
 
-class CPanelRadioWrapper : public CPanelGL {
+class CPanelRadioWrapper : public CPanelGL, private IMcuItemTap {
 public:
     static constexpr DWORD kDefaultPixelClock = 30000000;
 
@@ -168,7 +170,8 @@ private:
     void AbortRds();
     BOOL Await(Answer which, BYTE id, DWORD dwFreq, BYTE mode);
     void Signal(Answer which, BOOL bOk);
-    void OnAnswerItem(int id);
+    bool OnItemParsed(int id, BYTE value, const McuFrameBuffers& buffers) override;
+    void TapLink(CCommanderEx* pLink);
     void InterruptRds();
     BOOL RdsInterrupted() const;
     // Waits for the handle, running the task's GUI calls meanwhile; false after ms.
@@ -223,6 +226,7 @@ private:
     std::atomic<DWORD> m_dwMeasuring{0};
     DWORD m_dwLastQualityTick = 0; // task thread only
     HANDLE m_hRdsThread = nullptr;
+    CCommanderEx* m_pTappedLink = nullptr; // the link whose read thread hands over the answers
     std::unique_ptr<CRdsGuiQueue> m_pGui;
     std::unique_ptr<CRdsTask> m_pRdsTask;
 };

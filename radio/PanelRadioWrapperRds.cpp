@@ -13,6 +13,7 @@
 #include "shell/UIWndProcMessages.h"
 #include "vehicle/CommanderEx.h"
 #include "vehicle/KeyManager.h"
+#include "vehicle/McuFrameBuffers.h"
 #include "windebug.h"
 
 namespace {
@@ -141,9 +142,10 @@ BOOL CPanelRadioWrapper::QueryQuality(BOOL bForce) {
     return Await(kAnswerA, 74, 0, 0);
 }
 
-// On the GUI thread, as the item comes: the answer is copied before its event is set.
-void CPanelRadioWrapper::OnAnswerItem(int id) {
-    const McuFrameBuffers& b = m_pCommander->Buffers();
+// On the MCU read thread, as the item is parsed: the answer is copied before its event is set. The
+// query answers are the task's alone. A tune's answer (56) stays the GUI thread's: it must follow the
+// frequency report before it, which that thread handles.
+bool CPanelRadioWrapper::OnItemParsed(int id, BYTE value, const McuFrameBuffers& b) {
     Answer which = kAnswerA;
     {
         std::lock_guard<std::mutex> hold(m_csAnswers);
@@ -160,16 +162,28 @@ void CPanelRadioWrapper::OnAnswerItem(int id) {
             std::copy(b.tenByteBlock.begin(), b.tenByteBlock.end(), m_answers.group);
             break;
         case 151:
-            m_answers.quality = m_pCommander->GetItem(151);
+            m_answers.quality = value;
             break;
         case 152:
             m_answers.rdsStatus = b.valueA;
             break;
         default:
-            return;
+            return false;
         }
     }
     Signal(which, TRUE);
+    return true;
+}
+
+// The link's read thread hands this radio the answers from now on.
+void CPanelRadioWrapper::TapLink(CCommanderEx* pLink) {
+    if (pLink == m_pTappedLink)
+        return;
+    if (m_pTappedLink)
+        m_pTappedLink->SetItemTap(nullptr);
+    m_pTappedLink = pLink;
+    if (pLink)
+        pLink->SetItemTap(this);
 }
 
 // Runs the task's GUI calls until h is signalled; false when ms passed first.

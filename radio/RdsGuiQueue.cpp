@@ -44,6 +44,8 @@ void CRdsGuiQueue::Post(std::function<void()> call) {
     item->call = std::move(call);
     {
         std::lock_guard<std::mutex> hold(m_lock);
+        if (m_closed)
+            return;
         m_items.push_back(item);
     }
     SetEvent(m_hPending);
@@ -53,9 +55,11 @@ void CRdsGuiQueue::Post(std::function<void()> call) {
 BOOL CRdsGuiQueue::Call(std::function<void()> call, HANDLE hAbort, const std::function<bool()>& aborted) {
     auto item = std::make_shared<Item>();
     item->call = std::move(call);
-    item->hDone = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     {
         std::lock_guard<std::mutex> hold(m_lock);
+        if (m_closed)
+            return FALSE;
+        item->hDone = CreateEvent(nullptr, TRUE, FALSE, nullptr);
         m_items.push_back(item);
     }
     SetEvent(m_hPending);
@@ -75,7 +79,7 @@ BOOL CRdsGuiQueue::Call(std::function<void()> call, HANDLE hAbort, const std::fu
     std::lock_guard<std::mutex> hold(m_lock);
     CloseHandle(item->hDone);
     item->hDone = nullptr;
-    return done;
+    return done && !item->dropped;
 }
 
 void CRdsGuiQueue::Drain() {
@@ -89,10 +93,24 @@ void CRdsGuiQueue::Drain() {
             m_items.pop_front();
             if (item->dropped)
                 continue;
+            if (m_closed) {
+                item->dropped = true;
+                if (item->hDone)
+                    SetEvent(item->hDone);
+                continue;
+            }
         }
         item->call();
         std::lock_guard<std::mutex> hold(m_lock);
         if (item->hDone)
             SetEvent(item->hDone);
     }
+}
+
+void CRdsGuiQueue::Close() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_closed = true;
+    }
+    Drain();
 }

@@ -24,6 +24,9 @@ public:
     BOOL Call(std::function<void()> call, HANDLE hAbort, const std::function<bool()>& aborted);
     // On the GUI thread: runs what is queued. Signalled whenever something is queued.
     void Drain();
+    // On the GUI thread, once the panels the calls act on may be gone: what is queued and what comes
+    // later is dropped unrun (a waited call returns false).
+    void Close();
     HANDLE Pending() const { return m_hPending; }
 
 private:
@@ -36,6 +39,7 @@ private:
 
     std::mutex m_lock;
     std::deque<std::shared_ptr<Item>> m_items;
+    bool m_closed = false;
     HWND m_hWnd = nullptr;
     HANDLE m_hPending = nullptr;
 };

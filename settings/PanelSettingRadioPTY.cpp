@@ -1,8 +1,5 @@
 #include "PanelSettingRadioPTY.h"
 
-#include "gui/ListItemGL.h"
-#include "gui/TexManagerGL.h"
-#include "home/PanelFade.h"
 #include "radio/PanelRadioWrapper.h"
 #include "radio/RdsGroupCodec.h"
 #include "shell/PageRequests.h"
@@ -12,9 +9,11 @@
 
 namespace {
 
-constexpr int kPageWidth = 800 - 186;
 constexpr int kRadioPage = 4;
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// The rows as the other list pages draw theirs.
+constexpr int kSelectedRowTexture = 240;
+constexpr float kCaptionX = 34.0f;
+constexpr float kRowMargin = 24.0f;
 
 } // namespace
 
@@ -23,42 +22,15 @@ BOOL CPanelSettingRadioPTY::Initialize(int id, CPanelGL* pParentPanel, CTexManag
                                        HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    SetSizeWH(kPageWidth, 480, FALSE);
-    ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = kPageWidth - 40;
-    style.iHeight = style.iBackgroundHeight = 480 - 180;
-    style.iRowHeight = 60;
-    style.iTextAlignment = 1;
-    style.bNoBackground = 1;
-    m_list.Initialize(IDC_PTY_LIST, this, &style, pTexManager);
-    m_list.SetTextObject(m_pText);
-    m_list.SetTextColors(kWhite, kWhite, kWhite);
-    m_list.SetFontSizes(26, 0, 20);
+    BuildRowImages();
+    BuildList(BaseListStyle(kSelectedRowTexture, m_layout.contentWidth), IDC_PTY_LIST);
     m_list.SetSortMode(0);
-    m_list.SetPos(0.0f, 40.0f, 0.0f, FALSE);
-    m_list.SetNotify(CPanelFade::ToPanel, this);
     m_list.EnableNotify(TRUE);
+    const float margin = kRowMargin * m_layout.sx;
     for (int type = 0; type < kTypes; ++type)
-        m_list.AddItem(new CListItemGL(CRdsGroupCodec::GetPTYName(type), nullptr, nullptr, 60.0f), type);
+        AddRow(CRdsGroupCodec::GetPTYName(type), nullptr, type, kCaptionX, margin);
     m_list.ClearSelection(); // no type is preselected: the chosen one is not stored
-    // Each (screen width - 260) / 2 wide, 80 high, side by side under the list.
-    const int w = (800 - 260) / 2;
-    int i = 0;
-    for (CButtonGL* b : {&m_btnOK, &m_btnCancel}) {
-        b->Initialize(i ? IDC_PTY_BTN_CANCEL : IDC_PTY_BTN_OK, this,
-                      CTexManagerGL::TextureOf(pTexManager, 289), nullptr,
-                      CTexManagerGL::TextureOf(pTexManager, 241));
-        b->SetTextObject(m_pText);
-        const WCHAR* caption = GetResString(i ? 57 : 56, -1);
-        b->SetCaption(caption ? caption : u"");
-        b->SetCaptionAlign(5);
-        b->SetCaptionSize(24, 19);
-        b->SetCaptionColor(kWhite, kWhite);
-        b->SetSizeWH(w, 80, FALSE);
-        b->SetPos((i ? 1.0f : -1.0f) * (w / 2.0f + 8.0f), -240.0f + 50.0f, 0.0f, FALSE);
-        b->SetNotify(CPanelFade::ToPanel, this);
-        ++i;
-    }
+    BuildButtons(m_layout.barHeight);
     return TRUE;
 }
 
@@ -87,14 +59,4 @@ void CPanelSettingRadioPTY::HandleControlMSG(int idControl, int code, int, LPARA
         return;
     }
     PlaySoundEffect(0);
-}
-
-void CPanelSettingRadioPTY::Render() {
-    if (!BeginRender())
-        return;
-    for (CControlGL* c : std::initializer_list<CControlGL*>{&m_list, &m_btnOK, &m_btnCancel}) {
-        c->SetAlpha(m_fAlpha, FALSE);
-        c->Render();
-    }
-    EndRender();
 }

@@ -2,11 +2,9 @@
 // the type chosen goes to the tuner and is not stored.
 #pragma once
 
-#include "gui/ButtonGL.h"
-#include "gui/ListBoxGL.h"
-#include "gui/PanelGL.h"
+#include "SettingsListPage.h"
 
-class CPanelSettingRadioPTY : public CPanelGL {
+class CPanelSettingRadioPTY : public CSettingsListPage {
 public:
     enum ControlId { IDC_PTY_BTN_OK = 20, IDC_PTY_BTN_CANCEL = 21, IDC_PTY_LIST = 324 };
     static constexpr int kTypes = 32;
@@ -16,7 +14,6 @@ public:
     BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
                     HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
 #pragma GCC diagnostic pop
-    void Render() override;
     void HandleControlMSG(int idControl, int code, int wPara, LPARAM lpPara) override;
 
     const CListBoxGL& List() const {
@@ -25,7 +22,4 @@ public:
 
 private:
     void Choose(int iType);
-
-    CListBoxGL m_list;
-    CButtonGL m_btnOK, m_btnCancel;
 };

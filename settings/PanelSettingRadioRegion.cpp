@@ -4,9 +4,7 @@
 
 #include "base/AppConfig.h"
 #include "base/TextEncoding.h"
-#include "gui/ListItemGL.h"
 #include "gui/TexManagerGL.h"
-#include "home/PanelFade.h"
 #include "radio/PanelRadioWrapper.h"
 #include "shell/PageRequests.h"
 #include "shell/ResString.h"
@@ -20,7 +18,10 @@ constexpr int kRadioPage = 4;
 // The caption's text of each region 0..13; 4 (with 193) and 7 are composed from theirs.
 constexpr int kTexts[CPanelSettingRadioRegion::kRegions] = {191, 192, 193, 194, 191, 275, 306,
                                                             192, 307, 308, 309, 310, 311, 312};
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// The rows as the other list pages draw theirs.
+constexpr int kSelectedRowTexture = 240;
+constexpr float kCaptionX = 34.0f;
+constexpr float kRowMargin = 24.0f;
 
 const WCHAR* Res(int id) {
     const WCHAR* text = GetResString(id, -1);
@@ -54,45 +55,19 @@ BOOL CPanelSettingRadioRegion::Initialize(int id, CPanelGL* pParentPanel, CTexMa
                                           HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    const int w = 800 - 186, rowH = 60;
-    SetSizeWH(w, 480, FALSE);
-    ListBoxStyle style = {};
-    style.iWidth = style.iBackgroundWidth = w - 40;
-    style.iHeight = style.iBackgroundHeight = 480 - 130;
-    style.iRowHeight = rowH;
-    style.iTextAlignment = 1;
-    style.bNoBackground = 1;
-    m_list.Initialize(IDC_REGION_LIST, this, &style, pTexManager);
-    m_list.SetTextObject(m_pText);
-    m_list.SetTextColors(kWhite, kWhite, kWhite);
-    m_list.SetFontSizes(26, 0, 20);
+    BuildRowImages();
+    BuildList(BaseListStyle(kSelectedRowTexture, m_layout.contentWidth), IDC_REGION_LIST);
     m_list.SetSortMode(0);
-    m_list.SetPos(0.0f, 45.0f, 0.0f, FALSE);
-    m_list.SetNotify(CPanelFade::ToPanel, this);
     m_list.EnableNotify(TRUE);
     const CAppConfig* config = pTexManager ? pTexManager->GetConfig() : nullptr;
     const DWORD language = config ? config->GetData().idLanguage : 0;
+    const float margin = kRowMargin * m_layout.sx;
     for (int region = 0; region < kRegions; ++region) {
         WCHAR caption[96];
         Caption(region, language, caption, 96);
-        m_list.AddItem(new CListItemGL(caption, nullptr, nullptr, static_cast<float>(rowH)), region);
+        AddRow(caption, nullptr, region, kCaptionX, margin);
     }
-    const int buttonW = (w - 60) / 2;
-    int i = 0;
-    for (CButtonGL* b : {&m_btnOK, &m_btnCancel}) {
-        b->Initialize(i ? IDC_LIST_PAGE_BTN_CANCEL : IDC_LIST_PAGE_BTN_OK, this,
-                      CTexManagerGL::TextureOf(pTexManager, 289), nullptr,
-                      CTexManagerGL::TextureOf(pTexManager, 241));
-        b->SetTextObject(m_pText);
-        b->SetCaption(Res(i ? 57 : 56));
-        b->SetCaptionAlign(5);
-        b->SetCaptionSize(24, 19);
-        b->SetCaptionColor(kWhite, kWhite);
-        b->SetSizeWH(buttonW, 64, FALSE);
-        b->SetPos((i ? 1.0f : -1.0f) * (buttonW / 2.0f + 10.0f), -240.0f + 48.0f, 0.0f, FALSE);
-        b->SetNotify(CPanelFade::ToPanel, this);
-        ++i;
-    }
+    BuildButtons(m_layout.barHeight);
     SetRadioRegion(config ? static_cast<int>(config->GetData().idRadioRegion) : 0);
     return TRUE;
 }

@@ -71,8 +71,8 @@ ListBoxStyle CSettingsListPage::BaseListStyle(int idSelectedRow, int width) {
     return style;
 }
 
-void CSettingsListPage::BuildList(const ListBoxStyle& style) {
-    m_list.Initialize(IDC_LIST_PAGE_LIST, this, &style, m_pTexManager);
+void CSettingsListPage::BuildList(const ListBoxStyle& style, int idList) {
+    m_list.Initialize(idList, this, &style, m_pTexManager);
     m_list.SetNotify(CPanelFade::ToPanel, this);
     m_list.SetPos(0.0f, static_cast<float>(m_layout.barHeight / 2), 0.0f, FALSE);
     m_list.SetTextObject(m_pText);

@@ -47,8 +47,9 @@ protected:
     // width x the list height, five rows to a page, rows' text left-aligned, no scroll bar, no
     // background and no separators. A page changes what it needs before BuildList.
     static ListBoxStyle BaseListStyle(int idSelectedRow, int width);
-    // The list (1006) above the buttons' row, its reports going to HandleControlMSG.
-    void BuildList(const ListBoxStyle& style);
+    // The list (1006 unless a page keeps another id) above the buttons' row, its reports going to
+    // HandleControlMSG.
+    void BuildList(const ListBoxStyle& style, int idList = IDC_LIST_PAGE_LIST);
     // OK (20) and Cancel (21) side by side under the list.
     void BuildButtons(int buttonHeight);
     // Appends a row on the page's row faces; userValue comes back with the list's reports.

@@ -103,6 +103,8 @@ public:
     virtual void OnDeviceArrival(const WCHAR* pszName);
     virtual void OnDeviceRemoval(const WCHAR* pszName);
     virtual void OnSystemPowerState(WPARAM wParam);
+    // The program closes in order: the panels prepare the power-off, the MCU is not told.
+    void PowerOffForQuit();
     // Every panel, in list order, hears that the UI comes back.
     void OnResumeMainUI(WPARAM wParam, LPARAM lParam);
 
@@ -115,6 +117,8 @@ public:
     CPanelGL* FindPanel(PanelId id) const;
     // Saves the settings and stops drawing; runs once before any power-down and at teardown.
     void PrepareForPowerDown();
+    // Every panel's OnSystemPowerStatePrepare(type), in list order.
+    void PreparePanelsForPowerState(DWORD type);
     // Starts (or wakes) the GPS time-sync thread, or stops it and waits for it.
     void EnableGpsThread(BOOL bRun);
 

@@ -69,8 +69,7 @@ void CGUI_Quillon::OnSystemPrePowerState(WPARAM wParam, LPARAM) {
     DWORD type = static_cast<DWORD>(wParam);
     if (type == m_idPowerState || type == kNoChange)
         return;
-    for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
-        static_cast<CPanelGL*>(node->pData)->OnSystemPowerStatePrepare(static_cast<int>(type));
+    PreparePanelsForPowerState(type);
     if (type == kOff) {
         if (m_pLED) {
             NKDbgPrintfW(u"MSG:[%s] SetLedParam(0) 3\r\n", u"CGUI_Quillon::OnSystemPrePowerState");
@@ -83,6 +82,22 @@ void CGUI_Quillon::OnSystemPrePowerState(WPARAM wParam, LPARAM) {
         FadeMute(1, 0);
     else if (type == kOn)
         ScreenOn();
+}
+
+void CGUI_Quillon::PreparePanelsForPowerState(DWORD type) {
+    for (const CNodeList::Node* node = m_listPanel.GetHead(); node; node = node->pNext)
+        static_cast<CPanelGL*>(node->pData)->OnSystemPowerStatePrepare(static_cast<int>(type));
+}
+
+// An orderly close of the program is a power-off for the panels: each keeps what it keeps at power
+// state 0 (stations, RDS database, resume positions) while the windows still stand; the settings record
+// is saved by the teardown after it. The unit itself stays on: neither the MCU nor the LED nor the sound
+// hear of it.
+void CGUI_Quillon::PowerOffForQuit() {
+    if (m_idPowerState == kOff)
+        return;
+    NKDbgPrintfW(u"MSG: [CGUI_Quillon::PowerOffForQuit]\r\n");
+    PreparePanelsForPowerState(kOff);
 }
 
 void CGUI_Quillon::NotifyPowerStateDone(int type) {

@@ -63,6 +63,10 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DEVICECHANGE:
         OnDeviceChange(wParam, lParam);
         return 0;
+    case WM_CLOSE: // the quit timer's or a signal's orderly close: the panels keep their data first
+        if (g_pGUI)
+            g_pGUI->PowerOffForQuit();
+        return DefWindowProc(hWnd, message, wParam, lParam);
     case WM_MSG_MAIN_POWER_STATE:
         if (g_pGUI)
             g_pGUI->OnSystemPowerState(wParam);

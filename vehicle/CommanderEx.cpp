@@ -28,8 +28,24 @@ void CCommanderEx::Announce(const McuEvent& event) {
     }
     if (event.message == WM_MSG_MCU_CMD && event.wParam == 0)
         m_bFullState = true;
+    if (Tapped(event))
+        return;
     if (HWND hOwner = GetOwnerWindow())
         SendMessage(hOwner, event.message, event.wParam, reinterpret_cast<LPARAM>(this));
+}
+
+bool CCommanderEx::Tapped(const McuEvent& event) {
+    if (event.message != WM_MSG_MCU_CMD || event.wParam < MCU_ITEM_WPARAM(0) ||
+        event.wParam > MCU_ITEM_WPARAM(255))
+        return false;
+    const int id = static_cast<int>(event.wParam - MCU_ITEM_WPARAM(0));
+    std::lock_guard<std::mutex> hold(m_tapLock);
+    return m_pTap && m_pTap->OnItemParsed(id, GetItem(id), m_parser.Buffers());
+}
+
+void CCommanderEx::SetItemTap(IMcuItemTap* pTap) {
+    std::lock_guard<std::mutex> hold(m_tapLock);
+    m_pTap = pTap;
 }
 
 BYTE CCommanderEx::GetItem(int id) {

@@ -1,13 +1,16 @@
 // The concrete MCU link: reassembles the MCU's frames, keeps the state table and the long frames'
 // buffers, and announces each frame to the owner window with a synchronous message whose lParam is
-// the link. Receivers read the data back with GetItem and Buffers while they handle the message.
+// the link. Receivers read the data back with GetItem and Buffers while they handle the message. One
+// item tap may take items on the read thread first.
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "Commander.h"
 #include "McuDropLog.h"
 #include "McuFrameParser.h"
+#include "McuItemTap.h"
 
 class CCommanderEx : public CCommander {
 public:
@@ -31,10 +34,14 @@ public:
     BOOL HasFullState() const { return m_bFullState; }
 
     const McuFrameBuffers& Buffers() const { return m_parser.Buffers(); }
+    // The tap every parsed item goes to first (nullptr: none). Once this returns, the tap it replaced is
+    // not called any more, so its owner may go.
+    void SetItemTap(IMcuItemTap* pTap);
     HANDLE GetAudioCodecAckEvent() const { return m_hAudioCodecAckEvent; }
 
 private:
     void Announce(const McuEvent& event);
+    bool Tapped(const McuEvent& event);
     bool RetryDue();
 
     McuFrameParser m_parser;
@@ -42,4 +49,6 @@ private:
     HANDLE m_hAudioCodecAckEvent = nullptr;
     std::atomic<bool> m_bFullState{false};
     std::atomic<DWORD> m_dwLastConnectTick;
+    std::mutex m_tapLock; // held while the tap runs
+    IMcuItemTap* m_pTap = nullptr;
 };

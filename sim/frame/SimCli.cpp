@@ -14,6 +14,9 @@
 #include "sim/frame/LineClient.h"
 #include "sim/frame/SimPaths.h"
 #include "sim/ipod/CoprocessorSetup.h"
+#include "sim/mcu/McuStateCommands.h"
+#include "sim/mcu/McuSteerWheel.h"
+#include "sim/mcu/SteerWheelSetup.h"
 #include "velmora/PlatformConfig.h"
 
 namespace velmora::sim {
@@ -305,6 +308,28 @@ int SimCli::Coprocessor(const std::string& root, const std::vector<std::string>&
     return 0;
 }
 
+// A steering-wheel setting with no simulator running waits under the root for the next one (as the
+// DSP's setup does); -1 when a simulator runs and takes it itself.
+int SimCli::SteerWheelBeforeStart(const std::string& root, const std::vector<std::string>& words,
+                                  std::ostream& err) {
+    LineClient probe;
+    std::string error;
+    if (probe.Connect(SimPaths::ControlSocket(root), &error) != LineClient::Connected::NobodyListens)
+        return -1;
+    const std::vector<std::string> args(words.begin() + 2, words.end());
+    McuSteerWheel scratch;
+    const CommandReply checked = McuStateCommands::SteerWheel(scratch, args);
+    if (!checked.error.empty()) {
+        err << "velmora-sim: " << checked.error << "\n";
+        return 2;
+    }
+    if (!SteerWheelSetup::Add(root, CommandWords::Join(args), &error)) {
+        err << "velmora-sim: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() < 2 || args[0].empty() || args[0].rfind("-", 0) == 0)
         return Usage(err);
@@ -325,6 +350,11 @@ int SimCli::Run(const std::vector<std::string>& args, std::ostream& out, std::os
     // The daemon reads the library file from where it runs.
     if (words.size() == 3 && words[0] == "ipod" && words[1] == "library")
         words[2] = std::filesystem::absolute(words[2]).string();
+    if (words.size() >= 3 && words[0] == "mcu" && words[1] == "stw" && words[2] != "table") {
+        const int code = SteerWheelBeforeStart(root, words, err);
+        if (code >= 0)
+            return code;
+    }
     // Each argument is one word, whatever it holds: the line quotes what needs it.
     const std::string line = CommandWords::Join(words);
     return Send(SimPaths::ControlSocket(root), "no simulator running under " + root, {line}, out, err);

@@ -32,6 +32,8 @@ private:
                    std::ostream& err);
     // "cpchip ...": the simulated coprocessor's faults, left in the root.
     static int Coprocessor(const std::string& root, const std::vector<std::string>& words, std::ostream& err);
+    static int SteerWheelBeforeStart(const std::string& root, const std::vector<std::string>& words,
+                                     std::ostream& err);
     static int Send(const std::string& socket, const std::string& nobody,
                     const std::vector<std::string>& lines, std::ostream& out, std::ostream& err);
 };

@@ -23,6 +23,7 @@
 #include "sim/ipod/IpodCommands.h"
 #include "sim/mcu/McuStateCommands.h"
 #include "sim/mcu/McuUpdateCommands.h"
+#include "sim/mcu/SteerWheelSetup.h"
 #include "sim/phone/PhoneCommands.h"
 #include "velmora/Clock.h"
 #include "velmora/PlatformConfig.h"
@@ -55,6 +56,9 @@ void SimDaemon::AddCommands() {
     // The MCU's update state outlives the shell, as the MCU outlives the unit's reset.
     mcu.Firmware().SetFolder(SimPaths::Dir(m_root) + "/mcu-update");
     McuUpdateCommands::Register(m_commands, mcu);
+    // What velmora-sim set before this simulator ran.
+    for (const std::string& setting : SteerWheelSetup::Take(m_root))
+        McuStateCommands::SteerWheel(mcu.SteerWheel(), CommandTable::Words(setting));
     m_tuner = std::make_unique<TunerService>(m_loop, m_mcu, mcu);
     m_tuner->Register(m_commands);
     PhoneCommands::Register(m_commands, m_phones);

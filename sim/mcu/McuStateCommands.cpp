@@ -124,8 +124,9 @@ CommandReply Frames(McuProtocol& mcu, const Args& args) {
     return CommandReply::Ok(std::move(lines));
 }
 
-CommandReply SteerWheel(McuProtocol& mcu, const Args& args) {
-    McuSteerWheel& stw = mcu.SteerWheel();
+} // namespace
+
+CommandReply McuStateCommands::SteerWheel(McuSteerWheel& stw, const Args& args) {
     if (args.size() == 1 && (args[0] == "silent" || args[0] == "answer")) {
         stw.SetAnswering(args[0] == "answer");
         return CommandReply::Ok();
@@ -143,8 +144,6 @@ CommandReply SteerWheel(McuProtocol& mcu, const Args& args) {
         return CommandReply::Error("a steering-wheel key code is 32..44");
     return CommandReply::Ok();
 }
-
-} // namespace
 
 bool McuStateCommands::ParseByte(const std::string& word, uint8_t* value, std::string* error) {
     const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
@@ -188,7 +187,7 @@ void McuStateCommands::Register(CommandTable& table, PortEnd& port, McuProtocol&
         return CommandReply::Ok();
     });
     table.Add("mcu frames", [&mcu](const Args& a) { return Frames(mcu, a); });
-    table.Add("mcu stw", [&mcu](const Args& a) { return SteerWheel(mcu, a); });
+    table.Add("mcu stw", [&mcu](const Args& a) { return SteerWheel(mcu.SteerWheel(), a); });
     table.Add("mcu answer", [&mcu](const Args& a) {
         if (a.size() != 1 || (a[0] != "on" && a[0] != "off"))
             return CommandReply::Error("usage: mcu answer on|off");

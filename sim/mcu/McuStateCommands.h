@@ -15,6 +15,8 @@ public:
     static McuProtocol& Plug(CommandTable& table, PortEnd& port);
     static void Register(CommandTable& table, PortEnd& port, McuProtocol& mcu);
 
+    // "mcu stw key CODE LEVEL | silent | answer | table" (args after "mcu stw").
+    static CommandReply SteerWheel(McuSteerWheel& stw, const std::vector<std::string>& args);
     // A byte as the commands take it; false with a reason.
     static bool ParseByte(const std::string& word, uint8_t* value, std::string* error);
 };

@@ -136,6 +136,17 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+#ifdef VELMORA_DEFAULT_SKIN
+    // dir/root with the default skin as built, in place of the built-in look.
+    std::string SkinnedRoot() {
+        const std::string root = dir + "/root";
+        std::filesystem::create_directories(root + "/ResidentFlash/VelmoraUI/Skins");
+        std::filesystem::copy_file(VELMORA_DEFAULT_SKIN,
+                                   root + "/ResidentFlash/VelmoraUI/Skins/skin_velmora.skn");
+        return root;
+    }
+#endif
+
     static bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgba) {
         png_image image;
         std::memset(&image, 0, sizeof image);
@@ -207,9 +218,15 @@ protected:
     }
 
     // The stderr of what Run or Spawn runs as written so far: `log` holds it only once it has ended.
-    std::string ShellLog() const { return ReadFile(dir + "/stderr.log"); }
-    bool ShellLogged(const std::string& line) const { return Contains(ShellLog(), line); }
-    size_t ShellCount(const std::string& line) const { return Count(ShellLog(), line); }
+    std::string ShellLog() const {
+        return ReadFile(dir + "/stderr.log");
+    }
+    bool ShellLogged(const std::string& line) const {
+        return Contains(ShellLog(), line);
+    }
+    size_t ShellCount(const std::string& line) const {
+        return Count(ShellLog(), line);
+    }
 
     // The running shell logs line, within a minute.
     bool Logged(const std::string& line) const {

@@ -1,6 +1,7 @@
 // The radio with its RDS task against the simulated MCU in this process, on the manual clock: the MCU
 // link writes to a pty whose far end feeds the simulator's MCU, whose answers go back over the pty to
-// the link's read thread and from there, as on the unit, to the test thread's UI window. The clock
+// the link's read thread and from there, as on the unit, to the test thread's UI window (the query
+// answers to the radio on the read thread itself). The clock
 // moves only while the task is parked (asleep, or waiting for an answer the simulator holds back) and
 // nothing is on its way, so a run is the same on any machine.
 #pragma once
@@ -128,11 +129,13 @@ protected:
         m_written += bytes.size();
         m_peer.Write(bytes);
     }
-    // Hands on everything under way until the task is parked.
-    void Settle() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Hands on everything under way until the task is parked; false when it did not within bound.
+    // While the GUI thread is busy its window takes nothing.
+    bool Settle(std::chrono::seconds bound = std::chrono::seconds(60)) {
+        const auto giveUp = std::chrono::steady_clock::now() + bound;
         while (std::chrono::steady_clock::now() < giveUp) {
-            Pump();
+            if (!m_guiBusy)
+                Pump();
             const auto in = m_peer.Read(SIZE_MAX, 0);
             if (!in.empty()) {
                 for (const auto& f : m_decoder.Feed(in.data(), in.size()))
@@ -142,13 +145,25 @@ protected:
             }
             Feed(mcu.TakeDueAnswers(velmora::Clock::NowMs()));
             if (in.empty() && link.delivered >= m_written && Parked())
-                return;
+                return true;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         const CRdsTask::WaitState w = wrapper.GetRdsTask()->GetWaitState();
         ADD_FAILURE() << "the radio did not settle: wait " << w.kind << " until " << w.deadlineMs << " at "
                       << velmora::Clock::NowMs() << ", " << link.delivered << " of " << m_written
-                      << " delivered";
+                      << " delivered" << (m_guiBusy ? " while the GUI thread was busy" : "");
+        return false;
+    }
+    // The GUI thread draws for ms: the clock moves on while its window takes nothing. The task's answers
+    // must not wait for it, so each step settles at once (a few seconds bound it, not a minute).
+    void RunWhileGuiBusy(uint64_t ms) {
+        m_guiBusy = true;
+        for (uint64_t gone = 0; gone < ms; gone += 10) {
+            velmora::Clock::Advance(10);
+            if (!Settle(std::chrono::seconds(5)))
+                break;
+        }
+        m_guiBusy = false;
     }
     bool Parked() {
         CRdsTask* task = wrapper.GetRdsTask();
@@ -283,6 +298,7 @@ protected:
     LRESULT audioSrc = 1, sourcePlaying = 1;
     HWND m_hWnd = nullptr;
     size_t m_written = 0;
+    bool m_guiBusy = false;
     uint32_t m_dueSeq = UINT32_MAX;
     std::chrono::steady_clock::time_point m_dueSince;
     std::vector<RdsUIMessage> m_messages;

@@ -1,6 +1,7 @@
 // The RDS task against the simulated tuner, on the manual clock: names and text of the tuned station,
 // the database across a power cycle, traffic announcements on another source, AF following, failing
 // queries, and stops in the middle of each.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,8 +41,10 @@ TEST_F(RdsTest, TheTunedStationsNameAndTextAreShownAndKept) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].wPI, 0xD3C1);
     EXPECT_EQ(stored[0].af.byCount, 3);
-    EXPECT_EQ(std::vector<BYTE>(stored[0].af.codes, stored[0].af.codes + stored[0].af.byFilled),
-              (std::vector<BYTE>{78, 111, 115}));
+    // In the order the groups came from where the decoding began.
+    std::vector<BYTE> codes(stored[0].af.codes, stored[0].af.codes + stored[0].af.byFilled);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<BYTE>{78, 111, 115}));
     EXPECT_EQ(main.GetFreqPI(95300000), 0xD3C1u);
     EXPECT_TRUE(std::filesystem::exists(radio / "RdsList.dat"));
 }
@@ -207,6 +210,19 @@ TEST_F(RdsTest, HeldBackAnswersFailTheQueriesAndTheTaskGoesOn) {
     Sim({"delay", "0"});
     Run(1000); // the answers still held come in the meantime
     ASSERT_TRUE(RunUntil([&] { return Text(main.GetNameText()) == u"COAST FM"; }, 10000));
+}
+
+// The GUI thread may draw for longer than a query waits: the answers reach the task all the same.
+TEST_F(RdsTest, QueriesAreAnsweredWhileTheGuiThreadIsBusy) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Text(main.GetNameText()) == u"COAST FM"; }, 30000));
+    const int asked = Count(75, 0);
+    RunWhileGuiBusy(1500);
+    EXPECT_GT(Count(75, 0), asked + 3) << "the queries went on";
+    for (const char* query : {"QueryQuality FAILED!", "GetRDSStatus FAILED!", "GetRDSBlockData FAILED!"})
+        EXPECT_FALSE(Logged(query)) << query;
+    Run(100);
+    EXPECT_EQ(Text(main.GetNameText()), u"COAST FM");
 }
 
 TEST_F(RdsAFTest, TheShellClosesCleanlyDuringASweep) {
