@@ -199,11 +199,7 @@ void CPanelBluetoothA2dp::StepSlide() {
 void CPanelBluetoothA2dp::Render() {
     if (!BeginRender())
         return;
-    CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
-    const float luminance = config ? config->GetData().fBackLuminance : 1.0f;
-    const BOOL bBlur = config && config->GetData().bBlurEffect;
-    const float back[4] = {1.0f, 1.0f, 1.0f, m_fAlpha * luminance};
-    DrawPicture(Texture(bBlur ? 2000 : 2001), 0.0f, 0.0f, 800.0f, 480.0f, back);
+    CTrackScreen::DrawBackdrop(m_pTexManager, m_fAlpha);
     const float frame[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
     DrawNinePatchTexture(Texture(229), 0.0f, 10.0f, 760.0f, 440.0f, 12.0f, frame, TRUE, GL_MODULATE, TRUE);
     StepSlide();

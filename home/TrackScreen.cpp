@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "base/AppConfig.h"
+#include "gui/DrawGL.h"
 #include "gui/ImageGL.h"
+#include "gui/TexManagerGL.h"
 
 int CTrackScreen::FlickStep(int type, int startY, int magnitude, int direction) {
     if (type != GID_SCROLL || startY >= 400 || magnitude <= 1000)
@@ -32,4 +35,12 @@ void CTrackScreen::FormatTime(WCHAR (&text)[16], int seconds) {
     if (seconds < 0)
         seconds = 0;
     wsprintf(text, u"%02d:%02d", seconds / 60, seconds % 60);
+}
+
+void CTrackScreen::DrawBackdrop(CTexManagerGL* pTexManager, float alpha) {
+    CAppConfig* config = pTexManager ? pTexManager->GetConfig() : nullptr;
+    const float luminance = config ? config->GetData().fBackLuminance : 1.0f;
+    const BOOL bBlur = config && config->GetData().bBlurEffect;
+    const float back[4] = {1.0f, 1.0f, 1.0f, alpha * luminance};
+    DrawPicture(CTexManagerGL::TextureOf(pTexManager, bBlur ? 2000 : 2001), 0.0f, 0.0f, 800.0f, 480.0f, back);
 }

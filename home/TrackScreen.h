@@ -5,6 +5,7 @@
 #include "windows.h"
 
 class CImageGL;
+class CTexManagerGL;
 
 class CTrackScreen {
 public:
@@ -17,4 +18,7 @@ public:
     static void FitCover(CImageGL* pCover, const CImageGL& frame, float room);
     // "%02d:%02d" of minutes and seconds; a negative count shows as 0.
     static void FormatTime(WCHAR (&text)[16], int seconds);
+    // The wallpaper over the whole screen (2000 blurred, 2001 plain, as the settings choose), at alpha
+    // times the settings' background luminance.
+    static void DrawBackdrop(CTexManagerGL* pTexManager, float alpha);
 };

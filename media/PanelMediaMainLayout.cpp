@@ -227,11 +227,7 @@ void CPanelMediaMain::RenderAll(const std::vector<CObjectGL*>& objects) {
 }
 
 void CPanelMediaMain::RenderBackground() {
-    CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
-    const float luminance = config ? config->GetData().fBackLuminance : 1.0f;
-    const BOOL bBlur = config && config->GetData().bBlurEffect;
-    const float back[4] = {1.0f, 1.0f, 1.0f, m_fAlpha * luminance};
-    DrawPicture(Texture(bBlur ? 2000 : 2001), 0.0f, 0.0f, 800.0f, 480.0f, back);
+    CTrackScreen::DrawBackdrop(m_pTexManager, m_fAlpha);
 }
 
 // The audio layout's middle: the picture, the counter line (or the status in its place) and the lines.

@@ -7,14 +7,9 @@
 #include "bluetooth/PanelBluetoothA2dp.h"
 #include "bluetooth/PanelBluetoothCall.h"
 #include "BtRecordTexts.h"
-#include "fixtures/ReferenceFrame.h"
-#include "RenderControllerFixture.h"
+#include "ScreenFramesFixture.h"
 #include "settings/PanelSettingBluetooth.h"
 #include "settings/PanelSettingWrapper.h"
-#include "shell/SwitchPageRequest.h"
-#include "shell/UIWndProcMessages.h"
-#include "velmora/FrameCapture.h"
-#include "velmora/Overlays.h"
 
 namespace {
 
@@ -26,32 +21,7 @@ BtMediaInfo Track(const char16_t* title, const char16_t* artist, const char16_t*
     return info;
 }
 
-class BluetoothScreenFrames : public RenderControllerFixture {
-protected:
-    void BeforeStart() override { InstallDefaultLook(VELMORA_WALLPAPER); }
-    // The pages the screens asked for (home, once the music screen finds no A2DP) are not taken here.
-    void TearDown() override {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, WM_MSG_SWITCH_PAGE, WM_MSG_SWITCH_PAGE, PM_REMOVE))
-            delete reinterpret_cast<SwitchPageRequest*>(msg.lParam);
-        RenderControllerFixture::TearDown();
-    }
-    // The page shown, its entry animation run out.
-    void Show(PanelId id, int para = 0) {
-        ASSERT_TRUE(gui->OnPanelChange(id, para, 0, nullptr, 0));
-        Frames(40);
-    }
-    void ExpectFrame(const std::string& name) {
-        Frames(2);
-        velmora::CapturedFrame f;
-        velmora::ComposeScreen(&f);
-        ASSERT_EQ(f.width, 800);
-        EXPECT_EQ(ReferenceFrame(VELMORA_REFERENCE_FRAMES)
-                      .Check(name, f.rgba, f.width, f.height, {{700, 0, 800, 40}}),
-                  "");
-    }
-    template <typename T> T* Panel(PanelId id) { return dynamic_cast<T*>(gui->FindPanel(id)); }
-};
+class BluetoothScreenFrames : public ScreenFramesFixture {};
 
 } // namespace
 

@@ -4,25 +4,13 @@
 // held by a finger as drawn.
 #include <string>
 
-#include "fixtures/ReferenceFrame.h"
 #include "media/PanelMediaMain.h"
-#include "RenderControllerFixture.h"
-#include "shell/SwitchPageRequest.h"
-#include "shell/UIWndProcMessages.h"
-#include "velmora/FrameCapture.h"
-#include "velmora/Overlays.h"
+#include "ScreenFramesFixture.h"
 
 namespace {
 
-class MediaScreenFrames : public RenderControllerFixture {
+class MediaScreenFrames : public ScreenFramesFixture {
 protected:
-    void BeforeStart() override { InstallDefaultLook(VELMORA_WALLPAPER); }
-    void TearDown() override {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, WM_MSG_SWITCH_PAGE, WM_MSG_SWITCH_PAGE, PM_REMOVE))
-            delete reinterpret_cast<SwitchPageRequest*>(msg.lParam);
-        RenderControllerFixture::TearDown();
-    }
     CPanelMediaMain* Shown() {
         if (!gui->CreatePanel(0x20000))
             return nullptr;
@@ -30,15 +18,6 @@ protected:
         if (main && !gui->OnPanelChange(0x20000, 0, 0, nullptr, 0))
             return nullptr;
         return main;
-    }
-    void ExpectFrame(const std::string& name) {
-        Frames(40);
-        velmora::CapturedFrame f;
-        velmora::ComposeScreen(&f);
-        ASSERT_EQ(f.width, 800);
-        EXPECT_EQ(ReferenceFrame(VELMORA_REFERENCE_FRAMES)
-                      .Check(name, f.rgba, f.width, f.height, {{700, 0, 800, 40}}),
-                  "");
     }
 };
 
@@ -59,10 +38,10 @@ TEST_F(MediaScreenFrames, NowPlayingAudioAndVideoLayouts) {
     main->SetSeekValue(216);
     main->SetPlayState(TRUE);
     main->SetPlayMode(0);
-    ExpectFrame("now-playing-audio");
+    ExpectFrame("now-playing-audio", 40);
     main->SetVideoMode(TRUE);
     main->SetDrivingWarning(TRUE);
-    ExpectFrame("now-playing-video-driving");
+    ExpectFrame("now-playing-video-driving", 40);
 }
 
 // The controller's position ticks leave a bar the user holds alone; a call's forced release lets go.

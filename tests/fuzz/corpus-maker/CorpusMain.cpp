@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         AddDriverSeeds(seeds);
         AddRdsSeeds(seeds);
         AddIapSeeds(seeds);
+        AddiPodScreenSeeds(seeds);
         std::printf("%d seeds written\n", seeds.Written());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -22,3 +22,5 @@ void AddDriverSeeds(SeedSet& seeds);
 void AddRdsSeeds(SeedSet& seeds);
 // iap_frame_reader_fuzz and the other decoders of the iPod stack and its simulators.
 void AddIapSeeds(SeedSet& seeds);
+// ipod_screen_input_fuzz: the iPod's artwork records and track texts as the iPod controller reads them.
+void AddiPodScreenSeeds(SeedSet& seeds);
