@@ -9,7 +9,10 @@
 #include "PaneliPodLibrary.h"
 #include "PaneliPodMain.h"
 #include "projection/iap/CIapLink.h"
+#include "projection/iap/IapBrowserListener.h"
 #include "projection/iap/IapConnectionListener.h"
+#include "projection/iap/IapPlayerListener.h"
+#include "projection/iap/IapRemoteControlListener.h"
 #include "shell/GUI_Quillon.h"
 #include "shell/PageRequests.h"
 #include "shell/PanelClasses.h"
@@ -47,8 +50,9 @@ void CPaneliPodWrapper::CreateClient() {
         return;
     m_client = std::make_unique<CIapClient>();
     m_connectionListener = std::make_unique<IapConnectionListener>(m_hWnd);
-    // The browser, player and remote-control listeners come with the stack's browser and player:
-    // m_browserListener, m_playerListener and m_remoteListener are made here, each with m_hWnd.
+    m_browserListener = std::make_unique<IapBrowserListener>(m_hWnd);
+    m_playerListener = std::make_unique<IapPlayerListener>(m_hWnd);
+    m_remoteListener = std::make_unique<IapRemoteControlListener>(m_hWnd);
     m_dataSessionListener = std::make_unique<IIapDataSessionListener>();
     m_client->Connect(false, m_connectionListener.get(), m_browserListener.get(), m_playerListener.get(),
                       m_dataSessionListener.get(), m_remoteListener.get());
