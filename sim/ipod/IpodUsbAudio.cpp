@@ -9,6 +9,7 @@
 
 #include "sim/frame/SimPaths.h"
 #include "velmora/Clock.h"
+#include "velmora/PrivateFolder.h"
 #include "velmora/WaveDevices.h"
 
 namespace velmora::sim {
@@ -58,6 +59,7 @@ void IpodUsbAudio::WriteState(const std::string& root, const IpodAudioState& sta
         std::ofstream out(path + ".new", std::ios::trunc);
         out << (state.playing ? "playing " : "stopped ") << state.rate << " " << state.clock << "\n";
     }
+    PrivateFolder::Restrict(path + ".new");
     std::rename((path + ".new").c_str(), path.c_str());
 }
 

@@ -69,6 +69,8 @@ TEST_F(SettingsAudioProgram, TheKeyQueryTheKeyClickAndTheAudioSwitchesReachTheMc
     ASSERT_EQ(Sim(root, "mcu item 180 5"), "");
     EXPECT_TRUE(Eventually([&] { return ReadFile(file).size() == 38 && ReadFile(file)[0] == 5; }));
     // The audio page: with key beep on a tap clicks; the loudness switch sends loudness and volume.
+    // Pages switch once the shell has loaded its modules.
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnLoadModules]: end"));
     ASSERT_EQ(Sim(root, "page 0xaffff 2"), "");
     ASSERT_TRUE(Logged("->0xaffff]"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the page's fade takes no touches

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "projection/PanelWebLink.h"
 #include "shell/UIWindowThread.h"
 #include "velmora/Clock.h"
+#include "velmora/PlatformConfig.h"
 
 namespace {
 
@@ -30,8 +32,23 @@ protected:
     }
 };
 
+// The queues are named under the data root: a root of its own keeps tests that run side by side apart.
+struct OwnRoot {
+    OwnRoot() {
+        char name[] = "/tmp/velmora-weblink-XXXXXX";
+        path = mkdtemp(name) ? name : "/tmp";
+        velmora::Config().root = path;
+    }
+    ~OwnRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
 class PanelWebLinkTest : public ::testing::Test {
 protected:
+    OwnRoot root;
     void SetUp() override {
         config.GetData().idCurPanel = 0x10000;
         hook = velmora::AddDebugHook([this](const std::string& s) {
