@@ -1,5 +1,7 @@
 #include "sim/chip/ChipPacket.h"
 
+#include <algorithm>
+
 namespace velmora::sim {
 
 const std::vector<uint8_t> kChipSync{0xDA, 0xDC, 0xED, 0xED};
@@ -37,15 +39,17 @@ uint16_t ChipCrc(const uint8_t* data, size_t size) {
 
 std::vector<uint8_t> ChipPacket::Bytes() const {
     const size_t length = payload.size() & 0xFFF;
-    std::vector<uint8_t> out{
-        static_cast<uint8_t>((seq & 7) | (ack & 7) << 3 | (withCrc ? 0x40 : 0) | (reliable ? 0x80 : 0)),
-        static_cast<uint8_t>((channel & 0x0F) | (length & 0x0F) << 4), static_cast<uint8_t>(length >> 4), 0};
+    // Sized at once: the optimiser's bounds check misreads a vector grown from a small one.
+    std::vector<uint8_t> out(4 + length + (withCrc ? 2 : 0));
+    out[0] = static_cast<uint8_t>((seq & 7) | (ack & 7) << 3 | (withCrc ? 0x40 : 0) | (reliable ? 0x80 : 0));
+    out[1] = static_cast<uint8_t>((channel & 0x0F) | (length & 0x0F) << 4);
+    out[2] = static_cast<uint8_t>(length >> 4);
     out[3] = Checksum(out.data());
-    out.insert(out.end(), payload.begin(), payload.begin() + static_cast<long>(length));
+    std::copy(payload.begin(), payload.begin() + static_cast<long>(length), out.begin() + 4);
     if (withCrc) {
-        const uint16_t crc = ChipCrc(out.data(), out.size());
-        out.push_back(static_cast<uint8_t>(crc >> 8));
-        out.push_back(static_cast<uint8_t>(crc));
+        const uint16_t crc = ChipCrc(out.data(), 4 + length);
+        out[4 + length] = static_cast<uint8_t>(crc >> 8);
+        out[5 + length] = static_cast<uint8_t>(crc);
     }
     return out;
 }

@@ -98,13 +98,17 @@ std::vector<uint8_t> SimChip::OnBytes(const uint8_t* data, size_t size, uint64_t
     m_now = nowMs;
     if (!m_powered)
         return out;
-    for (const std::vector<uint8_t>& frame : m_reader.Feed(data, size)) {
-        ChipPacket p;
-        std::string why;
-        const bool ok = ChipPacket::Parse(frame, &p, &why);
-        Log("in", frame, ok ? p.Describe() : why);
-        if (ok && !m_faults.silent)
-            OnPacket(p, &out);
+    // A frame is handled as soon as it ends, before the bytes after it are read: a link reset it causes
+    // then drops the same bytes however the line was cut into reads.
+    for (size_t i = 0; i < size; ++i) {
+        for (const std::vector<uint8_t>& frame : m_reader.Feed(data + i, 1)) {
+            ChipPacket p;
+            std::string why;
+            const bool ok = ChipPacket::Parse(frame, &p, &why);
+            Log("in", frame, ok ? p.Describe() : why);
+            if (ok && !m_faults.silent)
+                OnPacket(p, &out);
+        }
     }
     return out;
 }

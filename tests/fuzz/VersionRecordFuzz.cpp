@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               u"\\StringFileInfo\\x"}) {
             size_t at = 0;
             unsigned n = 0;
+            // The fixed part and the translation answer bytes, the texts characters.
+            const bool bytes = path == u"\\" || path == u"\\VarFileInfo\\Translation";
             if (VersionRecordReader::Query(data + offset, length, path, &at, &n) &&
-                (at > length || (path == u"\\" ? n : n * 2u) > length - at))
+                (at > length || (bytes ? n : n * 2u) > length - at))
                 __builtin_trap();
         }
     }
