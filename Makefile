@@ -1,6 +1,7 @@
 # make run: install what is missing, build an optimised shell, start it on the simulated car.
 # make test: the same set-up, then every test under the sanitizers.
-# make release: every target of the optimised build (CI builds it so that it keeps compiling).
+# make release: every program, library and benchmark of the optimised build (CI builds it so that it keeps
+# compiling; the tests build and run under the sanitizers in make test).
 # make fuzz: every fuzz target built with clang and run for FUZZ_SECONDS each past its seeds.
 # make screens: the optimised shell, headless on the simulated car, writes a picture of each screen to
 # docs/screens/ (the README's "Screens").
@@ -27,7 +28,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 configure-run: deps
-	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 
 build-run: configure-run
 	@cmake --build $(RUN_BUILD) -j $(JOBS) --target $(RUN_TARGETS)
