@@ -1,6 +1,7 @@
 // Each phone's stored phonebook, the download sequence around it, the call log and caller names.
 #include <cstdio>
 
+#include "base/WholeFile.h"
 #include "BtControllerApi.h"
 #include "BtControllerText.h"
 #include "BtText.h"
@@ -14,36 +15,6 @@
 namespace {
 
 const WCHAR kResidentFlash[] = u"\\ResidentFlash\\";
-
-// The whole file at once; false when it cannot be written whole.
-bool WriteWhole(const WCHAR* path, const std::vector<BYTE>& bytes) {
-    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = (bytes.empty() ||
-               WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) &&
-              written == bytes.size() && FlushFileBuffers(file);
-    CloseHandle(file);
-    return ok;
-}
-
-bool ReadWhole(const WCHAR* path, std::vector<BYTE>* bytes) {
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD size = SetFilePointer(file, 0, nullptr, FILE_END);
-    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-    bool ok = size != INVALID_SET_FILE_POINTER;
-    if (ok) {
-        bytes->resize(size);
-        DWORD read = 0;
-        ok = size == 0 || (ReadFile(file, bytes->data(), size, &read, nullptr) && read == size);
-    }
-    CloseHandle(file);
-    return ok;
-}
 
 } // namespace
 
@@ -105,13 +76,10 @@ void CPanelBluetoothWrapper::SavePhonebook() {
     for (const PhonebookContact& contact : contacts)
         WritePhonebookRecord(contact, pFile);
     if (pFile) {
-        WCHAR temp[MAX_PATH + 8];
-        swprintf(temp, MAX_PATH + 8, u"%s.new", path);
-        if (WriteWhole(temp, file) && MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+        if (CWholeFile::Replace(path, file)) {
             NKDbgPrintfW(u"\n*************end SavePhonebook.cnt=%d, take %dms*************\n",
                          static_cast<int>(contacts.size()), static_cast<int>(GetTickCount() - start));
         } else {
-            DeleteFile(temp);
             NKDbgPrintfW(u"\n*************Open file FAILED!!!.%s*************\n", path);
         }
     }
@@ -129,7 +97,7 @@ int CPanelBluetoothWrapper::LoadStoredPhonebook(const WCHAR* address) {
     if (m_pPanelMain)
         m_pPanelMain->ClearContactList();
     std::vector<BYTE> bytes;
-    if (!ReadWhole(path, &bytes)) {
+    if (!CWholeFile::Read(path, &bytes)) {
         NKDbgPrintfW(u"ERROR: phonbook data file not found,%s\n", path);
         return 0;
     }
