@@ -20,7 +20,10 @@ POINT PointOf(LPARAM lParam) {
 
 } // namespace
 
+// The window goes with the panel: left shown, it would stay topmost over the screen.
 CPanelTouch::~CPanelTouch() {
+    if (m_hTouchWnd)
+        DestroyWindow(m_hTouchWnd);
     if (g_pTouchPanel == this)
         g_pTouchPanel = nullptr;
 }
