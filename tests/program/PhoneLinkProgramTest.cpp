@@ -4,6 +4,7 @@
 // change nothing and reach no driver.
 #include <filesystem>
 
+#include "fixtures/ReferenceFrame.h"
 #include "VelmoraUiFixture.h"
 
 namespace {
@@ -14,6 +15,7 @@ class PhoneLinkProgram : public VelmoraUiOnRoot {
 protected:
     void Install() {
         namespace fs = std::filesystem;
+        ASSERT_EQ(SkinnedRoot(), root);
         for (const char* path :
              {"/ResidentFlash/Vantrell/HMI/VantrellClient.exe", "/ResidentFlash/WebLink/WebLinkClientApp.exe",
               "/ResidentFlash/easyconnected/EasyConnected.exe"}) {
@@ -28,6 +30,17 @@ protected:
         ASSERT_EQ(Reg(root, {"set", adb, "Index", "dword", "1"}), 0);
         // German: EasyConnected has no language of its own for it.
         ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", "idLanguage", "dword", "5"}), 0);
+    }
+    // The screen now against its reference, read back from the running shell as the phone screen's
+    // test does (4 x 4 cells, 48 a channel, 120 cells), the turning spinner below the caption left out.
+    void ExpectScreen(const std::string& name) {
+        const std::string png = dir + "/" + name + ".png";
+        ASSERT_EQ(Sim(root, "screen '" + png + "'"), "");
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadPng(png, &width, &height, &rgba)) << name;
+        const ReferenceFrame frames(VELMORA_REFERENCE_FRAMES, {4, 48, 120});
+        EXPECT_EQ(frames.Check(name, rgba, width, height, {{360, 350, 440, 430}}), "");
     }
     bool Shows(const std::string& words, const std::string& text) {
         return Eventually([&] { return Contains(Sim(root, words), text); });
@@ -54,6 +67,7 @@ TEST_F(PhoneLinkProgram, TheClientsStartAsTheUnitStartsThemAndOnlyTheyCanSteerTh
     Open("0xbffff");
     ASSERT_TRUE(Shows("vantrell status", "got: UWM_VANTRELL_HAND_MAIN with a window")) << ShellLog();
     EXPECT_TRUE(Contains(Sim(root, "vantrell status"), "\narguments\n"));
+    ExpectScreen("vantrell-no-device");
     ASSERT_EQ(Sim(root, "vantrell send connected"), "");
     EXPECT_TRUE(Shows("vantrell status", "got: UWM_VANTRELL_START"));
     ASSERT_EQ(Sim(root, "vantrell request 1 7 1 2 3 4 5 6"), "");
@@ -90,6 +104,7 @@ TEST_F(PhoneLinkProgram, TheClientsStartAsTheUnitStartsThemAndOnlyTheyCanSteerTh
     Open("0x16ffff");
     ASSERT_TRUE(Logged("MSG:[CPanelWebLink::OnInit] init = true"));
     EXPECT_TRUE(Contains(Sim(root, "weblink status"), "\narguments\n"));
+    ExpectScreen("weblink-waiting");
     mark = ShellLog().size();
     ASSERT_EQ(Sim(root, "page 0x1ffff"), "");
     ASSERT_TRUE(Changed(mark, "0x16ffff->0x1ffff"));
@@ -120,6 +135,7 @@ TEST_F(PhoneLinkProgram, TheClientsStartAsTheUnitStartsThemAndOnlyTheyCanSteerTh
     EXPECT_TRUE(
         Shows("easyconnected status", "got: window EasyConnected \"EasyConnect\" visible yes, topmost yes"));
     EXPECT_TRUE(Logged("MSG:[CPanelEasyConnected::OnEasyConnectedMsg] >EC_PROCESS_START"));
+    ExpectScreen("easyconnected-waiting");
     EXPECT_TRUE(Contains(Sim(root, "easyconnected driver"), "ADB1: open\nADB1: 0x1 status 0\n"));
     ASSERT_EQ(Sim(root, "window post HiddenEasyConnected 0x7001 8 0"), "");
     ASSERT_EQ(Sim(root, "easyconnected notify type 7"), "");
