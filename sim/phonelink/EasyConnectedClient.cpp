@@ -19,34 +19,22 @@ EasyConnectedClient::EasyConnectedClient(std::vector<std::string> arguments)
 
 int EasyConnectedClient::Run() {
     g_client = this;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = WndProc;
-    wc.lpszClassName = kWindowClass;
-    RegisterClass(&wc);
-    HWND hwnd = CreateWindow(kWindowClass, kWindowTitle, WS_POPUP, 0, 0, Config().screenWidth,
-                             Config().screenHeight, nullptr, nullptr, nullptr, nullptr);
-    if (!hwnd)
+    if (!m_window.Create(kWindowClass, kWindowTitle, WndProc, Config().screenWidth, Config().screenHeight))
         return 1;
+    HWND hwnd = m_window.Get();
     if (!EasyConnectedClientCodec::Hidden(Arguments()))
         ShowWindow(hwnd, SW_SHOW);
-    m_hwnd = hwnd;
     LookAtWindow();
     SetTimer(hwnd, kLookTimer, kLookMs, nullptr);
     if (!Ending())
         Notify(EasyConnectedClientCodec::kNotify, 3, 0); // EC_PROCESS_START
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0) > 0)
-        DispatchMessage(&m);
-    KillTimer(hwnd, kLookTimer);
-    m_hwnd = nullptr;
-    DestroyWindow(hwnd);
+    m_window.Pump();
     g_client = nullptr;
     return 0;
 }
 
 void EasyConnectedClient::Stop() {
-    if (HWND hwnd = m_hwnd)
-        PostMessage(hwnd, WM_CLOSE, 0, 0);
+    m_window.Close();
 }
 
 bool EasyConnectedClient::Notify(UINT message, WPARAM type, LPARAM value) {
@@ -69,7 +57,7 @@ LRESULT CALLBACK EasyConnectedClient::WndProc(HWND hwnd, UINT msg, WPARAM wParam
 }
 
 std::string EasyConnectedClient::WindowText() const {
-    HWND hwnd = m_hwnd;
+    HWND hwnd = m_window.Get();
     if (!hwnd)
         return "window none";
     bool topmost = (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;

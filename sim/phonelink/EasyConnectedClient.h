@@ -4,9 +4,9 @@
 // arguments and each change the shell makes to its window; after EC_PROCESS_EXIT it ends.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 
+#include "ClientWindow.h"
 #include "PhoneLinkClient.h"
 #include "windows.h"
 
@@ -32,7 +32,7 @@ private:
     std::string WindowText() const;
     void LookAtWindow();
 
-    std::atomic<HWND> m_hwnd{nullptr};
+    ClientWindow m_window;
     std::mutex m_lookLock;
     std::string m_lastWindow;
 };

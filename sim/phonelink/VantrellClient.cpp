@@ -52,35 +52,23 @@ HWND VantrellClient::Shell() const {
 
 bool VantrellClient::Hand() {
     HWND shell = FindWindow(kNotifyClass, nullptr);
-    return shell && m_hwnd &&
-           PostMessage(shell, MessageOf("hand-client"), reinterpret_cast<WPARAM>(m_hwnd.load()), 0);
+    return shell && m_window.Get() &&
+           PostMessage(shell, MessageOf("hand-client"), reinterpret_cast<WPARAM>(m_window.Get()), 0);
 }
 
 int VantrellClient::Run() {
     g_client = this;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = WndProc;
-    wc.lpszClassName = kWindowClass;
-    RegisterClass(&wc);
-    HWND hwnd =
-        CreateWindow(kWindowClass, kWindowClass, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (!hwnd)
+    if (!m_window.Create(kWindowClass, kWindowClass, WndProc, 1, 1))
         return 1;
-    m_hwnd = hwnd;
     if (!Ending())
         Hand();
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0) > 0)
-        DispatchMessage(&m);
-    m_hwnd = nullptr;
-    DestroyWindow(hwnd);
+    m_window.Pump();
     g_client = nullptr;
     return 0;
 }
 
 void VantrellClient::Stop() {
-    if (HWND hwnd = m_hwnd)
-        PostMessage(hwnd, WM_CLOSE, 0, 0);
+    m_window.Close();
 }
 
 LRESULT CALLBACK VantrellClient::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -132,7 +120,7 @@ CommandReply VantrellClient::Send(const std::vector<std::string>& args) {
     if (!shell)
         return CommandReply::Error("no notify window");
     // HAND_CLIENT names this client's window, as the client's own introduction does.
-    WPARAM wParam = args[0] == "hand-client" ? reinterpret_cast<WPARAM>(m_hwnd.load()) : 0;
+    WPARAM wParam = args[0] == "hand-client" ? reinterpret_cast<WPARAM>(m_window.Get()) : 0;
     return PostMessage(shell, msg, wParam, 0) ? CommandReply::Ok() : CommandReply::Error("post failed");
 }
 
@@ -146,7 +134,7 @@ CommandReply VantrellClient::Request(const std::vector<std::string>& args) {
         return CommandReply::Error("no notify window");
     COPYDATASTRUCT cds{0, static_cast<DWORD>(record.size()), record.data()};
     DWORD_PTR result = 0;
-    if (!SendMessageTimeout(shell, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hwnd.load()),
+    if (!SendMessageTimeout(shell, WM_COPYDATA, reinterpret_cast<WPARAM>(m_window.Get()),
                             reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 10000, &result))
         return CommandReply::Error("WM_COPYDATA failed");
     return PostMessage(shell, MessageOf("client-trans"), 0, 0) ? CommandReply::Ok()
@@ -164,7 +152,7 @@ CommandReply VantrellClient::CopyData(const std::vector<std::string>& args) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size), 0x5A);
     COPYDATASTRUCT cds{0, static_cast<DWORD>(bytes.size()), bytes.empty() ? nullptr : bytes.data()};
     DWORD_PTR result = 0;
-    return SendMessageTimeout(shell, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hwnd.load()),
+    return SendMessageTimeout(shell, WM_COPYDATA, reinterpret_cast<WPARAM>(m_window.Get()),
                               reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 10000, &result)
                ? CommandReply::Ok()
                : CommandReply::Error("WM_COPYDATA failed");
@@ -172,7 +160,7 @@ CommandReply VantrellClient::CopyData(const std::vector<std::string>& args) {
 
 std::vector<std::string> VantrellClient::State() {
     HWND main = m_main;
-    return {std::string("window ") + (m_hwnd ? Hex(m_hwnd.load()) : "none"),
+    return {std::string("window ") + (m_window.Get() ? Hex(m_window.Get()) : "none"),
             std::string("notify window ") + (main ? Hex(main) : "not handed yet")};
 }
 

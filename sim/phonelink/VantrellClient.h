@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "ClientWindow.h"
 #include "PhoneLinkClient.h"
 #include "windows.h"
 
@@ -39,7 +40,7 @@ private:
     CommandReply CopyData(const std::vector<std::string>& args);
 
     std::map<UINT, std::string> m_names; // registered id → name without the suffix
-    std::atomic<HWND> m_hwnd{nullptr};
+    ClientWindow m_window;
     std::atomic<HWND> m_main{nullptr}; // the window HAND_MAIN named
 };
 

@@ -5,15 +5,14 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "sim/frame/StartedProgram.h"
 #include "sim/phonelink/EasyConnectedClient.h"
 #include "sim/phonelink/VantrellClient.h"
 #include "sim/phonelink/WebLinkClient.h"
-#include "velmora/PlatformConfig.h"
 
 namespace {
 
@@ -24,25 +23,12 @@ std::string StemOf(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
-void JoinStarter() {
-    if (const char* root = std::getenv("VELMORA_ROOT"))
-        velmora::Config().root = root;
-    int w = 0, h = 0;
-    const char* screen = std::getenv("VELMORA_SCREEN");
-    if (screen && std::sscanf(screen, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
-        velmora::Config().screenWidth = w;
-        velmora::Config().screenHeight = h;
-    }
-    velmora::Config().headless = screen && std::string(screen).find(",headless") != std::string::npos;
-    velmora::Config().crossProcessWindows = true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string stem = StemOf(argv[0]);
-    JoinStarter();
+    velmora::sim::StartedProgram::JoinStarter();
     std::unique_ptr<velmora::sim::PhoneLinkClient> client;
     if (strcasecmp(stem.c_str(), "VantrellClient") == 0)
         client = std::make_unique<velmora::sim::VantrellClient>(arguments);
