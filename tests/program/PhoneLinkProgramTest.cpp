@@ -136,6 +136,7 @@ TEST_F(PhoneLinkProgram, TheClientsStartAsTheUnitStartsThemAndOnlyTheyCanSteerTh
         Shows("easyconnected status", "got: window EasyConnected \"EasyConnect\" visible yes, topmost yes"));
     EXPECT_TRUE(Logged("MSG:[CPanelEasyConnected::OnEasyConnectedMsg] >EC_PROCESS_START"));
     ExpectScreen("easyconnected-waiting");
+    EXPECT_TRUE(Shows("audio", "source 0x1\n")); // the phone's sound over Bluetooth, as the media source
     EXPECT_TRUE(Contains(Sim(root, "easyconnected driver"), "ADB1: open\nADB1: 0x1 status 0\n"));
     ASSERT_EQ(Sim(root, "window post HiddenEasyConnected 0x7001 8 0"), "");
     ASSERT_EQ(Sim(root, "easyconnected notify type 7"), "");
@@ -152,5 +153,9 @@ TEST_F(PhoneLinkProgram, TheClientsStartAsTheUnitStartsThemAndOnlyTheyCanSteerTh
     EXPECT_TRUE(Logged("MSG:[CPanelEasyConnected::EasyConnectedRunApp]: ShellExecuteEx "
                        "\\ResidentFlash\\easyconnected\\EasyConnected.exe SUCCEED"));
     EXPECT_TRUE(Shows("easyconnected status", "arguments -lan 1033\nlanguage 1033, started visible\n"));
+    // Its phone plugged in: the page announces "ECD1:" to the shell, whose panels hear of it.
+    ASSERT_EQ(Sim(root, "easyconnected notify plugin"), "");
+    EXPECT_TRUE(Logged("CPanelEasyConnected::OnDeviceChange ECD1:,1 size:24."));
+    EXPECT_TRUE(Logged("MSG:[CPanelEasyConnected::OnDeviceArrivedReady]:ECD1: "));
     QuitShell();
 }
