@@ -87,3 +87,20 @@ if [[ -f "$navisim" ]]; then
             '\ResidentFlash\Navi\NaviUpdate.exe' >/dev/null
     fi
 fi
+# The phone-link client programs, all three the phone-link simulator, which plays the client its file's
+# name says; and the phone's debug-bridge driver "ADB1:", which the EasyConnected page activates from the
+# registry.
+phonelink="$build/velmora-phonelink"
+if [[ -f "$phonelink" ]]; then
+    mkdir -p "$root/ResidentFlash/Vantrell/HMI" "$root/ResidentFlash/WebLink" "$root/ResidentFlash/easyconnected"
+    cp "$phonelink" "$root/ResidentFlash/Vantrell/HMI/VantrellClient.exe"
+    cp "$phonelink" "$root/ResidentFlash/WebLink/WebLinkClientApp.exe"
+    cp "$phonelink" "$root/ResidentFlash/easyconnected/EasyConnected.exe"
+fi
+if [[ -f "$build/lib/AdbDriver.so" ]]; then
+    cp "$build/lib/AdbDriver.so" "$root/Windows/AdbDriver.so"
+    adb='HKLM\Drivers\USB\ClientDrivers\ADB_Driver'
+    "$build/velmora-reg" "$root" set "$adb" Dll sz 'AdbDriver.dll' >/dev/null
+    "$build/velmora-reg" "$root" set "$adb" Prefix sz 'ADB' >/dev/null
+    "$build/velmora-reg" "$root" set "$adb" Index dword 1 >/dev/null
+fi

@@ -3,6 +3,7 @@
 
 #include "wintypes.h"
 
-// The driver of HKEY_LOCAL_MACHINE\lpszDevKey ("Prefix" text, "Index" number, default 1) made ready:
-// a handle while its device "PrefixIndex:" is served here, else null with ERROR_FILE_NOT_FOUND.
+// Activates the driver of HKEY_LOCAL_MACHINE\lpszDevKey as the device manager does
+// (DeviceManager::ActivateRegistryDevice: "Dll", "Prefix", "Index"): a handle once its device
+// "PrefixIndex:" is served, else null with the last error (ERROR_ALREADY_EXISTS when it is already).
 HANDLE ActivateDevice(LPCWSTR lpszDevKey, DWORD dwClientInfo);

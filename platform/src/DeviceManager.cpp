@@ -19,9 +19,11 @@ std::u16string Key(const std::u16string& name) {
     return CaseFold::Fold(name);
 }
 
+// Kept for the life of the process: a driver activated from the registry frees its library when it
+// goes, which the library table, gone first at exit, could no longer do.
 std::map<std::u16string, std::shared_ptr<StreamDriver>>& Drivers() {
-    static std::map<std::u16string, std::shared_ptr<StreamDriver>> d;
-    return d;
+    static auto* d = new std::map<std::u16string, std::shared_ptr<StreamDriver>>;
+    return *d;
 }
 
 std::map<std::u16string, DeviceManager::FamilyOpener>& Families() {
@@ -39,8 +41,8 @@ struct ActiveDevice {
 std::mutex g_activationLock;
 
 std::map<std::u16string, ActiveDevice>& ActiveDevices() {
-    static std::map<std::u16string, ActiveDevice> d;
-    return d;
+    static auto* d = new std::map<std::u16string, ActiveDevice>; // as Drivers()
+    return *d;
 }
 
 // One CreateFile on a stream driver: the handle's operations go to the driver's entry points.

@@ -37,6 +37,10 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         DeviceManager::Register(u"CPD1:", drivers.cpd);
         drivers.update = std::make_shared<UpdateDriver>();
         DeviceManager::Register(u"UPD1:", drivers.update);
+        drivers.vantrell = std::make_shared<PhoneLinkDriver>(PhoneLinkDriver::Kind::Vantrell);
+        DeviceManager::Register(u"VTN1:", drivers.vantrell);
+        drivers.easyConnected = std::make_shared<PhoneLinkDriver>(PhoneLinkDriver::Kind::EasyConnected);
+        DeviceManager::Register(u"ECD1:", drivers.easyConnected);
     });
     return drivers;
 }

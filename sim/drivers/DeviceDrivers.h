@@ -10,6 +10,7 @@
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/MhlDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
+#include "sim/drivers/PhoneLinkDriver.h"
 #include "sim/drivers/UpdateDriver.h"
 #include "sim/drivers/WaveDriver.h"
 #include "sim/ipod/CoprocessorDriver.h"
@@ -29,6 +30,9 @@ struct DeviceDrivers {
     std::shared_ptr<CoprocessorDriver> coprocessor; // "I2C1:"
     std::shared_ptr<CpdDriver> cpd;                 // "CPD1:", the projection driver
     std::shared_ptr<UpdateDriver> update;           // "UPD1:"
+    // The phone-link clients' drivers ("ADB1:" is activated from the registry, not registered here).
+    std::shared_ptr<PhoneLinkDriver> vantrell;      // "VTN1:"
+    std::shared_ptr<PhoneLinkDriver> easyConnected; // "ECD1:"
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devload.h"
 #include "KernelTestSupport.h"
 #include "velmora/StreamDriver.h"
 #include "windows.h"
@@ -114,6 +115,20 @@ TEST_F(RegistryDeviceTest, KeysThatNameNoDriverActivateNothing) {
     EXPECT_EQ(Calls(), "DllMain 1\nDllMain 0\n");
     List(u"tstdrv.dll", u"T1", 2);
     EXPECT_FALSE(velmora::DeviceManager::ActivateRegistryDevice(u"Drivers\\BuiltIn\\Test", nullptr));
+}
+
+TEST_F(RegistryDeviceTest, ActivateDeviceActivatesTheDriverOfTheKeyOnce) {
+    HANDLE active = ActivateDevice(u"Drivers\\BuiltIn\\Test", 0);
+    ASSERT_NE(active, nullptr) << GetLastError();
+    EXPECT_TRUE(CloseHandle(active)); // the device stays
+    HANDLE h = CreateFile(u"TST2:", 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    EXPECT_EQ(ActivateDevice(u"Drivers\\BuiltIn\\Test", 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(ActivateDevice(u"Drivers\\BuiltIn\\Missing", 0), nullptr);
+    EXPECT_EQ(ActivateDevice(nullptr, 0), nullptr);
+    ASSERT_TRUE(velmora::DeviceManager::DeactivateRegistryDevice(u"TST2:"));
 }
 
 TEST_F(RegistryDeviceTest, DllMainIsCalledAtTheFirstLoadAndTheLastFreeOnly) {

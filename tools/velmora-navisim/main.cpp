@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "sim/frame/StartedProgram.h"
 #include "sim/navi/NaviBehaviour.h"
 #include "sim/navi/NaviSim.h"
 #include "velmora/PlatformConfig.h"
@@ -24,19 +25,6 @@ std::string StemOf(const std::string& path) {
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = file.rfind('.');
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
-}
-
-// The root and the screen the shell that started us passes on.
-void JoinStarter() {
-    if (const char* root = std::getenv("VELMORA_ROOT"))
-        velmora::Config().root = root;
-    int w = 0, h = 0;
-    const char* screen = std::getenv("VELMORA_SCREEN");
-    if (screen && std::sscanf(screen, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
-        velmora::Config().screenWidth = w;
-        velmora::Config().screenHeight = h;
-    }
-    velmora::Config().headless = screen && std::string(screen).find(",headless") != std::string::npos;
 }
 
 bool ReadBehaviourFile(const std::string& program, NaviBehaviour* behaviour) {
@@ -78,12 +66,11 @@ bool ParseArguments(int argc, char** argv, std::string* name, NaviBehaviour* beh
 int main(int argc, char** argv) {
     std::string name = StemOf(argv[0]);
     NaviBehaviour behaviour;
-    JoinStarter();
+    velmora::sim::StartedProgram::JoinStarter();
     if (argc == 1 ? !ReadBehaviourFile(argv[0], &behaviour)
                   : !ParseArguments(argc, argv, &name, &behaviour)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    velmora::Config().crossProcessWindows = true;
     return velmora::sim::NaviSim(name, behaviour).Run();
 }

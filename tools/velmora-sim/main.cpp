@@ -9,6 +9,7 @@
 #include "DeviceCommand.h"
 #include "MhlCommand.h"
 #include "NaviCommand.h"
+#include "PhoneLinkCommand.h"
 #include "ShellCommand.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/SimCli.h"
@@ -45,5 +46,7 @@ int main(int argc, char** argv) {
         return NaviCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && UpdateCommand::Handles({args.begin() + 1, args.end()}))
         return UpdateCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && PhoneLinkCommand::Handles({args.begin() + 1, args.end()}))
+        return PhoneLinkCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     return velmora::sim::SimCli::Run(args, std::cout, std::cerr);
 }
