@@ -25,6 +25,7 @@ void MediaFaults::Set(Step step, Fault fault) {
     {
         std::lock_guard<std::mutex> g(m_lock);
         m_faults[step] = fault;
+        m_quitsAtSet[step] = MessagePump::QuitsTakenByAnyThread();
     }
     m_changed.notify_all();
 }
@@ -52,12 +53,12 @@ bool MediaFaults::Stalled(Step step) {
     return FaultOf(step) == Fault::Stall;
 }
 
-// The close is looked for every 100 ms: no one wakes a stall when a thread takes WM_QUIT.
+// The close is looked for every 100 ms: no one wakes a stall when a thread takes WM_QUIT. It counts
+// from the stall's setting, so a step reached only after the close began fails at once.
 bool MediaFaults::Pass(Step step, const std::atomic<bool>* abort) {
-    const unsigned quits = MessagePump::QuitsTakenByAnyThread();
     std::unique_lock<std::mutex> l(m_lock);
     while (FaultOf(step) == Fault::Stall && !(abort && *abort)) {
-        if (MessagePump::QuitsTakenByAnyThread() != quits)
+        if (MessagePump::QuitsTakenByAnyThread() != m_quitsAtSet[step])
             return false;
         m_changed.wait_for(l, std::chrono::milliseconds(100));
     }

@@ -36,6 +36,8 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::map<Step, Fault> m_faults;
+    // The quits any thread had taken when each stall was set: a later one is the program's close.
+    std::map<Step, unsigned> m_quitsAtSet;
 };
 
 } // namespace velmora

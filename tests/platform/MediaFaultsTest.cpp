@@ -61,4 +61,16 @@ TEST_F(MediaFaultsTest, AStallEndsAsAFailureOnceAThreadTakesItsQuit) {
     EXPECT_FALSE(passed);
 }
 
+// A step the player reaches only after the GUI thread took its quit must not hold the close.
+TEST_F(MediaFaultsTest, AStallReachedAfterTheQuitFailsAtOnce) {
+    MediaFaults::Instance().Set(MediaFaults::Step::Play, MediaFaults::Fault::Stall);
+    std::thread([] {
+        PostQuitMessage(0);
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0))
+            DispatchMessage(&msg);
+    }).join();
+    EXPECT_FALSE(MediaFaults::Instance().Pass(MediaFaults::Step::Play));
+}
+
 } // namespace
