@@ -58,6 +58,8 @@ AaPhone::Lines AaPhone::Handle(const std::string& call) {
         OnReadyForPairing(a != 0);
     else if (verb == "requestDelayedPairing" && m_pairing == "asked")
         m_pairing = "delayed";
+    else if (verb == "touch")
+        m_events.push_back(call);
     else if (verb == "sendAuthData")
         m_events.push_back("auth " + call.substr(verb.size() + 1));
     return {};

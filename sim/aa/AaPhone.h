@@ -26,12 +26,13 @@ public:
     // The user asks to pair over Bluetooth with the phone of address.
     Lines Pair(const std::string& address);
 
-    // One of the library's calls, as its record line ("setVideoFocus 1 0"); the lines the phone answers.
+    // One of the library's calls, as its record line ("setVideoFocus 1 0"), or a touch on the phone's
+    // picture ("touch down 100 200"); the lines the phone answers.
     Lines Handle(const std::string& call);
     // Set by a readiness without a pairing: the Bluetooth phone of this address is to pair now.
     std::string TakeBluetoothPairing();
 
-    // What the phone holds now, one "name value" a line, then what it got, in order.
+    // What the phone holds now, one "name value" a line, then the pairing data and touches it got, in order.
     std::vector<std::string> Status() const;
     void Note(const std::string& event) { m_events.push_back(event); }
 

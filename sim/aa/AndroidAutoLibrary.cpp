@@ -10,6 +10,7 @@
 #include "androidautoapi.h"
 #include "sim/aa/AaCallbackLine.h"
 #include "sim/aa/AaLinkClient.h"
+#include "sim/aa/AaProjectionWindow.h"
 #include "velmora/PrivateFolder.h"
 #include "velmora/UnitPath.h"
 #include "velmora/VersionRecord.h"
@@ -46,6 +47,8 @@ void Record(const std::string& line) {
 struct CAndroidAutoAPI::Session {
     IAndroidAutoAPICallback* callback = nullptr;
     velmora::sim::AaLinkClient link;
+    // The phone's touches are no call of the library's: they go to the phone alone.
+    velmora::sim::AaProjectionWindow window{[this](const std::string& touch) { link.Send(touch); }};
 };
 
 namespace {
@@ -116,9 +119,16 @@ int CAndroidAutoAPI::init(IAndroidAutoAPICallback* callback, const char* folder)
     m_pSession->callback = callback;
     std::string root = velmora::UnitPath::RootFolder();
     if (!root.empty())
-        m_pSession->link.Start(
-            velmora::sim::AaLinkClient::SocketPath(root),
-            [callback](const std::string& line) { velmora::sim::AaCallbackLine::Dispatch(line, *callback); });
+        m_pSession->link.Start(velmora::sim::AaLinkClient::SocketPath(root),
+                               [this, callback](const std::string& line) {
+                                   // The picture is up before the shell stops its swaps, and goes after it
+                                   // has been told.
+                                   if (line == "video-start")
+                                       m_pSession->window.Show();
+                                   velmora::sim::AaCallbackLine::Dispatch(line, *callback);
+                                   if (line == "video-stop" || line == "connect 0")
+                                       m_pSession->window.Hide();
+                               });
     return 0;
 }
 

@@ -91,6 +91,16 @@ TEST_F(AndroidAutoProgram, ConnectsTakesFocusAndVoiceAndPairsOverBluetooth) {
     EXPECT_TRUE(CalledAfter(connected, {"setVideoFocus 1 0"}));
     EXPECT_TRUE(LoggedAfter(logMark, "[CPanelAndroidAuto::vedioPlaybackStartCallback]\r\nEnableSwap.0"));
     EXPECT_TRUE(PhoneSays("projection on"));
+    // The phone's picture (its map: the river at 600,60) is the screen, and touches on it go to the phone.
+    const std::vector<uint8_t> rgba = Screen("projected.png");
+    ASSERT_FALSE(rgba.empty());
+    const size_t river = (60 * 800 + 600) * 4;
+    EXPECT_NEAR(rgba[river], 158, 8);
+    EXPECT_NEAR(rgba[river + 1], 199, 8);
+    EXPECT_NEAR(rgba[river + 2], 235, 8);
+    ASSERT_EQ(Sim("touch tap 300 200"), "");
+    EXPECT_TRUE(PhoneSays("touch down 300 200"));
+    EXPECT_TRUE(PhoneSays("touch up 300 200"));
 
     // Audio focus: gain takes the source, so that the media keys go to the phone; the phone's taking
     // the source (2, 3 after its second) saves the radio, its release (4) brings it back.
