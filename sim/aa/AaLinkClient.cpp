@@ -10,6 +10,7 @@
 
 #include "sim/aa/AaLinkDecoder.h"
 #include "sim/aa/AaLinkFrame.h"
+#include "sim/aa/AaSocketWrite.h"
 
 namespace velmora::sim {
 
@@ -61,20 +62,8 @@ void AaLinkClient::Stop() {
 }
 
 bool AaLinkClient::Send(const std::string& line) {
-    const std::vector<uint8_t> bytes = AaLinkFrame::Encode(line);
     std::lock_guard<std::mutex> lock(m_writeLock);
-    const int fd = m_fd.load();
-    if (fd < 0 || bytes.empty())
-        return false;
-    for (size_t at = 0; at < bytes.size();) {
-        ssize_t n = send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += static_cast<size_t>(n);
-    }
-    return true;
+    return AaSocketWrite::All(m_fd.load(), AaLinkFrame::Encode(line));
 }
 
 // True when the stop came within ms.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "sim/aa/AaLinkFrame.h"
+#include "sim/aa/AaSocketWrite.h"
 #include "sim/frame/UnixSocket.h"
 #include "velmora/PrivateFolder.h"
 
@@ -70,19 +71,12 @@ void AaPhoneServer::OnLine(const std::string& line) {
         m_phone.Note("no bluetooth phone " + address);
 }
 
-// The library's calls are small and few: written at once, blocking.
+// The phone's lines are small and few: written at once, blocking.
 void AaPhoneServer::Send(const AaPhone::Lines& lines) {
     for (const std::string& line : lines) {
-        const std::vector<uint8_t> bytes = AaLinkFrame::Encode(line);
-        for (size_t at = 0; m_client >= 0 && at < bytes.size();) {
-            ssize_t n = send(m_client, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                Drop();
-                return;
-            }
-            at += static_cast<size_t>(n);
+        if (m_client >= 0 && !AaSocketWrite::All(m_client, AaLinkFrame::Encode(line))) {
+            Drop();
+            return;
         }
     }
 }

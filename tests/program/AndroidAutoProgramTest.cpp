@@ -87,9 +87,13 @@ TEST_F(AndroidAutoProgram, ConnectsTakesFocusAndVoiceAndPairsOverBluetooth) {
     EXPECT_EQ(head, (std::vector<std::string>{
                         "setMicGain 6", "setDriverPosition 0", head[2], "reportNightModeData 0",
                         parked ? "reportDrivingStatusData 0" : "reportDrivingStatusData 31"}));
+    // Auto-launch: the page comes by the first-connection timer, so the message holds no flag.
+    EXPECT_TRUE(LoggedAfter(logMark, Message(1, 1)));
     EXPECT_TRUE(LoggedAfter(logMark, "MSG:[CGUI_Quillon::OnPanelChange]: [0x30000->0x17ffff]"));
     EXPECT_TRUE(CalledAfter(connected, {"setVideoFocus 1 0"}));
-    EXPECT_TRUE(LoggedAfter(logMark, "[CPanelAndroidAuto::vedioPlaybackStartCallback]\r\nEnableSwap.0"));
+    const std::string started = "[CPanelAndroidAuto::vedioPlaybackStartCallback]\r\n";
+    ASSERT_TRUE(LoggedAfter(logMark, started));
+    EXPECT_TRUE(LoggedAfter(ShellLog().find(started, logMark), "EnableSwap.0"));
     EXPECT_TRUE(PhoneSays("projection on"));
     // The phone's picture (its map: the river at 600,60) is the screen, and touches on it go to the phone.
     const std::vector<uint8_t> rgba = Screen("projected.png");
@@ -109,6 +113,7 @@ TEST_F(AndroidAutoProgram, ConnectsTakesFocusAndVoiceAndPairsOverBluetooth) {
            {"[CPanelAndroidAuto::audioFocusRequestCallback]+++, request = 1\r\n"});
     Expect("mcu key 0x50", {"onKeyEvent 126 1", "onKeyEvent 126 0"}, {});
     Expect("mcu key 0x23", {"onKeyEvent 88 1", "onKeyEvent 88 0"}, {});
+    Expect("mcu key 0x28", {"onKeyEvent 84 1", "onKeyEvent 84 0"}, {});
     Expect("aa focus audio 4", {"setAudioFocus 3 0"}, {});
     Expect("aa focus audio 2", {"setAudioFocus 2 0"}, {"##EnterAASourceMode: " + radio});
     Expect("aa focus audio 4", {"setAudioFocus 3 0", "setAudioFocus 3 1"}, {"##QuitAASourceMode: " + radio});
@@ -148,6 +153,12 @@ TEST_F(AndroidAutoProgram, ConnectsTakesFocusAndVoiceAndPairsOverBluetooth) {
     Expect("phone hangup " + address, {"onReadyForPairing 1"},
            {"[CPanelAndroidAuto::OnPhoneCallState]: IsDevicePaired: " + address + ", 1...\r\n"});
     EXPECT_TRUE(PhoneSays("pairing paired " + address));
+
+    // The phone's microphone request and its errors are only logged.
+    Expect(
+        "aa mic 1 0 1 4", {},
+        {"[CPanelAndroidAuto::microphoneRequestCallback],open=1,ancEnabled=0,ecEnabled=1,maxUnacked=4\r\n"});
+    Expect("aa error 7", {}, {"[CPanelAndroidAuto::unrecoverableErrorCallback] err = 7\r\n"});
 
     Expect("aa disconnect", {}, {"[CPanelAndroidAuto::connectCallback]+++, connect = 0\r\n", Message(1, 0)});
     QuitShell();
