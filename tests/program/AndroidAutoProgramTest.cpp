@@ -154,6 +154,10 @@ TEST_F(AndroidAutoProgram, ConnectsTakesFocusAndVoiceAndPairsOverBluetooth) {
            {"[CPanelAndroidAuto::OnPhoneCallState]: IsDevicePaired: " + address + ", 1...\r\n"});
     EXPECT_TRUE(PhoneSays("pairing paired " + address));
 
+    // The phone's media playback is taken with the audio request it finds (released by now).
+    Expect("aa play start 3", {},
+           {"[CPanelAndroidAuto::audioPlaybackStartCallback], type=3, audioRequest=4\r\n"});
+    ASSERT_EQ(Sim("aa play stop 3"), "");
     // The phone's microphone request and its errors are only logged.
     Expect(
         "aa mic 1 0 1 4", {},
