@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "sim/drivers/TouchCalibrator.h"
+#include "sim/aa/AaPhoneServer.h"
 #include "sim/chip/ChipServer.h"
 #include "sim/devices/KitReceiver.h"
 #include "sim/devices/OutsideDevices.h"
+#include "sim/drivers/TouchCalibrator.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/PollLoop.h"
@@ -57,6 +58,7 @@ private:
     PortEnd m_mcu;
     GpsReceiver m_gps;
     PhoneServer m_phones;
+    AaPhoneServer m_aa;
     IpodServer m_ipod;
     TouchCalibrator m_touch;
     std::unique_ptr<TunerService> m_tuner;
