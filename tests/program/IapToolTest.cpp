@@ -1,11 +1,12 @@
-// velmora-iap as a process against a running simulator, by USB and by serial: authenticated, the iPod
-// in its extended mode, the root list, the eight menu rows and the track list of the default library in
-// pages of at most 10, as the iPod's own record of the frames shows; then play, pause, fast-forward and
-// next with their reports, the iPod's position notifications, texts, artwork and lyrics, and by USB the
-// iPod's audio on wave output 0 (VELMORA_WAVE_OUT0=file): each new track's rate reopens it, and the
-// pattern arrives in order after the first silence. Pulled and started again, playing each time, the
-// stack reconnects 20 times in a row; what the iPod starts itself (data sessions, VoiceOver changes, HID
-// reports) is answered and reported, and a refused notification mask falls back to the one-byte request.
+// velmora-iap as a process against a running simulator, by USB and by serial: authenticated (refused for
+// what the coprocessor got wrong), the iPod in its extended mode, the root list, the eight menu rows and
+// the track list of the default library in pages of at most 10, as the iPod's own record of the frames
+// shows; then play, pause, fast-forward and next with their reports, the iPod's position notifications,
+// texts, artwork and lyrics, and by USB the iPod's audio on wave output 0 (VELMORA_WAVE_OUT0=file): each
+// new track's rate reopens it, and the pattern arrives in order after the first silence. Pulled and
+// started again, playing each time, the stack reconnects 20 times in a row; what the iPod starts itself
+// (data sessions, VoiceOver changes, HID reports) is answered and reported, and a refused notification
+// mask falls back to the one-byte request.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -145,6 +146,37 @@ TEST_F(IapTool, BrowsesTheDefaultLibraryInPagesOfTenByUsbAndBySerial) {
         ASSERT_EQ(Sim("ipod state"), 0);
         EXPECT_NE(m_sim.find("mode extended"), std::string::npos) << m_sim;
         ASSERT_EQ(Sim("ipod unplug"), 0);
+    }
+}
+
+// The coprocessor's faults, set from outside before the tool starts: the iPod refuses the authentication
+// and the stack reports it ("1 0"), by USB and by serial.
+TEST_F(IapTool, ReportsTheIpodsRefusalOfWhatTheCoprocessorGotWrong) {
+    struct Case {
+        const char* fault;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"foreign 1", "authentication refused: certificate not trusted"},
+        {"never-ready 1", "authentication refused: empty signature"},
+        {"other-bytes 1", "authentication refused: signature does not match the challenge"},
+    };
+    for (const std::string attachment : {"usb", "serial"}) {
+        for (const auto& c : cases) {
+            ASSERT_EQ(Sim(std::string("cpchip ") + c.fault), 0) << m_sim;
+            ASSERT_EQ(Sim("ipod plug " + attachment), 0) << m_sim;
+            EXPECT_EQ(Run(ConnectLine(attachment) + "Start\nStartIDPS\nwait 1 30000\n"), 0)
+                << attachment << " " << c.fault << "\n"
+                << m_err;
+            EXPECT_NE(m_out.find("\n1 0\n"), std::string::npos) << attachment << " " << c.fault << "\n"
+                                                                << m_out;
+            EXPECT_EQ(m_out.find("\n1 1\n"), std::string::npos) << attachment << " " << c.fault;
+            ASSERT_EQ(Sim("ipod state"), 0);
+            EXPECT_NE(m_sim.find(c.verdict), std::string::npos) << attachment << " " << c.fault << "\n"
+                                                                << m_sim;
+            ASSERT_EQ(Sim("ipod unplug"), 0);
+            ASSERT_EQ(Sim("cpchip clear"), 0);
+        }
     }
 }
 
