@@ -8,8 +8,10 @@
 // (data sessions, VoiceOver changes, HID reports) is answered and reported, and a refused notification
 // mask falls back to the one-byte request.
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -25,7 +27,7 @@ protected:
     void SetUp() override {
         ToolProcessFixture::SetUp();
         ASSERT_EQ(std::system((std::string(VELMORA_SIMD_PATH) + " --root " + m_root + " > " + m_dir +
-                               "/simd.log 2>&1 &")
+                               "/simd.log 2>&1 & echo $! > " + m_dir + "/simd.pid")
                                   .c_str()),
                   0);
         // Up once it answers its control channel.
@@ -37,6 +39,11 @@ protected:
         if (m_tool)
             StopTool();
         Sim("quit");
+        // It writes the root's registry as it ends: the root goes only after it.
+        const pid_t simd = static_cast<pid_t>(std::atol(Read(m_dir + "/simd.pid").c_str()));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (simd > 0 && kill(simd, 0) == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ToolProcessFixture::TearDown();
     }
     int Sim(const std::string& command) {

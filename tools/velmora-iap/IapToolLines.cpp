@@ -6,8 +6,16 @@
 IapToolLines::IapToolLines() : m_reader([this] { Read(); }) {}
 
 IapToolLines::~IapToolLines() {
-    // The reader ends at the input's end only; the tool leaves by _Exit before that if it must.
-    if (m_reader.joinable())
+    // The tool takes lines until the input's end, when the reader ends by itself; should it stop sooner,
+    // the reader is left in its read (the tool leaves by _Exit).
+    bool ended = false;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        ended = m_ended;
+    }
+    if (ended)
+        m_reader.join();
+    else
         m_reader.detach();
 }
 
