@@ -3,10 +3,10 @@
 // the track list of the default library in pages of at most 10, as the iPod's own record of the frames
 // shows; then play, pause, fast-forward and next with their reports, the iPod's position notifications,
 // texts, artwork and lyrics, and by USB the iPod's audio on wave output 0 (VELMORA_WAVE_OUT0=file): each
-// new track's rate reopens it, and the pattern arrives in order after the first silence. Pulled and
-// started again, playing each time, the stack reconnects 20 times in a row; what the iPod starts itself
-// (data sessions, VoiceOver changes, HID reports) is answered and reported, and a refused notification
-// mask falls back to the one-byte request.
+// new track's rate reopens it, and the pattern arrives in order after the first silence, with stretched
+// frames while the iPod's clock runs slow. Pulled and started again, playing each time, the stack
+// reconnects 20 times in a row; what the iPod starts itself (data sessions, VoiceOver changes, HID
+// reports) is answered and reported, and a refused notification mask falls back to the one-byte request.
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -201,16 +201,18 @@ size_t InOrder(const std::string& text, const std::vector<std::string>& lines) {
 
 TEST_F(IapTool, PlaysAndReportsByUsbAndBySerial) {
     for (const std::string attachment : {"serial", "usb"}) {
-        ASSERT_EQ(Sim("ipod plug " + attachment), 0) << m_sim;
         const bool usb = attachment == "usb";
-        // By USB the last wait, for a sub-code that never comes, lets the track's audio play for a while.
+        // By USB the iPod's clock runs slow, so that the bridge's output runs ahead and it stretches what
+        // it copies; the last wait, for a sub-code that never comes, lets the last track play long enough.
+        ASSERT_EQ(Sim(usb ? "ipod clock 0.9" : "ipod clock 1"), 0) << m_sim;
+        ASSERT_EQ(Sim("ipod plug " + attachment), 0) << m_sim;
         EXPECT_EQ(
             RunPlaying(ConnectLine(attachment) +
                        "Start\nStartIDPS\nwait 1 30000\nPlayerStart\nwait 12\nPlaySelection 0 1\n"
                        "GetPlayStatus\nwait 10\nwait 13\nRequestTitle 1\nwait 7\nRequestArtwork 1\nwait 6\n"
                        "RequestLyrics 4\nwait lyrics\nPause\nwait 3\nStartFastForward\nwait 3\n"
                        "EndFastForwardRewind\nNextTrack\nwait 9\nGetPlayStatus\nwait 10\n" +
-                       (usb ? "wait 99 2500\n" : "")),
+                       (usb ? "wait 99 6000\n" : "")),
             usb ? 1 : 0)
             << attachment << "\n"
             << m_err << m_out;
@@ -257,16 +259,18 @@ TEST_F(IapTool, PlaysAndReportsByUsbAndBySerial) {
     while (at < left.size() && left[at] == 0)
         ++at;
     EXPECT_GE(at, 10u * 2048);
-    size_t pattern = 0;
+    size_t pattern = 0, stretched = 0;
     for (size_t i = at + 1; i < left.size(); ++i) {
         if (left[i] == 0 || left[i - 1] == 0)
             continue; // silence between the track's bridge and the next
         pattern += left[i] == static_cast<uint16_t>(left[i - 1] == 65535 ? 1 : left[i - 1] + 1);
+        stretched += left[i] == left[i - 1];
         ASSERT_TRUE(left[i] == left[i - 1] || left[i] == (left[i - 1] == 65535 ? 1 : left[i - 1] + 1) ||
                     left[i] < left[i - 1])
             << i;
     }
     EXPECT_GT(pattern, 2048u);
+    EXPECT_GT(stretched, 0u);
 }
 
 // Pulled while it plays and started again: each time authenticated anew, playing and reporting.
