@@ -21,6 +21,7 @@ std::vector<std::string> Lines(const std::string& text) {
 } // namespace
 
 void IpodCommands::Register(CommandTable& table, IpodServer& server) {
+    RegisterIpodStarted(table, server);
     table.Add("ipod plug", [&server](const std::vector<std::string>& args) {
         if (args.size() != 1 || (args[0] != "usb" && args[0] != "serial"))
             return CommandReply::Error("usage: ipod plug usb|serial");

@@ -13,6 +13,8 @@ public:
 private:
     // Clock and artwork of the play side.
     static void RegisterPlay(CommandTable& table, IpodServer& server);
+    // What the iPod starts itself: data sessions, VoiceOver changes, HID reports; the mask it refuses.
+    static void RegisterIpodStarted(CommandTable& table, IpodServer& server);
 };
 
 } // namespace velmora::sim

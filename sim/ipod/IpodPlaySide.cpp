@@ -1,6 +1,7 @@
 #include "sim/ipod/IpodPlaySide.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "velmora/Clock.h"
 
@@ -13,6 +14,9 @@ constexpr size_t kLyricsChunk = 200;
 constexpr size_t kEventLimit = 1000;
 constexpr uint16_t kFormatId = 1;
 constexpr uint8_t kRgb565 = 0x02;
+constexpr uint32_t kPositionMs = 0x08, kPositionSeconds = 0x10;
+// What the one-byte request turns on: the play state, the index and the position in milliseconds.
+constexpr uint32_t kOneByteMask = 0x0F;
 
 void Put16(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(static_cast<uint8_t>(x >> 8));
@@ -29,6 +33,12 @@ uint32_t Get32(const std::vector<uint8_t>& p, size_t at) {
         return 0;
     return static_cast<uint32_t>(p[at]) << 24 | static_cast<uint32_t>(p[at + 1]) << 16 |
            static_cast<uint32_t>(p[at + 2]) << 8 | p[at + 3];
+}
+
+std::string Hex(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", v);
+    return text;
 }
 
 // The status byte of a play-status notification for each play state.
@@ -48,6 +58,7 @@ void IpodPlaySide::Reset() {
     m_positionMs = 0;
     m_since = Clock::NowMs();
     m_notifyMask = m_remoteMask = 0;
+    m_reportedSecond = 0;
     m_rate = 0;
     m_digitalAudio = false;
     m_events.clear();
@@ -123,6 +134,7 @@ void IpodPlaySide::ChangeTrack(uint32_t index) {
         return;
     m_index = index;
     m_positionMs = 0;
+    m_reportedSecond = 0;
     m_since = Clock::NowMs();
     std::vector<uint8_t> v;
     Put32(v, index);
@@ -222,8 +234,7 @@ void IpodPlaySide::OnExtended(const IpodWireFrame& f) {
         ChangeTrack(Get32(p, 1));
         return SetState(1);
     case 0x0026:
-        m_notifyMask = p.size() >= 4 ? Get32(p, 0) : (!p.empty() && p[0] ? 0xFFFFFFFF : 0);
-        return ExtendedAck(f, 0);
+        return OnNotificationMask(f);
     case 0x0020:
         return Text(f, 0x0021, &IpodPlayTrack::title);
     case 0x0022:
@@ -260,6 +271,32 @@ void IpodPlaySide::OnExtended(const IpodWireFrame& f) {
     }
 }
 
+void IpodPlaySide::OnNotificationMask(const IpodWireFrame& f) {
+    const auto& p = f.params;
+    if (p.size() >= 4 && m_refuseMask)
+        return ExtendedAck(f, 4);
+    m_notifyMask = p.size() >= 4 ? Get32(p, 0) : (!p.empty() && p[0] ? kOneByteMask : 0);
+    ExtendedAck(f, 0);
+}
+
+void IpodPlaySide::Tick() {
+    const uint32_t ms = PositionMs();
+    const uint32_t second = ms / 1000;
+    if ((m_state != 1 && m_state != 3 && m_state != 4) || second == m_reportedSecond)
+        return;
+    m_reportedSecond = second;
+    std::vector<uint8_t> v;
+    if (m_notifyMask & kPositionSeconds) {
+        Put32(v, second);
+        Notify(7, v);
+    }
+    if (m_notifyMask & kPositionMs) {
+        v.clear();
+        Put32(v, ms);
+        Notify(4, v);
+    }
+}
+
 void IpodPlaySide::OnPlayControl(const IpodWireFrame& f, uint8_t code) {
     ExtendedAck(f, code == 0 || code == 8 || code == 9 || code > 11 ? 4 : 0);
     switch (code) {
@@ -268,6 +305,7 @@ void IpodPlaySide::OnPlayControl(const IpodWireFrame& f, uint8_t code) {
     case 2:
         SetState(0);
         m_positionMs = 0;
+        m_reportedSecond = 0;
         return;
     case 3:
     case 4: {
@@ -427,6 +465,7 @@ std::vector<std::string> IpodPlaySide::StateLines() {
         "position " + std::to_string(position / 1000),
         "shuffle " + std::to_string(m_shuffle) + " repeat " + std::to_string(m_repeat),
         "rate " + std::to_string(m_rate),
+        "notifications " + Hex(m_notifyMask) + (m_refuseMask ? ", 4-byte mask refused" : ""),
     };
     lines.insert(lines.end(), m_events.begin(), m_events.end());
     return lines;

@@ -1,7 +1,8 @@
 // The simulated iPod's play side: play control, status and notifications, a position that advances on
 // the program clock (scaled by the iPod's own clock), track texts, artwork formats and packets, lyrics,
 // shuffle and repeat with Display Remote events, the Digital Audio rates, HID, VoiceOver and data
-// sessions. Driven by SimIpod under its lock.
+// sessions. Playing, each second it reports the position when the notification mask asks for it (Tick).
+// Driven by SimIpod under its lock.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,12 @@ public:
     // The RGBA pixels of track n's picture, as sent; empty for none.
     std::vector<uint8_t> ArtworkRgba(size_t n, int* width, int* height) const;
     std::vector<std::string> StateLines();
+    // Called often by the iPod's owner: a position notification for each second played, as the mask asks
+    // (bit 4 the seconds, type 7; bit 3 the milliseconds, type 4).
+    void Tick();
+    // Refusing, the iPod answers the 4-byte notification mask with status 4 and takes only the one-byte
+    // request, which stands for the mask 0x0F.
+    void SetRefuseMask(bool refuse) { m_refuseMask = refuse; }
 
 private:
     void OnExtended(const IpodWireFrame& f);
@@ -52,6 +59,7 @@ private:
     void Change(uint8_t state);
     void ChangeTrack(uint32_t index);
     void Notify(uint8_t type, std::vector<uint8_t> value);
+    void OnNotificationMask(const IpodWireFrame& f);
     void SendRate();
     uint32_t PositionMs();
     void Freeze();
@@ -68,6 +76,8 @@ private:
     double m_clock = 1.0;
     uint8_t m_shuffle = 0, m_repeat = 0;
     uint32_t m_notifyMask = 0;
+    bool m_refuseMask = false;
+    uint32_t m_reportedSecond = 0; // the last second of the track reported by Tick
     uint32_t m_remoteMask = 0;
     uint32_t m_rate = 0;
     bool m_digitalAudio = false;

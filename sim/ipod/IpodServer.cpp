@@ -4,6 +4,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include "sim/frame/SimPaths.h"
@@ -65,6 +66,8 @@ bool IpodServer::Plug(bool usb, std::string* error) {
     }
     m_ipod->Reset();
     m_ipod->SetUsb(usb);
+    if (!StartTicks(error))
+        return false;
     if (!usb) {
         // Another device of the simulator (the Bluetooth chip) may hold the port: never take it over.
         if (access(SimPaths::PortFile(m_root, "COM1").c_str(), F_OK) == 0) {
@@ -74,13 +77,16 @@ bool IpodServer::Plug(bool usb, std::string* error) {
         m_port = std::make_unique<PortEnd>("COM1", m_loop, std::make_unique<IpodPortProtocol>(*m_ipod));
         if (!m_port->Open(SimPaths::PortFile(m_root, "COM1"), error)) {
             m_port.reset();
+            StopTicks();
             return false;
         }
         return true;
     }
     m_listen = UnixSocket::Listen(LngDriver::SocketPath(m_root), 2, error);
-    if (m_listen < 0)
+    if (m_listen < 0) {
+        StopTicks();
         return false;
+    }
     m_loop.Watch(m_listen, POLLIN, [this](short) { Accept(); });
     Announce(true);
     return true;
@@ -88,6 +94,7 @@ bool IpodServer::Plug(bool usb, std::string* error) {
 
 void IpodServer::Unplug() {
     const bool wasUsb = m_listen >= 0;
+    StopTicks();
     DropClient();
     if (m_listen >= 0) {
         m_loop.Unwatch(m_listen);
@@ -102,6 +109,32 @@ void IpodServer::Unplug() {
     if (wasUsb)
         Announce(false);
     IpodUsbAudio::WriteState(m_root, {});
+}
+
+bool IpodServer::StartTicks(std::string* error) {
+    m_timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_timer < 0) {
+        *error = std::string("timerfd: ") + std::strerror(errno);
+        return false;
+    }
+    const itimerspec every = {{0, 100 * 1000 * 1000}, {0, 100 * 1000 * 1000}};
+    timerfd_settime(m_timer, 0, &every, nullptr);
+    m_loop.Watch(m_timer, POLLIN, [this](short) { OnTick(); });
+    return true;
+}
+
+void IpodServer::StopTicks() {
+    if (m_timer < 0)
+        return;
+    m_loop.Unwatch(m_timer);
+    close(m_timer);
+    m_timer = -1;
+}
+
+void IpodServer::OnTick() {
+    uint64_t ticks = 0;
+    if (read(m_timer, &ticks, sizeof ticks) == static_cast<ssize_t>(sizeof ticks))
+        m_ipod->Tick();
 }
 
 void IpodServer::Accept() {
@@ -160,6 +193,13 @@ bool IpodServer::SendRaw(const std::vector<uint8_t>& bytes) {
     if (Attachment() == "none")
         return false;
     m_ipod->SendRaw(bytes);
+    return true;
+}
+
+bool IpodServer::SendCommand(uint8_t lingo, uint16_t command, std::vector<uint8_t> params) {
+    if (Attachment() == "none")
+        return false;
+    m_ipod->SendCommand(lingo, command, std::move(params));
     return true;
 }
 

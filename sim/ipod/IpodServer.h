@@ -28,6 +28,8 @@ public:
     SimIpod& Ipod() { return *m_ipod; }
     // Bytes to the accessory as they stand; false when no iPod is plugged in.
     bool SendRaw(const std::vector<uint8_t>& bytes);
+    // A command the iPod starts; false when no iPod is plugged in.
+    bool SendCommand(uint8_t lingo, uint16_t command, std::vector<uint8_t> params);
 
 private:
     void Announce(bool arrival);
@@ -35,6 +37,10 @@ private:
     void OnClient(short revents);
     void DropClient();
     void Send(const std::vector<uint8_t>& bytes);
+    // While plugged in, the iPod's clock ticks a few times a second (its periodic notifications).
+    bool StartTicks(std::string* error);
+    void StopTicks();
+    void OnTick();
 
     std::string m_root;
     PollLoop& m_loop;
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<PortEnd> m_port;
     int m_listen = -1;
     int m_client = -1;
+    int m_timer = -1;
 };
 
 } // namespace velmora::sim

@@ -47,6 +47,7 @@ void IpodUsbPeer::Serve() {
         const auto bytes = m_end.Take(20);
         if (!bytes.empty())
             m_ipod->Receive(bytes.data(), bytes.size());
+        m_ipod->Tick();
     }
 }
 

@@ -1,5 +1,5 @@
 // The simulated iPod plugged in by USB inside one process: its end of the "LNG1:" socket, served by a
-// thread that hands the accessory's bytes to the iPod and writes its answers back.
+// thread that hands the accessory's bytes to the iPod, writes its answers back and ticks its clock.
 #pragma once
 
 #include <atomic>

@@ -22,6 +22,12 @@ void SimIpod::SetSettings(const SimIpodSettings& settings) {
 void SimIpod::Reset() {
     std::lock_guard<std::mutex> lock(m_lock);
     m_decoder = IpodWireDecoder();
+    Restart();
+    m_play.Reset();
+    m_database.Reset();
+}
+
+void SimIpod::Restart() {
     m_steps.clear();
     m_certificate.clear();
     m_challenge.clear();
@@ -29,8 +35,6 @@ void SimIpod::Reset() {
     m_pagesInOrder = true;
     m_authenticated = false;
     m_authStarted = false;
-    m_play.Reset();
-    m_database.Reset();
 }
 
 void SimIpod::SetUsb(bool usb) {
@@ -61,6 +65,21 @@ void SimIpod::Receive(const uint8_t* bytes, size_t n) {
 void SimIpod::SendRaw(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_sender(bytes);
+}
+
+void SimIpod::SendCommand(uint8_t lingo, uint16_t command, std::vector<uint8_t> params) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Send(lingo, command, std::move(params), ++m_transaction);
+}
+
+void SimIpod::Tick() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_play.Tick();
+}
+
+void SimIpod::SetRefuseMask(bool refuse) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_play.SetRefuseMask(refuse);
 }
 
 std::string SimIpod::State() const {
@@ -164,6 +183,10 @@ void SimIpod::OnGeneral(const IpodWireFrame& f) {
     const auto& p = f.params;
     switch (f.command) {
     case 0x38:
+        // On the serial line a new accessory shows only by starting again: identification and
+        // authentication begin afresh.
+        if (m_authStarted)
+            Restart();
         Step("IDPS start, status " + std::to_string(m_settings.idpsStatus));
         Ack(f, m_settings.idpsStatus);
         if (m_settings.idpsStatus != 0)

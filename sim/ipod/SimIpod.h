@@ -40,6 +40,12 @@ public:
 
     // Raw bytes to the accessory, as `ipod send` gives them.
     void SendRaw(const std::vector<uint8_t>& bytes);
+    // A command the iPod starts (a data session, a VoiceOver change, an HID report), with a new
+    // transaction id.
+    void SendCommand(uint8_t lingo, uint16_t command, std::vector<uint8_t> params);
+    // Called often while plugged in: the play side's periodic notifications.
+    void Tick();
+    void SetRefuseMask(bool refuse);
     std::string State() const;
     std::vector<std::string> Records() const;
     bool Authenticated() const;
@@ -66,6 +72,8 @@ private:
     void OnCertificatePage(const IpodWireFrame& f);
     void OnSignature(const IpodWireFrame& f);
     void StartAuthentication();
+    // Identification and authentication from their start.
+    void Restart();
     void Send(uint8_t lingo, uint16_t command, std::vector<uint8_t> params, uint16_t transaction);
     void Ack(const IpodWireFrame& f, uint8_t status);
     void Step(const std::string& step);

@@ -13,9 +13,13 @@ uint32_t Le(const BYTE* p, int bytes) {
 
 } // namespace
 
+void IapToolPlayerEvents::PostLine(HWND window, int key, const std::string& line) {
+    PostMessage(window, kLineMessage, static_cast<WPARAM>(key),
+                reinterpret_cast<LPARAM>(new std::string(line)));
+}
+
 void IapToolPlayerEvents::Post(int subCode, const std::string& value) {
-    PostMessage(m_window, kLineMessage, static_cast<WPARAM>(subCode),
-                reinterpret_cast<LPARAM>(new std::string(std::to_string(subCode) + " " + value)));
+    PostLine(m_window, subCode, std::to_string(subCode) + " " + value);
 }
 
 void IapToolPlayerEvents::onNotifyArtwork(const void* record) {
@@ -27,7 +31,6 @@ void IapToolPlayerEvents::onNotifyArtwork(const void* record) {
 
 void IapToolPlayerEvents::onNotifyTrackLyric(const void* record) {
     const auto* r = static_cast<const BYTE*>(record);
-    PostMessage(m_window, kLineMessage, static_cast<WPARAM>(kLyrics),
-                reinterpret_cast<LPARAM>(new std::string("lyrics " + std::to_string(Le(r, 4)) + " " +
-                                                         reinterpret_cast<const char*>(r + 4))));
+    PostLine(m_window, kLyrics,
+             "lyrics " + std::to_string(Le(r, 4)) + " " + reinterpret_cast<const char*>(r + 4));
 }

@@ -15,6 +15,9 @@ public:
     // The lyrics have no sub-code of the controller's: "wait lyrics" waits for this one.
     static constexpr int kLyrics = 1000;
 
+    // Posts the line to the window, to be printed and waited for under the key.
+    static void PostLine(HWND window, int key, const std::string& line);
+
     explicit IapToolPlayerEvents(HWND window) : m_window(window) {}
 
     void onNotifyPlayStatus(uint32_t v) override { Post(3, std::to_string(v)); }

@@ -44,7 +44,7 @@ IapToolSession::IapToolSession(std::ostream& out) : m_out(out) {
     m_connection = new IapConnectionListener(m_window);
     m_browser = new IapBrowserListener(m_window);
     m_player = new IapToolPlayerEvents(m_window);
-    m_remote = new IapRemoteControlListener(m_window);
+    m_remote = new IapToolRemoteEvents(m_window);
 }
 
 IapToolSession::~IapToolSession() {
@@ -100,8 +100,15 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
     Pump();
     if (call == "wait") {
         long subCode = 0, ms = 5000;
-        if (words.size() >= 2 && words[1] == "lyrics")
-            subCode = IapToolPlayerEvents::kLyrics;
+        static const std::pair<const char*, int> kNamed[] = {{"lyrics", IapToolPlayerEvents::kLyrics},
+                                                             {"voiceover", IapToolRemoteEvents::kVoiceOver},
+                                                             {"hid", IapToolRemoteEvents::kHid},
+                                                             {"session", IapToolRemoteEvents::kSession}};
+        const auto named = std::find_if(std::begin(kNamed), std::end(kNamed), [&](const auto& n) {
+            return words.size() >= 2 && words[1] == n.first;
+        });
+        if (named != std::end(kNamed))
+            subCode = named->second;
         else if (words.size() >= 2 && !Number(words[1], &subCode))
             subCode = -1;
         if (words.size() < 2 || words.size() > 3 || subCode < 0 ||
@@ -116,7 +123,7 @@ bool IapToolSession::Run(const std::string& line, std::string* message) {
     }
     if (call == "Connect" && words.size() <= 2) {
         m_client.Connect(words.size() == 2 && words[1] == "serial", m_connection, m_browser, m_player,
-                         nullptr, m_remote);
+                         m_remote, m_remote);
     } else if (call == "Start" && words.size() == 1) {
         *message = "Start " + std::to_string(m_client.Start());
     } else if (call == "StartIDPS" && words.size() == 1) {

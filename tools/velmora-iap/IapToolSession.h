@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "IapToolPlayerEvents.h"
+#include "IapToolRemoteEvents.h"
 #include "projection/iap/CIapClient.h"
 #include "projection/iap/IapBrowserListener.h"
 #include "projection/iap/IapConnectionListener.h"
-#include "projection/iap/IapRemoteControlListener.h"
 
 class IapToolSession {
 public:
@@ -23,12 +23,12 @@ public:
     // "IsDisconnected", the browse calls of IapToolBrowseCalls) or "wait SUBCODE [MS]". False with the reason
     // for a line that is none of them or a wait that ran out.
     bool Run(const std::string& line, std::string* message);
+    // Handles what waits in the queue: the events that came are printed.
+    void Pump();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool Wait(int subCode, DWORD ms);
-    // Handles what waits in the queue.
-    void Pump();
     // The player's calls ("Play", "RequestTitle 3", ...); false when the line is none of them.
     bool RunPlayCall(const std::vector<std::string>& words, std::string* message);
 
@@ -38,7 +38,8 @@ private:
     IapBrowserListener* m_browser = nullptr;
     // The tool prints the player's reports itself: the artwork's size, the lyrics.
     IapToolPlayerEvents* m_player = nullptr;
-    IapRemoteControlListener* m_remote = nullptr;
+    // The remote control's and the data session's reports, printed.
+    IapToolRemoteEvents* m_remote = nullptr;
     CIapClient m_client;
     // Sub-codes handled since the last wait that took them.
     std::vector<int> m_seen;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/RegistryKey.h"
+#include "IapToolLines.h"
 #include "IapToolSession.h"
 #include "sim/drivers/DeviceDrivers.h"
 #include "sim/frame/SimulatorProcess.h"
@@ -74,7 +75,10 @@ int main(int argc, char** argv) {
     int failures = 0;
     {
         IapToolSession session(std::cout);
-        for (std::string line; std::getline(std::cin, line);) {
+        // Lines are read on a thread of their own, so that events print as they come, also while the
+        // next line is still to be given.
+        IapToolLines lines;
+        for (std::string line; lines.Next(&line, [&] { session.Pump(); });) {
             std::string message;
             if (!session.Run(line, &message)) {
                 std::fprintf(stderr, "velmora-iap: %s\n", message.c_str());
