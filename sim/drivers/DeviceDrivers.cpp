@@ -37,6 +37,8 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         DeviceManager::Register(u"CPD1:", drivers.cpd);
         drivers.update = std::make_shared<UpdateDriver>();
         DeviceManager::Register(u"UPD1:", drivers.update);
+        drivers.hub = std::make_shared<HubDriver>();
+        DeviceManager::Register(u"HUB1:", drivers.hub);
     });
     return drivers;
 }

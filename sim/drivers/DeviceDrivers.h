@@ -7,6 +7,7 @@
 #include "sim/drivers/BacklightDriver.h"
 #include "sim/drivers/CpdDriver.h"
 #include "sim/drivers/GpioDriver.h"
+#include "sim/drivers/HubDriver.h"
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/MhlDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
@@ -29,6 +30,7 @@ struct DeviceDrivers {
     std::shared_ptr<CoprocessorDriver> coprocessor; // "I2C1:"
     std::shared_ptr<CpdDriver> cpd;                 // "CPD1:", the projection driver
     std::shared_ptr<UpdateDriver> update;           // "UPD1:"
+    std::shared_ptr<HubDriver> hub;                 // "HUB1:", the USB hub
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the
