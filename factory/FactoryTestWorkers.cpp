@@ -130,6 +130,7 @@ void CFactoryTestWorkers::RunRecalibration() {
     // An answer that came after an earlier run gave up is not this run's.
     ResetEvent(m_hResetTouchFeedbackEvent);
     SetEvent(m_hResetTouchEvent);
+    NKDbgPrintfW(u"MSG:[TPAutoRecalibrateThread]: SetEvent[RESET_TOUCH_EVENT_NAME]\r\n");
     const HANDLE waits[2] = {m_hStop, m_hResetTouchFeedbackEvent};
     const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kFeedbackWaitMs);
     if (woke == WAIT_OBJECT_0)
@@ -140,6 +141,7 @@ void CFactoryTestWorkers::RunRecalibration() {
         result =
             code == kCalibrationOk ? u"整机校准完毕" : velmora::FormatWideV(u"整机校准失败 错误代码%d", code);
     }
+    NKDbgPrintfW(u"MSG:[TPAutoRecalibrateThread]: %s\r\n", result.c_str());
     ShowStatus(result, TRUE);
     m_bCalibrating = FALSE;
 }

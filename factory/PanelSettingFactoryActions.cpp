@@ -225,6 +225,7 @@ void CPanelSettingFactory::ResetHub() {
 }
 
 void CPanelSettingFactory::ShowUart(int port, const WCHAR* pState, BOOL bOn, int result) {
+    NKDbgPrintfW(u"MSG:[CPanelSettingFactory::ShowUart]: UART%d %s\r\n", port, pState);
     m_rowUart[port].SetState(pState);
     m_rowUart[port].Mark(bOn);
     for (int i = 0; i < 3; ++i)
