@@ -64,6 +64,14 @@ protected:
         return lines;
     }
 
+    // velmora-reg's line for the stored "MacAddress", empty when there is none.
+    std::string StoredMac() {
+        const std::string out = dir + "/reg.out";
+        const std::string command = std::string(VELMORA_REG_TOOL) + " '" + root +
+                                    "' get 'HKLM\\Drivers\\USB\\FunctionDrivers\\ncmfn' MacAddress >'" + out +
+                                    "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 ? ReadFile(out) : std::string();
+    }
     static long HostMemoryKb() {
         std::ifstream in("/proc/meminfo");
         std::string name;
@@ -163,10 +171,7 @@ TEST_F(FactoryMenuProgram, EveryRowActsFromOutside) {
     EXPECT_TRUE(Recorded("CPD1 delete"));
     EXPECT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 01 02 03"); })) << Sim(root, "mcu frames");
     QuitShell();
-    std::string out = dir + "/reg.out";
-    std::string command = std::string(VELMORA_REG_TOOL) + " '" + root +
-                          "' get 'HKLM\\Drivers\\USB\\FunctionDrivers\\ncmfn' MacAddress >'" + out + "' 2>&1";
-    EXPECT_NE(std::system(command.c_str()), 0) << ReadFile(out);
+    EXPECT_EQ(StoredMac(), "") << "deleted";
 }
 
 // The workers end with the shell, in the middle of a sample and of a recalibration's countdown.
@@ -198,9 +203,5 @@ TEST_F(FactoryMenuProgram, AUnitWithoutAnAddressTakesItFromTheKeypad) {
     ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnCarPlayMacState]: 1\r\n"));
     EXPECT_TRUE(Recorded("CPD1 set 00:11:22:AA:BB:CC\n")) << Records();
     QuitShell();
-    std::string out = dir + "/reg.out";
-    std::string command = std::string(VELMORA_REG_TOOL) + " '" + root +
-                          "' get 'HKLM\\Drivers\\USB\\FunctionDrivers\\ncmfn' MacAddress >'" + out + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out);
-    EXPECT_EQ(ReadFile(out), "MacAddress  sz  001122AABBCC\n");
+    EXPECT_EQ(StoredMac(), "MacAddress  sz  001122AABBCC\n");
 }
