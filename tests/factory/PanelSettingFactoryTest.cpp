@@ -211,6 +211,34 @@ TEST_F(PanelSettingFactoryTest, TheProjectionAndUsbRowsAskTheLibraryAndDeleteMac
     EXPECT_EQ(power[0].wParam, 2u);
 }
 
+TEST_F(PanelSettingFactoryTest, TheTogglesAlternateAndTheSecondTouchPressOnlyClearsItsMark) {
+    BOOL& snapshot = tex.GetConfig()->GetData().bSnapshotEnable;
+    snapshot = 0;
+    for (const char16_t* state : {u"激活", u"关闭"}) {
+        Press(P::IDC_SETTING_BTN_SNAPSHOT);
+        EXPECT_EQ(std::u16string(page->Row(P::IDC_SETTING_BTN_SNAPSHOT).GetState()), state);
+        EXPECT_EQ(snapshot, state[0] == u'激' ? 1 : 0);
+    }
+    Take(WM_MSG_BT_COMMAND);
+    for (int on : {1, 0}) {
+        Press(P::IDC_SETTING_BTN_BT_LOG);
+        const std::vector<Sent> sent = Take(WM_MSG_BT_COMMAND);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].wParam, 18u);
+        EXPECT_EQ(sent[0].lParam, on);
+        EXPECT_EQ(page->Row(P::IDC_SETTING_BTN_BT_LOG).IsMarkedOn(), on);
+    }
+    Take(WM_MSG_SWITCH_PAGE);
+    Press(P::IDC_SETTING_BTN_TOUCH_TEST);
+    const std::vector<Sent> opened = Take(WM_MSG_SWITCH_PAGE);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].wParam, 36u) << "the touch test";
+    EXPECT_TRUE(page->Row(P::IDC_SETTING_BTN_TOUCH_TEST).IsMarkedOn());
+    Press(P::IDC_SETTING_BTN_TOUCH_TEST);
+    EXPECT_TRUE(Take(WM_MSG_SWITCH_PAGE).empty());
+    EXPECT_FALSE(page->Row(P::IDC_SETTING_BTN_TOUCH_TEST).IsMarkedOn());
+}
+
 TEST_F(PanelSettingFactoryTest, ThePageEndsWhileTheMonitorAndARecalibrationRun) {
     Press(P::IDC_SETTING_BTN_SYSTEM_MONITOR);
     Press(P::IDC_SETTING_BTN_TP_CALIBRATE);
