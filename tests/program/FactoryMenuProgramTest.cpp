@@ -72,6 +72,24 @@ protected:
                                     "' 2>/dev/null";
         return std::system(command.c_str()) == 0 ? ReadFile(out) : std::string();
     }
+    // The screen as it shows now, RGBA top row first (empty when it could not be taken).
+    std::vector<uint8_t> Screen(const std::string& name) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        Sim(root, "screen '" + dir + "/" + name + "'");
+        if (!ReadPng(dir + "/" + name, &w, &h, &rgba) || w != 800 || h != 480)
+            rgba.clear();
+        return rgba;
+    }
+    // Pixels of a and b that differ in the rows top..bottom.
+    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int top, int bottom) {
+        int n = 0;
+        for (size_t i = static_cast<size_t>(top) * 800 * 4; i + 2 < static_cast<size_t>(bottom) * 800 * 4;
+             i += 4)
+            n += a.size() > i + 2 && b.size() > i + 2 &&
+                 (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
+        return n;
+    }
     static long HostMemoryKb() {
         std::ifstream in("/proc/meminfo");
         std::string name;
@@ -199,8 +217,12 @@ TEST_F(FactoryMenuProgram, AUnitWithoutAnAddressTakesItFromTheKeypad) {
         const int index = c <= '9' ? c - '0' : c - 'A' + 10;
         Tap(60 + 85 * (index % 9), index < 9 ? 290 : 400);
     }
+    const std::vector<uint8_t> keypad = Screen("keypad.png");
+    ASSERT_FALSE(keypad.empty());
     Tap(60 + 85 * 8, 400);
     ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnCarPlayMacState]: 1\r\n"));
+    // The panel tree is drawn again: the home screen takes the keypad's place.
+    EXPECT_TRUE(Eventually([&] { return Differing(keypad, Screen("home.png"), 0, 480) > 20000; }));
     EXPECT_TRUE(Recorded("CPD1 set 00:11:22:AA:BB:CC\n")) << Records();
     QuitShell();
     EXPECT_EQ(StoredMac(), "MacAddress  sz  001122AABBCC\n");
