@@ -69,6 +69,8 @@ CPanelGL* CPanelSettingWrapper::Page(SettingsPageId id) {
         return &m_pageDate;
     case kPageAbout:
         return &m_pageAbout;
+    case kPageFactory:
+        return &m_pageFactory;
     case kPageAdvanced:
         return &m_pageAdvanced;
     case kPageTimeZone:

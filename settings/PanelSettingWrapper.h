@@ -4,6 +4,7 @@
 // the container hands them the touches and the events the controller sends it.
 #pragma once
 
+#include "factory/PanelSettingFactory.h"
 #include "factory/PanelUpdateARM.h"
 #include "gui/ButtonGL.h"
 #include "gui/ImageGL.h"
@@ -200,6 +201,9 @@ public:
     CPanelSettingBluetooth& GetBluetoothPage() {
         return m_pageBluetooth;
     }
+    CPanelSettingFactory& GetFactoryPage() {
+        return m_pageFactory;
+    }
 
 private:
     struct MenuRow {
@@ -242,6 +246,8 @@ private:
     CPanelPassword m_pagePassword;
     CPanelSettingRadioRegion m_pageRadioRegion;
     CPanelSettingAudioEQ m_pageAudioEQ;
+    // The factory menu: its workers stop before the pages it reports to go.
+    CPanelSettingFactory m_pageFactory;
     CImageGL m_imgHomeIcon, m_imgHomeIconPressed;
     CButtonGL m_btnHome;
     CImageGL m_imgBackgroundBlurred, m_imgBackground;

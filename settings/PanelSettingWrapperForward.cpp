@@ -20,10 +20,12 @@ void CPanelSettingWrapper::OnMCUCmd(WPARAM wParam, LPARAM lParam) {
     for (CPanelGL* page : std::initializer_list<CPanelGL*>{&m_pageGeneral, &m_pageAudio, &m_pageRadio,
                                                            &m_pageAbout, &m_pageDisplay, &m_pageAdvanced})
         page->OnMCUCmd(wParam, lParam);
+    m_pageFactory.OnMCUCmd(wParam, lParam);
 }
 
-// The factory page comes with the service tools.
-void CPanelSettingWrapper::OnFactoryCmd(WPARAM, LPARAM) {}
+void CPanelSettingWrapper::OnFactoryCmd(WPARAM wParam, LPARAM lParam) {
+    m_pageFactory.OnFactoryCmd(wParam, lParam);
+}
 
 void CPanelSettingWrapper::OnResumeMainUI(WPARAM wParam, LPARAM lParam) {
     NKDbgPrintfW(u"APP:MSG:CPanelSettingWrapper::OnResumeMainUI\r\n");
@@ -56,8 +58,9 @@ void CPanelSettingWrapper::OnCameraTypeChange(int type) {
     m_pageAdvanced.OnCameraTypeChange(type);
 }
 
-// The factory page comes with the service tools.
-void CPanelSettingWrapper::OnRearColorSignalChange(int) {}
+void CPanelSettingWrapper::OnRearColorSignalChange(int signal) {
+    m_pageFactory.OnRearColorSignalChange(signal);
+}
 
 void CPanelSettingWrapper::OnBackgroundChanged(WPARAM wParam, LPARAM lParam) {
     m_pageGeneral.OnBackgroundChanged(wParam, lParam);

@@ -67,6 +67,7 @@ void CPanelSettingWrapper::InitializePages(CTexManagerGL* pTexManager, CTextGL* 
     init(m_pagePassword, kPagePassword);
     init(m_pageRadioRegion, kPageRadioRegion);
     init(m_pageAudioEQ, kPageAudioEQ);
+    init(m_pageFactory, kPageFactory);
 }
 
 void CPanelSettingWrapper::BuildBackgrounds() {

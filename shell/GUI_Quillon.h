@@ -352,6 +352,10 @@ public:
     BOOL OnTouchMove(const TouchPoint& pt) override;
     void OnGesture(WPARAM wParam, LPARAM lParam) override;
     void RenderScene();
+    // MAC-entry mode: the keypad drawn alone every 100 ms, and every touch its own.
+    CPanelGL* MacEntryPanel();
+    BOOL RenderMacEntry();
+    BOOL RouteMacEntryTouch(int kind, const TouchPoint& pt);
     void RenderLogo();
     void ActivateRenderLogo(int);
     // The second logo picture full screen at once, on the GUI thread; the resets show it.
@@ -498,6 +502,7 @@ protected:
     int m_iScrnBrightness = 2;
     DWORD m_dwCarPlayArrivedTick = 0;
     std::atomic<BOOL> m_bMacEntryMode{FALSE};
+    BOOL m_bMacPanelEntered = 0;
     BOOL m_bAndroidAutoConnected = 0;
     BOOL m_bIPodConnected = 0;
     BOOL m_bReverseSignaled = 0;

@@ -52,6 +52,8 @@ void CGUI_Quillon::RenderFrame() {
     if (m_bShutdownPrepared)
         return;
     BeginFrame();
+    if (RenderMacEntry())
+        return;
     if (!m_pCurPanel) {
         // Before the first page there is nothing to draw; the window shows the cleared screen rather
         // than whatever its surface held.

@@ -51,6 +51,8 @@ BOOL CGUI_Quillon::OnTouchDown(const TouchPoint& pt) {
     if (!m_bInitDone || m_idPowerState != kPowerOn || m_bOnHWMute)
         return 0;
     m_bTouchValid = 1;
+    if (RouteMacEntryTouch(0, pt))
+        return 1;
     if (m_bBacklightOff) {
         // The raw path wakes the screen; this touch is not the panel's.
         m_bTouchValid = 0;
@@ -77,6 +79,8 @@ BOOL CGUI_Quillon::MayTakePointer() const {
 BOOL CGUI_Quillon::OnTouchUp(const TouchPoint& pt) {
     if (!MayTakePointer())
         return 0;
+    if (RouteMacEntryTouch(1, pt))
+        return 1;
     if (m_pAppConfig && GET_PANEL_CLASS_ID(m_pAppConfig->GetData().idCurPanel) == kIdleClockClass) {
         LeaveIdleClock();
         PlaySoundEffect(0);
@@ -107,6 +111,8 @@ void CGUI_Quillon::LeaveIdleClock() {
 BOOL CGUI_Quillon::OnTouchMove(const TouchPoint& pt) {
     if (!MayTakePointer())
         return 0;
+    if (RouteMacEntryTouch(2, pt))
+        return 1;
     Invalidate();
     if (m_pCurPanel && m_pCurPanel->IsAnimationDone())
         return m_pCurPanel->OnTouchMove(&pt);

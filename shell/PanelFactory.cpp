@@ -7,6 +7,7 @@
 #include "bluetooth/PanelBluetoothCall.h"
 #include "bluetooth/PanelBluetoothMain.h"
 #include "bluetooth/PanelBluetoothWrapper.h"
+#include "factory/PanelSetMAC.h"
 #include "factory/PanelTouch.h"
 #include "factory/PanelUpdate.h"
 #include "factory/PanelUpdateARM.h"
@@ -99,7 +100,7 @@ const CPanelFactory::Builder CPanelFactory::s_builders[] = {
     nullptr,                            // 35
     &CPanelFactory::BuildTouch,         // 36 UI_CLASS_TOUCH
     nullptr,                            // 37
-    nullptr,                            // 38 UI_CLASS_SET_MAC: CPanelSetMAC 0x260000
+    &CPanelFactory::BuildSetMAC,        // 38 UI_CLASS_SET_MAC
 };
 BOOL CPanelFactory::Build(CGUI_Quillon* pGUI, PanelId id) {
     static_assert(std::size(s_builders) == UI_CLASS_LAST + 1);
@@ -356,6 +357,10 @@ BOOL CPanelFactory::BuildUpdateARM(PanelId) {
 
 BOOL CPanelFactory::BuildTouch(PanelId) {
     return BuildOne<CPanelTouch>(0x240000, kStatusBar | kCommander);
+}
+
+BOOL CPanelFactory::BuildSetMAC(PanelId) {
+    return BuildOne<CPanelSetMAC>(CPanelSetMAC::kPanelId, kCommander);
 }
 
 BOOL CPanelFactory::BuildAndroidAuto(PanelId id) {

@@ -55,6 +55,7 @@ private:
     BOOL BuildImage(PanelId id);
     BOOL BuildUpdateARM(PanelId id);
     BOOL BuildTouch(PanelId id);
+    BOOL BuildSetMAC(PanelId id);
     BOOL BuildAndroidAuto(PanelId id);
     BOOL BuildVantrell(PanelId id);
     BOOL BuildEasyConnected(PanelId id);

@@ -41,6 +41,8 @@ const DeviceDrivers& RegisterDeviceDrivers() {
         DeviceManager::Register(u"VTN1:", drivers.vantrell);
         drivers.easyConnected = std::make_shared<PhoneLinkDriver>(PhoneLinkDriver::Kind::EasyConnected);
         DeviceManager::Register(u"ECD1:", drivers.easyConnected);
+        drivers.hub = std::make_shared<HubDriver>();
+        DeviceManager::Register(u"HUB1:", drivers.hub);
     });
     return drivers;
 }

@@ -7,6 +7,7 @@
 #include "sim/drivers/BacklightDriver.h"
 #include "sim/drivers/CpdDriver.h"
 #include "sim/drivers/GpioDriver.h"
+#include "sim/drivers/HubDriver.h"
 #include "sim/drivers/LedDriver.h"
 #include "sim/drivers/MhlDriver.h"
 #include "sim/drivers/OemSectorDriver.h"
@@ -33,6 +34,7 @@ struct DeviceDrivers {
     // The phone-link clients' drivers ("ADB1:" is activated from the registry, not registered here).
     std::shared_ptr<PhoneLinkDriver> vantrell;      // "VTN1:"
     std::shared_ptr<PhoneLinkDriver> easyConnected; // "ECD1:"
+    std::shared_ptr<HubDriver> hub;                 // "HUB1:", the USB hub
 };
 
 // Registers the drivers once; later calls return the same ones. The OEM sector lives under the

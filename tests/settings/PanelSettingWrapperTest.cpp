@@ -35,6 +35,7 @@ TEST_F(SettingsScreenTest, AnEntryShowsThePageItNamesAndTheMenuFollowsOnlyForRow
         {0, 7, kAudioRow, kAudioRow, -1},
         {W::kPageAbout + (3 << 16), W::kPageAbout, kAboutRow, kAudioRow, 3},
         {W::kPagePassword, W::kPagePassword, kAboutRow, kAudioRow, 0},
+        {W::kPageFactory, W::kPageFactory, kAboutRow, kAudioRow, 0}, // the about page's factory button
     };
     for (const Step& s : steps) {
         setting.OnEnterPanel(s.param, 0, nullptr);
@@ -202,7 +203,7 @@ TEST_F(SettingsScreenTest, EveryPageStandsRightOfTheMenu) {
             EXPECT_EQ(page->GetParentPanel(), &setting) << id;
         }
     }
-    for (int id : {7, 10, 12, 16, 18, 19, 20, 21, 22, 23, 24, 26})
+    for (int id : {7, 10, 12, 18, 19, 20, 21, 22, 23, 24, 26})
         EXPECT_EQ(setting.Page(id), nullptr) << id;
     EXPECT_EQ(setting.GetDABPage().GetParentPanel(), nullptr) << "the DAB page is never initialised";
 }

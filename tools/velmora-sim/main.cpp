@@ -7,6 +7,7 @@
 #include "CarCommand.h"
 #include "CarplayCommand.h"
 #include "DeviceCommand.h"
+#include "HubCommand.h"
 #include "MhlCommand.h"
 #include "NaviCommand.h"
 #include "PhoneLinkCommand.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         return MhlCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cerr);
     if (args.size() >= 2 && NaviCommand::Handles({args.begin() + 1, args.end()}))
         return NaviCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && HubCommand::Handles({args.begin() + 1, args.end()}))
+        return HubCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && UpdateCommand::Handles({args.begin() + 1, args.end()}))
         return UpdateCommand::Run(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && PhoneLinkCommand::Handles({args.begin() + 1, args.end()}))

@@ -1,0 +1,229 @@
+// The factory menu of a running shell, touched through velmora-sim: the monitor's lines, the touch
+// recalibration against the simulated driver, the MCU's UART tests, the explorer, the hub reset, the
+// CarPlay and USB rows in the library stand-in's records, and Delete MAC ending in the soft reset. And
+// the MAC keypad that a unit without an address shows alone.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "VelmoraUiFixture.h"
+
+namespace {
+
+class FactoryMenuProgram : public VelmoraUiOnRoot {
+protected:
+    void Tap(int x, int y) {
+        ASSERT_EQ(Sim(root, "touch tap " + std::to_string(x) + " " + std::to_string(y)), "");
+    }
+    // The page follows a slow drag down the left margin, which holds no row, to its last move: four
+    // fifths of the way (the lift moves nothing). At most 320 px a drag.
+    void ScrollBy(int pixels) {
+        const int start = pixels > 0 ? 440 : 40, end = start - pixels * 5 / 4;
+        ASSERT_EQ(
+            Sim(root, "touch swipe 200 " + std::to_string(start) + " 200 " + std::to_string(end) + " 1500"),
+            "");
+        scrolled += pixels;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the drag's last frame drawn
+    }
+    // Cells of the three-column rows: 170 px wide around x 313, 493 and 673; row k's centre 128 + 72 k
+    // below the page's top.
+    static int CellX(int column) { return 313 + 180 * column; }
+    int RowY(int k) const { return 128 + 72 * k - scrolled; }
+    void TapCell(int k, int column) { Tap(CellX(column), RowY(k)); }
+    void ScrollTo(int top) {
+        while (scrolled != top)
+            ScrollBy(std::clamp(top - scrolled, -320, 320));
+    }
+    std::string Records() { return Sim(root, "carplay records"); }
+    // The page's control lines, for a failure's message.
+    std::string Controls() {
+        std::string out, text = ShellLog();
+        for (size_t at = text.find("HandleControlMSG] idControl"); at != std::string::npos;
+             at = text.find("HandleControlMSG] idControl", at + 1))
+            out += text.substr(at, text.find('\n', at) - at) + "\n";
+        return out;
+    }
+    bool Recorded(const std::string& line) {
+        return Eventually([&] { return Contains(Records(), line); });
+    }
+    // The figures of each monitor line logged after mark: load, memory load, user and system KB.
+    std::vector<std::array<long, 4>> CpuLines(size_t mark) {
+        std::vector<std::array<long, 4>> lines;
+        const std::string text = ShellLog();
+        for (size_t at = text.find("CPU:", mark); at != std::string::npos; at = text.find("CPU:", at + 1)) {
+            std::array<long, 4> f{};
+            if (std::sscanf(text.c_str() + at, "CPU:%ld%% MEM:%ld%% User used:%ldKB System used:%ldKB", &f[0],
+                            &f[1], &f[2], &f[3]) == 4)
+                lines.push_back(f);
+        }
+        return lines;
+    }
+
+    // velmora-reg's line for the stored "MacAddress", empty when there is none.
+    std::string StoredMac() {
+        const std::string out = dir + "/reg.out";
+        const std::string command = std::string(VELMORA_REG_TOOL) + " '" + root +
+                                    "' get 'HKLM\\Drivers\\USB\\FunctionDrivers\\ncmfn' MacAddress >'" + out +
+                                    "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 ? ReadFile(out) : std::string();
+    }
+    // The screen as it shows now, RGBA top row first (empty when it could not be taken).
+    std::vector<uint8_t> Screen(const std::string& name) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        Sim(root, "screen '" + dir + "/" + name + "'");
+        if (!ReadPng(dir + "/" + name, &w, &h, &rgba) || w != 800 || h != 480)
+            rgba.clear();
+        return rgba;
+    }
+    // Pixels of a and b that differ in the rows top..bottom.
+    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int top, int bottom) {
+        int n = 0;
+        for (size_t i = static_cast<size_t>(top) * 800 * 4; i + 2 < static_cast<size_t>(bottom) * 800 * 4;
+             i += 4)
+            n += a.size() > i + 2 && b.size() > i + 2 &&
+                 (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
+        return n;
+    }
+    static long HostMemoryKb() {
+        std::ifstream in("/proc/meminfo");
+        std::string name;
+        long kb = 0;
+        in >> name >> kb;
+        return kb;
+    }
+
+    int scrolled = 0;
+};
+
+} // namespace
+
+TEST_F(FactoryMenuProgram, EveryRowActsFromOutside) {
+    std::filesystem::create_directories(root + "/Windows");
+    std::filesystem::copy_file("/bin/true", root + "/Windows/explorer.exe");
+    ASSERT_TRUE(LaunchWith("bActiveFactory", "1"));
+    ASSERT_EQ(Sim(root, "page 0xaffff 16"), "");
+    ASSERT_TRUE(Logged("->0xaffff]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the page's entry drawn
+
+    // The monitor: a line about once a second, each figure within its range.
+    size_t mark = ShellLog().size();
+    Tap(251, RowY(0));
+    ASSERT_TRUE(LoggedAfter(mark, "MSG:CPU Monitor Start\r\n"));
+    ASSERT_TRUE(Eventually([&] { return CpuLines(mark).size() >= 3; })) << ShellLog().substr(mark);
+    const auto started = std::chrono::steady_clock::now();
+    const size_t counted = CpuLines(mark).size();
+    ASSERT_TRUE(Eventually([&] { return CpuLines(mark).size() >= counted + 2; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500))
+        << "not faster than 1 s";
+    for (const auto& f : CpuLines(mark)) {
+        EXPECT_TRUE(f[0] >= 0 && f[0] <= 100 && f[1] >= 0 && f[1] <= 100) << f[0] << "% " << f[1] << "%";
+        EXPECT_TRUE(f[2] >= 0 && f[3] >= 0) << f[2] << " " << f[3];
+        EXPECT_LE(f[2], HostMemoryKb());
+    }
+
+    Tap(251, RowY(0));
+    ASSERT_TRUE(Logged("idControl:1184 wMsg:1 wPara:0\r\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a sample under way ends
+    mark = ShellLog().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(CpuLines(mark).empty()) << "switched off";
+
+    // The TP row: the request 6 s after the press, and the driver's error code.
+    ASSERT_TRUE(Contains(Sim(root, "touch calibrate code 7"), "calibrate code 7"));
+    mark = ShellLog().size();
+    const auto pressed = std::chrono::steady_clock::now();
+    TapCell(3, 0);
+    ASSERT_TRUE(LoggedAfter(mark, "MSG:[TPAutoRecalibrateThread]: SetEvent[RESET_TOUCH_EVENT_NAME]\r\n"));
+    EXPECT_GE(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(6000));
+    EXPECT_TRUE(LoggedAfter(mark, "MSG:[TPAutoRecalibrateThread]: 整机校准失败 错误代码7\r\n"));
+
+    // Rows 5 to 9 in view.
+    ScrollTo(360);
+    mark = ShellLog().size();
+    ASSERT_EQ(Sim(root, "mcu frames clear"), "");
+    TapCell(8, 0);
+    ASSERT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 66 01 67"); })) << Controls();
+    ASSERT_EQ(Sim(root, "mcu item 68 1"), "");
+    EXPECT_TRUE(LoggedAfter(mark, "MSG:[CPanelSettingFactory::ShowUart]: UART0 接收成功\r\n"));
+    TapCell(8, 1);
+    ASSERT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 66 02 68"); })) << Sim(root, "mcu frames");
+    ASSERT_TRUE(LoggedAfter(mark, "MSG:[CPanelSettingFactory::ShowUart]: UART1 接收超时\r\n"));
+    ASSERT_EQ(Sim(root, "mcu item 68 2"), "");
+    ASSERT_EQ(Sim(root, "mcu item 68 1"), ""); // handled after the 2 before it
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(Contains(ShellLog().substr(mark), "UART1 接收成功")) << "too late";
+
+    TapCell(5, 0);
+    EXPECT_TRUE(Logged("CreateProcess SUCCEED:\\Windows\\explorer.exe\r\n"));
+    TapCell(7, 2);
+    EXPECT_TRUE(Eventually([&] { return Contains(Sim(root, "hub log"), "HUB1 0x84600008\n"); }));
+    TapCell(6, 2);
+    EXPECT_TRUE(Recorded("CarplayAPIRestart"));
+    TapCell(7, 0);
+    EXPECT_TRUE(Recorded("CarplayAPISwitchHost 1"));
+    TapCell(7, 1);
+    EXPECT_TRUE(Recorded("CarplayAPISwitchDevice 1"));
+
+    // The USB section opens at its arrow (x 693 on row 17) and starts both servers.
+    ScrollTo(1040);
+    Tap(693, RowY(17));
+    EXPECT_TRUE(Recorded("CarplayAPITestMode 1"));
+    EXPECT_TRUE(Recorded("CarplayAPIIperfStart 9 -V -s -l 128k -w 128k -i 1\n")) << Records();
+    EXPECT_TRUE(Recorded("CarplayAPIIperfStart 10 -V -s -u -l 1448 -w 256k -i 1\n")) << Records();
+    Tap(493 - 70, RowY(18));
+    EXPECT_TRUE(Recorded("CarplayAPISetTestMode 1 1")) << Records();
+
+    // Delete MAC and Yes: the driver's delete, no address, the soft reset.
+    ScrollTo(360);
+    ASSERT_EQ(Sim(root, "mcu frames clear"), "");
+    TapCell(6, 0);
+    ASSERT_TRUE(Logged("idControl:1208"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the box takes the screen
+    Tap(200, 380);
+    EXPECT_TRUE(Recorded("CPD1 delete"));
+    EXPECT_TRUE(Eventually([&] { return McuReceived(root, " F8 50 01 02 03"); })) << Sim(root, "mcu frames");
+    QuitShell();
+    EXPECT_EQ(StoredMac(), "") << "deleted";
+}
+
+// The workers end with the shell, in the middle of a sample and of a recalibration's countdown.
+TEST_F(FactoryMenuProgram, TheShellQuitsCleanlyWhileTheMonitorAndARecalibrationRun) {
+    ASSERT_TRUE(LaunchWith("bActiveFactory", "1"));
+    ASSERT_EQ(Sim(root, "page 0xaffff 16"), "");
+    ASSERT_TRUE(Logged("->0xaffff]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the page's entry drawn
+    Tap(251, RowY(0));
+    TapCell(3, 0);
+    ASSERT_TRUE(Logged("MSG:CPU Monitor Start\r\n"));
+    ASSERT_TRUE(Logged("idControl:1195 wMsg:1 wPara:0\r\n"));
+    QuitShell();
+    EXPECT_FALSE(ShellLogged("SetEvent[RESET_TOUCH_EVENT_NAME]"));
+}
+
+TEST_F(FactoryMenuProgram, AUnitWithoutAnAddressTakesItFromTheKeypad) {
+    ASSERT_EQ(Sim(root, "carplay cpd-mac none"), "");
+    ASSERT_TRUE(StartShell(root));
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnCarPlayMacState]: 0\r\n"));
+    ASSERT_TRUE(Logged("MSG:[CPanelSetMAC::OnEnterPanel] \r\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the keypad's fade
+    // Keys 85 px apart from x 60: "0".."8" at y 290, "9".."F", delete and OK at y 400.
+    for (char c : std::string("001122AABBCC")) {
+        const int index = c <= '9' ? c - '0' : c - 'A' + 10;
+        Tap(60 + 85 * (index % 9), index < 9 ? 290 : 400);
+    }
+    const std::vector<uint8_t> keypad = Screen("keypad.png");
+    ASSERT_FALSE(keypad.empty());
+    Tap(60 + 85 * 8, 400);
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnCarPlayMacState]: 1\r\n"));
+    // The panel tree is drawn again: the home screen takes the keypad's place.
+    EXPECT_TRUE(Eventually([&] { return Differing(keypad, Screen("home.png"), 0, 480) > 20000; }));
+    EXPECT_TRUE(Recorded("CPD1 set 00:11:22:AA:BB:CC\n")) << Records();
+    QuitShell();
+    EXPECT_EQ(StoredMac(), "MacAddress  sz  001122AABBCC\n");
+}
