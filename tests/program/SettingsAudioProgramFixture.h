@@ -36,9 +36,10 @@ protected:
         }
         ASSERT_EQ(Sim(root, "touch up " + std::to_string(x1) + " " + std::to_string(y1)), "");
     }
-    // Slow drags of the page area (left of the controls) that scroll it to its end: up for the bottom.
+    // Slow drags of the page area (left of the controls) that scroll it to its end, the general page's
+    // 1,100 px too: up for the bottom.
     void ScrollToEnd(bool down) {
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 3; ++i)
             Drag(300, down ? 460 : 20, 300, down ? 20 : 460, 22);
     }
     // The value velmora-reg prints for a setting.
