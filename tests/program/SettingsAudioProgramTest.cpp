@@ -26,7 +26,7 @@ int ThumbX(int value, int most) {
 
 } // namespace
 
-TEST_F(SettingsAudioProgram, TheKeyQueryTheKeyClickAndTheAudioSwitchesReachTheMcu) {
+TEST_F(SettingsAudioProgram, TheKeyQueryAndTheAudioControlsReachTheMcuAndARefusedVolumeSnapsBack) {
     // Given before the shell starts: kept under the root for the simulated MCU.
     ASSERT_EQ(SimCode(root, "mcu stw silent"), 0);
     ASSERT_EQ(SimCode(root, "mcu stw key 33 20"), 0);
@@ -99,6 +99,22 @@ TEST_F(SettingsAudioProgram, TheKeyQueryTheKeyClickAndTheAudioSwitchesReachTheMc
     for (int volume = 17; volume <= 22; ++volume)
         EXPECT_EQ(Received("2F", Hex(volume)), 0u) << "volume " << volume;
     ASSERT_EQ(Sim(root, "speech off"), "");
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnSpeechTerminate]"));
+    // So does reverse gear, engaged while a finger holds the thumb: the camera goes, the thumb stays.
+    Sim(root, "mcu frames clear");
+    ASSERT_EQ(Sim(root, "touch down " + std::to_string(ThumbX(16, 32)) + " 360"), "");
+    ASSERT_EQ(Sim(root, "reverse on"), "");
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:1"));
+    for (int volume = 18; volume <= 22; volume += 2)
+        ASSERT_EQ(Sim(root, "touch move " + std::to_string(ThumbX(volume, 32)) + " 360"), "");
+    ASSERT_EQ(Sim(root, "touch up " + std::to_string(ThumbX(22, 32)) + " 360"), "");
+    ASSERT_EQ(Sim(root, "reverse off"), "");
+    ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnReverseModeChange]: bReverse:0"));
+    // Once the camera's black is gone.
+    EXPECT_TRUE(Eventually([&] { return Differing(before, Screen(), 560, 335, 790, 385) == 0; }))
+        << "the media row as before";
+    for (int volume = 17; volume <= 22; ++volume)
+        EXPECT_EQ(Received("2F", Hex(volume)), 0u) << "volume " << volume;
 
     // The pad, scrolled into view: its right arrow moves the balance one step and keeps the fader.
     ScrollToEnd(true);
