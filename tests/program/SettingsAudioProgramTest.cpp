@@ -213,7 +213,8 @@ TEST_F(SettingsAudioProgram, APresetFromTheWheelIsHeardStoredAndAppliedAtTheNext
 }
 
 // A band drag from Rock: one block a value the thumb passes, with the slider's gain and Q 1; the User
-// curve takes Rock's positions with the moved band, all ten stored, and the next start applies it.
+// curve takes Rock's positions with the moved band, all ten stored, and the next start applies it once
+// the codec is up.
 TEST_F(SettingsAudioProgram, ABandDragIsHeardValueByValueAndTheNextStartAppliesTheUserCurve) {
     ASSERT_EQ(Reg(root, {"set", kSettingsKey, "iEQType", "dword", "7"}), 0);
     ASSERT_TRUE(StartShell(root, {}, "200"));
@@ -243,7 +244,19 @@ TEST_F(SettingsAudioProgram, ABandDragIsHeardValueByValueAndTheNextStartAppliesT
     double gains[10];
     for (int band = 0; band < 10; ++band)
         gains[band] = kGainPerPosition[positions[band]];
+    // With a DSP that does not answer as an AK7738 no block goes out until the codec is up, at the next
+    // power-on.
+    ASSERT_EQ(Sim(root, "dsp id 0"), "");
     ASSERT_TRUE(StartShell(root, {}, "200"));
+    ASSERT_TRUE(Logged("checkDeciceID failed!!! nRetryCount=4"));
+    EXPECT_EQ(EqBlocks(Sim(root, "dsp param")), "");
+    EXPECT_FALSE(ShellLogged("CPanelSettingAudioEQ::RestoreGEQSetting")) << "not applied yet";
+    ASSERT_EQ(Sim(root, "dsp id 0x38"), "");
+    ASSERT_TRUE(Eventually([&] {
+        Sim(root, "mcu item 5 3");
+        return Sim(root, "audio").find("power 3 ") != std::string::npos;
+    }));
+    ASSERT_EQ(Sim(root, "mcu item 5 1"), "");
     std::string blocks;
     EXPECT_TRUE(Eventually([&] {
         return (blocks = EqBlocks(Sim(root, "dsp param"))) == CurveBlocks(gains, kQOne);
