@@ -54,7 +54,15 @@ TEST_F(SettingsAudioProgram, TheKeyQueryAndTheAudioControlsReachTheMcuAndARefuse
     ASSERT_TRUE(Eventually([&] {
         return Received("6D") + Received("6E") + Received("6F") + Received("70") + Received("71") == 38;
     }));
-    EXPECT_EQ(ReadFile(file).size(), 38u);
+    // The default record: status and resistance 0, then code, not learned (255) and line 3 for each of
+    // the twelve keys, in the file and in the table the MCU took.
+    std::string record(2, '\0'), table = "status 0\nresistance 0\n";
+    for (int code = 32; code <= 43; ++code) {
+        record += {static_cast<char>(code), '\xFF', '\x03'};
+        table += "key " + std::to_string(code) + " 255 3\n";
+    }
+    EXPECT_EQ(ReadFile(file), record);
+    EXPECT_EQ(Sim(root, "mcu stw table"), table);
     ASSERT_EQ(Sim(root, "mcu item 180 5"), "");
     EXPECT_TRUE(Eventually([&] { return ReadFile(file).size() == 38 && ReadFile(file)[0] == 5; }));
     // The audio page: with key beep on a tap clicks; the loudness switch sends loudness and volume.
