@@ -156,6 +156,11 @@ TEST_F(SettingsAdvancedProgram, TheLedsTheLockAndTheEndOfTheKeyQueryFromOutside)
 
     // The lock: it cancels the waiting key query, greys the three vehicle rows, and they act no more.
     ScrollToEnd(false);
+    Settled();
+    // Unlocked, the handbrake test switch goes to the MCU, which keeps it as item 22.
+    Tap(760, 200);
+    EXPECT_TRUE(Eventually([&] { return Received("25", "01") == 1; }));
+    EXPECT_EQ(Sim(root, "mcu get 22"), "1\n");
     const std::vector<uint8_t> unlocked = Settled();
     Sim(root, "mcu frames clear");
     Tap(688, 40);
@@ -165,7 +170,7 @@ TEST_F(SettingsAdvancedProgram, TheLedsTheLockAndTheEndOfTheKeyQueryFromOutside)
         EXPECT_GT(Differing(unlocked, locked, 210, row - 30, 790, row + 30), 2000) << "row at y " << row;
     EXPECT_EQ(Differing(unlocked, locked, 210, 330, 790, 390), 0) << "the LED heading as it was";
     Tap(493, 120); // driving position
-    Tap(760, 200); // handbrake test on
+    Tap(700, 200); // handbrake test off
     Tap(580, 440); // the LED group still acts, after the two taps before it
     EXPECT_TRUE(Lit(Colour(113, 0.4)));
     EXPECT_EQ(Received("25"), 0u) << "no handbrake command";
