@@ -111,7 +111,7 @@ TEST_F(SettingsAdvancedProgram, TheLedsTheLockAndTheEndOfTheKeyQueryFromOutside)
     // Scrolled by 330 px the presets (y 110) down to the animation switch (y 430) are in view: hue at
     // 190, day brightness at 270, night brightness at 350.
     Drag(300, 460, 300, 130, 22);
-    const std::vector<uint8_t> day = Settled();
+    Settled();
     SlideToEnd(190, 226, 300, false);
     EXPECT_TRUE(Lit(Colour(0, 0.9)));
     EXPECT_TRUE(Stored("iLEDDayHUE", "(0)"));
@@ -140,12 +140,13 @@ TEST_F(SettingsAdvancedProgram, TheLedsTheLockAndTheEndOfTheKeyQueryFromOutside)
     EXPECT_TRUE(Contains(Setting("iLEDDayHUE"), "(300)"));
 
     // The animation switch: the strip runs through its shades and the presets grey; off, it stops.
+    const std::vector<uint8_t> still = Settled();
     ASSERT_EQ(Sim(root, "led log clear"), "");
     Tap(760, 430);
     EXPECT_TRUE(Eventually([&] { return Shades().size() >= 10; })) << Shades().size() << " shades";
     EXPECT_TRUE(Stored("bLedAnimEffect", "(1)"));
     const std::vector<uint8_t> animated = Settled();
-    EXPECT_GT(Differing(day, animated, 440, 80, 780, 140), 2000) << "the presets greyed";
+    EXPECT_GT(Differing(still, animated, 440, 80, 780, 140), 2000) << "the presets greyed";
     Tap(700, 430);
     EXPECT_TRUE(Stored("bLedAnimEffect", "(0)"));
     ASSERT_EQ(Sim(root, "led log clear"), "");
