@@ -189,6 +189,17 @@ void CPanelSettingAudio::UpdateAudioValue(int kind, int value) {
         sliders[kind]->SetValue(value, FALSE);
 }
 
+// The controller changes the stored volumes in places that report nothing to this page (a fresh unit's
+// first MCU state adopts the MCU's volume, power-on keeps the media volume in 5..20): each entry shows
+// what is stored.
+void CPanelSettingAudio::OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) {
+    CPanelGL::OnEnterPanel(iParam, idAnimation, pZoomTarget);
+    const AppConfigData& data = Data(m_pTexManager);
+    const DWORD stored[3] = {data.dwVolMedia, data.dwVolBluetooth, data.dwVolGPS};
+    for (int kind = 0; kind < 3; ++kind)
+        UpdateAudioValue(kind, static_cast<int>(stored[kind]));
+}
+
 void CPanelSettingAudio::RefreshPadText() {
     WCHAR text[32];
     swprintf(text, 32, u"%d/%d", m_pad.GetBalance(), m_pad.GetFader());

@@ -32,6 +32,7 @@ public:
     BOOL Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText, HWND hWnd,
                     HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) override;
 #pragma GCC diagnostic pop
+    void OnEnterPanel(int iParam, AnimationId idAnimation, CObjectGL* pZoomTarget) override;
     void OnMCUCmd(WPARAM wParam, LPARAM lParam) override;
     void OnPhoneCallState(int state, int value) override;
     void HandleControlMSG(int idControl, int wMsg, int wPara, LPARAM lpPara) override;

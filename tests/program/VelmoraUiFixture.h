@@ -160,6 +160,19 @@ protected:
         return png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr) != 0;
     }
 
+    // Pixels of the rectangle whose colour differs between two 800-px-wide RGBA screens.
+    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int left, int top,
+                         int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 800 + x) * 4;
+                n += a.size() > i + 2 && b.size() > i + 2 &&
+                     (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
+            }
+        return n;
+    }
+
     // Every pixel is the shell's cleared colour, opaque black on screen: no panel draws yet.
     static void ExpectClearedFrame(const std::vector<uint8_t>& rgba) {
         size_t wrong = 0;

@@ -214,3 +214,18 @@ TEST_F(SettingAudioTest, VolumeChangesFromElsewhereMoveTheSlidersOnly) {
     EXPECT_EQ(Data().dwVolMedia, 0u);
     EXPECT_EQ(Clicks(), 0);
 }
+
+// The controller changes the stored volumes without reporting each change (the first MCU state of a
+// fresh unit adopts the MCU's volume, power-on keeps the media volume in 5..20): an entry shows them.
+TEST_F(SettingAudioTest, AnEntryShowsTheStoredVolumesWithoutSendingThem) {
+    Create();
+    Data().dwVolMedia = 15;
+    Data().dwVolBluetooth = 9;
+    Data().dwVolGPS = 4;
+    page.OnEnterPanel(0, 0, nullptr);
+    EXPECT_EQ(page.Control(P::IDC_SETTING_SLI_VOL_MEDIA).GetValue(), 15);
+    EXPECT_EQ(page.Control(P::IDC_SETTING_SLI_VOL_PHONE).GetValue(), 9);
+    EXPECT_EQ(page.Control(P::IDC_SETTING_SLI_VOL_NAVI).GetValue(), 4);
+    EXPECT_TRUE(VolumeRequests().empty());
+    EXPECT_EQ(Clicks(), 0);
+}
