@@ -13,6 +13,8 @@ public:
 private:
     // Clock and artwork of the play side.
     static void RegisterPlay(CommandTable& table, IpodServer& server);
+    // The size of the pictures it sends, for the screens' checks of large covers.
+    static void RegisterPictureSize(CommandTable& table, IpodServer& server);
 };
 
 } // namespace velmora::sim

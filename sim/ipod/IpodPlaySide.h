@@ -35,6 +35,8 @@ public:
     // The RGBA pixels of track n's picture, as sent; empty for none.
     std::vector<uint8_t> ArtworkRgba(size_t n, int* width, int* height) const;
     std::vector<std::string> StateLines();
+    // The side of the pictures it offers and sends from now on (kept over re-plugging).
+    void SetArtworkSide(uint16_t side) { m_artworkSide = side; }
 
 private:
     void OnExtended(const IpodWireFrame& f);
@@ -72,6 +74,7 @@ private:
     uint32_t m_rate = 0;
     bool m_digitalAudio = false;
     std::vector<std::string> m_events;
+    uint16_t m_artworkSide = IpodTracks::kArtworkSide;
 };
 
 } // namespace velmora::sim
