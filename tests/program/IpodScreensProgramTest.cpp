@@ -194,16 +194,19 @@ protected:
     static int CaptionDiffers(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
         return Differing(a, b, kCaption[0], kCaption[1], kCaption[2], kCaption[3]);
     }
-    // Ticks until the now-playing screen shows the count and the times of the track.
-    bool TrackShown() {
-        int second = 10;
-        return Eventually([&] {
-            Tick(second++);
+    // The now-playing screen, the iPod ticking meanwhile, once done(screen) holds (the last one else).
+    template <typename Done> std::vector<uint8_t> TickedUntil(Done done) {
+        std::vector<uint8_t> now;
+        EXPECT_TRUE(Eventually([&] {
+            Tick(m_second++);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const std::vector<uint8_t> now = Screen("track.png");
-            return TimesKnown(now) && InkColumns(now, kIndexRow) > 25;
-        });
+            now = Settled(kTrackRows);
+            return done(now);
+        }));
+        return now;
     }
+
+    int m_second = 10;
 };
 
 } // namespace
@@ -237,8 +240,9 @@ TEST_F(IpodScreensProgram, PlugPlaysAndTheScreensFollowTheIpod) {
                                                                        plugged)
                      .count()
               << " ms after the plug\n";
-    ASSERT_TRUE(TrackShown()) << State();
-    std::vector<uint8_t> first = Settled(kTrackRows);
+    // The count and the times, known once the position's retries brought them.
+    const std::vector<uint8_t> first =
+        TickedUntil([](const auto& now) { return TimesKnown(now) && InkColumns(now, kIndexRow) > 25; });
     EXPECT_GT(InkColumns(first, kTitleRow), 100) << "Morning Road";
     EXPECT_EQ(CoverMismatch(first, 0, 64), 0);
     EXPECT_TRUE(Contains(Sim("mcu frames"), "can type C0 data 06 40")) << "the iPod is the box's source";
@@ -247,14 +251,11 @@ TEST_F(IpodScreensProgram, PlugPlaysAndTheScreensFollowTheIpod) {
     Tap(504, 432);
     EXPECT_TRUE(PlayControlsReach("03", 1));
     EXPECT_TRUE(StateHas("index 1")) << State();
-    std::vector<uint8_t> second;
-    EXPECT_TRUE(Eventually([&] {
-        Tick(20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        second = Settled(kTrackRows);
-        return CoverMismatch(second, 1, 64) == 0 &&
-               Differing(first, second, kTrackRows[0], kTrackRows[1], kTrackRows[2], kTrackRows[3]) > 500;
-    })) << "the second track and its cover";
+    // The second track's texts and its cover.
+    const std::vector<uint8_t> second = TickedUntil([&](const auto& now) {
+        return CoverMismatch(now, 1, 64) == 0 &&
+               Differing(first, now, kTrackRows[0], kTrackRows[1], kTrackRows[2], kTrackRows[3]) > 500;
+    });
     EXPECT_TRUE(Eventually([&] { return Contains(Sim("mcu frames"), "can type C3 data 01 00 05 00 00 00"); }))
         << "index 2 of 5 reaches the box";
 
@@ -399,14 +400,10 @@ TEST_F(IpodScreensProgram, PlugPlaysAndTheScreensFollowTheIpod) {
     EXPECT_TRUE(Eventually([&] { return ShellCount("->0xd0000]") > nowPlaying + 1; }));
     EXPECT_TRUE(StateHas("index 2")) << State();
     EXPECT_TRUE(StateHas("play playing")) << State();
-    std::vector<uint8_t> longTitle;
-    EXPECT_TRUE(Eventually([&] {
-        Tick(30);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        longTitle = Settled(kTrackRows);
-        return Differing(second, longTitle, kTitleRow[0], kTitleRow[1], kTitleRow[2], kTitleRow[3]) > 300 &&
-               InkColumns(longTitle, kTitleRow) > 150;
-    })) << "the long title";
+    const std::vector<uint8_t> longTitle = TickedUntil([&](const auto& now) {
+        return Differing(second, now, kTitleRow[0], kTitleRow[1], kTitleRow[2], kTitleRow[3]) > 300 &&
+               InkColumns(now, kTitleRow) > 150;
+    });
     EXPECT_LE(LastInk(longTitle, kTitleRow), 790) << "cut to its row";
     EXPECT_GE(LastInk(longTitle, kTitleRow), 760) << "cut to its row";
 
@@ -435,12 +432,8 @@ TEST_F(IpodScreensProgram, PlugPlaysAndTheScreensFollowTheIpod) {
     const std::string state = State();
     const size_t at = state.find("\nindex ");
     const int index = at == std::string::npos ? 0 : std::atoi(state.c_str() + at + 7);
-    EXPECT_TRUE(Eventually([&] {
-        Tick(40);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return CoverMismatch(Settled(kCover), index, 256) == 0;
-    })) << "the top-left part of track "
-        << index << "'s picture";
+    // The top-left part of the track's picture.
+    TickedUntil([&](const auto& now) { return CoverMismatch(now, index, 256) == 0; });
 
     // The Bluetooth row opens the Bluetooth music screen.
     Settled(kTrackRows);
