@@ -442,6 +442,13 @@ TEST_F(IpodScreensProgram, PlugPlaysAndTheScreensFollowTheIpod) {
     ListShown();
     Tap(93, 120);
     EXPECT_TRUE(Logged("->0x40002]"));
-    // The exit with the iPod attached ends clean.
+    // Back from home on the iPod's page, it plays again; the exit comes while it plays, and ends clean.
+    const size_t homesNow = ShellCount("->0x1ffff]"), pages = ShellCount("->0xd0000]");
+    Sim("mcu key 0x3E");
+    EXPECT_TRUE(Eventually([&] { return ShellCount("->0x1ffff]") > homesNow; }));
+    Settled(kHomeTile);
+    Tap(730, 261);
+    EXPECT_TRUE(Eventually([&] { return ShellCount("->0xd0000]") > pages; }));
+    EXPECT_TRUE(StateHas("play playing")) << State();
     QuitShell();
 }
