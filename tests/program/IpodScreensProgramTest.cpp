@@ -407,11 +407,10 @@ TEST_F(IpodScreensProgram, PlugPlaysAndTheScreensFollowTheIpod) {
     EXPECT_LE(LastInk(longTitle, kTitleRow), 790) << "cut to its row";
     EXPECT_GE(LastInk(longTitle, kTitleRow), 760) << "cut to its row";
 
-    // Unplugged: the screen resets and goes home, the cover is the skin's again, the home tile empties.
+    // Unplugged: the screen goes home, the home tile empties; the state and the cover reset with the
+    // link's end, which may come just after the removal: then at the next plug at the latest.
     const size_t homes = ShellCount("->0x1ffff]");
     ASSERT_EQ(Sim("ipod unplug"), "");
-    EXPECT_TRUE(Logged("Begin to ReloadTextureFromSkin....")) << "the skin's cover";
-    EXPECT_TRUE(Logged("++Get right id:3,"));
     EXPECT_TRUE(Eventually([&] { return ShellCount("->0x1ffff]") > homes; })) << "home without an iPod";
     int tileLeft = -1;
     EXPECT_TRUE(Eventually([&] {
@@ -429,6 +428,8 @@ TEST_F(IpodScreensProgram, PlugPlaysAndTheScreensFollowTheIpod) {
     EXPECT_TRUE(Eventually([&] { return ShellCount("->0xd0000]") > opened; }));
     EXPECT_TRUE(StateHas("authenticated yes")) << State();
     EXPECT_TRUE(StateHas("play playing")) << State();
+    EXPECT_TRUE(Logged("Begin to ReloadTextureFromSkin....")) << "the skin's cover";
+    EXPECT_TRUE(Logged("++Get right id:3,"));
     const std::string state = State();
     const size_t at = state.find("\nindex ");
     const int index = at == std::string::npos ? 0 : std::atoi(state.c_str() + at + 7);
