@@ -377,6 +377,10 @@ void CPaneliPodWrapper::OnPhoneCallState(int state, int) {
 void CPaneliPodWrapper::OnDeviceArrivedReady(const WCHAR* pszName) {
     if (!pszName || std::u16string_view(pszName).find(u"LNG") == std::u16string_view::npos)
         return;
+    // A removal that came before its link's end kept the state; that link is gone by now, so the state
+    // goes before the new iPod, whose first key then starts the client again.
+    if (m_bStarted)
+        ResetState();
     MarkAvailable(1);
     if (CurrentSourceClass() != UI_CLASS_IPOD)
         SwitchPage(UI_CLASS_IPOD, 0, 1, 0, nullptr, 0);

@@ -64,6 +64,7 @@ void IpodCommands::Register(CommandTable& table, IpodServer& server) {
         return CommandReply::Ok();
     });
     RegisterPlay(table, server);
+    RegisterPictureSize(table, server);
 }
 
 void IpodCommands::RegisterPlay(CommandTable& table, IpodServer& server) {
@@ -87,6 +88,17 @@ void IpodCommands::RegisterPlay(CommandTable& table, IpodServer& server) {
         std::string error;
         if (!PngWriter::Write(args[1], width, height, rgba.data(), &error))
             return CommandReply::Error(error);
+        return CommandReply::Ok();
+    });
+}
+
+void IpodCommands::RegisterPictureSize(CommandTable& table, IpodServer& server) {
+    table.Add("ipod picture", [&server](const std::vector<std::string>& args) {
+        char* end = nullptr;
+        const unsigned long side = args.size() == 1 ? std::strtoul(args[0].c_str(), &end, 10) : 0;
+        if (args.size() != 1 || *end != 0 || side < 2 || side > IpodTracks::kMaxArtworkSide)
+            return CommandReply::Error("usage: ipod picture SIDE (2 to 1024 pixels; 64 at start)");
+        server.Ipod().SetArtworkSide(static_cast<uint16_t>(side));
         return CommandReply::Ok();
     });
 }

@@ -15,6 +15,8 @@ private:
     static void RegisterPlay(CommandTable& table, IpodServer& server);
     // What the iPod starts itself: data sessions, VoiceOver changes, HID reports; the mask it refuses.
     static void RegisterIpodStarted(CommandTable& table, IpodServer& server);
+    // The size of the pictures it sends, for the screens' checks of large covers.
+    static void RegisterPictureSize(CommandTable& table, IpodServer& server);
 };
 
 } // namespace velmora::sim

@@ -246,8 +246,8 @@ void IpodPlaySide::OnExtended(const IpodWireFrame& f) {
     case 0x000E:
         Put16(out, kFormatId);
         out.push_back(kRgb565);
-        Put16(out, IpodTracks::kArtworkSide);
-        Put16(out, IpodTracks::kArtworkSide);
+        Put16(out, m_artworkSide);
+        Put16(out, m_artworkSide);
         return m_send(4, 0x000F, out, f.transaction);
     case 0x0010:
         return OnArtworkData(f);
@@ -355,11 +355,11 @@ void IpodPlaySide::OnArtworkData(const IpodWireFrame& f) {
     const auto& p = f.params;
     const IpodPlayTrack* t = p.size() >= 6 ? Track(Get32(p, 0)) : nullptr;
     const uint16_t format = p.size() >= 6 ? static_cast<uint16_t>(p[4] << 8 | p[5]) : 0;
-    const std::vector<uint8_t> pixels = t ? IpodTracks::Artwork(*t) : std::vector<uint8_t>();
+    const std::vector<uint8_t> pixels = t ? IpodTracks::Artwork(*t, m_artworkSide) : std::vector<uint8_t>();
     if (pixels.empty() || format != kFormatId)
         return ExtendedAck(f, 4);
     ExtendedAck(f, 0);
-    const uint16_t side = IpodTracks::kArtworkSide;
+    const uint16_t side = m_artworkSide;
     std::vector<uint8_t> first{0, 0, kRgb565};
     Put16(first, side);
     Put16(first, side);
@@ -444,9 +444,9 @@ bool IpodPlaySide::OnDataSession(const IpodWireFrame& f) {
 
 std::vector<uint8_t> IpodPlaySide::ArtworkRgba(size_t n, int* width, int* height) const {
     const IpodPlayTrack* t = Track(static_cast<uint32_t>(n));
-    const std::vector<uint8_t> pixels = t ? IpodTracks::Artwork(*t) : std::vector<uint8_t>();
+    const std::vector<uint8_t> pixels = t ? IpodTracks::Artwork(*t, m_artworkSide) : std::vector<uint8_t>();
     std::vector<uint8_t> rgba;
-    *width = *height = pixels.empty() ? 0 : IpodTracks::kArtworkSide;
+    *width = *height = pixels.empty() ? 0 : m_artworkSide;
     for (size_t i = 0; i + 1 < pixels.size(); i += 2) {
         const uint16_t p = static_cast<uint16_t>(pixels[i] | pixels[i + 1] << 8);
         rgba.insert(rgba.end(), {static_cast<uint8_t>((p >> 11) * 255 / 31),

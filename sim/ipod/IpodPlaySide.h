@@ -42,6 +42,8 @@ public:
     // Refusing, the iPod answers the 4-byte notification mask with status 4 and takes only the one-byte
     // request, which stands for the mask 0x0F.
     void SetRefuseMask(bool refuse) { m_refuseMask = refuse; }
+    // The side of the pictures it offers and sends from now on (kept over re-plugging).
+    void SetArtworkSide(uint16_t side) { m_artworkSide = side; }
 
 private:
     void OnExtended(const IpodWireFrame& f);
@@ -82,6 +84,7 @@ private:
     uint32_t m_rate = 0;
     bool m_digitalAudio = false;
     std::vector<std::string> m_events;
+    uint16_t m_artworkSide = IpodTracks::kArtworkSide;
 };
 
 } // namespace velmora::sim

@@ -13,15 +13,15 @@ std::vector<IpodPlayTrack> IpodTracks::BuiltIn() {
     };
 }
 
-std::vector<uint8_t> IpodTracks::Artwork(const IpodPlayTrack& track) {
+std::vector<uint8_t> IpodTracks::Artwork(const IpodPlayTrack& track, uint16_t side) {
     std::vector<uint8_t> pixels;
-    if (track.artwork == 0)
+    if (track.artwork == 0 || side < 2)
         return pixels;
-    pixels.reserve(kArtworkSide * kArtworkSide * 2);
-    for (uint32_t y = 0; y < kArtworkSide; ++y)
-        for (uint32_t x = 0; x < kArtworkSide; ++x) {
-            const uint32_t r = (x * 31 / (kArtworkSide - 1) + track.artwork * 7) & 31;
-            const uint32_t g = (y * 63 / (kArtworkSide - 1)) & 63;
+    pixels.reserve(static_cast<size_t>(side) * side * 2);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            const uint32_t r = (x * 31 / (side - 1u) + track.artwork * 7) & 31;
+            const uint32_t g = (y * 63 / (side - 1u)) & 63;
             const uint32_t b = ((x ^ y) >> 2 ^ track.artwork * 5) & 31;
             const uint16_t p = static_cast<uint16_t>(r << 11 | g << 5 | b);
             pixels.push_back(static_cast<uint8_t>(p));

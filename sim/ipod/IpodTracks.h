@@ -19,9 +19,10 @@ struct IpodPlayTrack {
 class IpodTracks {
 public:
     static std::vector<IpodPlayTrack> BuiltIn();
-    // The picture the iPod sends for a track: 64 x 64 pixels, RGB 5-6-5 little-endian.
+    // The picture the iPod sends for a track: side x side pixels (64 unless set), RGB 5-6-5 little-endian.
     static constexpr uint16_t kArtworkSide = 64;
-    static std::vector<uint8_t> Artwork(const IpodPlayTrack& track);
+    static constexpr uint16_t kMaxArtworkSide = 1024;
+    static std::vector<uint8_t> Artwork(const IpodPlayTrack& track, uint16_t side = kArtworkSide);
 };
 
 } // namespace velmora::sim

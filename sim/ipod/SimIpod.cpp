@@ -57,6 +57,11 @@ std::vector<uint8_t> SimIpod::ArtworkRgba(size_t n, int* width, int* height) con
     return m_play.ArtworkRgba(n, width, height);
 }
 
+void SimIpod::SetArtworkSide(uint16_t side) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_play.SetArtworkSide(side);
+}
+
 void SimIpod::Receive(const uint8_t* bytes, size_t n) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_decoder.Feed(bytes, n, [this](const IpodWireFrame& f) { OnFrame(f); });

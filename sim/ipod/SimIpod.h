@@ -55,6 +55,8 @@ public:
     void SetAudioChange(IpodPlaySide::AudioChange change);
     // The picture sent for track n as RGBA; empty for none.
     std::vector<uint8_t> ArtworkRgba(size_t n, int* width, int* height) const;
+    // The side of the pictures it sends (64 at start; kept over re-plugging).
+    void SetArtworkSide(uint16_t side);
 
     // The database side: the library (kept over reconnections), its settings, what it lists now.
     void SetLibrary(IpodLibrary library);

@@ -581,6 +581,33 @@ TEST_F(iPodControllerTest, DeviceRemoval) {
     EXPECT_EQ(Calls(), (CallLog{"StartIDPS"}));
 }
 
+// A removal that outran its link's end kept the state; the next arrival, the link gone by then, resets
+// it, so the iPod's first key starts the client again and the screen asks for play.
+TEST_F(iPodControllerTest, AnArrivalAfterARemovalThatKeptTheStateStartsAnew) {
+    Start();
+    gui.source = 6;
+    Event(3, kPlaying);
+    Event(9, 2);
+    wrapper.bLinkGone = FALSE;
+    wrapper.OnDeviceRemovedReady(u"LNG1:");
+    ASSERT_TRUE(wrapper.IsStarted());
+    wrapper.OnDeviceArrivedReady(u"LNG1:"); // the link still up: nothing is lost
+    EXPECT_TRUE(wrapper.IsStarted());
+    EXPECT_EQ(wrapper.GetPlayState(), kPlaying);
+    wrapper.bLinkGone = TRUE;
+    wrapper.OnDeviceArrivedReady(u"LNG1:");
+    EXPECT_FALSE(wrapper.IsStarted());
+    EXPECT_EQ(wrapper.GetPlayState(), 255u);
+    EXPECT_EQ(wrapper.GetTrackIndex(), -1);
+    EXPECT_FALSE(main.IsPlaying());
+    EXPECT_NE(main.GetiPodAvailable(), 0u);
+    wrapper.GetClient()->UseLingoObjects(&general, &browser, &player);
+    Calls();
+    wrapper.OniPodCommand(2, 1);
+    EXPECT_TRUE(wrapper.IsStarted());
+    EXPECT_EQ(Calls(), (CallLog{"StartIDPS"}));
+}
+
 // The controller's end frees the client, its device and the listeners (the sanitizer's leak check).
 TEST_F(iPodControllerTest, TheControllersEndFreesItsClient) {
     auto* own = new CPaneliPodWrapper();
