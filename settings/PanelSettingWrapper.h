@@ -4,6 +4,7 @@
 // the container hands them the touches and the events the controller sends it.
 #pragma once
 
+#include "factory/NetworkTestPages.h"
 #include "factory/PanelUpdateARM.h"
 #include "gui/ButtonGL.h"
 #include "gui/ImageGL.h"
@@ -194,6 +195,10 @@ public:
     CPanelSettingAudioEQ& GetAudioEQPage() {
         return m_pageAudioEQ;
     }
+    // The connection-test and iperf pages, 19 to 23.
+    CNetworkTestPages& GetNetworkTestPages() {
+        return m_networkTestPages;
+    }
     CPanelPassword& GetPasswordPage() {
         return m_pagePassword;
     }
@@ -242,6 +247,7 @@ private:
     CPanelPassword m_pagePassword;
     CPanelSettingRadioRegion m_pageRadioRegion;
     CPanelSettingAudioEQ m_pageAudioEQ;
+    CNetworkTestPages m_networkTestPages; // 19 to 23
     CImageGL m_imgHomeIcon, m_imgHomeIconPressed;
     CButtonGL m_btnHome;
     CImageGL m_imgBackgroundBlurred, m_imgBackground;

@@ -67,6 +67,8 @@ void CPanelSettingWrapper::InitializePages(CTexManagerGL* pTexManager, CTextGL* 
     init(m_pagePassword, kPagePassword);
     init(m_pageRadioRegion, kPageRadioRegion);
     init(m_pageAudioEQ, kPageAudioEQ);
+    m_networkTestPages.Initialize(this, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
+                                  nCmdShow);
 }
 
 void CPanelSettingWrapper::BuildBackgrounds() {
