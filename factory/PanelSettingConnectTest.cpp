@@ -31,19 +31,15 @@ BOOL CPanelSettingConnectTest::Initialize(int id, CPanelGL* pParentPanel, CTexMa
                                           HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    const int W = ScreenWidth, H = ScreenHeight;
-    SetSizeWH(W - 240, H, FALSE);
-    EnableVerticalScroll(TRUE);
-    const float top = H / 2.0f - 60.0f;
-    m_header.BuildHeader(this, pTexManager, pText, u"Connect Test",
-                         u"Please Press The Test Button to start test.", top);
+    const int W = ScreenWidth;
+    const float top = m_header.BuildPage(this, pTexManager, pText, u"Connect Test",
+                                         u"Please Press The Test Button to start test.", 0);
     CTestPageControls::Framed(&m_btnTest, this, pTexManager, pText, IDC_SETTING_BTN_START_CONNECT_TEST,
-                              u"Connect Test", {16, CTestPageControls::kLeft, 55}, 200, 64, 10.0f,
-                              H / 2.0f - 144);
+                              u"Connect Test", {16, CTestPageControls::kLeft, 55}, 200, 64, 10.0f, top - 84);
     m_imgIcon.Initialize(0, this, CTexManagerGL::TextureOf(pTexManager, kIconTexture));
-    m_imgIcon.SetPos(-62.0f, H / 2.0f - 144, 0.0f, FALSE);
+    m_imgIcon.SetPos(-62.0f, top - 84, 0.0f, FALSE);
     CTestPageControls::Framed(&m_btnResultBox, this, pTexManager, pText, 0, u"",
-                              {16, CTestPageControls::kLeft}, W - 220, 280, 0.0f, H / 2.0f - 324);
+                              {16, CTestPageControls::kLeft}, W - 220, 280, 0.0f, top - 264);
     return TRUE;
 }
 
@@ -87,8 +83,7 @@ void CPanelSettingConnectTest::Render() {
         return;
     m_header.RenderHeader(m_fAlpha);
     CSettingsRows::RenderAll({&m_btnTest, &m_imgIcon, &m_btnResultBox}, m_fAlpha);
-    const int W = ScreenWidth, H = ScreenHeight;
-    CTestPageControls::Rule(H / 2.0f - 90.0f, m_fAlpha);
+    const int W = ScreenWidth;
     if (m_pText && !m_strResult.empty()) {
         m_pText->SetParent(this);
         m_pText->SetText(m_strResult.c_str());

@@ -41,13 +41,10 @@ BOOL CPanelSettingIperfClient::Initialize(int id, CPanelGL* pParentPanel, CTexMa
                                           HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    const int W = ScreenWidth, H = ScreenHeight;
-    SetSizeWH(W - 240, H + 460, FALSE);
-    EnableVerticalScroll(TRUE);
-    const float T = H / 2.0f - 60.0f;
+    const int W = ScreenWidth;
     using C = CTestPageControls;
-    m_header.BuildHeader(this, pTexManager, pText, u"Iperf Client Test",
-                         u"Please Select a iperf client test.", T);
+    const float T = m_header.BuildPage(this, pTexManager, pText, u"Iperf Client Test",
+                                       u"Please Select a iperf client test.", 460);
     C::Framed(&m_btnTCP, this, pTexManager, pText, IDC_SETTING_BTN_IPERF_TCP, u"TCP", {24, C::kCentred}, 200,
               50, -100.0f, T - 90);
     C::Framed(&m_btnUDP, this, pTexManager, pText, IDC_SETTING_BTN_IPERF_UDP, u"UDP", {24, C::kCentred}, 200,
@@ -166,6 +163,5 @@ void CPanelSettingIperfClient::Render() {
         key.SetAlpha(m_fAlpha, FALSE);
         key.Render();
     }
-    CTestPageControls::Rule(ScreenHeight / 2.0f - 90.0f, m_fAlpha);
     EndRender();
 }

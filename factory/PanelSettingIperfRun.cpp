@@ -30,14 +30,12 @@ BOOL CPanelSettingIperfRun::Initialize(int id, CPanelGL* pParentPanel, CTexManag
                                        HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    const int W = ScreenWidth, H = ScreenHeight;
-    SetSizeWH(W - 240, H + m_layout.extraHeight, FALSE);
-    EnableVerticalScroll(TRUE);
-    const float T = H / 2.0f - 60.0f;
+    const int W = ScreenWidth;
     const int t = (W - 280) / 2 - 10;
     const float hx = 2.0f - t / 2.0f;
     using C = CTestPageControls;
-    m_header.BuildHeader(this, pTexManager, pText, u"Iperf Client Test", m_layout.pHint, T);
+    const float T = m_header.BuildPage(this, pTexManager, pText, u"Iperf Client Test", m_layout.pHint,
+                                       m_layout.extraHeight);
     C::Caption(&m_btnCommandHeader, this, pText, 0, m_layout.pCommandHeader, {24, C::kLeft}, t, 40, hx,
                T - 80);
     C::Framed(&m_btnCommand, this, pTexManager, pText, 0, u"", {20, C::kCentred}, W - 280, 80, 0.0f, T - 144);
@@ -132,8 +130,7 @@ void CPanelSettingIperfRun::Render() {
         m_fields[i].SetCaption(m_results[i].c_str());
         CSettingsRows::RenderAll({&m_rows[i], &m_fields[i]}, m_fAlpha);
     }
-    const int W = ScreenWidth, H = ScreenHeight;
-    CTestPageControls::Rule(H / 2.0f - 90.0f, m_fAlpha);
+    const int W = ScreenWidth;
     if (m_pText && !m_strConsole.empty()) {
         m_pText->SetParent(this);
         m_pText->SetText(m_strConsole.c_str());

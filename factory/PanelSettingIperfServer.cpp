@@ -25,15 +25,12 @@ BOOL CPanelSettingIperfServer::Initialize(int id, CPanelGL* pParentPanel, CTexMa
                                           HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    const int W = ScreenWidth, H = ScreenHeight;
-    SetSizeWH(W - 240, H + 210, FALSE);
-    EnableVerticalScroll(TRUE);
-    const float T = H / 2.0f - 60.0f;
+    const int W = ScreenWidth;
     const int u = (W - 280) / 2 - 10;
     const float left = 2.0f - u / 2.0f, command = 80.0f - u / 2.0f, client = 37.0f - u / 2.0f;
     using C = CTestPageControls;
-    m_header.BuildHeader(this, pTexManager, pText, u"Iperf Server Test",
-                         u"Please restart the head unit to exit iperf server.", T);
+    const float T = m_header.BuildPage(this, pTexManager, pText, u"Iperf Server Test",
+                                       u"Please restart the head unit to exit iperf server.", 210);
     C::Caption(&m_btnServerHeader, this, pText, 0, u"IPERF SERVER COMMAND", {22, C::kLeft}, u, 40, left,
                T - 64);
     C::Framed(&m_btnTCPRow, this, pTexManager, pText, 0, u"TCP", {22, C::kLeft, 20}, W - 280, 80, 0.0f,
@@ -115,6 +112,5 @@ void CPanelSettingIperfServer::Render() {
                               &m_btnUDPServer, &m_btnAddressHeader, &m_btnAddress, &m_btnInstruction,
                               &m_btnTCPLabel, &m_btnTCPCommand, &m_btnUDPLabel, &m_btnUDPCommand},
                              m_fAlpha);
-    CTestPageControls::Rule(ScreenHeight / 2.0f - 90.0f, m_fAlpha);
     EndRender();
 }

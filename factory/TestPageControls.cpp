@@ -53,8 +53,11 @@ void CTestPageControls::Rule(float y, float alpha) {
     DrawColorRect(0.0f, y, static_cast<float>(ScreenWidth - 260), 1.0f, grey);
 }
 
-void CTestPageControls::BuildHeader(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText,
-                                    const WCHAR* pTitle, const WCHAR* pHint, float top) {
+float CTestPageControls::BuildPage(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText,
+                                   const WCHAR* pTitle, const WCHAR* pHint, int extraHeight) {
+    pPage->SetSizeWH(ScreenWidth - 240, ScreenHeight + extraHeight, FALSE);
+    pPage->EnableVerticalScroll(TRUE);
+    const float top = ScreenHeight / 2.0f - 60.0f;
     const int w = ScreenWidth - 250;
     Caption(&m_btnTitle, pPage, pText, 0, pTitle, {24, kLeft}, w, 80, 10.0f, top + 24.0f);
     Caption(&m_btnHint, pPage, pText, 0, pHint, {16, kLeft}, w, 80, 10.0f, top - 12.0f);
@@ -65,6 +68,7 @@ void CTestPageControls::BuildHeader(CPanelGL* pPage, CTexManagerGL* pTexManager,
     m_imgBack.GetSize(size);
     Caption(&m_btnBack, pPage, pText, kBackId, u"", {16, kCentred}, size[0] > 0 ? size[0] : 64,
             size[1] > 0 ? size[1] : 64, 232.0f, top);
+    return top;
 }
 
 void CTestPageControls::RenderHeader(float alpha) {
@@ -73,4 +77,5 @@ void CTestPageControls::RenderHeader(float alpha) {
         control->SetAlpha(alpha, FALSE);
         control->Render();
     }
+    Rule(ScreenHeight / 2.0f - 90.0f, alpha);
 }

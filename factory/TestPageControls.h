@@ -31,10 +31,12 @@ public:
     // Draws the 1-pixel grey rule, W − 260 wide, at the page's y.
     static void Rule(float y, float alpha);
 
-    // Title (size 24) and hint (size 16) at the left, the back arrow (texture 12, brightness 0.2) and
-    // the back button over it at (232, top), top being the page's H/2 − 60.
-    void BuildHeader(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText, const WCHAR* pTitle,
-                     const WCHAR* pHint, float top);
+    // Sizes the page (W − 240) × (H + extraHeight), scrolling up and down, and builds its header: title
+    // (size 24) and hint (size 16) at the left, the back arrow (texture 12, brightness 0.2) and the back
+    // button over it at (232, T). Returns T, the page's H/2 − 60, from which its rows are placed.
+    float BuildPage(CPanelGL* pPage, CTexManagerGL* pTexManager, CTextGL* pText, const WCHAR* pTitle,
+                    const WCHAR* pHint, int extraHeight);
+    // The header and the grey rule under it.
     void RenderHeader(float alpha);
     CButtonGL& Back() { return m_btnBack; }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,37 @@ bool IperfRun::WaitFor(int fd, short events, Clock::time_point until) const {
             return true;
     }
     return false;
+}
+
+std::vector<IperfSocket> IperfRun::BindUnit(int type) const {
+    std::string error;
+    std::vector<IperfSocket> sockets;
+    for (int family : {AF_INET, AF_INET6})
+        if (IperfSocket s = IperfSocket::Bound(family, type, m_options.port, m_options.window, &error))
+            sockets.push_back(std::move(s));
+    if (sockets.empty()) {
+        Output(error);
+        Result(error);
+        return sockets;
+    }
+    Output(std::string("Server listening on ") + (type == SOCK_DGRAM ? "UDP" : "TCP") + " port " +
+           std::to_string(m_options.port));
+    return sockets;
+}
+
+IperfSocket IperfRun::ConnectPeer(int type, IperfPeer* pPeer) const {
+    std::string error;
+    std::optional<IperfPeer> peer = IperfLink::Peer(m_options.host, m_options.port, &error);
+    IperfSocket s = peer ? IperfSocket::Connected(*peer, type, m_options.window, &error) : IperfSocket();
+    if (!s) {
+        Output(error);
+        Result(error);
+        return s;
+    }
+    *pPeer = *peer;
+    Output("Client connecting to " + m_options.host + ", " + (type == SOCK_DGRAM ? "UDP" : "TCP") + " port " +
+           std::to_string(m_options.port));
+    return s;
 }
 
 double IperfRun::Since(Clock::time_point start) {

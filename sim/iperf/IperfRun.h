@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "IperfOptions.h"
+#include "IperfSocket.h"
 
 namespace velmora::sim::iperf {
 
@@ -40,6 +42,11 @@ protected:
     bool WaitFor(int fd, short events, Clock::time_point until) const;
     // Seconds since `start`.
     static double Since(Clock::time_point start);
+    // The server's sockets on 127.0.0.1 and ::1 at its port; none (the reason then output and the
+    // result) when neither binds.
+    std::vector<IperfSocket> BindUnit(int type) const;
+    // The client's socket to its peer, or none with the reason output and the result.
+    IperfSocket ConnectPeer(int type, IperfPeer* pPeer) const;
 
     const IperfOptions m_options;
 

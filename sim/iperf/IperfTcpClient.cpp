@@ -13,20 +13,14 @@
 namespace velmora::sim::iperf {
 
 void IperfTcpClient::Run() {
-    std::string error;
-    std::optional<IperfPeer> peer = IperfLink::Peer(m_options.host, m_options.port, &error);
-    IperfSocket s =
-        peer ? IperfSocket::Connected(*peer, SOCK_STREAM, m_options.window, &error) : IperfSocket();
-    if (!s) {
-        Output(error);
-        Result(error);
+    IperfPeer peer;
+    const IperfSocket s = ConnectPeer(SOCK_STREAM, &peer);
+    if (!s)
         return;
-    }
-    Output("Client connecting to " + m_options.host + ", TCP port " + std::to_string(m_options.port));
     sockaddr_storage local{};
     socklen_t length = sizeof local;
     getsockname(s.Fd(), reinterpret_cast<sockaddr*>(&local), &length);
-    Output("[  1] local " + IperfLink::Text(local) + " connected with " + IperfLink::Text(peer->address));
+    Output("[  1] local " + IperfLink::Text(local) + " connected with " + IperfLink::Text(peer.address));
     // The first word is the header's flags: 0 asks the server for nothing back.
     std::vector<uint8_t> block(m_options.Length(), 0);
     const Clock::time_point start = Clock::now();

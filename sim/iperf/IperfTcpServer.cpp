@@ -11,17 +11,9 @@
 namespace velmora::sim::iperf {
 
 void IperfTcpServer::Run() {
-    std::string error;
-    std::vector<IperfSocket> listeners;
-    for (int family : {AF_INET, AF_INET6})
-        if (IperfSocket s = IperfSocket::Bound(family, SOCK_STREAM, m_options.port, m_options.window, &error))
-            listeners.push_back(std::move(s));
-    if (listeners.empty()) {
-        Output(error);
-        Result(error);
+    const std::vector<IperfSocket> listeners = BindUnit(SOCK_STREAM);
+    if (listeners.empty())
         return;
-    }
-    Output("Server listening on TCP port " + std::to_string(m_options.port));
     for (int id = 1; !Stopping();) {
         std::vector<pollfd> fds;
         for (const IperfSocket& s : listeners)

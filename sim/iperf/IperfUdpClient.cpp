@@ -25,16 +25,10 @@ IperfDatagram Stamp(int32_t id) {
 } // namespace
 
 void IperfUdpClient::Run() {
-    std::string error;
-    std::optional<IperfPeer> peer = IperfLink::Peer(m_options.host, m_options.port, &error);
-    IperfSocket s =
-        peer ? IperfSocket::Connected(*peer, SOCK_DGRAM, m_options.window, &error) : IperfSocket();
-    if (!s) {
-        Output(error);
-        Result(error);
+    IperfPeer peer;
+    const IperfSocket s = ConnectPeer(SOCK_DGRAM, &peer);
+    if (!s)
         return;
-    }
-    Output("Client connecting to " + m_options.host + ", UDP port " + std::to_string(m_options.port));
     std::vector<uint8_t> datagram(m_options.Length(), 0);
     const double gap = datagram.size() * 8.0 / static_cast<double>(m_options.rate);
     const Clock::time_point start = Clock::now();

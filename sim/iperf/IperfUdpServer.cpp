@@ -17,17 +17,9 @@ double WallSeconds() {
 } // namespace
 
 void IperfUdpServer::Run() {
-    std::string error;
-    std::vector<IperfSocket> sockets;
-    for (int family : {AF_INET, AF_INET6})
-        if (IperfSocket s = IperfSocket::Bound(family, SOCK_DGRAM, m_options.port, m_options.window, &error))
-            sockets.push_back(std::move(s));
-    if (sockets.empty()) {
-        Output(error);
-        Result(error);
+    const std::vector<IperfSocket> sockets = BindUnit(SOCK_DGRAM);
+    if (sockets.empty())
         return;
-    }
-    Output("Server listening on UDP port " + std::to_string(m_options.port));
     std::vector<uint8_t> buffer(65536);
     while (!Stopping()) {
         std::vector<pollfd> fds;
