@@ -30,6 +30,7 @@ public:
 
     const std::u16string& GetResult() const { return m_strResult; }
     CButtonGL& GetTestButton() { return m_btnTest; }
+    CButtonGL& GetBackButton() { return m_header.Back(); }
 
 private:
     void RunTest();

@@ -40,8 +40,11 @@ TEST_F(NetworkTestPagesTest, ConnectTestShowsTheReportOrTheError) {
     Frames(page, 2);
     Enter(page);
     EXPECT_TRUE(page.GetResult().empty());
-    page.HandleControlMSG(CPanelSettingConnectTest::IDC_SETTING_BTN_TEST_BACK, 4, 0, 0);
+    Tap(page, page.GetTestButton()); // a tap runs it as the click does
+    EXPECT_EQ(adapter.testerCalls, 6);
+    Tap(page, page.GetBackButton());
     EXPECT_EQ(PagesRequested(), (std::vector<int>{16}));
+    EXPECT_EQ(Beeps(), 1u);
 }
 
 // A report that fills the whole buffer without its NUL is read only within the buffer.
