@@ -136,6 +136,8 @@ public:
     std::u16string GetIperfResult() const;
     void ClearIperfOutput();
     void UpdateSessionAddress();
+    // The unit's own address of the session's link (the iperf server page shows it); 0 when there is one.
+    int GetServerAddress(char* pszBuffer, int size);
     // Null when empty.
     const WCHAR* GetTestAddress() const { return m_testAddress.GetBuffer(); }
     void AppendTestAddressChar(WCHAR c);

@@ -140,6 +140,10 @@ void CCarplayAdapter::UpdateSessionAddress() {
     m_testAddress.SetText(wide.empty() ? nullptr : wide.c_str());
 }
 
+int CCarplayAdapter::GetServerAddress(char* pszBuffer, int size) {
+    return ICarplayLibrary::Get().GetServerAddress(pszBuffer, size);
+}
+
 void CCarplayAdapter::AppendTestAddressChar(WCHAR c) {
     const WCHAR text[2] = {c, 0};
     m_testAddress.Append(text);

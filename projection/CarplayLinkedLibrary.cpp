@@ -84,6 +84,10 @@ int CCarplayLinkedLibrary::StringToSockAddr(const char* pszText, void* pSockAddr
 int CCarplayLinkedLibrary::GetSessionAddress(char* pszBuffer, int size) {
     return CarplayAPIGetSessionAddress(pszBuffer, size);
 }
+
+int CCarplayLinkedLibrary::GetServerAddress(char* pszBuffer, int size) {
+    return CarplayAPIGetServerAddress(pszBuffer, size);
+}
 int CCarplayLinkedLibrary::IperfStart(int argc, const WCHAR* const* argv, HANDLE* phIperf) {
     return CarplayAPIIperfStart(argc, argv, phIperf);
 }

@@ -27,5 +27,6 @@ public:
     int StartH264Test(const char* pszAvccPath, const char* pszH264Path) override;
     int StringToSockAddr(const char* pszText, void* pSockAddr, int size, int* pLength) override;
     int GetSessionAddress(char* pszBuffer, int size) override;
+    int GetServerAddress(char* pszBuffer, int size) override;
     int IperfStart(int argc, const WCHAR* const* argv, HANDLE* phIperf) override;
 };

@@ -30,6 +30,7 @@ public:
     virtual int StartH264Test(const char* pszAvccPath, const char* pszH264Path) = 0;
     virtual int StringToSockAddr(const char* pszText, void* pSockAddr, int size, int* pLength) = 0;
     virtual int GetSessionAddress(char* pszBuffer, int size) = 0;
+    virtual int GetServerAddress(char* pszBuffer, int size) = 0;
     virtual int IperfStart(int argc, const WCHAR* const* argv, HANDLE* phIperf) = 0;
 
     // The one in use: the linked library unless a test put its own in place (null: the linked one).

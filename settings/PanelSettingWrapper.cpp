@@ -84,7 +84,7 @@ CPanelGL* CPanelSettingWrapper::Page(SettingsPageId id) {
     case kPageAudioEQ:
         return &m_pageAudioEQ;
     default:
-        return nullptr; // the factory, iperf and connection-test pages come with the service tools
+        return m_networkTestPages.Page(id); // 19 to 23; null for a number without a page
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "factory/PanelSettingFactory.h"
+#include "factory/NetworkTestPages.h"
 #include "factory/PanelUpdateARM.h"
 #include "gui/ButtonGL.h"
 #include "gui/ImageGL.h"
@@ -195,6 +196,10 @@ public:
     CPanelSettingAudioEQ& GetAudioEQPage() {
         return m_pageAudioEQ;
     }
+    // The connection-test and iperf pages, 19 to 23.
+    CNetworkTestPages& GetNetworkTestPages() {
+        return m_networkTestPages;
+    }
     CPanelPassword& GetPasswordPage() {
         return m_pagePassword;
     }
@@ -248,6 +253,7 @@ private:
     CPanelSettingAudioEQ m_pageAudioEQ;
     // The factory menu: its workers stop before the pages it reports to go.
     CPanelSettingFactory m_pageFactory;
+    CNetworkTestPages m_networkTestPages; // 19 to 23
     CImageGL m_imgHomeIcon, m_imgHomeIconPressed;
     CButtonGL m_btnHome;
     CImageGL m_imgBackgroundBlurred, m_imgBackground;

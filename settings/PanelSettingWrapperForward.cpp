@@ -41,9 +41,9 @@ void CPanelSettingWrapper::OnMACChanged() {
     m_pageAbout.OnMACChanged();
 }
 
-// The iperf pages, which also hear of CarPlay, come with the service tools.
 void CPanelSettingWrapper::OnCarPlayMsg(WPARAM type, LPARAM value) {
     m_pageBluetooth.OnCarPlayMsg(type, value);
+    m_networkTestPages.OnCarPlayMsg(static_cast<int>(type));
 }
 
 void CPanelSettingWrapper::UpdateBluetoothPowerSwitch(int value) {

@@ -68,6 +68,8 @@ void CPanelSettingWrapper::InitializePages(CTexManagerGL* pTexManager, CTextGL* 
     init(m_pageRadioRegion, kPageRadioRegion);
     init(m_pageAudioEQ, kPageAudioEQ);
     init(m_pageFactory, kPageFactory);
+    m_networkTestPages.Initialize(this, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
+                                  nCmdShow);
 }
 
 void CPanelSettingWrapper::BuildBackgrounds() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "carplayapi.h"
+#include "CarplayIperfSink.h"
 #include "CarplayPhone.h"
 #include "CarplayRecord.h"
 
@@ -49,6 +50,7 @@ extern "C" int CarplayAPIInit(const CarPlayInitRecord* pRecord) {
          << Text(pRecord->pszModel) << " \"" << Wide(pRecord->pszName) << "\" label \""
          << Text(pRecord->pszIconLabel) << "\" flags 0x" << std::hex << int(pRecord->featureFlags);
     Record(line.str());
+    CarplayIperfSink::Keep(*pRecord);
     return velmora::sim::CarplayPhone::Instance().Attach(*pRecord) ? 1 : 0;
 }
 

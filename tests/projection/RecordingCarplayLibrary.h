@@ -18,6 +18,7 @@ public:
     int testModeResult = 0;
     int switchResult = 0;
     std::string sessionAddress;
+    std::string serverAddress;
     const CarPlayInitRecord* record = nullptr;
     std::vector<CarPlayPASCD> reports;
     std::vector<std::vector<std::u16string>> iperfRuns;
@@ -106,6 +107,13 @@ public:
         if (sessionAddress.empty())
             return -1;
         snprintf(pszBuffer, static_cast<size_t>(size), "%s", sessionAddress.c_str());
+        return 0;
+    }
+    int GetServerAddress(char* pszBuffer, int size) override {
+        Add("GetServerAddress " + std::to_string(size));
+        if (serverAddress.empty())
+            return -1;
+        snprintf(pszBuffer, static_cast<size_t>(size), "%s", serverAddress.c_str());
         return 0;
     }
     int IperfStart(int argc, const WCHAR* const* argv, HANDLE* phIperf) override {

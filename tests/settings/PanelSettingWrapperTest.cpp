@@ -203,7 +203,7 @@ TEST_F(SettingsScreenTest, EveryPageStandsRightOfTheMenu) {
             EXPECT_EQ(page->GetParentPanel(), &setting) << id;
         }
     }
-    for (int id : {7, 10, 12, 18, 19, 20, 21, 22, 23, 24, 26})
+    for (int id : {7, 10, 12, 18, 24, 26})
         EXPECT_EQ(setting.Page(id), nullptr) << id;
     EXPECT_EQ(setting.GetDABPage().GetParentPanel(), nullptr) << "the DAB page is never initialised";
 }

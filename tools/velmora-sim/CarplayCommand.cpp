@@ -1,5 +1,7 @@
 #include "CarplayCommand.h"
 
+#include "CarplayTestCommand.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +26,8 @@ bool Put(const std::string& path, const std::string& text) {
 } // namespace
 
 bool CarplayCommand::Handles(const std::vector<std::string>& words) {
+    if (CarplayTestCommand::Handles(words)) // the factory menu's tester, test mode and session
+        return true;
     return words.size() >= 2 && words[0] == "carplay" &&
            (words[1] == "records" || words[1] == "cpd-mac" || words[1] == "version");
 }
@@ -35,6 +39,8 @@ int CarplayCommand::Run(const std::string& root, const std::vector<std::string>&
         err << "velmora-sim: no data root at " << root << "\n";
         return 1;
     }
+    if (CarplayTestCommand::Handles(words))
+        return CarplayTestCommand::Run(folder, words, err);
     if (words[1] == "records" && words.size() <= 3) {
         const std::string log = folder + "/carplay-calls.log";
         if (words.size() == 3)

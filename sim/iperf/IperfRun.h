@@ -1,0 +1,61 @@
+// One iperf run on a thread of its own: a server until it is stopped, a client until its time is up.
+// Lines go to the output sink as they come (each with its line feed), the summary to the result sink.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "IperfOptions.h"
+#include "IperfSocket.h"
+
+namespace velmora::sim::iperf {
+
+struct IperfSinks {
+    std::function<void(const std::string&)> output;
+    std::function<void(const std::string&)> result;
+};
+
+class IperfRun {
+public:
+    IperfRun(const IperfOptions& options, IperfSinks sinks);
+    virtual ~IperfRun();
+    IperfRun(const IperfRun&) = delete;
+    IperfRun& operator=(const IperfRun&) = delete;
+
+    void Start();
+    // Ends the run at its next wait and waits for its thread.
+    void Stop();
+    bool Done() const { return m_bDone; }
+
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    virtual void Run() = 0;
+    bool Stopping() const { return m_bStop; }
+    void Output(const std::string& line) const;
+    void Result(const std::string& text) const;
+    // Waits until `fd` is ready for `events` (0: only the stop), the stop or `until`; true when ready.
+    bool WaitFor(int fd, short events, Clock::time_point until) const;
+    // Seconds since `start`.
+    static double Since(Clock::time_point start);
+    // The server's sockets on 127.0.0.1 and ::1 at its port; none (the reason then output and the
+    // result) when neither binds.
+    std::vector<IperfSocket> BindUnit(int type) const;
+    // The client's socket to its peer, or none with the reason output and the result.
+    IperfSocket ConnectPeer(int type, IperfPeer* pPeer) const;
+
+    const IperfOptions m_options;
+
+private:
+    IperfSinks m_sinks;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bDone{false};
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+};
+
+} // namespace velmora::sim::iperf
