@@ -81,14 +81,32 @@ protected:
             rgba.clear();
         return rgba;
     }
-    // Pixels of a and b that differ in the rows top..bottom.
-    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int top, int bottom) {
-        int n = 0;
-        for (size_t i = static_cast<size_t>(top) * 800 * 4; i + 2 < static_cast<size_t>(bottom) * 800 * 4;
-             i += 4)
-            n += a.size() > i + 2 && b.size() > i + 2 &&
-                 (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
-        return n;
+    // The sockets bound to port 5001 on this machine, one "proto local-address" a line.
+    static std::string Port5001() {
+        std::string out;
+        if (FILE* pipe = popen("ss -ltnuH 'sport = :5001' 2>/dev/null", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, pipe)) {
+                char proto[16], state[32], local[128];
+                int recv = 0, send = 0;
+                if (std::sscanf(line, "%15s %31s %d %d %127s", proto, state, &recv, &send, local) == 5)
+                    out += std::string(proto) + " " + local + "\n";
+            }
+            pclose(pipe);
+        }
+        return out;
+    }
+    // Debian's iperf 2 client against the unit's server: its report.
+    static std::string IperfClient(const std::string& arguments) {
+        std::string out;
+        const std::string command = "iperf -c 127.0.0.1 -t 1 " + arguments + " 2>&1";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char chunk[512];
+            while (std::fgets(chunk, sizeof chunk, pipe))
+                out += chunk;
+            pclose(pipe);
+        }
+        return out;
     }
     static long HostMemoryKb() {
         std::ifstream in("/proc/meminfo");
@@ -170,12 +188,29 @@ TEST_F(FactoryMenuProgram, EveryRowActsFromOutside) {
     TapCell(7, 1);
     EXPECT_TRUE(Recorded("CarplayAPISwitchDevice 1"));
 
-    // The USB section opens at its arrow (x 693 on row 17) and starts both servers.
+    // The USB section opens at its arrow (x 693 on row 17) and starts both servers, on the unit's side
+    // of the link only, which Debian's iperf reaches.
     ScrollTo(1040);
+    EXPECT_EQ(Port5001(), "") << "no server before the section opens";
     Tap(693, RowY(17));
     EXPECT_TRUE(Recorded("CarplayAPITestMode 1"));
     EXPECT_TRUE(Recorded("CarplayAPIIperfStart 9 -V -s -l 128k -w 128k -i 1\n")) << Records();
     EXPECT_TRUE(Recorded("CarplayAPIIperfStart 10 -V -s -u -l 1448 -w 256k -i 1\n")) << Records();
+    const std::string bound = "tcp 127.0.0.1:5001\ntcp [::1]:5001\nudp 127.0.0.1:5001\nudp [::1]:5001\n";
+    ASSERT_TRUE(Eventually([&] {
+        std::string now = Port5001();
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = now.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(now.substr(at, end - at + 1));
+        std::sort(lines.begin(), lines.end());
+        now.clear();
+        for (const std::string& line : lines)
+            now += line;
+        return now == bound;
+    })) << Port5001();
+    EXPECT_TRUE(Contains(IperfClient(""), "bits/sec")) << IperfClient("");
+    const std::string udp = IperfClient("-u -b 10m");
+    EXPECT_TRUE(Contains(udp, "Server Report")) << udp;
     Tap(493 - 70, RowY(18));
     EXPECT_TRUE(Recorded("CarplayAPISetTestMode 1 1")) << Records();
 
@@ -222,7 +257,7 @@ TEST_F(FactoryMenuProgram, AUnitWithoutAnAddressTakesItFromTheKeypad) {
     Tap(60 + 85 * 8, 400);
     ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::OnCarPlayMacState]: 1\r\n"));
     // The panel tree is drawn again: the home screen takes the keypad's place.
-    EXPECT_TRUE(Eventually([&] { return Differing(keypad, Screen("home.png"), 0, 480) > 20000; }));
+    EXPECT_TRUE(Eventually([&] { return Differing(keypad, Screen("home.png"), 0, 0, 800, 480) > 20000; }));
     EXPECT_TRUE(Recorded("CPD1 set 00:11:22:AA:BB:CC\n")) << Records();
     QuitShell();
     EXPECT_EQ(StoredMac(), "MacAddress  sz  001122AABBCC\n");
