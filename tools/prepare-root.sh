@@ -87,3 +87,11 @@ if [[ -f "$navisim" ]]; then
             '\ResidentFlash\Navi\NaviUpdate.exe' >/dev/null
     fi
 fi
+# The CarPlay library's service and client programs, which it starts under the names its init record
+# gives: the service links it to the simulated phone, the client shows the phone's picture.
+for program in 'velmora-carplayservice CarPlayService' 'velmora-carplayclient CarPlayClient'; do
+    read -r built name <<<"$program"
+    if [[ -f "$build/$built" ]]; then
+        cp "$build/$built" "$root/Windows/$name.exe"
+    fi
+done

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "sim/drivers/TouchCalibrator.h"
+#include "sim/carplay/phone/CarplayPhoneServer.h"
 #include "sim/chip/ChipServer.h"
 #include "sim/devices/KitReceiver.h"
 #include "sim/devices/OutsideDevices.h"
+#include "sim/drivers/TouchCalibrator.h"
 #include "sim/frame/CommandTable.h"
 #include "sim/frame/ControlServer.h"
 #include "sim/frame/PollLoop.h"
@@ -63,6 +64,7 @@ private:
     ChipServer m_chip;
     OutsideDevices m_outside;
     KitReceiver m_kitReceiver;
+    CarplayPhoneServer m_carplay;
     int m_signalFd = -1;
     int m_parentFd = -1;
     sigset_t m_savedMask{};
