@@ -2,6 +2,7 @@
 // library does not know, or one with words missing or malformed, is logged and changes nothing.
 #include <charconv>
 #include <cstdlib>
+#include <thread>
 
 #include "CarplayPhone.h"
 #include "CarplayRecord.h"
@@ -107,7 +108,10 @@ bool CarplayPhone::DispatchNotice(const CarplayLinkMessage& m, const CarPlayInit
 
 bool CarplayPhone::DispatchQuestion(const CarplayLinkMessage& m, const CarPlayInitRecord& r) {
     if (m.verb == "auth" && m.words.size() == 1) {
-        Authenticate(m.words[0], r);
+        // On a thread that ends at once: what the coprocessor's signing keeps per thread goes with it,
+        // not at the process's end, after the crypto library has already been cleaned up.
+        std::thread check([&] { Authenticate(m.words[0], r); });
+        check.join();
         return true;
     }
     if (m.verb != "ask" || m.words.size() != 1)

@@ -14,6 +14,7 @@
 #include "sim/frame/UnixSocket.h"
 #include "sim/navi/NaviSim.h"
 #include "velmora/PlatformConfig.h"
+#include "velmora/RemoteWindows.h"
 #include "velmora/SharedPublication.h"
 
 namespace velmora::sim {
@@ -77,6 +78,9 @@ bool CarplayClient::MakeWindow() {
         CreateWindowEx(WS_EX_TOPMOST, kWindowClass, u"CarPlayClient", WS_POPUP, 0, 0, Config().screenWidth,
                        Config().screenHeight, nullptr, nullptr, nullptr, nullptr);
     m_hwnd = hwnd;
+    // The presses on the screen come from the shell's process, which routes the pointer.
+    for (UINT msg : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP})
+        AcceptFromOtherProcesses(hwnd, msg);
     return hwnd != nullptr;
 }
 
