@@ -2,7 +2,8 @@
 // links to the phone through its service program, the phone checks the unit's coprocessor, its control
 // and video streams open the CarPlay page, its picture shows in the client's topmost window while it
 // holds the screen, its modes give the audio source, call and speech, and the unit's reverse, keys and
-// vehicle data reach it; unplugged, the shell goes home; the shell then ends with a phone connected.
+// vehicle data reach it; unplugged, the shell goes home. Plugged in again, an announcement and the
+// unit's idle borrow what they need and give it back, and the shell ends with the phone connected.
 #include "VelmoraUiFixture.h"
 
 namespace {
@@ -35,6 +36,8 @@ protected:
 
 TEST_F(CarPlayPhoneProgram, APhoneSessionFromPlugToUnplug) {
     Install();
+    for (const char* setting : {"bRadioRDS", "bRadioTA"})
+        ASSERT_EQ(Reg(root, {"set", "HKCU\\Software\\QUILLONUI", setting, "dword", "1"}), 0);
     ASSERT_TRUE(StartShell(root));
     ASSERT_TRUE(Logged("MSG:[CGUI_Quillon::AutoOpenSRC]: open source"));
     ASSERT_TRUE(Phone("library linked\nclient linked\n")) << Sim(root, "carplay phone");
@@ -86,15 +89,42 @@ TEST_F(CarPlayPhoneProgram, APhoneSessionFromPlugToUnplug) {
     ASSERT_EQ(Sim(root, "carplay vehicle start"), "");
     ASSERT_EQ(Sim(root, "mcu canbox send 41 02 00 00 17 70 00 00 00 00 00 00 00 00"), "");
     EXPECT_TRUE(Records(":16.67")) << Sim(root, "carplay records");
-    EXPECT_TRUE(Phone("library: pascd D"));
+    EXPECT_TRUE(Eventually([&] { return !Contains(Sim(root, "carplay phone"), "vehicle reports 0\n"); }));
 
     ASSERT_EQ(Sim(root, "carplay unplug"), "");
     EXPECT_TRUE(Logged("MSG:[CGUI_Quillon::OnPanelChange]: [0xeffff->0x1ffff]"));
     EXPECT_TRUE(Window("window visible no"));
 
-    // Ending the shell with a phone connected.
+    // Plugged in again, the phone stays connected to the end of the shell.
+    mark = ShellLog().size();
     ASSERT_EQ(Sim(root, "carplay plug"), "");
     ASSERT_EQ(Sim(root, "carplay control 1"), "");
-    EXPECT_TRUE(Logged("MSG:[CPanelCarPlay::OnCarPlayMsg]: CARPLAY_CONTROL_STATUS: 1"));
+    EXPECT_TRUE(LoggedAfter(mark, "MSG:[CPanelCarPlay::OnCarPlayMsg]: CARPLAY_CONTROL_STATUS: 1"));
+
+    // A traffic announcement borrows the main audio while it lasts.
+    ASSERT_EQ(Sim(root, "radio tune 95300"), "");
+    ASSERT_EQ(Sim(root, "radio ta 95300 on"), "");
+    EXPECT_TRUE(Phone("library: resource 2 3 100 0 100 0\n")) << Sim(root, "carplay phone");
+    ASSERT_EQ(Sim(root, "radio ta 95300 off"), "");
+    EXPECT_TRUE(Phone("library: resource 2 4 0 0 0 0\n"));
+
+    // The unit's idle borrows the screen and the main audio; power on gives both back.
+    ASSERT_EQ(Sim(root, "carplay phone clear"), "");
+    mark = ShellLog().size();
+    ASSERT_EQ(Sim(root, "mcu key 0x3E down"), "");
+    EXPECT_TRUE(LoggedAfter(mark, "MSG: Power IDLE operating Start."));
+    ASSERT_EQ(Sim(root, "mcu key 0x3E up"), "");
+    EXPECT_TRUE(Phone("library: resource 1 3 500 0 500 0\n")) << Sim(root, "carplay phone");
+    EXPECT_TRUE(Phone("library: resource 2 3 500 0 500 0\n"));
+    ASSERT_EQ(Sim(root, "carplay phone clear"), "");
+    mark = ShellLog().size();
+    EXPECT_TRUE(Eventually([&] {
+        Sim(root, "mcu key 0x3E");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return ShellLog().find("MSG: Power ON operating Start.", mark) != std::string::npos;
+    }));
+    EXPECT_TRUE(Phone("library: resource 1 4 0 0 0 0\n")) << Sim(root, "carplay phone");
+    EXPECT_TRUE(Phone("library: resource 2 4 0 0 0 0\n"));
+
     QuitShell();
 }

@@ -223,7 +223,9 @@ void SimCarplayPhone::OnAuthResult(const std::vector<std::string>& words) {
 
 void SimCarplayPhone::FromLibrary(const CarplayLinkMessage& message) {
     const std::string& v = message.verb;
-    Record("library: " + Line(message));
+    // The vehicle reports, one a second, are counted, not kept.
+    if (v != "pascd")
+        Record("library: " + Line(message));
     if (!m_plugged)
         return;
     if (v == "resource") {
