@@ -2,15 +2,14 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include "CarplayRecord.h"
 #include "sim/carplay/link/CarplayLinkPaths.h"
+#include "sim/frame/UnixSocket.h"
 #include "velmora/UnitPath.h"
 
 namespace velmora::sim {
@@ -18,20 +17,6 @@ namespace velmora::sim {
 namespace {
 
 constexpr int kRetryMs = 100;
-
-int ConnectTo(const std::string& path) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path)
-        return -1;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-        return fd;
-    if (fd >= 0)
-        close(fd);
-    return -1;
-}
 
 bool Start(const WCHAR* program) {
     if (!program)
@@ -102,7 +87,7 @@ bool CarplayPhone::WaitServer(int timeoutMs) {
 void CarplayPhone::Link() {
     const std::string path = CarplayLinkPaths::ServiceSocket(UnitPath::RootFolder());
     while (!m_stop) {
-        const int fd = ConnectTo(path);
+        const int fd = UnixSocket::Connect(path);
         if (fd < 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
             continue;

@@ -58,8 +58,9 @@ TEST_F(CarPlayPhoneProgram, APhoneSessionFromPlugToUnplug) {
     ASSERT_EQ(Sim(root, "carplay mode screen 1"), "");
     EXPECT_TRUE(Window("window visible yes, at 0,0 size 800x480, topmost yes, foreground yes"))
         << Sim(root, "carplay status");
-    ASSERT_EQ(Sim(root, "window post VelmoraCarPlayClient 0x201 1 0x00C80064"), "");
-    EXPECT_TRUE(Phone("client: touch down 100 200"));
+    ASSERT_EQ(Sim(root, "touch tap 100 200"), "");
+    EXPECT_TRUE(Phone("client: touch down 100 200\nclient: touch up 100 200\n"))
+        << Sim(root, "carplay phone");
 
     // Its music takes the unit's audio; its call and Siri are the shell's call and speech.
     size_t mark = ShellLog().size();
