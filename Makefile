@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 5
 ROOT ?= run-root
 JOBS ?= $(shell tools/build-jobs.sh)
 RUN_ARGS ?=
-RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-navisim velmora-reg velmora-skin default-skin bar-skins ring-tone guidance-sounds wallpaper wrenbt_sdk velmora-phonelink AdbDriver
+RUN_TARGETS = velmoraui velmora-simd velmora-sim velmora-navisim velmora-carplayservice velmora-carplayclient velmora-reg velmora-skin default-skin bar-skins ring-tone guidance-sounds wallpaper wrenbt_sdk velmora-phonelink AdbDriver
 
 .PHONY: all deps configure build configure-run build-run release run screens test configure-fuzz fuzz clean
 

@@ -104,3 +104,11 @@ if [[ -f "$build/lib/AdbDriver.so" ]]; then
     "$build/velmora-reg" "$root" set "$adb" Prefix sz 'ADB' >/dev/null
     "$build/velmora-reg" "$root" set "$adb" Index dword 1 >/dev/null
 fi
+# The CarPlay library's service and client programs, which it starts under the names its init record
+# gives: the service links it to the simulated phone, the client shows the phone's picture.
+for program in 'velmora-carplayservice CarPlayService' 'velmora-carplayclient CarPlayClient'; do
+    read -r built name <<<"$program"
+    if [[ -f "$build/$built" ]]; then
+        cp "$build/$built" "$root/Windows/$name.exe"
+    fi
+done

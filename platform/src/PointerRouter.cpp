@@ -4,6 +4,7 @@
 
 #include "GestureRecognizer.h"
 #include "GestureTable.h"
+#include "RemoteWindowClient.h"
 #include "TouchPointerGate.h"
 #include "velmora/PlatformConfig.h"
 #include "winbase.h"
@@ -47,13 +48,31 @@ void PostGestures(HWND hwnd, PointerAction action, int screenX, int screenY) {
     }
 }
 
+// Another process's window in front (a projection client's, the navigation program's) has the
+// pointer where it covers the point: the shell's own windows lie under it.
+bool RemoteFront(POINT pt, HWND* hwnd, RECT* rect) {
+    HWND front = GetForegroundWindow();
+    uint64_t visible = 0, packed = 0;
+    if (!front || !RemoteWindowClient::IsRemote(front) ||
+        !RemoteWindowClient::Query(front, WireRequest::Visible, &visible) || !visible ||
+        !RemoteWindowClient::Query(front, WireRequest::Rect, &packed))
+        return false;
+    auto edge = [packed](int i) { return static_cast<LONG>(static_cast<int16_t>(packed >> (16 * i))); };
+    *rect = RECT{edge(0), edge(1), edge(2), edge(3)};
+    *hwnd = front;
+    return pt.x >= rect->left && pt.x < rect->right && pt.y >= rect->top && pt.y < rect->bottom;
+}
+
 } // namespace
 
 std::string PointerRouter::Route(PointerAction action, int screenX, int screenY) {
     POINT pt = {screenX, screenY};
-    HWND hwnd = WindowFromPoint(pt);
+    HWND hwnd = nullptr;
     RECT rect;
-    if (!hwnd || !GetWindowRect(hwnd, &rect))
+    const bool remote = RemoteFront(pt, &hwnd, &rect);
+    if (!remote)
+        hwnd = WindowFromPoint(pt);
+    if (!hwnd || (!remote && !GetWindowRect(hwnd, &rect)))
         return "no window at that point";
     // The shell's windows have no frame: the client area starts at the window's corner.
     LPARAM where = MAKELPARAM(screenX - rect.left, screenY - rect.top);
@@ -63,7 +82,9 @@ std::string PointerRouter::Route(PointerAction action, int screenX, int screenY)
     WPARAM keys = action == PointerAction::Up ? 0 : MK_LBUTTON;
     if (!PostMessage(hwnd, message, keys, where))
         return "the window is gone";
-    PostGestures(hwnd, action, screenX, screenY);
+    // A gesture's record lives in this process: another's window could not read it.
+    if (!remote)
+        PostGestures(hwnd, action, screenX, screenY);
     return "";
 }
 

@@ -441,6 +441,14 @@ WireAnswer RemoteWindowServer::Operate(const WireRequest& r) {
             return {Status::Delivered, IsWindowVisible(hwnd) ? 1u : 0u};
         case WireRequest::ThreadId:
             return {Status::Delivered, GetWindowThreadProcessId(hwnd, nullptr)};
+        case WireRequest::Rect: {
+            RECT rect{};
+            GetWindowRect(hwnd, &rect);
+            uint64_t packed = 0;
+            for (LONG edge : {rect.bottom, rect.right, rect.top, rect.left})
+                packed = packed << 16 | static_cast<uint16_t>(edge);
+            return {Status::Delivered, packed};
+        }
         default:
             return {Status::BadRequest, 0};
         }

@@ -26,7 +26,8 @@ struct WireRequest {
         Place,
         Activate
     };
-    enum WindowQuery : uint32_t { Exists = 1, Visible, ThreadId };
+    // Rect: the window's left, top, right and bottom as four signed 16-bit words, lowest first.
+    enum WindowQuery : uint32_t { Exists = 1, Visible, ThreadId, Rect };
     Kind kind = Kind::Post;
     uint64_t hwnd = 0;  // target; for Find the parent (0: top-level windows)
     uint64_t after = 0; // Find: the child to search after

@@ -12,6 +12,7 @@
 
 #include "sim/aa/AaLinkClient.h"
 #include "sim/aa/AndroidAutoCommands.h"
+#include "sim/carplay/phone/CarplayPhoneCommands.h"
 #include "sim/chip/ChipCommands.h"
 #include "sim/devices/BlcCommands.h"
 #include "sim/devices/KitCommands.h"
@@ -36,7 +37,7 @@ namespace velmora::sim {
 SimDaemon::SimDaemon(std::string root)
     : m_root(std::move(root)), m_server(m_loop, m_commands),
       m_mcu("COM3", m_loop, std::make_unique<SilentProtocol>()), m_gps(m_loop), m_phones(m_loop),
-      m_aa(m_loop, m_phones), m_ipod(m_root, m_loop), m_chip(m_root) {
+      m_aa(m_loop, m_phones), m_ipod(m_root, m_loop), m_chip(m_root), m_carplay(m_root, m_loop) {
     AddCommands();
 }
 
@@ -73,6 +74,7 @@ void SimDaemon::AddCommands() {
     KitCommands::Register(m_commands, m_kitReceiver);
     AndroidAutoCommands::Register(m_commands, m_root);
     AndroidAutoCommands::Register(m_commands, m_aa);
+    CarplayPhoneCommands::Register(m_commands, m_carplay);
 }
 
 CommandReply SimDaemon::Status() const {
@@ -113,7 +115,7 @@ bool SimDaemon::Start(std::string* error) {
         !m_server.Listen(SimPaths::ControlSocket(m_root), error) ||
         !m_phones.Listen(SimPaths::PhoneSocket(m_root), error) ||
         !m_aa.Listen(AaLinkClient::SocketPath(m_root), error) || !CatchSignals(error) ||
-        !StartOutsideDevices(error))
+        !StartOutsideDevices(error) || !m_carplay.Listen(error))
         return false;
     Config().root = m_root; // the touch driver's events are named under the root
     if (!m_touch.Start(error))

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/aa/AaPhoneServer.h"
+#include "sim/carplay/phone/CarplayPhoneServer.h"
 #include "sim/chip/ChipServer.h"
 #include "sim/devices/KitReceiver.h"
 #include "sim/devices/OutsideDevices.h"
@@ -65,6 +66,7 @@ private:
     ChipServer m_chip;
     OutsideDevices m_outside;
     KitReceiver m_kitReceiver;
+    CarplayPhoneServer m_carplay;
     int m_signalFd = -1;
     int m_parentFd = -1;
     sigset_t m_savedMask{};

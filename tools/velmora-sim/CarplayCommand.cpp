@@ -4,13 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "NaviCommand.h"
+#include "sim/frame/SimCli.h"
 #include "velmora/PrivateFolder.h"
 
 namespace {
 
 int Usage(std::ostream& err) {
-    err << "usage: velmora-sim ROOT carplay records [clear] | cpd-mac none|test | version TEXT|default\n";
+    err << "usage: velmora-sim ROOT carplay records [clear] | cpd-mac none|test | version TEXT|default | "
+           "status\n";
     return 2;
 }
 
@@ -23,17 +27,33 @@ bool Put(const std::string& path, const std::string& text) {
     return velmora::PrivateFolder::Restrict(path);
 }
 
+// What the simulated phone in velmora-simd does.
+const std::set<std::string> kPhoneVerbs = {
+    "plug",    "unplug", "control",    "iap2",         "streams", "mode",         "siri", "call",
+    "duck",    "unduck", "native-ui",  "disable-bt",   "vehicle", "audio-format", "time", "call-status",
+    "set-mac", "uuid",   "iperf-line", "iperf-result", "auth",    "phone"};
+
 } // namespace
 
 bool CarplayCommand::Handles(const std::vector<std::string>& words) {
     if (CarplayTestCommand::Handles(words)) // the factory menu's tester, test mode and session
         return true;
     return words.size() >= 2 && words[0] == "carplay" &&
-           (words[1] == "records" || words[1] == "cpd-mac" || words[1] == "version");
+           (words[1] == "records" || words[1] == "cpd-mac" || words[1] == "version" || words[1] == "status" ||
+            kPhoneVerbs.count(words[1]));
 }
 
 int CarplayCommand::Run(const std::string& root, const std::vector<std::string>& words, std::ostream& out,
                         std::ostream& err) {
+    if (kPhoneVerbs.count(words[1])) {
+        std::vector<std::string> command = {root};
+        command.insert(command.end(), words.begin(), words.end());
+        return velmora::sim::SimCli::Run(command, out, err);
+    }
+    // The client program publishes its window as the navigation simulator does.
+    if (words[1] == "status")
+        return words.size() == 2 ? NaviCommand::Run(root, {"navi", "status", "CarPlayClient"}, out, err)
+                                 : Usage(err);
     const std::string folder = velmora::PrivateFolder::Ensure(root);
     if (folder.empty()) {
         err << "velmora-sim: no data root at " << root << "\n";
