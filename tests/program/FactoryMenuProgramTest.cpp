@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "VelmoraUiFixture.h"
 
@@ -107,6 +108,27 @@ protected:
             pclose(pipe);
         }
         return out;
+    }
+    // Debian's iperf 2 as the phone's server on its side of the link, its output in a file of the test's.
+    void StartPhoneServer(const std::string& name, const std::string& arguments) {
+        const std::string command = "iperf -s -B 127.0.0.2 " + arguments + " >'" + dir + "/" + name +
+                                    ".txt' 2>&1 & echo $! >>'" + dir + "/servers.pid'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    void StopPhoneServers() {
+        const std::string command = "kill $(cat '" + dir + "/servers.pid') 2>/dev/null; true";
+        std::system(command.c_str());
+    }
+    // Black (result-coloured) pixels of a result field, x 500–770 around the row's y; the field's ground
+    // is navy, "Testing.." and "Timed Out" are grey.
+    int DarkPixels(const std::vector<uint8_t>& rgba, int y) {
+        int n = 0;
+        for (int row = y - 16; row < y + 16; ++row)
+            for (int x = 500; x < 770; ++x) {
+                const size_t i = (static_cast<size_t>(row) * 800 + x) * 4;
+                n += rgba.size() > i + 2 && rgba[i] < 8 && rgba[i + 1] < 8 && rgba[i + 2] < 8;
+            }
+        return n;
     }
     static long HostMemoryKb() {
         std::ifstream in("/proc/meminfo");
@@ -261,4 +283,59 @@ TEST_F(FactoryMenuProgram, AUnitWithoutAnAddressTakesItFromTheKeypad) {
     EXPECT_TRUE(Recorded("CPD1 set 00:11:22:AA:BB:CC\n")) << Records();
     QuitShell();
     EXPECT_EQ(StoredMac(), "MacAddress  sz  001122AABBCC\n");
+}
+
+// The client pages from the menu: a TCP run and the UDP ladder against Debian's iperf as the phone's
+// servers (127.0.0.2), each result drawn in its row.
+TEST_F(FactoryMenuProgram, AnIperfRunFromTheMenuShowsThePhonesServerResultsInTheirRows) {
+    const std::shared_ptr<void> servers(nullptr, [this](void*) { StopPhoneServers(); });
+    StartPhoneServer("tcp", "");
+    StartPhoneServer("udp", "-u");
+    ASSERT_TRUE(Eventually([&] { return Contains(Port5001(), "127.0.0.2:5001"); })) << Port5001();
+    ASSERT_TRUE(LaunchWith("bActiveFactory", "1"));
+    ASSERT_EQ(Sim(root, "carplay session connect"), "");
+    ASSERT_EQ(Sim(root, "page 0xaffff 16"), "");
+    ASSERT_TRUE(Logged("->0xaffff]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the page's entry drawn
+    ScrollTo(1040);
+    Tap(693, RowY(17));
+    ASSERT_TRUE(Recorded("CarplayAPIIperfStart 10 -V -s -u")) << Records();
+    ScrollTo(1200);
+    Tap(CellX(1), RowY(21));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the chooser's entry drawn
+    // Run Tests (y 490) comes into view as the page follows a drag over the empty band beside "Address".
+    ASSERT_EQ(Sim(root, "touch swipe 640 235 640 110 1500"), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tap(CellX(1), 390);
+    EXPECT_TRUE(Recorded("-c 127.0.0.2 -t 10.0\n")) << Records();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const int testing = DarkPixels(Screen("testing.png"), 348);
+    EXPECT_TRUE(Eventually([&] { return DarkPixels(Screen("tcp.png"), 348) > testing + 150; }))
+        << testing << " " << DarkPixels(Screen("tcp.png"), 348);
+    EXPECT_TRUE(Contains(ReadFile(dir + "/tcp.txt"), "connected with 127.0.0.1"))
+        << ReadFile(dir + "/tcp.txt");
+
+    // Back on the chooser, as it was scrolled: UDP, then Run Tests. The ladder's rows at y 348 and 432
+    // are in view; the third run shows in the records and at the phone's server.
+    Tap(725, 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Tap(593, 50);
+    Tap(CellX(1), 390);
+    EXPECT_TRUE(Recorded("-c 127.0.0.2 -t 10.0 -b 50m\n")) << Records();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::vector<uint8_t> ladder = Screen("ladder.png");
+    for (int y : {348, 432})
+        EXPECT_TRUE(Eventually([&] {
+            return DarkPixels(Screen("udp.png"), y) > DarkPixels(ladder, y) + 150;
+        })) << y;
+    EXPECT_TRUE(Recorded("-b 150m\n")) << Records();
+    EXPECT_TRUE(Eventually([&] {
+        const std::string out = ReadFile(dir + "/udp.txt");
+        size_t runs = 0;
+        for (size_t at = out.find("connected with 127.0.0.1"); at != std::string::npos;
+             at = out.find("connected with 127.0.0.1", at + 1))
+            ++runs;
+        return runs == 3;
+    })) << ReadFile(dir + "/udp.txt");
+    QuitShell();
 }
