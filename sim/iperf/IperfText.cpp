@@ -61,11 +61,12 @@ std::string IperfText::UdpInterval(int id, double from, double to, uint64_t byte
     return Interval(id, from, to, bytes) + tail;
 }
 
+// Bandwidth, jitter and loss only, so that the result fits the factory page's row beside its caption.
 std::string IperfText::UdpSummary(const IperfServerReport& report) {
     const double span = Seconds(report.seconds, report.micros);
     char tail[96];
-    std::snprintf(tail, sizeof tail, " %.3f ms %u/%u (%.2g%%)",
-                  Seconds(report.jitterSeconds, report.jitterMicros) * 1000.0, report.lost, report.datagrams,
+    std::snprintf(tail, sizeof tail, " %.3f ms %.2g%%",
+                  Seconds(report.jitterSeconds, report.jitterMicros) * 1000.0,
                   report.datagrams ? 100.0 * report.lost / report.datagrams : 0.0);
     return Bandwidth(span > 0 ? report.bytes * 8.0 / span : 0) + tail;
 }

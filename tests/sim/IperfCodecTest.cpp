@@ -139,7 +139,7 @@ TEST(IperfWire, ReadsDebiansServerReport) {
     EXPECT_EQ(r->outOfOrder, 2u);
     EXPECT_EQ(r->datagrams, 50u);
     EXPECT_EQ(r->jitterMicros, 11u);
-    EXPECT_EQ(IperfText::UdpSummary(*r), "1.13 Mbits/sec 0.011 ms 1/50 (2%)");
+    EXPECT_EQ(IperfText::UdpSummary(*r), "1.13 Mbits/sec 0.011 ms 2%");
 
     EXPECT_FALSE(IperfWire::ReadReport(bytes.data(), IperfWire::kReportSize - 1)); // cut short
     bytes[16] = 0x08;                                                              // no report flag
