@@ -22,8 +22,8 @@ const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 CPanelSettingIperfRun::CPanelSettingIperfRun(const Layout& layout)
     : m_pAdapter(&CCarplayIperfTestAdapter::Instance()), m_timer([this] { OnTestTimer(); }),
-      m_results(layout.rows.size()), m_layout(layout), m_rows(layout.rows.size()),
-      m_fields(layout.rows.size()) {}
+      m_results(layout.rows.size()), m_layout(layout), m_shown(layout.rows.size()),
+      m_rows(layout.rows.size()), m_fields(layout.rows.size()) {}
 
 BOOL CPanelSettingIperfRun::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager,
                                        CTextGL* pText, HWND hWnd, HINSTANCE hInstance,
@@ -45,7 +45,9 @@ BOOL CPanelSettingIperfRun::Initialize(int id, CPanelGL* pParentPanel, CTexManag
         const float y = T - 288 - 84.0f * static_cast<float>(i);
         C::Framed(&m_rows[i], this, pTexManager, pText, 0, m_layout.rows[i], {24, C::kLeft, 20}, W - 280, 80,
                   0.0f, y);
-        C::Caption(&m_fields[i], this, pText, 0, u"", {24, C::kRight}, W - 320, 80, 0.0f, y);
+        // Right of the row's caption, so that a long result shrinks to fit rather than running over it.
+        C::Caption(&m_fields[i], this, pText, 0, u"", {24, C::kRight}, W - 320 - kCaptionRoom, 80,
+                   kCaptionRoom / 2.0f, y);
     }
     C::Caption(&m_btnPingHint, this, pText, 0, u"", {16, C::kLeft}, t, 40, hx, T - m_layout.pingY);
     C::Caption(&m_btnConsoleHeader, this, pText, 0, u"CONSOLE OUTPUT", {24, C::kLeft}, t, 40, hx,
@@ -127,7 +129,13 @@ void CPanelSettingIperfRun::Render() {
                               &m_btnConsoleHeader, &m_btnConsole},
                              m_fAlpha);
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        m_fields[i].SetCaption(m_results[i].c_str());
+        // A new text starts at its own size again and shrinks (or is cut) to fit its field.
+        if (m_results[i] != m_shown[i]) {
+            m_fields[i].SetCaptionSize(24);
+            m_fields[i].SetCaption(m_results[i].c_str());
+            m_fields[i].FitCaptionSize(16);
+            m_shown[i] = m_results[i];
+        }
         CSettingsRows::RenderAll({&m_rows[i], &m_fields[i]}, m_fAlpha);
     }
     const int W = ScreenWidth;

@@ -69,6 +69,10 @@ protected:
 
 private:
     const Layout m_layout;
+    // The results as their fields show them, fitted.
+    std::vector<std::u16string> m_shown;
+    // Room left of a result field for its row's caption.
+    static constexpr int kCaptionRoom = 142;
     CTestPageControls m_header;
     CButtonGL m_btnCommandHeader, m_btnCommand, m_btnResultsHeader, m_btnPingHint, m_btnConsoleHeader,
         m_btnConsole;
