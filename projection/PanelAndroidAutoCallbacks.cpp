@@ -112,8 +112,8 @@ void CPanelAndroidAuto::connectCallback(int connect) {
     if (connect && autoLaunch)
         ShowAndroidAutoPage();
     PostMessage(g_hUIWnd, WM_MSG_AVAILABLE_SOURCE_CHANGED, 21, connect);
-    if (m_pBluetoothWrapper)
-        m_pBluetoothWrapper->OnAndriodAutoConnectStatus(connect != 0);
+    // The Bluetooth controller hears of it from the GUI controller, on its own thread, through the post
+    // below: called from here it could start the module while its timer did the same.
     int flag = 0;
     if (connect) {
         m_pAPI->setMicGain(6.0f);

@@ -10,6 +10,7 @@
 #include "PanelRadioWrapper.h"
 #include "RdsGuiQueue.h"
 #include "velmora/Clock.h"
+#include "velmora/TimedWait.h"
 #include "windebug.h"
 
 namespace {
@@ -36,6 +37,8 @@ CRdsTask::WaitState CRdsTask::GetWaitState() const {
     return m_wait;
 }
 
+// The wait ends where it was noted to, also when the clock moves meanwhile: one watching the task knows
+// a wait past its deadline is about to end.
 DWORD CRdsTask::Wait(WaitKind kind, HANDLE h, DWORD ms) {
     uint64_t deadline = UINT64_MAX;
     {
@@ -44,12 +47,7 @@ DWORD CRdsTask::Wait(WaitKind kind, HANDLE h, DWORD ms) {
             deadline = velmora::Clock::NowMs() + ms;
         m_wait = {m_wait.seq + 1, kind, deadline};
     }
-    // The wait ends where it was noted to, also when the clock moved meanwhile.
-    if (ms != INFINITE) {
-        const uint64_t now = velmora::Clock::NowMs();
-        ms = deadline > now ? static_cast<DWORD>(deadline - now) : 0;
-    }
-    DWORD r = WaitForSingleObject(h, ms);
+    DWORD r = velmora::WaitForSingleObjectUntil(h, deadline);
     std::lock_guard<std::mutex> hold(m_csWait);
     m_wait = {m_wait.seq + 1, kRunning, UINT64_MAX};
     return r;

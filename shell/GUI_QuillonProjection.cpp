@@ -139,6 +139,8 @@ void CGUI_Quillon::OnAndroidAutoMsg(WPARAM wParam, LPARAM lParam) {
             m_dwAndroidAutoKind4 = 0;
         }
         m_bAndroidAutoConnected = bConnected;
+        if (auto* bt = PanelOf<CPanelBluetoothWrapper>(kBluetoothWrapperId))
+            bt->OnAndriodAutoConnectStatus(bConnected);
         if (m_pSmartBarTopBanner) {
             if (!bConnected || !HIWORD(value)) {
                 m_pSmartBarTopBanner->Show(FALSE, kBannerHideMs);

@@ -6,6 +6,8 @@
 #include "Mutex.h"
 #include "Semaphore.h"
 #include "Thread.h"
+#include "velmora/Clock.h"
+#include "velmora/TimedWait.h"
 #include "WaitEngine.h"
 #include "winbase.h"
 
@@ -113,7 +115,9 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
 }
 
-DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
+namespace {
+
+DWORD WaitForObjectsUntil(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, uint64_t deadline) {
     if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || !lpHandles) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
@@ -132,5 +136,15 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
                 }
         objects.push_back(std::move(o));
     }
-    return Finish(WaitEngine::Wait(objects, bWaitAll != FALSE, dwMilliseconds));
+    return Finish(WaitEngine::WaitUntil(objects, bWaitAll != FALSE, deadline));
+}
+
+} // namespace
+
+DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
+    return WaitForObjectsUntil(nCount, lpHandles, bWaitAll, velmora::Clock::DeadlineAfter(dwMilliseconds));
+}
+
+DWORD velmora::WaitForSingleObjectUntil(HANDLE hHandle, uint64_t deadlineMs) {
+    return WaitForObjectsUntil(1, &hHandle, FALSE, deadlineMs);
 }

@@ -104,10 +104,14 @@ void SleepLocal(std::unique_lock<std::mutex>& local, uint64_t deadline) {
 
 DWORD WaitEngine::Wait(const std::vector<std::shared_ptr<WaitableObject>>& objects, bool waitAll,
                        DWORD timeoutMs) {
+    return WaitUntil(objects, waitAll, Clock::DeadlineAfter(timeoutMs));
+}
+
+DWORD WaitEngine::WaitUntil(const std::vector<std::shared_ptr<WaitableObject>>& objects, bool waitAll,
+                            uint64_t deadline) {
     ListenToClock();
     auto self = Thread::Current();
     const DWORD tid = GetCurrentThreadId();
-    const uint64_t deadline = Clock::DeadlineAfter(timeoutMs);
     std::vector<KernelSegment*> segments;
     uint32_t recheckMs = kIdleRecheckMs;
     for (auto& o : objects) {

@@ -18,6 +18,9 @@ public:
     // just waits out the time (Sleep). A suspended thread stays inside until it is resumed.
     static DWORD Wait(const std::vector<std::shared_ptr<WaitableObject>>& objects, bool waitAll,
                       DWORD timeoutMs);
+    // The same up to a clock time (UINT64_MAX: for ever) fixed by the caller.
+    static DWORD WaitUntil(const std::vector<std::shared_ptr<WaitableObject>>& objects, bool waitAll,
+                           uint64_t deadline);
     // Ends the calling thread when it is asked to; holds it while it is suspended.
     static void StopPoint();
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "KernelTestSupport.h"
+#include "velmora/TimedWait.h"
 #include "WaitEngine.h"
 #include "windows.h"
 
@@ -169,6 +170,31 @@ TEST(Wait, TickCountWrapDoesNotUpsetATimeOut) {
     EXPECT_EQ(result.load(), WAIT_TIMEOUT);
     EXPECT_GE(Clock::NowMs(), 0x100000100u);
     CloseHandle(e);
+}
+
+// A deadline noted before the clock moved on is kept: the wait ends there, not a step later.
+TEST(Wait, ADeadlineOfTheClockIsKeptWhenTheClockMovesFirst) {
+    Clock::UseManual(1000);
+    HANDLE e = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    const uint64_t deadline = Clock::NowMs() + 100;
+    Clock::Advance(60);
+    std::atomic<bool> done{false};
+    std::atomic<DWORD> result{0};
+    std::thread waiter([&] {
+        result = velmora::WaitForSingleObjectUntil(e, deadline);
+        done = true;
+    });
+    ASSERT_TRUE(Eventually([] { return WaitEngine::Blocked() == 1; }));
+    Clock::Advance(40);
+    ASSERT_TRUE(Eventually([&] { return done.load(); }));
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_TIMEOUT);
+    EXPECT_EQ(velmora::WaitForSingleObjectUntil(e, 0), WAIT_TIMEOUT) << "a deadline passed returns at once";
+    SetEvent(e);
+    EXPECT_EQ(velmora::WaitForSingleObjectUntil(e, UINT64_MAX), WAIT_OBJECT_0);
+    EXPECT_EQ(velmora::WaitForSingleObjectUntil(nullptr, 0), WAIT_FAILED);
+    CloseHandle(e);
+    Clock::UseReal();
 }
 
 // A wait on named and unnamed objects together sleeps on the shared segment; an unnamed

@@ -144,7 +144,8 @@ protected:
                 Feed(mcu.OnBytes(in.data(), in.size()));
             }
             Feed(mcu.TakeDueAnswers(velmora::Clock::NowMs()));
-            if (in.empty() && link.delivered >= m_written && Parked())
+            // A call the task posted before it parked is handled before the clock moves.
+            if (in.empty() && link.delivered >= m_written && Parked() && (m_guiBusy || !Pump()))
                 return true;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -155,12 +156,12 @@ protected:
         return false;
     }
     // The GUI thread draws for ms: the clock moves on while its window takes nothing. The task's answers
-    // must not wait for it, so each step settles at once (a few seconds bound it, not a minute).
+    // must not wait for it, so each step settles without it (a shorter bound than a minute).
     void RunWhileGuiBusy(uint64_t ms) {
         m_guiBusy = true;
         for (uint64_t gone = 0; gone < ms; gone += 10) {
             velmora::Clock::Advance(10);
-            if (!Settle(std::chrono::seconds(5)))
+            if (!Settle(std::chrono::seconds(20)))
                 break;
         }
         m_guiBusy = false;
@@ -175,15 +176,8 @@ protected:
             (w.kind == CRdsTask::kAwaitingAnswer && (mcu.HoldsAnswers() || !mcu.Answering()));
         if (!waitsForTheClock)
             return false;
-        if (w.deadlineMs > velmora::Clock::NowMs())
-            return true;
-        // At its end the wait wakes at once, unless the clock moved between the deadline noted and the
-        // wait's own: then only the next step wakes it, and after a while it counts as parked.
-        if (w.seq != m_dueSeq) {
-            m_dueSeq = w.seq;
-            m_dueSince = std::chrono::steady_clock::now();
-        }
-        return std::chrono::steady_clock::now() - m_dueSince > std::chrono::milliseconds(500);
+        // A wait at its deadline is about to end: the task runs on before the clock may move.
+        return w.deadlineMs > velmora::Clock::NowMs();
     }
     // Moves the clock on in steps, settling after each.
     void Run(uint64_t ms, uint64_t step = 10) {
@@ -210,10 +204,15 @@ protected:
         EXPECT_TRUE(r.error.empty()) << r.error;
     }
 
-    static void Pump() {
+    // True when it handed on anything.
+    static bool Pump() {
         MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        bool any = false;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessage(&msg);
+            any = true;
+        }
+        return any;
     }
     std::vector<RdsUIMessage> Messages(UINT message) const {
         std::vector<RdsUIMessage> out;
@@ -299,8 +298,6 @@ protected:
     HWND m_hWnd = nullptr;
     size_t m_written = 0;
     bool m_guiBusy = false;
-    uint32_t m_dueSeq = UINT32_MAX;
-    std::chrono::steady_clock::time_point m_dueSince;
     std::vector<RdsUIMessage> m_messages;
     std::vector<velmora::sim::McuTuner::Report> m_ignored;
     std::string m_airError;

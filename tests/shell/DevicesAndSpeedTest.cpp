@@ -156,6 +156,13 @@ TEST_F(ProjectionTest, ConnectedBannersAwayFromHome) {
     EXPECT_TRUE(car->m_bAndroidAutoConnected);
 }
 
+// The library's connection reaches the Bluetooth controller through the UI window, on the GUI thread.
+TEST_F(ProjectionTest, AnAndroidAutoConnectionPowersTheBluetoothModuleOn) {
+    ASSERT_TRUE(gui->CreatePanel(kBluetoothWrapperId));
+    gui->OnAndroidAutoMsg(1, 0x00000001);
+    EXPECT_TRUE(Logged("MSG:[OnAndriodAutoConnectStatus]: 1,  Auto power on Bluetooth\r\n"));
+}
+
 // The factory builds the guidance-voice test screen, and every Android Auto notice reaches it: the
 // phone taking over navigation stops its voice.
 TEST_F(ProjectionTest, AndroidAutoNavigationStopsTheGuidanceVoice) {

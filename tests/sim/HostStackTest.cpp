@@ -362,8 +362,10 @@ TEST_F(HostStackTest, MusicNeedsOnlyA2dpAndAvrcpAndALostLinkClosesItsStream) {
     EXPECT_EQ(avrcp(3), BT_STATUS_SUCCESS);
     EXPECT_EQ(Fn("hangup_call")(), BT_STATUS_NOT_READY) << "no hands-free phone";
 
+    g_events.Take();
     Phone({"play", kPhone, "pattern"});
     ASSERT_TRUE(g_events.WaitFor(std::string("a2dp-audio ") + kPhone + " 2"));
+    ASSERT_TRUE(g_events.WaitFor("play-status 1")) << "the stream's status follows it";
     g_events.Take();
     Phone({"disconnect", kPhone, "a2dp"});
     ASSERT_TRUE(g_events.WaitFor(std::string("a2dp ") + kPhone + " 0"));
