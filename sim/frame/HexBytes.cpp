@@ -1,9 +1,8 @@
 #include "sim/frame/HexBytes.h"
 
 namespace velmora::sim {
-namespace {
 
-int Digit(char c) {
+int HexBytes::Digit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -12,8 +11,6 @@ int Digit(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 bool HexBytes::Parse(const std::vector<std::string>& words, std::vector<uint8_t>* bytes, std::string* error) {
     bytes->clear();
@@ -37,13 +34,13 @@ bool HexBytes::Parse(const std::vector<std::string>& words, std::vector<uint8_t>
     return true;
 }
 
-std::string HexBytes::Format(const uint8_t* data, size_t size) {
+std::string HexBytes::Format(const uint8_t* data, size_t size, std::string_view separator) {
     static const char digits[] = "0123456789ABCDEF";
     std::string text;
-    text.reserve(size * 3);
+    text.reserve(size * (2 + separator.size()));
     for (size_t i = 0; i < size; ++i) {
         if (i)
-            text.push_back(' ');
+            text += separator;
         text.push_back(digits[data[i] >> 4]);
         text.push_back(digits[data[i] & 15]);
     }

@@ -5,48 +5,47 @@
 // and ends by itself after the behaviour's time, on quit, or when the program that started it has gone.
 #pragma once
 
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "NaviBehaviour.h"
+#include "sim/frame/WindowProgram.h"
 #include "windows.h"
 
 namespace velmora::sim {
 
-class NaviSim {
+class NaviMapPicture;
+
+class NaviSim : public WindowProgram {
 public:
     enum Command : DWORD { Hide = 1, Show = 2, Quit = 3 };
 
     // name: the program's name without extension ("Navi"), which names its window, its event and
     // its publication.
     NaviSim(std::string name, NaviBehaviour behaviour);
-    ~NaviSim();
+    ~NaviSim() override;
     int Run();
 
     static std::u16string EventName(const std::string& name);
-    static std::u16string PublicationName(const std::string& name);
     static constexpr const char16_t* kWindowClass = u"VelmoraNaviSim";
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool MakeWindow();
     void Busy();
-    void Watch();
-    // The state text and the log lines of what changed since the last look.
-    std::string Look(std::vector<std::string>* changes);
     bool Due() const;
+    // Takes a command from the event, or waits out the time.
+    void Await(DWORD ms) override;
+    bool Over() const override;
+    // The threads' lines; the busy thread's priority is logged when it changes.
+    std::string More(std::vector<std::string>* changes) override;
+    void Paint(HDC dc, int width, int height) override;
 
-    std::string name_;
     NaviBehaviour behaviour_;
-    std::atomic<HWND> hwnd_{nullptr};
-    std::atomic<bool> quit_{false};
-    int parent_ = 0;
     DWORD startTick_ = 0;
+    HANDLE event_ = nullptr;
+    NaviMapPicture* picture_ = nullptr;
     std::thread busy_;
-    std::thread watch_;
-    std::string lastWindow_;
     std::vector<std::string> lastThreads_;
 };
 

@@ -44,6 +44,7 @@ TEST(HexBytes, FormatsUpperCasePairs) {
     const uint8_t bytes[] = {0xF8, 0x05, 0xA0};
     EXPECT_EQ(HexBytes::Format(bytes, 3), "F8 05 A0");
     EXPECT_EQ(HexBytes::Format(bytes, 0), "");
+    EXPECT_EQ(HexBytes::Format(bytes, 3, ""), "F805A0");
 }
 
 TEST(CommandWords, QuotedWordsCarryAnyTextAndPlainWordsStandAsTheyAre) {

@@ -5,43 +5,36 @@
 // that started it has gone.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "sim/frame/WindowProgram.h"
 #include "windows.h"
 
 namespace velmora::sim {
 
-class CarplayClient {
+class CarplayClient : public WindowProgram {
 public:
     static constexpr const char* kName = "CarPlayClient";
     static constexpr const char16_t* kWindowClass = u"VelmoraCarPlayClient";
 
     explicit CarplayClient(std::string root);
-    ~CarplayClient();
+    ~CarplayClient() override;
     int Run();
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool MakeWindow();
     void Link();
-    void Watch();
     void Tell(const std::string& line);
     void Show(bool show);
-    std::string Look(std::vector<std::string>* changes);
+    void Paint(HDC dc, int width, int height) override;
+    bool Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     std::string m_root;
-    int m_parent = 0;
-    std::atomic<HWND> m_hwnd{nullptr};
-    std::atomic<bool> m_quit{false};
     std::mutex m_sendLock;
     int m_fd = -1;
     std::thread m_link;
-    std::thread m_watch;
-    std::string m_lastWindow;
 };
 
 } // namespace velmora::sim

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "sim/frame/HexBytes.h"
+
 namespace velmora::sim {
 
 namespace {
@@ -17,16 +19,6 @@ bool GoodWord(const std::string& word) {
         if (!WordChar(c))
             return false;
     return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -62,14 +54,7 @@ std::optional<CarplayLinkMessage> CarplayLinkCodec::Decode(const std::string& li
 }
 
 std::string CarplayLinkCodec::Hex(const std::vector<uint8_t>& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 0x0F];
-    }
-    return out.empty() ? "-" : out;
+    return bytes.empty() ? "-" : HexBytes::Format(bytes.data(), bytes.size(), "");
 }
 
 std::string CarplayLinkCodec::HexText(const std::string& text) {
@@ -84,7 +69,7 @@ std::optional<std::vector<uint8_t>> CarplayLinkCodec::Unhex(const std::string& w
         return std::nullopt;
     std::vector<uint8_t> bytes(word.size() / 2);
     for (size_t i = 0; i < bytes.size(); ++i) {
-        int high = HexDigit(word[2 * i]), low = HexDigit(word[2 * i + 1]);
+        int high = HexBytes::Digit(word[2 * i]), low = HexBytes::Digit(word[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[i] = static_cast<uint8_t>(high << 4 | low);
