@@ -6,6 +6,7 @@
 #include "gui/DrawGL.h"
 #include "gui/ImageGL.h"
 #include "gui/TexManagerGL.h"
+#include "gui/TrackPanelGL.h"
 
 int CTrackScreen::FlickStep(int type, int startY, int magnitude, int direction) {
     if (type != GID_SCROLL || startY >= 400 || magnitude <= 1000)
@@ -32,9 +33,7 @@ void CTrackScreen::FitCover(CImageGL* pCover, const CImageGL& frame, float room)
 }
 
 void CTrackScreen::FormatTime(WCHAR (&text)[16], int seconds) {
-    if (seconds < 0)
-        seconds = 0;
-    wsprintf(text, u"%02d:%02d", seconds / 60, seconds % 60);
+    CTrackPanelGL::FormatTime(text, seconds);
 }
 
 void CTrackScreen::DrawBackdrop(CTexManagerGL* pTexManager, float alpha) {

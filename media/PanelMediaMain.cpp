@@ -53,16 +53,12 @@ BOOL IsUsb(int type) {
 } // namespace
 
 CPanelMediaMain::CPanelMediaMain()
-    : m_strTitle(Res(kTextTracks)), m_strArtist(Res(kTextArtists)), m_strAlbum(Res(kTextAlbums)) {
+    : CTrackPanelGL(CPanelFade::ToPanel), m_strTitle(Res(kTextTracks)), m_strArtist(Res(kTextArtists)),
+      m_strAlbum(Res(kTextAlbums)) {
     SetShowStatusBar(TRUE);
 }
 
 CPanelMediaMain::~CPanelMediaMain() = default;
-
-BOOL CPanelMediaMain::IsCurrentPanel() const {
-    CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
-    return config && config->GetData().idCurPanel == static_cast<DWORD>(GetID());
-}
 
 BOOL CPanelMediaMain::IsMediaSource() const {
     CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
@@ -81,41 +77,18 @@ BOOL CPanelMediaMain::IsTileOurs() const {
 }
 
 CButtonGL* CPanelMediaMain::Caption(int idControl) {
-    switch (idControl) {
-    case 0:
-        return &m_btnStatus;
-    case IDC_COUNTER:
-        return &m_btnCounter;
-    case IDC_TITLE:
-        return &m_btnTitle;
-    case IDC_ARTIST:
-        return &m_btnArtist;
-    case IDC_ALBUM:
-        return &m_btnAlbum;
-    default:
-        return nullptr;
-    }
+    return idControl == 0 ? &m_btnStatus : TrackCaption(idControl);
 }
 
 CButtonGL* CPanelMediaMain::Button(int idControl) {
     switch (idControl) {
-    case IDC_HOME:
-        return &m_btnHome;
-    case IDC_LIBRARY:
-        return &m_btnLibrary;
-    case IDC_PREVIOUS:
-        return &m_btnPrevious;
-    case IDC_PLAY:
-        return &m_btnPlay;
-    case IDC_PAUSE:
-        return &m_btnPause;
-    case IDC_NEXT:
-        return &m_btnNext;
     case IDC_MODE_NORMAL:
     case IDC_MODE_REPEAT_ONE:
     case IDC_MODE_SHUFFLE:
         return &m_btnMode[idControl - IDC_MODE_NORMAL];
     default:
+        if (CButtonGL* button = RowButton(idControl))
+            return button;
         return Caption(idControl);
     }
 }
@@ -290,7 +263,7 @@ void CPanelMediaMain::SetLoadingMode(BOOL bLoading) {
 void CPanelMediaMain::EnablePlayControls(BOOL bEnable) {
     for (CControlGL* c : std::initializer_list<CControlGL*>{
              &m_btnPrevious, &m_btnPlay, &m_btnPause, &m_btnNext, &m_btnMode[0], &m_btnMode[1], &m_btnMode[2],
-             &m_btnLibrary, &m_sliderSeek, &m_btnTime[0], &m_btnTime[1]})
+             &m_btnLibrary, &m_sliderProgress, &m_btnTime[0], &m_btnTime[1]})
         c->SetEnable(bEnable);
 }
 
@@ -381,12 +354,6 @@ void CPanelMediaMain::SetLoadedMode(BOOL bLoaded) {
     m_bLoadedMode = bLoaded ? TRUE : FALSE;
 }
 
-void CPanelMediaMain::SetTimeCaption(int which, int seconds) {
-    WCHAR text[16];
-    CTrackScreen::FormatTime(text, seconds);
-    m_btnTime[which].SetCaption(text);
-}
-
 void CPanelMediaMain::SetElapsedTime(int seconds) {
     SetTimeCaption(0, seconds);
 }
@@ -428,7 +395,7 @@ void CPanelMediaMain::SetTrackText(const WCHAR* text) {
 
 void CPanelMediaMain::SetSeekValue(int value) {
     if (!IsSeekDragging())
-        m_sliderSeek.SetValue(value, FALSE);
+        m_sliderProgress.SetValue(value, FALSE);
 }
 
 // A call or reverse gear ends what a held button or a drag of the bar was doing.
@@ -439,8 +406,8 @@ void CPanelMediaMain::StopPlayNextFFStatus() {
     for (CButtonGL* held : {&m_btnPrevious, &m_btnNext})
         if (held->GetStatus() == CButtonGL::kPressed)
             held->OnTouchUp(&none);
-    if (m_sliderSeek.IsTouched())
-        m_sliderSeek.OnTouchUp(&none);
+    if (m_sliderProgress.IsTouched())
+        m_sliderProgress.OnTouchUp(&none);
 }
 
 void CPanelMediaMain::ShowDeviceIcon() {

@@ -8,35 +8,23 @@
 #include <vector>
 
 #include "base/WideString.h"
-#include "gui/ButtonGL.h"
-#include "gui/ImageGL.h"
-#include "gui/PanelGL.h"
-#include "gui/SliderGL.h"
+#include "gui/TrackPanelGL.h"
 
 class CSmartBarMedia;
 
-class CPanelMediaMain : public CPanelGL {
+class CPanelMediaMain : public CTrackPanelGL {
 public:
     // Status line: 1 "No Supported File Found", 2 "Invalid Media file", 3 "Loading...".
     enum StatusState { STATUS_NO_FILE = 1, STATUS_INVALID = 2, STATUS_LOADING = 3, STATUS_READY = 4 };
+    // Besides the track screen's own.
     enum ControlId {
-        IDC_HOME = 120,
-        IDC_PLAY = 121,
-        IDC_PREVIOUS = 122,
-        IDC_NEXT = 123,
-        IDC_LIBRARY = 124,
-        IDC_SEEK = 128,
-        IDC_ARTIST = 129,
-        IDC_TITLE = 130,
+        IDC_SEEK = IDC_PROGRESS,
         IDC_COVER = 138,
         IDC_MODE_NORMAL = 139,
         IDC_MODE_REPEAT_ONE = 140,
         IDC_MODE_SHUFFLE = 141,
-        IDC_COUNTER = 142,
-        IDC_ALBUM = 148,
-        IDC_PAUSE = 165,
     };
-    static constexpr int kSeekMax = 512;
+    static constexpr int kSeekMax = kProgressMax;
     // The wait after entering before the play or selection the entry asked for is sent.
     static constexpr DWORD kEnterRequestMs = 500;
 
@@ -88,7 +76,7 @@ public:
     // 0..512; ignored while the user drags the seek bar.
     virtual void SetSeekValue(int value);
     virtual BOOL IsSeekDragging() const {
-        return m_sliderSeek.IsTouched();
+        return m_sliderProgress.IsTouched();
     }
     // The slide of the track lines to the next (TRUE) or previous file, and its way back.
     virtual void SlideTrack(BOOL bNext);
@@ -119,16 +107,12 @@ public:
         return m_idMediaType;
     }
     int GetSeekValue() const {
-        return m_sliderSeek.GetValue();
+        return m_sliderProgress.GetValue();
     }
     BOOL IsAlbumPicturePending() const {
         return m_bPicturePending;
     }
     const WCHAR* GetCaption(int idControl) const;
-    // The two time labels: 0 elapsed, 1 remaining.
-    const WCHAR* GetTimeCaption(int which) const {
-        return m_btnTime[which ? 1 : 0].GetCaption();
-    }
     const CButtonGL& GetButton(int idControl) const;
     const CObjectGL& GetCoverImage() const {
         return m_imgCover;
@@ -143,35 +127,27 @@ protected:
 private:
     CButtonGL* Button(int idControl);
     CButtonGL* Caption(int idControl);
-    CTextureGL* Texture(int id) const;
-    void BuildButton(CButtonGL* pButton, int idControl, int idUp, int idDown, int idSelected, float x,
-                     float scale);
-    void BuildCaption(CButtonGL* pCaption, int idControl, float x, float y, int w, int size);
     void BuildImages();
-    void BuildSeekRow();
     void PlaceVideoLayout();
     // The layout of the category, without telling the home tile.
     void LayOut(BOOL bVideo);
     void FitCover();
     void SetCaptionText(int idControl, const WCHAR* text);
-    void SetTimeCaption(int which, int seconds);
     void ShowDeviceIcon();
     void SendControl(int code);
     // A flick's step: 1 next, -1 previous, 0 none.
     void Flick(int step);
     void NoteSkipRequest();
-    BOOL IsCurrentPanel() const;
     BOOL IsMediaSource() const;
     BOOL IsMediaBarOurs() const;
     BOOL IsTileOurs() const;
     void FillMediaBar();
     // The slide's objects and their places at rest.
-    std::vector<CObjectGL*> SlideObjects();
+    std::vector<SlidePart> SlideParts();
     void RenderBackground();
     void RenderTrackArea();
     void RenderTransportRow();
     void RenderVideoMessages();
-    void RenderAll(const std::vector<CObjectGL*>& objects);
 
     CSmartBarMedia* m_pSmartBarMedia = nullptr;
     int m_iStatusState = 0;
@@ -195,14 +171,10 @@ private:
     float m_fSpinnerAngle = 0.0f;
     CWideString m_strTitle, m_strArtist, m_strAlbum;
 
-    CButtonGL m_btnHome, m_btnLibrary, m_btnPrevious, m_btnPlay, m_btnPause, m_btnNext;
     CButtonGL m_btnMode[3];
-    CButtonGL m_btnStatus, m_btnCounter, m_btnTitle, m_btnArtist, m_btnAlbum;
-    CButtonGL m_btnTime[2];
+    CButtonGL m_btnStatus;
     CButtonGL m_btnWarning[2];
-    CSliderGL m_sliderSeek;
     CImageGL m_imgCover, m_imgCoverBack, m_imgCoverFrame;
-    CImageGL m_imgUsb, m_imgSd, m_imgLine;
-    CImageGL m_imgLineIcon[3];
+    CImageGL m_imgUsb, m_imgSd;
     CImageGL m_imgSpinner;
 };

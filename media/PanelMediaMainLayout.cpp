@@ -1,10 +1,9 @@
-// The now-playing screen's controls on the 800 x 480 grid (centre origin, y up), its two layouts
-// (audio, and video around the controller's window), the track slide and the drawing.
-#include <algorithm>
+// The now-playing screen's own controls on the 800 x 480 grid (centre origin, y up): the record, its
+// sleeve and picture, the status line, the device icons, the play-mode buttons, the driving warning and
+// the spinner; its two layouts (audio, and video around the controller's window), the track slide and
+// the drawing.
 #include <cmath>
 
-#include "base/AppConfig.h"
-#include "gui/DrawGL.h"
 #include "gui/TexManagerGL.h"
 #include "home/PanelFade.h"
 #include "home/StatusBarEx.h"
@@ -16,58 +15,21 @@
 
 namespace {
 
-constexpr float kRowY = -192.0f;       // the transport and mode buttons
-constexpr float kSeekY = -100.0f;      // seek bar and times, audio layout
 constexpr float kSeekVideoY = -120.0f; // video layout: under the video window
-constexpr float kTimeX = 300.0f;       // 9 px out: "599:59" beside the bar, "00:00" clear of the thumb at 0
 constexpr float kStatusX = 150.0f, kStatusY = 127.0f;
 constexpr float kStatusVideoY = 160.0f;
-constexpr float kTextX = 240.0f;
-constexpr float kIconX = 65.0f;
-constexpr float kLineY[4] = {127.0f, 77.0f, 27.0f, -23.0f}; // counter, title, artist, album
 constexpr float kCoverX = -216.0f, kCoverY = 54.0f;
 constexpr float kSleeveX = -211.0f, kSleeveScale = 0.807f;
 constexpr float kDiscX = -132.0f, kDiscScale = 0.783f;
-constexpr float kSlideDistance = 1000.0f;
 constexpr int kVideoFrameMs = 50;
 constexpr int kStillFrameMs = 500;
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 const WCHAR* Res(int id) {
     const WCHAR* text = GetResString(id, -1);
     return text ? text : u"";
 }
 
-struct Place {
-    float x, y;
-};
-
 } // namespace
-
-CTextureGL* CPanelMediaMain::Texture(int id) const {
-    return CTexManagerGL::TextureOf(m_pTexManager, id);
-}
-
-void CPanelMediaMain::BuildButton(CButtonGL* pButton, int idControl, int idUp, int idDown, int idSelected,
-                                  float x, float scale) {
-    pButton->Initialize(idControl, this, Texture(idUp), nullptr, Texture(idDown), nullptr,
-                        idSelected ? Texture(idSelected) : Texture(idDown));
-    pButton->SetUniformScale(scale);
-    pButton->SetPos(x, kRowY, 0.0f, FALSE);
-    pButton->SetNotify(CPanelFade::ToPanel, this);
-}
-
-void CPanelMediaMain::BuildCaption(CButtonGL* pCaption, int idControl, float x, float y, int w, int size) {
-    pCaption->Initialize(idControl, this, nullptr);
-    pCaption->SetTextObject(m_pText);
-    pCaption->ShowBackground(FALSE);
-    pCaption->SetCaptionColor(kWhite, kWhite);
-    pCaption->SetCaptionAlign(5);
-    pCaption->SetCaptionSize(size, size);
-    pCaption->SetSizeWH(w, 40, FALSE);
-    // Text only: without a notify it takes no touches.
-    pCaption->SetPos(x, y, 0.0f, FALSE);
-}
 
 void CPanelMediaMain::BuildImages() {
     m_imgCoverBack.Initialize(200, this, Texture(200));
@@ -84,28 +46,9 @@ void CPanelMediaMain::BuildImages() {
     for (CImageGL* icon : {&m_imgUsb, &m_imgSd})
         icon->SetPos(kIconX, kLineY[0], 0.0f, FALSE);
     m_imgSd.SetVisible(FALSE, FALSE);
-    const int icons[3] = {206, 207, 214};
-    for (int i = 0; i < 3; ++i) {
-        m_imgLineIcon[i].Initialize(icons[i], this, Texture(icons[i]));
-        m_imgLineIcon[i].SetPos(kIconX, kLineY[i + 1], 0.0f, FALSE);
-    }
-    // The line under the counter, from the record's right to the frame's edge.
-    m_imgLine.Initialize(460, this, Texture(460));
-    m_imgLine.SetPos(170.0f, kLineY[0] - 25.0f, 0.0f, FALSE);
     m_imgSpinner.Initialize(713, this, Texture(713));
     m_imgSpinner.SetUniformScale(1.2f);
     m_imgSpinner.SetPos(0.0f, 20.0f, 0.0f, FALSE);
-}
-
-void CPanelMediaMain::BuildSeekRow() {
-    SliderParams seek = {203, 210, 202, 0, 0, 511, 16, 0, 0, 0, 0, 0, 0};
-    m_sliderSeek.Initialize(IDC_SEEK, this, &seek, m_pTexManager);
-    m_sliderSeek.SetRange(0, kSeekMax);
-    m_sliderSeek.SetValue(0, FALSE);
-    m_sliderSeek.SetNotify(CPanelFade::ToPanel, this);
-    BuildCaption(&m_btnTime[0], 0, -kTimeX, kSeekY, 84, 18);
-    BuildCaption(&m_btnTime[1], 0, kTimeX, kSeekY, 84, 18);
-    PlaceVideoLayout();
 }
 
 BOOL CPanelMediaMain::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* pTexManager, CTextGL* pText,
@@ -113,12 +56,7 @@ BOOL CPanelMediaMain::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
                                  int nCmdShow) {
     CPanelGL::Initialize(id, pParentPanel, pTexManager, pText, hWnd, hInstance, hPrevInstance, lpCmdLine,
                          nCmdShow);
-    BuildButton(&m_btnHome, IDC_HOME, 204, 205, 0, -335.0f, 0.65f);
-    BuildButton(&m_btnLibrary, IDC_LIBRARY, 215, 216, 0, -255.0f, 0.65f);
-    BuildButton(&m_btnPrevious, IDC_PREVIOUS, 217, 218, 0, -104.0f, 0.85f);
-    BuildButton(&m_btnPlay, IDC_PLAY, 208, 209, 0, 0.0f, 0.85f);
-    BuildButton(&m_btnPause, IDC_PAUSE, 227, 228, 0, 0.0f, 0.85f);
-    BuildButton(&m_btnNext, IDC_NEXT, 225, 226, 0, 104.0f, 0.85f);
+    BuildButtonRow();
     BuildButton(&m_btnMode[0], IDC_MODE_NORMAL, 223, 222, 224, 240.0f, 1.0f);
     BuildButton(&m_btnMode[1], IDC_MODE_REPEAT_ONE, 212, 211, 213, 302.0f, 1.0f);
     BuildButton(&m_btnMode[2], IDC_MODE_SHUFFLE, 220, 219, 221, 364.0f, 1.0f);
@@ -126,16 +64,13 @@ BOOL CPanelMediaMain::Initialize(int id, CPanelGL* pParentPanel, CTexManagerGL* 
         held->SetAutoRepeat(TRUE);
         held->EnableNotifyRelease(TRUE);
     }
-    m_btnPause.SetVisible(FALSE, FALSE);
     BuildCaption(&m_btnStatus, 0, kStatusX, kStatusY, 360, 24);
-    BuildCaption(&m_btnCounter, IDC_COUNTER, kTextX, kLineY[0], 300, 24);
-    BuildCaption(&m_btnTitle, IDC_TITLE, kTextX, kLineY[1], 300, 28);
-    BuildCaption(&m_btnArtist, IDC_ARTIST, kTextX, kLineY[2], 300, 24);
-    BuildCaption(&m_btnAlbum, IDC_ALBUM, kTextX, kLineY[3], 300, 24);
+    BuildTrackRows();
     BuildCaption(&m_btnWarning[0], 0, 0.0f, 30.0f, 600, 40);
     BuildCaption(&m_btnWarning[1], 0, 0.0f, -20.0f, 600, 26);
     BuildImages();
-    BuildSeekRow();
+    BuildProgressRow();
+    PlaceVideoLayout();
     SetCaptionText(0, Res(105));
     m_btnCounter.SetCaption(u"0/0");
     m_btnWarning[0].SetCaption(Res(103));
@@ -157,7 +92,7 @@ void CPanelMediaMain::FitCover() {
 
 void CPanelMediaMain::PlaceVideoLayout() {
     const float seekY = m_bVideoMode ? kSeekVideoY : kSeekY;
-    m_sliderSeek.SetPos(0.0f, seekY, 0.0f, FALSE);
+    m_sliderProgress.SetPos(0.0f, seekY, 0.0f, FALSE);
     m_btnTime[0].SetPos(-kTimeX, seekY, 0.0f, FALSE);
     m_btnTime[1].SetPos(kTimeX, seekY, 0.0f, FALSE);
     if (m_bVideoMode)
@@ -166,21 +101,15 @@ void CPanelMediaMain::PlaceVideoLayout() {
         m_btnStatus.SetPos(kStatusX, kStatusY, 0.0f, FALSE);
 }
 
-std::vector<CObjectGL*> CPanelMediaMain::SlideObjects() {
-    return {&m_btnCounter,     &m_btnTitle,     &m_btnArtist,      &m_btnAlbum,
-            &m_imgUsb,         &m_imgSd,        &m_imgLineIcon[0], &m_imgLineIcon[1],
-            &m_imgLineIcon[2], &m_imgCoverBack, &m_imgCoverFrame,  &m_imgCover};
+std::vector<CTrackPanelGL::SlidePart> CPanelMediaMain::SlideParts() {
+    std::vector<SlidePart> parts = TrackRowSlideParts();
+    for (const SlidePart& own :
+         {SlidePart{&m_imgUsb, kIconX, kLineY[0]}, SlidePart{&m_imgSd, kIconX, kLineY[0]},
+          SlidePart{&m_imgCoverBack, kDiscX, kCoverY}, SlidePart{&m_imgCoverFrame, kSleeveX, kCoverY},
+          SlidePart{&m_imgCover, kCoverX, kCoverY}})
+        parts.push_back(own);
+    return parts;
 }
-
-namespace {
-
-// At rest, in the order of SlideObjects.
-const Place kSlideHomes[] = {{kTextX, kLineY[0]}, {kTextX, kLineY[1]}, {kTextX, kLineY[2]},
-                             {kTextX, kLineY[3]}, {kIconX, kLineY[0]}, {kIconX, kLineY[0]},
-                             {kIconX, kLineY[1]}, {kIconX, kLineY[2]}, {kIconX, kLineY[3]},
-                             {kDiscX, kCoverY},   {kSleeveX, kCoverY}, {kCoverX, kCoverY}};
-
-} // namespace
 
 // A slide that runs lets a second next or previous change the file without a second slide.
 void CPanelMediaMain::SlideTrack(BOOL bNext) {
@@ -188,10 +117,7 @@ void CPanelMediaMain::SlideTrack(BOOL bNext) {
         return;
     m_bSliding = TRUE;
     m_bSlideNext = bNext;
-    const float dx = bNext ? kSlideDistance : -kSlideDistance;
-    std::vector<CObjectGL*> objects = SlideObjects();
-    for (size_t i = 0; i < objects.size(); ++i)
-        objects[i]->SetPos(kSlideHomes[i].x + dx, kSlideHomes[i].y, 0.0f, TRUE);
+    SlideAway(SlideParts(), bNext ? kSlideDistance : -kSlideDistance);
 }
 
 // In from the other side to their places.
@@ -199,12 +125,7 @@ void CPanelMediaMain::ResetSlide() {
     if (!m_bSliding)
         return;
     m_bSliding = FALSE;
-    const float from = m_bSlideNext ? -kSlideDistance : kSlideDistance;
-    std::vector<CObjectGL*> objects = SlideObjects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        objects[i]->SetPos(kSlideHomes[i].x + from, kSlideHomes[i].y, 0.0f, FALSE);
-        objects[i]->SetPos(kSlideHomes[i].x, kSlideHomes[i].y, 0.0f, TRUE);
-    }
+    SlideHome(SlideParts(), m_bSlideNext ? -kSlideDistance : kSlideDistance);
 }
 
 BOOL CPanelMediaMain::IsEngineCreated() const {
@@ -219,35 +140,25 @@ BOOL CPanelMediaMain::IsReady() {
     return m_bVideoMode || (m_imgCoverFrame.IsReady() && m_imgLineIcon[2].IsReady());
 }
 
-void CPanelMediaMain::RenderAll(const std::vector<CObjectGL*>& objects) {
-    for (CObjectGL* o : objects) {
-        o->SetAlpha(m_fAlpha, FALSE);
-        o->Render();
-    }
-}
-
 void CPanelMediaMain::RenderBackground() {
     CTrackScreen::DrawBackdrop(m_pTexManager, m_fAlpha);
 }
 
 // The audio layout's middle: the picture, the counter line (or the status in its place) and the lines.
 void CPanelMediaMain::RenderTrackArea() {
-    const float frame[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
-    DrawNinePatchTexture(Texture(229), 0.0f, 30.0f, 784.0f, 316.0f, 12.0f, frame, TRUE, GL_MODULATE, TRUE);
+    RenderTrackFrame();
     RenderAll({&m_imgCoverBack, &m_imgCoverFrame, &m_imgCover, &m_imgLine});
     if (ShowsStatusLine())
         RenderAll({&m_btnStatus});
     else
         RenderAll({&m_imgUsb, &m_imgSd, &m_btnCounter});
-    RenderAll(
-        {&m_imgLineIcon[0], &m_imgLineIcon[1], &m_imgLineIcon[2], &m_btnTitle, &m_btnArtist, &m_btnAlbum});
+    RenderTrackRows();
 }
 
 void CPanelMediaMain::RenderTransportRow() {
-    const float bar[4] = {1.0f, 1.0f, 1.0f, m_fAlpha};
-    DrawNinePatchTexture(Texture(229), 0.0f, kRowY, 800.0f, 96.0f, 12.0f, bar, TRUE, GL_MODULATE, TRUE);
-    RenderAll({&m_btnHome, &m_btnLibrary, &m_btnPrevious, &m_btnPlay, &m_btnPause, &m_btnNext, &m_btnMode[0],
-               &m_btnMode[1], &m_btnMode[2], &m_sliderSeek, &m_btnTime[0], &m_btnTime[1]});
+    RenderButtonRow();
+    RenderAll({&m_btnMode[0], &m_btnMode[1], &m_btnMode[2]});
+    RenderProgressRow();
 }
 
 // The video layout's middle is the video window; over the UI only the status, the spinner while a video

@@ -32,33 +32,8 @@ const WCHAR* Res(int id) {
 
 } // namespace
 
-CButtonGL* CPaneliPodMain::Caption(int idControl) {
-    switch (idControl) {
-    case IDC_INDEX:
-        return &m_btnIndex;
-    case IDC_TITLE:
-        return &m_btnTitle;
-    case IDC_ARTIST:
-        return &m_btnArtist;
-    case IDC_ALBUM:
-        return &m_btnAlbum;
-    default:
-        return nullptr;
-    }
-}
-
 CButtonGL& CPaneliPodMain::GetButton(int idControl) {
     switch (idControl) {
-    case IDC_PLAY:
-        return m_btnPlay;
-    case IDC_PAUSE:
-        return m_btnPause;
-    case IDC_PREVIOUS:
-        return m_btnPrevious;
-    case IDC_NEXT:
-        return m_btnNext;
-    case IDC_LIBRARY:
-        return m_btnLibrary;
     case IDC_REPEAT:
         return m_btnRepeat;
     case IDC_REPEAT_ONE:
@@ -66,20 +41,17 @@ CButtonGL& CPaneliPodMain::GetButton(int idControl) {
     case IDC_SHUFFLE:
         return m_btnShuffle;
     default:
-        if (CButtonGL* caption = Caption(idControl))
+        if (CButtonGL* button = RowButton(idControl))
+            return *button;
+        if (CButtonGL* caption = TrackCaption(idControl))
             return *caption;
         return m_btnHome;
     }
 }
 
 const WCHAR* CPaneliPodMain::GetCaption(int idControl) const {
-    CButtonGL* caption = const_cast<CPaneliPodMain*>(this)->Caption(idControl);
+    CButtonGL* caption = const_cast<CPaneliPodMain*>(this)->TrackCaption(idControl);
     return caption && caption->GetCaption() ? caption->GetCaption() : u"";
-}
-
-BOOL CPaneliPodMain::IsCurrentPanel() const {
-    CAppConfig* config = m_pTexManager ? m_pTexManager->GetConfig() : nullptr;
-    return config && config->GetData().idCurPanel == static_cast<DWORD>(GetID());
 }
 
 BOOL CPaneliPodMain::IsSourceCurrent() const {
@@ -95,7 +67,7 @@ BOOL CPaneliPodMain::IsMediaBarOurs() const {
 
 // A text too wide for its line ends in "..."; an empty one shows "Unknown".
 void CPaneliPodMain::SetLine(int idControl, const WCHAR* text) {
-    if (CButtonGL* caption = Caption(idControl))
+    if (CButtonGL* caption = TrackCaption(idControl))
         caption->SetCaption(text && *text ? text : Res(kTextUnknown), TRUE);
 }
 
@@ -117,15 +89,9 @@ void CPaneliPodMain::SetAlbum(const WCHAR* text) {
 }
 
 void CPaneliPodMain::SetTrackIndexText(const WCHAR* text) {
-    m_btnIndex.SetCaption(text ? text : u"", TRUE);
+    m_btnCounter.SetCaption(text ? text : u"", TRUE);
     if (IsMediaBarOurs())
         m_pSmartBarMedia->SetInfo(text ? text : u"");
-}
-
-void CPaneliPodMain::SetTimeCaption(int which, int seconds) {
-    WCHAR text[16];
-    CTrackScreen::FormatTime(text, seconds);
-    m_btnTime[which].SetCaption(text);
 }
 
 void CPaneliPodMain::SetElapsedTime(int seconds) {

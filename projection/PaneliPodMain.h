@@ -7,36 +7,25 @@
 #include <vector>
 
 #include "base/WideString.h"
-#include "gui/ButtonGL.h"
-#include "gui/ImageGL.h"
-#include "gui/PanelGL.h"
-#include "gui/SliderGL.h"
+#include "gui/TrackPanelGL.h"
 
 class CSmartBarMedia;
 
-class CPaneliPodMain : public CPanelGL {
+class CPaneliPodMain : public CTrackPanelGL {
 public:
+    // Besides the track screen's own.
     enum ControlId {
-        IDC_HOME = 120,
-        IDC_PLAY = 121,
-        IDC_PREVIOUS = 122,
-        IDC_NEXT = 123,
-        IDC_LIBRARY = 124,
-        IDC_PROGRESS = 128,
-        IDC_ARTIST = 129,
-        IDC_TITLE = 130,
         IDC_REPEAT = 139,
         IDC_REPEAT_ONE = 140,
         IDC_SHUFFLE = 141,
-        IDC_INDEX = 142,
-        IDC_ALBUM = 148,
-        IDC_PAUSE = 165,
+        IDC_INDEX = IDC_COUNTER,
     };
     // iPodRepeatShuffleMode.
     enum Mode { kModeOff = 0, kModeRepeatAll = 1, kModeRepeatOne = 2, kModeShuffle = 3 };
-    static constexpr int kProgressMax = 512;
     // Shown this long with an iPod and not playing, the page asks for play; without one it goes home.
     static constexpr DWORD kEnterSettleMs = 1000;
+
+    CPaneliPodMain();
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"
@@ -88,10 +77,6 @@ public:
 
     // What the screen shows, for the controller and tests.
     const WCHAR* GetCaption(int idControl) const;
-    // 0 elapsed, 1 remaining.
-    const WCHAR* GetTimeCaption(int which) const {
-        return m_btnTime[which ? 1 : 0].GetCaption();
-    }
     CButtonGL& GetButton(int idControl);
     int GetProgress() const {
         return m_sliderProgress.GetValue();
@@ -121,21 +106,13 @@ public:
     }
 
 private:
-    CTextureGL* Texture(int id) const;
-    CButtonGL* Caption(int idControl);
-    void BuildButton(CButtonGL* pButton, int idControl, int idUp, int idDown, int idSelected, float x,
-                     float scale);
-    void BuildCaption(CButtonGL* pCaption, int idControl, float x, float y, int w, int size);
     void BuildImages();
     void SetLine(int idControl, const WCHAR* text);
-    void SetTimeCaption(int which, int seconds);
     void Send(int command, int param);
-    BOOL IsCurrentPanel() const;
     BOOL IsSourceCurrent() const;
     BOOL IsMediaBarOurs() const;
-    std::vector<CObjectGL*> SlideObjects();
+    std::vector<SlidePart> SlideParts();
     void SlideTrackInfoBack();
-    void RenderAll(const std::vector<CObjectGL*>& objects);
 
     CSmartBarMedia* m_pSmartBarMedia = nullptr;
     DWORD_PTR m_iPodAvailable = 0;
@@ -148,14 +125,9 @@ private:
     DWORD m_dwEnterTick = 0;
     // The title as the controller gave it: the media bar shows it as it is, empty when none.
     CWideString m_strTitle;
-    CTextureGL* m_pFrameTexture = nullptr;
 
-    CButtonGL m_btnHome, m_btnPlay, m_btnPause, m_btnPrevious, m_btnNext, m_btnLibrary;
     CButtonGL m_btnRepeat, m_btnRepeatOne, m_btnShuffle;
-    CButtonGL m_btnIndex, m_btnTitle, m_btnArtist, m_btnAlbum;
-    CButtonGL m_btnTime[2];
-    CSliderGL m_sliderProgress;
-    CImageGL m_imgLine, m_imgCoverFrame, m_imgReflection, m_imgCover;
-    // The icons of the index, title, artist and album rows.
-    CImageGL m_imgRowIcon[4];
+    CImageGL m_imgCoverFrame, m_imgReflection, m_imgCover;
+    // The icon of the index row.
+    CImageGL m_imgIndexIcon;
 };
