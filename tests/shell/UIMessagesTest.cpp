@@ -133,7 +133,11 @@ TEST_F(UIMessages, EveryMessageReachesItsHandler) {
         else
             EXPECT_EQ(Calls(), c.calls) << std::hex << c.message;
     }
-    EXPECT_TRUE(Logged("WM_MSG_REARVIEW: wParam:1111\r\n..send feedback...\r\n"));
+    // The Android Auto library's thread may log between the two.
+    const std::string log = Log();
+    const size_t rearView = log.find("WM_MSG_REARVIEW: wParam:1111\r\n");
+    ASSERT_NE(rearView, std::string::npos) << log;
+    EXPECT_NE(log.find("..send feedback...\r\n", rearView), std::string::npos) << log;
     EXPECT_TRUE(Logged("The Current colorsignal is :4\r\n"));
 }
 
