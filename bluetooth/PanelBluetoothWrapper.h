@@ -120,7 +120,7 @@ public:
     void OnIniStatus(BOOL bSucc);
     void OnDeiniStatus(BOOL bSucc);
     void OnNotifyPowerStatus(BOOL bOn);
-    // The Android Auto panel's hooks.
+    // The Android Auto panel's hooks; it calls them on the GUI thread, as the adapter's events run.
     void OnAndriodAutoConnectStatus(BOOL bConnected);
     void OnPairRequestFromAndroidAuto(const WCHAR* address);
     void SetPairRequestCallback(BtPairRequestCallback callback, void* context);

@@ -13,6 +13,8 @@
 #include "bluetooth/PanelBluetoothWrapper.h"
 #include "FileVersionInfo.h"
 #include "gui/TexManagerGL.h"
+#include "shell/UIWndProcMessages.h"
+#include "shell/WinMain.h"
 
 namespace {
 
@@ -152,12 +154,29 @@ void CPanelAndroidAuto::SetBluetoothWrapper(CPanelBluetoothWrapper* pWrapper) {
         pWrapper->SetPairRequestCallback(onBluetoothPairRequestCallback, this);
 }
 
+// The library's thread: the Bluetooth controller and the call state belong to the GUI thread, which
+// gets the request by a post (a send could wait for ever on a GUI thread that is stopping the library).
 void CPanelAndroidAuto::onPairingRequest(const char* address) {
     {
-        std::lock_guard<std::mutex> g(m_lockPairAddress);
-        std::strncpy(m_szPairAddress, address ? address : "", 19);
-        m_szPairAddress[19] = 0;
+        std::lock_guard<std::mutex> g(m_lockPairingRequests);
+        m_pairingRequests.emplace_back(std::string(address ? address : "").substr(0, 19));
     }
+    PostMessage(g_hUIWnd, WM_MSG_ANDROID_AUTO_PAIRING, 0, 0);
+}
+
+// Takes every request left: one whose post was lost goes with the next.
+void CPanelAndroidAuto::OnPairingRequestMsg() {
+    std::vector<std::string> requests;
+    {
+        std::lock_guard<std::mutex> g(m_lockPairingRequests);
+        requests.swap(m_pairingRequests);
+    }
+    for (const std::string& address : requests)
+        HandlePairingRequest(address);
+}
+
+void CPanelAndroidAuto::HandlePairingRequest(const std::string& address) {
+    std::memcpy(m_szPairAddress, address.c_str(), address.size() + 1);
     if (m_pBluetoothWrapper && m_pBluetoothWrapper->IsBTInitialized() && !m_bPhoneCallActive) {
         ReportPairingReady(u"CPanelAndroidAuto::onPairingRequest");
     } else {
@@ -171,11 +190,7 @@ void CPanelAndroidAuto::onPairingRequest(const char* address) {
 
 // Tells the Bluetooth controller which phone to accept and the library whether it is paired already.
 void CPanelAndroidAuto::ReportPairingReady(const WCHAR* caller) {
-    std::u16string address;
-    {
-        std::lock_guard<std::mutex> g(m_lockPairAddress);
-        address = Wide(m_szPairAddress);
-    }
+    std::u16string address = Wide(m_szPairAddress);
     BOOL paired = m_pBluetoothWrapper ? m_pBluetoothWrapper->IsDevicePaired(address.c_str()) : FALSE;
     NKDbgPrintfW(u"[%s]: IsDevicePaired: %s, %d...\r\n", caller, address.c_str(), paired);
     if (m_pBluetoothWrapper)
@@ -197,11 +212,7 @@ void CPanelAndroidAuto::onBluetoothPairRequestCallback(const WCHAR* address, con
         self->m_pAPI->sendAuthData(data);
         return;
     }
-    std::u16string pending;
-    {
-        std::lock_guard<std::mutex> g(self->m_lockPairAddress);
-        pending = Wide(self->m_szPairAddress);
-    }
+    std::u16string pending = Wide(self->m_szPairAddress);
     if (pending.empty())
         return;
     const WCHAR* caller = u"CPanelAndroidAuto::onBluetoothPairRequestCallback";
@@ -213,6 +224,5 @@ void CPanelAndroidAuto::onBluetoothPairRequestCallback(const WCHAR* address, con
         self->m_pBluetoothWrapper->OnPairRequestFromAndroidAuto(pending.c_str());
     NKDbgPrintfW(u"[%s]: ----m_bPhoneCallActive=--: %d...\r\n", caller, call);
     self->m_pAPI->onReadyForPairing(!call && paired);
-    std::lock_guard<std::mutex> g(self->m_lockPairAddress);
     self->m_szPairAddress[0] = 0;
 }

@@ -1,11 +1,14 @@
 // The Android Auto panel (class 23): brings up the Android Auto library, shows the phone's screen while
 // the library draws it, and turns the library's callbacks and the shell's events into each other's
 // calls. The callbacks and its timers run on the library's and the timer threads, so every flag they
-// share with the GUI thread is atomic.
+// share with the GUI thread is atomic; a pairing request, which asks the Bluetooth controller (a GUI
+// thread object), is posted to the GUI thread and answered there.
 #pragma once
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "androidautoapi.h"
 #include "gui/ButtonGL.h"
@@ -44,7 +47,11 @@ public:
     int StartClient();
     void SetBluetoothWrapper(CPanelBluetoothWrapper* pWrapper);
     CPanelBluetoothWrapper* GetBluetoothWrapper() const { return m_pBluetoothWrapper; }
+    // Called by the Bluetooth controller on the GUI thread.
     static void onBluetoothPairRequestCallback(const WCHAR* address, const WCHAR* passkey, void* context);
+    // On the GUI thread (WM_MSG_ANDROID_AUTO_PAIRING): answers the pairing requests the library's
+    // thread left, oldest first.
+    void OnPairingRequestMsg();
 
     virtual void SetNightMode(BOOL bNight);
     virtual void OnNativeNaviMsg(WPARAM type, LPARAM value);
@@ -114,6 +121,7 @@ private:
     void LeaveVoiceModeNow();
     void OnDisconnected();
     void FirstConnectionTimer();
+    void HandlePairingRequest(const std::string& address);
     void ReportPairingReady(const WCHAR* caller);
     void KeyEvent(int code, bool down) { m_pAPI->onKeyEvent(code, down); }
     void KeyTap(int code);
@@ -153,7 +161,10 @@ private:
     std::atomic<int> m_iVideoFocus{2};
     std::atomic<BOOL> m_bSourceTaken{FALSE};
     std::atomic<BOOL> m_bDelayedPairing{FALSE};
-    // The phone's Bluetooth address while a pairing waits (8-bit, at most 19 characters).
+    // The phone's Bluetooth address while a pairing waits (8-bit, at most 19 characters); the GUI
+    // thread's alone.
     char m_szPairAddress[20] = {};
-    std::mutex m_lockPairAddress;
+    // The addresses of the pairing requests the GUI thread has not taken yet.
+    std::vector<std::string> m_pairingRequests;
+    std::mutex m_lockPairingRequests;
 };

@@ -74,6 +74,10 @@ void CGUI_Quillon::ForwardToPanel(UINT message, WPARAM wParam, LPARAM lParam) {
         if (auto* aa = PanelOf<CPanelAndroidAuto>(kAndroidAutoPanelId))
             aa->SetAutoStart(static_cast<BOOL>(wParam));
         break;
+    case WM_MSG_ANDROID_AUTO_PAIRING:
+        if (auto* aa = PanelOf<CPanelAndroidAuto>(kAndroidAutoPanelId))
+            aa->OnPairingRequestMsg();
+        break;
     case WM_MSG_MEDIA_COMMAND:
         if (auto* media = PanelOf<CPanelMediaWrapper>(kMediaWrapperId))
             media->OnMediaPlayerCommand(wParam, lParam);

@@ -91,6 +91,9 @@
 #define WM_MSG_MAC_CHANGED 0x8977
 #define WM_MSG_ANDROID_AUTO 0x8978
 #define WM_MSG_ANDROID_AUTO_AUTOSTART 0x8979
+// Posted by the Android Auto panel from the library's thread: a pairing request waits in the panel
+// for the GUI thread, which asks the Bluetooth controller and answers the library.
+#define WM_MSG_ANDROID_AUTO_PAIRING 0x897A
 #define WM_MSG_TOUCH_KEY 0x8981
 #define WM_MSG_SET_NAVI_UPDATE_PATH 0x8984
 #define WM_MSG_RETURN_TO_PREV_PANEL 0x8985

@@ -27,9 +27,15 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         return m_calls;
     }
+    // The thread of each call.
+    std::vector<DWORD> Threads() {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_threads;
+    }
     void Clear() {
         std::lock_guard<std::mutex> g(m_lock);
         m_calls.clear();
+        m_threads.clear();
     }
     bool WaitFor(const std::string& call) {
         std::unique_lock<std::mutex> l(m_lock);
@@ -81,11 +87,13 @@ private:
         ((line << " " << args), ...);
         std::lock_guard<std::mutex> g(m_lock);
         m_calls.push_back(line.str());
+        m_threads.push_back(GetCurrentThreadId());
         m_arrived.notify_all();
     }
     std::mutex m_lock;
     std::condition_variable m_arrived;
     std::vector<std::string> m_calls;
+    std::vector<DWORD> m_threads;
 };
 
 class TestPanel : public CPanelAndroidAuto {
@@ -113,8 +121,14 @@ protected:
             std::lock_guard<std::mutex> g(logLock);
             log += s;
         });
+        // The GUI controller's part: the window's thread hands a pairing request to the panel.
+        ui.OnMessage([this](UINT message, WPARAM, LPARAM) {
+            if (message == WM_MSG_ANDROID_AUTO_PAIRING)
+                panel.OnPairingRequestMsg();
+        });
     }
     void TearDown() override {
+        ui.OnMessage(nullptr);
         velmora::RemoveDebugHook(hook);
         velmora::Clock::UseReal();
     }
@@ -311,6 +325,7 @@ TEST_F(PanelAndroidAutoTest, PairingDuringACallWaitsForItsEndAndThePasskeyIsNeve
     panel.OnPhoneCallState(1, 0);
     panel.library->Clear();
     panel.onPairingRequest("00:11:22:33:44:55");
+    ui.Settle();
     EXPECT_EQ(panel.library->Calls(), std::vector<std::string>{"requestDelayedPairing"});
     panel.library->Clear();
     panel.OnPhoneCallState(0, 0);
@@ -327,6 +342,36 @@ TEST_F(PanelAndroidAutoTest, PairingDuringACallWaitsForItsEndAndThePasskeyIsNeve
     CPanelAndroidAuto::onBluetoothPairRequestCallback(nullptr, nullptr, &panel);
     CPanelAndroidAuto::onBluetoothPairRequestCallback(nullptr, nullptr, &panel);
     EXPECT_EQ(panel.library->Calls(), std::vector<std::string>{"onReadyForPairing 0"});
+}
+
+// The request comes on the library's thread; the Bluetooth controller is asked and the library answered
+// on the GUI thread only, in the request's order, and the address goes whole to the later answers.
+TEST_F(PanelAndroidAutoTest, PairingRequestsAreAnsweredOnTheGuiThreadInTheirOrder) {
+    Start();
+    Connect();
+    panel.OnPhoneCallState(1, 0);
+    panel.library->Clear();
+    std::thread library([&] {
+        panel.onPairingRequest("00:11:22:33:44:55");
+        panel.onPairingRequest("66:77:88:99:AA:BB:CC:DD:EE");
+    });
+    library.join();
+    ui.Settle();
+    EXPECT_EQ(panel.library->Calls(),
+              (std::vector<std::string>{"requestDelayedPairing", "requestDelayedPairing"}));
+    for (DWORD thread : panel.library->Threads())
+        EXPECT_EQ(thread, ui.ThreadId());
+    EXPECT_NE(Log().find(".......requestDelayedPairing...\r\n[CPanelAndroidAuto::onPairingRequest]---\r\n"),
+              std::string::npos);
+    // The later request's address, cut at 19 characters, is the one the call's end reports.
+    panel.library->Clear();
+    panel.OnPhoneCallState(0, 0);
+    velmora::FlushDebugOutput(1000);
+    EXPECT_NE(
+        Log().find("[CPanelAndroidAuto::OnPhoneCallState]: IsDevicePaired: 66:77:88:99:AA:BB:C, 0...\r\n"),
+        std::string::npos);
+    EXPECT_EQ(panel.library->Calls(),
+              (std::vector<std::string>{"setVolume 3 4294967295", "onReadyForPairing 0"}));
 }
 
 } // namespace
