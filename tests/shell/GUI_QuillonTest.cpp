@@ -12,6 +12,7 @@
 #include "shell/StringTable.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
+#include "ShellInstance.h"
 #include "vehicle/AppConfigProxy.h"
 #include "vehicle/AudioCodecAK7738.h"
 #include "vehicle/KeyManager.h"
@@ -27,6 +28,10 @@ protected:
         ShellTestRoot::SetUp();
         RegisterStringTable();
         ASSERT_EQ(InitInstance(GetModuleHandle(nullptr)), 1) << Log();
+    }
+    void TearDown() override {
+        EndShellInstance();
+        ShellTestRoot::TearDown();
     }
 
     CGUI_Quillon* Start() {
