@@ -58,6 +58,7 @@ CVideoWindow::~CVideoWindow() {
     StopVideo();
     if (m_hWnd)
         DestroyWindow(m_hWnd);
+    Forget(this);
     if (m_hEraseBrush)
         DeleteObject(m_hEraseBrush);
     if (m_hDDrawModule)

@@ -59,6 +59,9 @@ private:
     };
 
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The window procedure no longer hands messages to this object: a window another thread owns
+    // outlives the destructor's DestroyWindow.
+    static void Forget(CVideoWindow* pWindow);
     LRESULT HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnButtonUp(LPARAM lParam);
     void CheckSignal();

@@ -24,6 +24,11 @@ void DumpRect(const RECT& r) {
 
 } // namespace
 
+void CVideoWindow::Forget(CVideoWindow* pWindow) {
+    if (s_pVideoWindow == pWindow)
+        s_pVideoWindow = nullptr;
+}
+
 LRESULT CALLBACK CVideoWindow::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EglBridge.h"
+#include "fixtures/SavedConfig.h"
 #include "OverlayTestSupport.h"
 #include "velmora/FrameCapture.h"
 #include "velmora/Overlays.h"
@@ -58,6 +59,7 @@ protected:
     EglBridge::Handle ctx = EGL_NO_CONTEXT;
     EglBridge::Handle surface = EGL_NO_SURFACE;
     EGLint major = 0, minor = 0;
+    velmora::test::SavedConfig savedConfig;
 };
 
 void Pixel(int x, int y, GLubyte out[4]) {
@@ -109,6 +111,7 @@ TEST_F(EglBridgeTest, CapturedFrameHasItsTopRowFirst) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     ASSERT_TRUE(EglBridge::SwapBuffers(dpy, surface));
+    velmora::RequestFrameCapture(false);
 
     velmora::CapturedFrame frame;
     ASSERT_TRUE(velmora::GetLastPresentedFrame(&frame));
@@ -137,6 +140,7 @@ TEST_F(EglBridgeTest, FrameWhoseDrawingLeftAnErrorIsStillReadBack) {
 
 TEST_F(EglBridgeTest, FrameShownWithoutReadBackIsNotKept) {
     MakeScreen(16, 16);
+    uint64_t before = velmora::PresentedFrameCount();
     velmora::RequestFrameCapture(true);
     glClear(GL_COLOR_BUFFER_BIT);
     ASSERT_TRUE(EglBridge::SwapBuffers(dpy, surface));
@@ -144,7 +148,7 @@ TEST_F(EglBridgeTest, FrameShownWithoutReadBackIsNotKept) {
     ASSERT_TRUE(EglBridge::SwapBuffers(dpy, surface));
     velmora::CapturedFrame frame;
     EXPECT_FALSE(velmora::GetLastPresentedFrame(&frame));
-    EXPECT_EQ(velmora::PresentedFrameCount(), 2u);
+    EXPECT_EQ(velmora::PresentedFrameCount(), before + 2);
 }
 
 TEST_F(EglBridgeTest, EmptyWindowGetsNoSurfaceAndABadWindowError) {

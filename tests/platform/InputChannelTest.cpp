@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/SavedConfig.h"
 #include "InputChannel.h"
 #include "velmora/PlatformConfig.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 class InputSocket : public ::testing::Test {
 protected:
+    velmora::test::SavedConfig savedConfig;
     void SetUp() override {
         char name[] = "/tmp/velmora-in-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);

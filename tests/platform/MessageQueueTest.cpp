@@ -8,13 +8,12 @@ using namespace wintest;
 
 namespace {
 
-class MessageQueue : public ::testing::Test {
+class MessageQueue : public WindowTest {
 protected:
     void SetUp() override {
         velmora::Clock::UseManual(1000);
-        ASSERT_NE(RegisterTestClass(), 0);
+        WindowTest::SetUp();
     }
-    void TearDown() override { Log::Get().SetHook(nullptr); }
 
     std::vector<UINT> Drain(HWND filter = nullptr, UINT min = 0, UINT max = 0) {
         std::vector<UINT> got;

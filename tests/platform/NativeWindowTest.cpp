@@ -1,6 +1,7 @@
 // A shown topmost native window draws with GDI above the GL picture; other windows draw nothing there.
 #include <gtest/gtest.h>
 
+#include "platform/PresentedFrames.h"
 #include "platform/WindowTestSupport.h"
 #include "velmora/Overlays.h"
 #include "wingdi.h"
@@ -9,9 +10,13 @@ using namespace wintest;
 
 namespace {
 
-class NativeWindow : public ::testing::Test {
+class NativeWindow : public WindowTest {
 protected:
-    void SetUp() override { ASSERT_NE(RegisterTestClass(), 0); }
+    // The screen holds no GL frame of an earlier test.
+    void SetUp() override {
+        velmora::test::ForgetPresentedFrames();
+        WindowTest::SetUp();
+    }
 
     // The composed screen's pixel as 0xRRGGBB.
     static uint32_t ScreenAt(int x, int y) {

@@ -6,11 +6,8 @@ using namespace wintest;
 
 namespace {
 
-class Paint : public ::testing::Test {
+class Paint : public WindowTest {
 protected:
-    void SetUp() override { ASSERT_NE(RegisterTestClass(), 0); }
-    void TearDown() override { Log::Get().SetHook(nullptr); }
-
     static std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 };
 

@@ -8,6 +8,7 @@
 
 #include "FrameCapture.h"
 #include "PngWriter.h"
+#include "PresentedFrames.h"
 #include "velmora/FrameCapture.h"
 
 namespace {
@@ -65,9 +66,10 @@ TEST_F(PngFiles, RefusesAnUnwritablePathAndAnEmptyPicture) {
 }
 
 TEST_F(PngFiles, LastFrameIsWrittenOnlyWhenOneWasReadBack) {
+    std::string reason = velmora::test::ForgetPresentedFrames();
     std::string why;
     EXPECT_FALSE(velmora::WriteLastFrameAsPng(dir + "/a.png", &why));
-    EXPECT_EQ(why, "no frame was presented");
+    EXPECT_EQ(why, reason);
     EXPECT_FALSE(std::filesystem::exists(dir + "/a.png"));
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "fixtures/TestWindowClass.h"
 #include "InputChannel.h"
 #include "PointerRouter.h"
 #include "TouchPointerGate.h"
@@ -54,10 +55,9 @@ protected:
         char name[] = "/tmp/velmora-ptr-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         root = name;
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = Record;
-        wc.lpszClassName = u"PointerInputTest";
-        ASSERT_TRUE(RegisterClass(&wc));
+        g_got.clear();
+        g_gestures.clear();
+        ASSERT_TRUE(windowClass.Register(Record, u"PointerInputTest"));
         // The screen's left half is the top-level window; a child sits inside it at (100, 50).
         top = CreateWindowEx(0, u"PointerInputTest", u"top", WS_POPUP | WS_VISIBLE, 0, 0, 400, 480, nullptr,
                              nullptr, nullptr, nullptr);
@@ -109,6 +109,7 @@ protected:
     }
 
     std::string root;
+    velmora::test::TestWindowClass windowClass;
     HWND top = nullptr, child = nullptr;
     InputChannel channel{PointerRouter::Carry};
     int fd = -1;

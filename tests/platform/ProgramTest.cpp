@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PresentedFrames.h"
 #include "Program.h"
 #include "SimulatorProcess.h"
 #include "velmora/PlatformConfig.h"
@@ -104,9 +105,10 @@ TEST_F(ProgramRun, PreparesTheRootServesInputAndPassesTheRestToWinMain) {
 
 TEST_F(ProgramRun, FinalFrameWithoutAnyFrameSaysWhyAndWritesNothing) {
     std::string png = dir + "/f.png";
+    std::string reason = velmora::test::ForgetPresentedFrames();
     EXPECT_EQ(RunProgram({"--headless", "--no-sim", "--root", g_root, "--final-frame", png}), 7);
     EXPECT_FALSE(std::filesystem::exists(png));
-    EXPECT_NE(log.find("no final frame written: no frame was presented"), std::string::npos) << log;
+    EXPECT_NE(log.find("no final frame written: " + reason), std::string::npos) << log;
 }
 
 TEST_F(ProgramRun, MissingSimulatorIsLoggedAndTheShellRunsOn) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "DebugWriter.h"
+#include "fixtures/TestWindowClass.h"
 #include "KernelSegment.h"
 #include "KernelTestSupport.h"
 #include "RefusalLog.h"
@@ -283,12 +284,21 @@ constexpr int kFakeOwner = 4100000;
 
 class RemoteWindow : public ::testing::Test {
 protected:
+    // The server starts once a process, on the socket of the root in force then: every test of the
+    // suite shares that root.
+    static TempRoot& TheSharedRoot() {
+        static TempRoot shared;
+        return shared;
+    }
+
     void SetUp() override {
+        g_received.clear();
+        g_copies.clear();
+        g_killOnSend = 0;
+        g_replyFirst = 0;
+        velmora::Config().root = root.Path();
         velmora::Config().crossProcessWindows = true;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = TargetProc;
-        wc.lpszClassName = u"RemoteTestTarget";
-        ASSERT_TRUE(RegisterClass(&wc));
+        ASSERT_TRUE(targetClass.Register(TargetProc, u"RemoteTestTarget"));
         target = CreateWindow(u"RemoteTestTarget", u"target", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                               nullptr, nullptr);
         ASSERT_TRUE(target);
@@ -300,6 +310,7 @@ protected:
     void TearDown() override {
         velmora::RemoveDebugHook(hook);
         velmora::RegisteredMessageTable::RemoveNamespace(root.Path());
+        velmora::Config().crossProcessWindows = false;
     }
 
     // The window a peer serves, found by its class once it is up.
@@ -313,7 +324,8 @@ protected:
         return peer.Finish();
     }
 
-    TempRoot root;
+    TempRoot& root = TheSharedRoot();
+    velmora::test::TestWindowClass targetClass;
     HWND target = nullptr;
     HWND child = nullptr;
     DWORD lastPeer = 0;
@@ -911,10 +923,8 @@ TEST_F(RemoteWindow, SendMessageTimeoutGivesUpOnAPeerThatNeverAnswers) {
 TEST(RemoteWindowOff, WindowsStayInTheProcess) {
     TempRoot root;
     velmora::Config().crossProcessWindows = false;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = u"RemoteTestTarget";
-    ASSERT_TRUE(RegisterClass(&wc));
+    velmora::test::TestWindowClass targetClass;
+    ASSERT_TRUE(targetClass.Register(DefWindowProc, u"RemoteTestTarget"));
     ASSERT_TRUE(CreateWindow(u"RemoteTestTarget", u"target", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
                              nullptr));
     std::vector<std::string> lines = WindowPeer(root.Path(), {"find", "RemoteTestTarget"}).Finish();

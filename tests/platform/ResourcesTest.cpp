@@ -54,8 +54,9 @@ TEST(Resources, MissingStringIsZero) {
     EXPECT_EQ(LoadString(Program(), 4242, reinterpret_cast<LPWSTR>(&text), 0), 0);
     EXPECT_EQ(text, nullptr);
     HINSTANCE other = reinterpret_cast<HINSTANCE>(0x7000);
-    Resources::AddString(other, 1, u"other module");
-    EXPECT_EQ(LoadString(Program(), 1, buf, 4), 0) << "string tables are per module";
+    // An id the program's table holds in no test of this process.
+    Resources::AddString(other, 4243, u"other module");
+    EXPECT_EQ(LoadString(Program(), 4243, buf, 4), 0) << "string tables are per module";
 }
 
 TEST(Resources, IconsCursorsAndStockObjects) {

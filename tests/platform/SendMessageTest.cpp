@@ -8,10 +8,8 @@ using namespace wintest;
 
 namespace {
 
-class SendMessageTest : public ::testing::Test {
+class SendMessageTest : public WindowTest {
 protected:
-    void SetUp() override { ASSERT_NE(RegisterTestClass(), 0); }
-    void TearDown() override { Log::Get().SetHook(nullptr); }
 };
 
 constexpr UINT Ask = WM_APP + 1;

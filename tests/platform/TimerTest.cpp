@@ -7,11 +7,11 @@ using velmora::Clock;
 
 namespace {
 
-class Timers : public ::testing::Test {
+class Timers : public WindowTest {
 protected:
     void SetUp() override {
         Clock::UseManual(0);
-        ASSERT_NE(RegisterTestClass(), 0);
+        WindowTest::SetUp();
         hwnd = MakeWindow(0);
     }
 

@@ -2,6 +2,8 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include "fixtures/SavedConfig.h"
+#include "fixtures/TestWindowClass.h"
 #include "velmora/FrameCapture.h"
 #include "velmora/PlatformConfig.h"
 #include "windows.h"
@@ -16,10 +18,7 @@ class WinEgl : public ::testing::Test {
 protected:
     void SetUp() override {
         velmora::Config().headless = true;
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = u"WinEglTest";
-        ASSERT_TRUE(RegisterClass(&wc));
+        ASSERT_TRUE(windowClass.Register(DefWindowProc, u"WinEglTest"));
         hwnd = CreateWindowEx(0, u"WinEglTest", u"ui", WS_POPUP, 0, 0, 320, 200, nullptr, nullptr, nullptr,
                               nullptr);
         ASSERT_NE(hwnd, nullptr);
@@ -52,6 +51,8 @@ protected:
     EGLConfig config = nullptr;
     EGLContext ctx = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
+    velmora::test::SavedConfig savedConfig;
+    velmora::test::TestWindowClass windowClass;
 };
 
 } // namespace
@@ -65,6 +66,7 @@ TEST_F(WinEgl, WindowSurfaceHasTheWindowsSizeAndFramesAreKept) {
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ASSERT_TRUE(eglSwapBuffers(dpy, surface));
+    velmora::RequestFrameCapture(false);
     velmora::CapturedFrame frame;
     ASSERT_TRUE(velmora::GetLastPresentedFrame(&frame));
     EXPECT_EQ(frame.width, 320);

@@ -6,10 +6,8 @@ using namespace wintest;
 
 namespace {
 
-class WindowLifetime : public ::testing::Test {
+class WindowLifetime : public WindowTest {
 protected:
-    void SetUp() override { ASSERT_NE(RegisterTestClass(), 0); }
-    void TearDown() override { Log::Get().SetHook(nullptr); }
 };
 
 } // namespace

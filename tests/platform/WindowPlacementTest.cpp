@@ -7,11 +7,8 @@ using namespace wintest;
 
 namespace {
 
-class WindowPlacement : public ::testing::Test {
+class WindowPlacement : public WindowTest {
 protected:
-    void SetUp() override { ASSERT_NE(RegisterTestClass(), 0); }
-    void TearDown() override { Log::Get().SetHook(nullptr); }
-
     static std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
     static std::vector<LONG> WindowEdges(HWND hwnd) {
         RECT r{};

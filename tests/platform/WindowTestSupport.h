@@ -2,15 +2,20 @@
 // thread that owns a window and runs a message loop.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "fixtures/SavedConfig.h"
+#include "fixtures/TestWindowClass.h"
 #include "velmora/Clock.h"
 #include "windows.h"
 #include "WindowSystem.h"
@@ -96,6 +101,13 @@ inline const WCHAR* TestClass() {
     return u"VelmoraTestWindow";
 }
 
+// The classes RegisterTestClass registered for the test now running; WindowTest's TearDown takes them
+// away with their windows.
+inline std::vector<std::unique_ptr<velmora::test::TestWindowClass>>& TestClasses() {
+    static std::vector<std::unique_ptr<velmora::test::TestWindowClass>> classes;
+    return classes;
+}
+
 inline ATOM RegisterTestClass(const WCHAR* name = TestClass(), int extraBytes = 0,
                               HBRUSH background = nullptr) {
     WNDCLASS wc{};
@@ -103,8 +115,33 @@ inline ATOM RegisterTestClass(const WCHAR* name = TestClass(), int extraBytes = 
     wc.lpszClassName = name;
     wc.cbWndExtra = extraBytes;
     wc.hbrBackground = background;
-    return RegisterClass(&wc);
+    auto registered = std::make_unique<velmora::test::TestWindowClass>();
+    ATOM atom = registered->Register(wc);
+    if (atom)
+        TestClasses().push_back(std::move(registered));
+    return atom;
 }
+
+// A test with the recording class. The window system is the process's: what the test registered and
+// made on its thread, its hook, the manual clock and its settings end with it.
+class WindowTest : public ::testing::Test {
+protected:
+    // The calls and the thread's messages of earlier tests are not this one's.
+    void SetUp() override {
+        Log::Get().Clear();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        ASSERT_NE(RegisterTestClass(), 0);
+    }
+    void TearDown() override {
+        Log::Get().SetHook(nullptr);
+        TestClasses().clear();
+        velmora::Clock::UseReal();
+    }
+
+    velmora::test::SavedConfig savedConfig;
+};
 
 inline HWND MakeWindow(DWORD style = WS_VISIBLE, HWND parent = nullptr, RECT r = {0, 0, 100, 100},
                        const WCHAR* title = u"test", DWORD exStyle = 0) {

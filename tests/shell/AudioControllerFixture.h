@@ -16,6 +16,7 @@
 #include "shell/StringTable.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
+#include "ShellInstance.h"
 #include "sim/drivers/DeviceDrivers.h"
 #include "sim/mcu/PtyPeer.h"
 #include "vehicle/AppConfigProxy.h"
@@ -87,6 +88,7 @@ protected:
         velmora::Clock::UseReal();
         m_link.reset();
         m_peer.Close();
+        EndShellInstance();
         ShellTestRoot::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "shell/StringTable.h"
 #include "shell/UIWndProc.h"
 #include "shell/WinMain.h"
+#include "ShellInstance.h"
 #include "vehicle/AppConfigProxy.h"
 
 // What the panels and the controller were asked to do, in order.
@@ -204,6 +205,7 @@ protected:
     void TearDown() override {
         g_pGUI = nullptr;
         delete gui;
+        EndShellInstance();
         ShellTestRoot::TearDown();
     }
 

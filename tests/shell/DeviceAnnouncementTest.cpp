@@ -40,6 +40,7 @@ protected:
         g_pGUI = nullptr;
         delete gui;
         velmora::Clock::UseReal();
+        EndShellInstance();
         ShellTestRoot::TearDown();
     }
     // Start-up and the last power change long past.

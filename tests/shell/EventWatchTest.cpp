@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures/ShellTestRoot.h"
+#include "fixtures/TestWindowClass.h"
 #include "shell/EventWatch.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
@@ -33,10 +34,7 @@ class EventWatch : public ShellTestRoot {
 protected:
     void SetUp() override {
         ShellTestRoot::SetUp();
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = RecordingProc;
-        wc.lpszClassName = u"EVENT_WATCH_TEST";
-        ASSERT_NE(RegisterClass(&wc), 0);
+        ASSERT_NE(m_class.Register(RecordingProc, u"EVENT_WATCH_TEST"), 0);
         g_hUIWnd =
             CreateWindowEx(0, u"EVENT_WATCH_TEST", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(g_hUIWnd, nullptr);
@@ -68,6 +66,8 @@ protected:
         }
         return s_received.size() >= n;
     }
+
+    velmora::test::TestWindowClass m_class;
 };
 
 } // namespace

@@ -4,15 +4,27 @@
 #include "fixtures/ShellTestRoot.h"
 #include "RecordingStreamDriver.h"
 #include "shell/GpioPins.h"
+#include "sim/drivers/DeviceDrivers.h"
 
 namespace {
 
+// The simulated drivers are the process's once an earlier test registered them: the test's own
+// "GPD1:" stands in for the simulated one and gives it back.
 class GpioPins : public ShellTestRoot {
 protected:
+    void SetUp() override {
+        ShellTestRoot::SetUp();
+        m_simulated = velmora::DeviceManager::IsRegistered(u"GPD1:");
+        velmora::DeviceManager::Unregister(u"GPD1:");
+    }
     void TearDown() override {
         velmora::DeviceManager::Unregister(u"GPD1:");
+        if (m_simulated)
+            velmora::DeviceManager::Register(u"GPD1:", velmora::sim::RegisterDeviceDrivers().gpio);
         ShellTestRoot::TearDown();
     }
+
+    bool m_simulated = false;
 };
 
 } // namespace

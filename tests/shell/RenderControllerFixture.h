@@ -10,6 +10,7 @@
 #include "shell/GUI_Quillon.h"
 #include "shell/StringTable.h"
 #include "shell/WinMain.h"
+#include "ShellInstance.h"
 #include "velmora/Clock.h"
 #include "velmora/FrameCapture.h"
 
@@ -33,6 +34,7 @@ protected:
         gui->SetCurPanelForTest(nullptr);
         RunAdvancing([this] { delete gui; });
         velmora::Clock::UseReal();
+        EndShellInstance();
         ShellTestRoot::TearDown();
     }
 

@@ -24,6 +24,7 @@
 #include "shell/UIWndProc.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
+#include "ShellInstance.h"
 #include "vehicle/AppConfigProxy.h"
 #include "winstring.h"
 
@@ -166,6 +167,7 @@ protected:
     void TearDown() override {
         g_pGUI = nullptr;
         delete gui;
+        EndShellInstance();
         ShellTestRoot::TearDown();
     }
     static void Ring(WPARAM wParam, LPARAM lParam = 0) {

@@ -7,6 +7,7 @@
 #include "shell/SwitchPageRequest.h"
 #include "shell/UIWndProcMessages.h"
 #include "shell/WinMain.h"
+#include "ShellInstance.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ protected:
     void SetUp() override {
         ShellTestRoot::SetUp();
         RegisterStringTable();
+    }
+    void TearDown() override {
+        EndShellInstance();
+        ShellTestRoot::TearDown();
     }
     static std::u16string Text(HWND hWnd) {
         WCHAR text[100] = {};

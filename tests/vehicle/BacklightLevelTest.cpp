@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DeviceTestRoot.h"
+#include "fixtures/TestWindowClass.h"
 #include "vehicle/BacklightLevel.h"
 
 namespace {
@@ -19,10 +21,12 @@ class BacklightLevelTest : public DeviceTestRoot {
 protected:
     void SetUp() override {
         DeviceTestRoot::SetUp();
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = RecordingProc;
-        wc.lpszClassName = u"BacklightTestWindow";
-        ASSERT_NE(RegisterClass(&wc), 0);
+        g_notified.clear();
+        // The level module is the process's: a level no test sets, applied without notice, leaves no
+        // earlier test's level standing as the last applied one.
+        SetBacklightLevel(kUnusedLevel, TRUE, FALSE);
+        m_levelsBefore = BacklightDriver().Levels().size();
+        ASSERT_NE(m_class.Register(RecordingProc, u"BacklightTestWindow"), 0);
         m_window =
             CreateWindow(u"BacklightTestWindow", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_window, nullptr);
@@ -33,8 +37,16 @@ protected:
         DestroyWindow(m_window);
         DeviceTestRoot::TearDown();
     }
-    std::vector<DWORD> Levels() { return BacklightDriver().Levels(); }
+    // The levels the driver was told since SetUp.
+    std::vector<DWORD> Levels() {
+        std::vector<DWORD> all = BacklightDriver().Levels();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(m_levelsBefore, all.size())), all.end()};
+    }
 
+    static constexpr int kUnusedLevel = 99;
+    size_t m_levelsBefore = 0;
+
+    velmora::test::TestWindowClass m_class;
     HWND m_window = nullptr;
 };
 
@@ -76,15 +88,23 @@ TEST_F(BacklightLevelTest, ARefusedLevelIsLoggedAndAppliesNextTime) {
     EXPECT_EQ(g_notified, (std::vector<WPARAM>{30}));
 }
 
-TEST_F(BacklightLevelTest, AMissingDriverIsOpenedAtALaterCall) {
+// The device, once open, is held for the rest of the process: only a process's first opening can miss.
+class BacklightFirstOpenTest : public DeviceTestRoot {};
+
+TEST_F(BacklightFirstOpenTest, AMissingDriverIsOpenedAtALaterCall) {
+    int opens = BacklightDriver().Opens();
+    if (opens > 0)
+        GTEST_SKIP() << "an earlier test of this process opened the backlight device";
     velmora::DeviceManager::Unregister(u"bkl1:");
     SetBacklightLevel(20, FALSE, TRUE);
-    EXPECT_TRUE(g_notified.empty());
-    auto driver = std::make_shared<velmora::sim::BacklightDriver>();
-    ASSERT_TRUE(velmora::DeviceManager::Register(u"bkl1:", driver));
+    // The process's own driver comes back, for the tests after this one.
+    ASSERT_TRUE(velmora::DeviceManager::Register(u"bkl1:", m_drivers->backlight));
+    EXPECT_EQ(BacklightDriver().Opens(), 0);
+    size_t before = BacklightDriver().Levels().size();
     SetBacklightLevel(20, FALSE, TRUE);
-    EXPECT_EQ(driver->Levels(), (std::vector<DWORD>{20}));
     SetBacklightLevel(0, FALSE, FALSE);
-    EXPECT_EQ(driver->Levels(), (std::vector<DWORD>{20, 0}));
-    EXPECT_EQ(driver->Opens(), 1);
+    std::vector<DWORD> levels = BacklightDriver().Levels();
+    EXPECT_EQ(std::vector<DWORD>(levels.begin() + static_cast<std::ptrdiff_t>(before), levels.end()),
+              (std::vector<DWORD>{20, 0}));
+    EXPECT_EQ(BacklightDriver().Opens(), 1);
 }

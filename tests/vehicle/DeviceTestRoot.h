@@ -22,8 +22,16 @@ protected:
         m_hook = velmora::AddDebugHook([this](const std::string& text) { m_log += text; });
         m_drivers = &velmora::sim::RegisterDeviceDrivers();
     }
-    // The root and its named objects go with the fixture.
+    // The root and its named objects go with the fixture; the drivers are the process's, so a test's
+    // faults and a driver it took away do not reach the next test.
     void TearDown() override {
+        OemDriver().FailReads(false);
+        OemDriver().FailWrites(false);
+        OemDriver().SetOsVersion(u"");
+        BacklightDriver().FailSets(false);
+        velmora::DeviceManager::Register(u"OPD1:", m_drivers->oemSector);
+        velmora::DeviceManager::Register(u"bkl1:", m_drivers->backlight);
+        velmora::DeviceManager::Register(u"LED1:", m_drivers->led);
         velmora::RemoveDebugHook(m_hook);
         velmora::Registry::Reopen();
     }

@@ -380,3 +380,13 @@ TEST_F(VideoWindowTest, PointerInputOnTheShownPictureReachesTheVideoWindow) {
     w.StopVideo();
     EXPECT_EQ(WindowFromPoint(POINT{200, 100}), parent);
 }
+
+// The shell deletes its controller, and the video window with it, off the window's thread: there
+// DestroyWindow fails and the window stays, so its messages must no longer reach the freed object.
+TEST_F(VideoWindowTest, AWindowLeftByADestructorOffItsThreadTakesMessagesWithoutTheObject) {
+    HWND hwnd = Make().GetWindow();
+    std::thread([this] { window.reset(); }).join();
+    ASSERT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(SendMessage(hwnd, WM_TIMER, CVideoWindow::kSignalTimer, 0), 0);
+    DestroyWindow(hwnd);
+}
