@@ -23,6 +23,7 @@ IperfRun::~IperfRun() {
 }
 
 void IperfRun::Start() {
+    Prepare();
     m_thread = std::thread([this] {
         Run();
         m_bDone = true;
@@ -65,18 +66,21 @@ bool IperfRun::WaitFor(int fd, short events, Clock::time_point until) const {
     return false;
 }
 
-std::vector<IperfSocket> IperfRun::BindUnit(int type) const {
-    std::string error;
-    std::vector<IperfSocket> sockets;
+void IperfRun::BindUnit(int type) {
+    m_bindType = type;
     for (int family : {AF_INET, AF_INET6})
-        if (IperfSocket s = IperfSocket::Bound(family, type, m_options.port, m_options.window, &error))
-            sockets.push_back(std::move(s));
+        if (IperfSocket s = IperfSocket::Bound(family, type, m_options.port, m_options.window, &m_bindError))
+            m_bound.push_back(std::move(s));
+}
+
+std::vector<IperfSocket> IperfRun::TakeBound() {
+    std::vector<IperfSocket> sockets = std::move(m_bound);
     if (sockets.empty()) {
-        Output(error);
-        Result(error);
+        Output(m_bindError);
+        Result(m_bindError);
         return sockets;
     }
-    Output(std::string("Server listening on ") + (type == SOCK_DGRAM ? "UDP" : "TCP") + " port " +
+    Output(std::string("Server listening on ") + (m_bindType == SOCK_DGRAM ? "UDP" : "TCP") + " port " +
            std::to_string(m_options.port));
     return sockets;
 }

@@ -34,6 +34,9 @@ public:
 protected:
     using Clock = std::chrono::steady_clock;
 
+    // On the starter's thread before the run's own: a server binds here, so a client started right
+    // after it finds it listening.
+    virtual void Prepare() {}
     virtual void Run() = 0;
     bool Stopping() const { return m_bStop; }
     void Output(const std::string& line) const;
@@ -42,9 +45,11 @@ protected:
     bool WaitFor(int fd, short events, Clock::time_point until) const;
     // Seconds since `start`.
     static double Since(Clock::time_point start);
-    // The server's sockets on 127.0.0.1 and ::1 at its port; none (the reason then output and the
-    // result) when neither binds.
-    std::vector<IperfSocket> BindUnit(int type) const;
+    // Binds the server's sockets on 127.0.0.1 and ::1 at its port (from Prepare).
+    void BindUnit(int type);
+    // The bound sockets, with the listening line output; none (the reason then output and the result)
+    // when neither bound. Called once, on the run's thread.
+    std::vector<IperfSocket> TakeBound();
     // The client's socket to its peer, or none with the reason output and the result.
     IperfSocket ConnectPeer(int type, IperfPeer* pPeer) const;
 
@@ -52,6 +57,9 @@ protected:
 
 private:
     IperfSinks m_sinks;
+    std::vector<IperfSocket> m_bound;
+    std::string m_bindError;
+    int m_bindType = 0;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bDone{false};
     int m_wake[2] = {-1, -1};

@@ -47,6 +47,12 @@ void IperfTcpClient::Run() {
             since = 0;
         }
     }
+    // A thread held off past its intervals still reports each of them.
+    while (!Stopping() && step > 0 && from + step <= m_options.time + 1e-6) {
+        Output(IperfText::Interval(1, from, from + step, since));
+        from += step;
+        since = 0;
+    }
     shutdown(s.Fd(), SHUT_WR);
     const double seconds = Since(start);
     Output(IperfText::Interval(1, 0, seconds, total));

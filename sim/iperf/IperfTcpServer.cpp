@@ -11,7 +11,7 @@
 namespace velmora::sim::iperf {
 
 void IperfTcpServer::Run() {
-    const std::vector<IperfSocket> listeners = BindUnit(SOCK_STREAM);
+    const std::vector<IperfSocket> listeners = TakeBound();
     if (listeners.empty())
         return;
     for (int id = 1; !Stopping();) {

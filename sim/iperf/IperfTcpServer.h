@@ -2,6 +2,8 @@
 // interval lines while it reads and the bandwidth of each connection as its result.
 #pragma once
 
+#include <sys/socket.h>
+
 #include "IperfRun.h"
 #include "IperfSocket.h"
 
@@ -13,6 +15,7 @@ public:
     ~IperfTcpServer() override { Stop(); }
 
 private:
+    void Prepare() override { BindUnit(SOCK_STREAM); }
     void Run() override;
     void Serve(IperfSocket connection, int id);
 };

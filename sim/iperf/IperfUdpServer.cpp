@@ -17,7 +17,7 @@ double WallSeconds() {
 } // namespace
 
 void IperfUdpServer::Run() {
-    const std::vector<IperfSocket> sockets = BindUnit(SOCK_DGRAM);
+    const std::vector<IperfSocket> sockets = TakeBound();
     if (sockets.empty())
         return;
     std::vector<uint8_t> buffer(65536);

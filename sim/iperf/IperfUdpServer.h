@@ -3,6 +3,8 @@
 // report's summary is its result.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ private:
         std::vector<uint8_t> report; // once ended: the answer to repeat
     };
 
+    void Prepare() override { BindUnit(SOCK_DGRAM); }
     void Run() override;
     void Take(int fd, const uint8_t* data, size_t size, const sockaddr_storage& from, socklen_t length);
     void Intervals();

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 
@@ -142,6 +143,25 @@ TEST_F(IperfInterop, ServersListenOnTheUnitsAddressesOnly) {
     EXPECT_FALSE(Accepts(AF_INET, "127.0.0.2"));
     DebianIperf phone({"-s", "-B", "127.0.0.2", "-p", "5001"});
     EXPECT_TRUE(phone.WaitForOutput("Server listening")) << phone.Output();
+}
+
+// A server is bound when its start returns: a client started right after it finds it listening.
+TEST(IperfServer, ListensOnceStarted) {
+    RunTexts tcp, udp;
+    ASSERT_NE(IperfEngine::Instance().Start({"-s", "-i", "1"}, tcp.Sinks()), 0);
+    EXPECT_TRUE(Accepts(AF_INET, "127.0.0.1"));
+    ASSERT_NE(IperfEngine::Instance().Start({"-s", "-u", "-i", "1"}, udp.Sinks()), 0);
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in unit{};
+    unit.sin_family = AF_INET;
+    unit.sin_port = htons(5001);
+    inet_pton(AF_INET, "127.0.0.1", &unit.sin_addr);
+    EXPECT_NE(bind(fd, reinterpret_cast<sockaddr*>(&unit), sizeof unit), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    close(fd);
+    EXPECT_TRUE(tcp.WaitForOutput("Server listening on TCP port 5001"));
+    EXPECT_TRUE(udp.WaitForOutput("Server listening on UDP port 5001"));
+    IperfEngine::Instance().StopAll();
 }
 
 // Inside a network namespace of its own, with socket() refused, a client to an address off the link
