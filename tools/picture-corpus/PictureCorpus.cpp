@@ -142,8 +142,11 @@ bool PictureCorpus::Write(const std::string& dir, bool bBig, bool bLink, std::st
             return false;
     }
     if (bLink && bBig) {
+        // A corpus written before keeps its link: write it again over the old one.
         std::error_code error;
-        fs::create_directory_symlink("..", fs::path(dir) / "deep/1/up", error);
+        const fs::path link = fs::path(dir) / "deep/1/up";
+        fs::remove(link, error);
+        fs::create_directory_symlink("..", link, error);
         if (error) {
             *why = "deep/1/up: " + error.message();
             return false;
