@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "IperfText.h"
+
 namespace velmora::sim::iperf {
 
 IperfRun::IperfRun(const IperfOptions& options, IperfSinks sinks)
@@ -83,6 +85,15 @@ std::vector<IperfSocket> IperfRun::TakeBound() {
     Output(std::string("Server listening on ") + (m_bindType == SOCK_DGRAM ? "UDP" : "TCP") + " port " +
            std::to_string(m_options.port));
     return sockets;
+}
+
+void IperfRun::IntervalsUntil(double until, double* pFrom, uint64_t* pSince) const {
+    const double step = m_options.interval;
+    while (step > 0 && *pFrom + step <= until + 1e-6) {
+        Output(IperfText::Interval(1, *pFrom, *pFrom + step, *pSince));
+        *pFrom += step;
+        *pSince = 0;
+    }
 }
 
 IperfSocket IperfRun::ConnectPeer(int type, IperfPeer* pPeer) const {

@@ -50,6 +50,9 @@ protected:
     // The bound sockets, with the listening line output; none (the reason then output and the result)
     // when neither bound. Called once, on the run's thread.
     std::vector<IperfSocket> TakeBound();
+    // A client's interval lines (id 1) of every interval ended by `until` seconds into its run, from
+    // *pFrom on with *pSince bytes in the first; both move on past them.
+    void IntervalsUntil(double until, double* pFrom, uint64_t* pSince) const;
     // The client's socket to its peer, or none with the reason output and the result.
     IperfSocket ConnectPeer(int type, IperfPeer* pPeer) const;
 

@@ -28,7 +28,6 @@ void IperfTcpClient::Run() {
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_options.time));
     uint64_t total = 0, since = 0;
     double from = 0;
-    const double step = m_options.interval;
     while (!Stopping() && Clock::now() < end) {
         if (WaitFor(s.Fd(), POLLOUT, end)) {
             const ssize_t n = send(s.Fd(), block.data(), block.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -41,18 +40,11 @@ void IperfTcpClient::Run() {
                 since += static_cast<uint64_t>(n);
             }
         }
-        if (step > 0 && Since(start) >= from + step) {
-            Output(IperfText::Interval(1, from, from + step, since));
-            from += step;
-            since = 0;
-        }
+        IntervalsUntil(Since(start), &from, &since);
     }
     // A thread held off past its intervals still reports each of them.
-    while (!Stopping() && step > 0 && from + step <= m_options.time + 1e-6) {
-        Output(IperfText::Interval(1, from, from + step, since));
-        from += step;
-        since = 0;
-    }
+    if (!Stopping())
+        IntervalsUntil(m_options.time, &from, &since);
     shutdown(s.Fd(), SHUT_WR);
     const double seconds = Since(start);
     Output(IperfText::Interval(1, 0, seconds, total));

@@ -36,7 +36,6 @@ void IperfUdpClient::Run() {
     int32_t id = 0;
     uint64_t total = 0, since = 0;
     double from = 0;
-    const double step = m_options.interval;
     while (!Stopping()) {
         const double now = Since(start);
         if (now >= seconds)
@@ -54,12 +53,10 @@ void IperfUdpClient::Run() {
             since += datagram.size();
         }
         ++id;
-        if (step > 0 && now >= from + step) {
-            Output(IperfText::Interval(1, from, from + step, since));
-            from += step;
-            since = 0;
-        }
+        IntervalsUntil(now, &from, &since);
     }
+    if (!Stopping())
+        IntervalsUntil(seconds, &from, &since);
     const double sent = Since(start);
     Output(IperfText::Interval(1, 0, sent, total));
     Output("[  1] Sent " + std::to_string(id) + " datagrams");

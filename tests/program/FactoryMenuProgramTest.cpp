@@ -115,9 +115,11 @@ protected:
                                     ".txt' 2>&1 & echo $! >>'" + dir + "/servers.pid'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
+    // Gone, not only told to go: the next test on the port binds it at once.
     void StopPhoneServers() {
         const std::string command = "kill $(cat '" + dir + "/servers.pid') 2>/dev/null; true";
         std::system(command.c_str());
+        EXPECT_TRUE(Eventually([] { return !Contains(Port5001(), "127.0.0.2:5001"); })) << Port5001();
     }
     // Black (result-coloured) pixels of a result field, x 500–770 around the row's y; the field's ground
     // is navy, "Testing.." and "Timed Out" are grey.
