@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -40,7 +41,7 @@ void IperfTcpClient::Run() {
                 since += static_cast<uint64_t>(n);
             }
         }
-        IntervalsUntil(Since(start), &from, &since);
+        IntervalsUntil(std::min(Since(start), m_options.time), &from, &since);
     }
     // A thread held off past its intervals still reports each of them.
     if (!Stopping())
