@@ -2,6 +2,7 @@
 
 #include "base/AppConfig.h"
 #include "gui/TexManagerGL.h"
+#include "gui/TrackPanelGL.h"
 #include "home/HomeMediaTile.h"
 #include "home/PanelFade.h"
 #include "home/SmartBarMedia.h"
@@ -107,7 +108,7 @@ void CPanelBluetoothA2dp::SetMediaInfo(const BtMediaInfo& info) {
 
 void CPanelBluetoothA2dp::SetTimeCaption(int which, int seconds) {
     WCHAR text[16];
-    CTrackScreen::FormatTime(text, seconds);
+    CTrackPanelGL::FormatTime(text, seconds);
     m_btnTime[which].SetCaption(text);
 }
 

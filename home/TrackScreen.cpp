@@ -6,7 +6,6 @@
 #include "gui/DrawGL.h"
 #include "gui/ImageGL.h"
 #include "gui/TexManagerGL.h"
-#include "gui/TrackPanelGL.h"
 
 int CTrackScreen::FlickStep(int type, int startY, int magnitude, int direction) {
     if (type != GID_SCROLL || startY >= 400 || magnitude <= 1000)
@@ -30,10 +29,6 @@ void CTrackScreen::FitCover(CImageGL* pCover, const CImageGL& frame, float room)
         return;
     pCover->SetUniformScale(std::min({1.0f, room * static_cast<float>(box[0]) / static_cast<float>(cover[0]),
                                       room * static_cast<float>(box[1]) / static_cast<float>(cover[1])}));
-}
-
-void CTrackScreen::FormatTime(WCHAR (&text)[16], int seconds) {
-    CTrackPanelGL::FormatTime(text, seconds);
 }
 
 void CTrackScreen::DrawBackdrop(CTexManagerGL* pTexManager, float alpha) {

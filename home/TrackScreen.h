@@ -1,5 +1,5 @@
 // What the player screens (the Bluetooth music and the now-playing screen) share: the flick that
-// changes the track, the cover fitted into its frame and the "mm:ss" of a time.
+// changes the track, the cover fitted into its frame and the backdrop.
 #pragma once
 
 #include "windows.h"
@@ -16,8 +16,6 @@ public:
     static int FlickStep(const void* pGesture);
     // A cover larger than room × its frame is scaled down whole, keeping its shape, to stand inside it.
     static void FitCover(CImageGL* pCover, const CImageGL& frame, float room);
-    // "%02d:%02d" of minutes and seconds; a negative count shows as 0.
-    static void FormatTime(WCHAR (&text)[16], int seconds);
     // The wallpaper over the whole screen (2000 blurred, 2001 plain, as the settings choose), at alpha
     // times the settings' background luminance.
     static void DrawBackdrop(CTexManagerGL* pTexManager, float alpha);
